@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include "RequestSignature.h"
+#include "TestSupport.h"
+#include "Util/AppConfig.h"
+
+using standin::Pairs;
+using standin::Reply;
+
+namespace {
+
+QByteArray formEncode(const Pairs& pairs) {
+    QByteArray out;
+    for (const auto& [key, value] : pairs) {
+        if (!out.isEmpty()) out += '&';
+        out += key.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
+    }
+    return out;
+}
+
+Pairs signedPairs(Pairs pairs) {
+    pairs.append({QStringLiteral("ts"), QStringLiteral("987")});
+    pairs.append({QStringLiteral("hash"),
+                  standin::signatureOf(pairs, AppConfig::instance().signatureSalt())});
+    return pairs;
+}
+
+struct Result {
+    QByteArray body;
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+Result finish(QNetworkReply* reply) {
+    EXPECT_TRUE(testing_support::waitUntil([&] { return reply->isFinished(); }));
+    Result result{reply->readAll(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                  reply->error()};
+    reply->deleteLater();
+    return result;
+}
+
+class StandinServiceTest : public ServiceTest {
+protected:
+    QNetworkAccessManager net;
+    QUrl url(const QString& path) { return QUrl(service().baseUrl() + path); }
+};
+
+}  // namespace
+
+TEST_F(StandinServiceTest, AnswersTheFixtureForMethodAndPath) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/users/info"),
+                     Reply::json(R"({"error":0,"nickname":"小雨"})"));
+    const Result got = finish(net.get(QNetworkRequest(url(QStringLiteral("/api/users/info?uid=1")))));
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(QString::fromUtf8(got.body), QStringLiteral(R"({"error":0,"nickname":"小雨"})"));
+
+    const Result missing = finish(net.get(QNetworkRequest(url(QStringLiteral("/api/other")))));
+    EXPECT_EQ(missing.status, 404);
+    ASSERT_EQ(service().requestCount(), 2);
+    EXPECT_EQ(service().requests()[0].query, (Pairs{{QStringLiteral("uid"), QStringLiteral("1")}}));
+}
+
+TEST_F(StandinServiceTest, RecordsAFormPostWithChineseAndReservedCharactersExactly) {
+    const Pairs sent = signedPairs({{QStringLiteral("nickname"), QStringLiteral("小雨 & 阿杰")},
+                                    {QStringLiteral("monologue"), QStringLiteral("a+b=c 100%\n第二行")},
+                                    {QStringLiteral("p10"), QStringLiteral("x")},
+                                    {QStringLiteral("p2"), QStringLiteral("y")}});
+    QNetworkRequest request(url(QStringLiteral("/api/users/update")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    request.setRawHeader("x-code", "velamor");
+    finish(net.post(request, formEncode(sent)));
+
+    const auto got = service().lastRequest();
+    EXPECT_EQ(got.method, QStringLiteral("POST"));
+    EXPECT_EQ(got.path, QStringLiteral("/api/users/update"));
+    EXPECT_EQ(got.form, sent);
+    EXPECT_EQ(got.header(QStringLiteral("X-Code")), QStringLiteral("velamor"));
+    EXPECT_TRUE(got.hasSignature);
+    EXPECT_TRUE(got.signatureOk);
+}
+
+TEST_F(StandinServiceTest, RecordsMultipartPartsInOrder) {
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const Pairs fields = signedPairs({{QStringLiteral("type"), QStringLiteral("2")}});
+    for (const auto& [key, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(key));
+        part.setBody(value.toUtf8());
+        multi->append(part);
+    }
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(300, '\x01');
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"file\"; filename=\"avatar.jpg\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
+    file.setBody(jpeg);
+    multi->append(file);
+    QNetworkReply* reply = net.post(QNetworkRequest(url(QStringLiteral("/api/albums"))), multi);
+    multi->setParent(reply);
+    finish(reply);
+
+    const auto got = service().lastRequest();
+    ASSERT_EQ(got.parts.size(), 4);
+    EXPECT_EQ(got.parts[0].name, QStringLiteral("type"));
+    EXPECT_EQ(got.parts[3].name, QStringLiteral("file"));
+    EXPECT_EQ(got.parts[3].fileName, QStringLiteral("avatar.jpg"));
+    EXPECT_EQ(got.parts[3].contentType, QStringLiteral("image/jpeg"));
+    EXPECT_EQ(got.parts[3].data, jpeg);
+    EXPECT_TRUE(got.signatureOk);
+}
+
+TEST_F(StandinServiceTest, MarksAWrongSignature) {
+    Pairs sent = signedPairs({{QStringLiteral("uid"), QStringLiteral("42")}});
+    sent[0].second = QStringLiteral("43");  // changed after signing
+    finish(net.get(QNetworkRequest(url(QStringLiteral("/api/users/info?") + formEncode(sent)))));
+    EXPECT_TRUE(service().lastRequest().hasSignature);
+    EXPECT_FALSE(service().lastRequest().signatureOk);
+
+    finish(net.get(QNetworkRequest(url(QStringLiteral("/api/users/info?uid=1")))));
+    EXPECT_FALSE(service().lastRequest().hasSignature);
+    EXPECT_FALSE(service().lastRequest().signatureOk);
+}
+
+TEST_F(StandinServiceTest, UnsignedKeysOfAFixedQueryAreLeftOutOfTheCheck) {
+    service().setUnsignedKeys(QStringLiteral("/api/follows"),
+                              {QStringLiteral("page"), QStringLiteral("per_page")});
+    const Pairs signedOnly = signedPairs({});
+    finish(net.get(QNetworkRequest(
+        url(QStringLiteral("/api/follows?page=1&per_page=200&") + formEncode(signedOnly)))));
+    EXPECT_TRUE(service().lastRequest().signatureOk);
+}
+
+TEST_F(StandinServiceTest, DroppedAndDelayedAnswers) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/drop"), Reply::dropped());
+    const Result dropped = finish(net.get(QNetworkRequest(url(QStringLiteral("/drop")))));
+    EXPECT_NE(dropped.error, QNetworkReply::NoError);
+
+    service().answer(QStringLiteral("GET"), QStringLiteral("/slow"), Reply::delayed(200));
+    QNetworkRequest slow(url(QStringLiteral("/slow")));
+    slow.setTransferTimeout(50);
+    const Result timedOut = finish(net.get(slow));
+    EXPECT_EQ(timedOut.error, QNetworkReply::OperationCanceledError);
+}
+
+TEST(RequestSignature, KeyOrderReadsDigitRunsAsNumbersAndIsCaseSensitive) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"p2", "p10", -1}, {"Zone", "age", -1}, {"k2", "k2", 0},
+        {"a", "ab", -1},   {"x010", "x9", 1},   {"page", "per_page", -1},
+    };
+    for (const auto& c : cases) {
+        const int got = standin::compareKeys(QString::fromLatin1(c.a), QString::fromLatin1(c.b));
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(RequestSignature, SignedTextOfTheDocumentedExample) {
+    const Pairs pairs = {{QStringLiteral("uid"), QStringLiteral("42")},
+                         {QStringLiteral("page"), QStringLiteral("1")},
+                         {QStringLiteral("ts"), QStringLiteral("987")},
+                         {QStringLiteral("hash"), QStringLiteral("old")}};
+    EXPECT_EQ(standin::signedText(pairs, QStringLiteral("salt")),
+              QStringLiteral("page=1&ts=987&uid=42&salt"));
+}

@@ -1,0 +1,61 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+#include "Util/AppConfig.h"
+
+namespace testing_support {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+QString outputPath(const QString& fileName) {
+    const QString dir = QStringLiteral(VELAMOR_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + fileName;
+}
+
+QString dataPath(const QString& fileName) {
+    return QStringLiteral(VELAMOR_TEST_DATA_DIR) + QLatin1Char('/') + fileName;
+}
+
+QString documentsDir() { return AppConfig::instance().documentsPath(); }
+QString cachesDir() { return AppConfig::instance().cachesPath(); }
+QString dataDir() { return AppConfig::instance().dataPath(); }
+
+}  // namespace testing_support
+
+void ServiceTest::SetUp() {
+    service_ = std::make_unique<standin::StandinService>(AppConfig::instance().signatureSalt());
+    ASSERT_TRUE(service_->start());
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service_->baseUrl());
+}
+
+void ServiceTest::TearDown() {
+    if (service_) {
+        service_->stop();
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "StandinService.h"
+
+namespace testing_support {
+
+// Spins Qt's event loop until `done` holds or `timeoutMs` passes.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs Qt's event loop for about `ms` milliseconds.
+void spin(int ms);
+
+// Where tests write files for a person to look at (PNG grabs).
+QString outputPath(const QString& fileName);
+// Fixtures shipped with the tests (tests/data).
+QString dataPath(const QString& fileName);
+
+// The folders the running test was given (fresh for every test).
+QString documentsDir();
+QString cachesDir();
+QString dataDir();
+
+}  // namespace testing_support
+
+// A test that talks to the stand-in service: started on a free port of
+// 127.0.0.1 with the configured salt, and the client pointed at it.
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    standin::StandinService& service() { return *service_; }
+
+private:
+    std::unique_ptr<standin::StandinService> service_;
+};

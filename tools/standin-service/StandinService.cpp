@@ -1,0 +1,319 @@
+#include "StandinService.h"
+
+#include <httplib.h>
+
+#include <QUrl>
+
+#include <chrono>
+
+namespace standin {
+
+namespace {
+
+QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QByteArray percentDecode(QByteArray text) {
+    text.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(text);
+}
+
+}  // namespace
+
+Pairs decodeForm(const QByteArray& text) {
+    Pairs pairs;
+    if (text.isEmpty()) {
+        return pairs;
+    }
+    for (const QByteArray& item : text.split('&')) {
+        if (item.isEmpty()) {
+            continue;
+        }
+        const qsizetype eq = item.indexOf('=');
+        const QByteArray key = eq < 0 ? item : item.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
+        pairs.append({QString::fromUtf8(percentDecode(key)), QString::fromUtf8(percentDecode(value))});
+    }
+    return pairs;
+}
+
+// --- RecordedRequest -------------------------------------------------------
+
+QString RecordedRequest::header(const QString& name) const {
+    const QString lower = name.toLower();
+    for (const auto& [key, value] : headers) {
+        if (key == lower) return value;
+    }
+    return QString();
+}
+
+bool RecordedRequest::hasHeader(const QString& name) const {
+    const QString lower = name.toLower();
+    for (const auto& pair : headers) {
+        if (pair.first == lower) return true;
+    }
+    return false;
+}
+
+Pairs RecordedRequest::parameters() const {
+    Pairs all = query;
+    all += form;
+    for (const Part& part : parts) {
+        if (part.fileName.isEmpty()) {
+            all.append({part.name, QString::fromUtf8(part.data)});
+        }
+    }
+    return all;
+}
+
+QString RecordedRequest::param(const QString& key) const {
+    for (const auto& [k, v] : parameters()) {
+        if (k == key) return v;
+    }
+    return QString();
+}
+
+bool RecordedRequest::hasParam(const QString& key) const {
+    for (const auto& pair : parameters()) {
+        if (pair.first == key) return true;
+    }
+    return false;
+}
+
+QStringList RecordedRequest::paramKeys() const {
+    QStringList keys;
+    for (const auto& pair : parameters()) keys << pair.first;
+    return keys;
+}
+
+// --- Reply -------------------------------------------------------------------
+
+Reply Reply::json(const QByteArray& body, int status) {
+    Reply reply;
+    reply.body = body;
+    reply.status = status;
+    return reply;
+}
+
+Reply Reply::text(const QByteArray& body, const QString& contentType, int status) {
+    Reply reply;
+    reply.body = body;
+    reply.contentType = contentType;
+    reply.status = status;
+    return reply;
+}
+
+Reply Reply::dropped() {
+    Reply reply;
+    reply.drop = true;
+    return reply;
+}
+
+Reply Reply::delayed(int delayMs, const QByteArray& body) {
+    Reply reply;
+    reply.body = body;
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+// --- StandinService ---------------------------------------------------------
+
+StandinService::StandinService(QString salt) : salt_(std::move(salt)) {
+    fallback_ = Reply::json(QByteArrayLiteral("{\"error\":-404,\"error_reason\":\"no such address\"}"), 404);
+}
+
+StandinService::~StandinService() { stop(); }
+
+QString StandinService::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+bool StandinService::start(const QString& host, int port) {
+    server_ = std::make_unique<httplib::Server>();
+    // One request per connection: a stop never waits on an idle keep-alive.
+    server_->set_keep_alive_max_count(1);
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = false;
+    }
+    auto plain = [this](const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest record;
+        handle(req, res, std::move(record));
+    };
+    auto withBody = [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) {
+        RecordedRequest record;
+        if (req.is_multipart_form_data()) {
+            reader(
+                [&](const httplib::MultipartFormData& file) {
+                    record.parts.append({fromStd(file.name), fromStd(file.filename),
+                                         fromStd(file.content_type), QByteArray()});
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    if (!record.parts.isEmpty()) {
+                        record.parts.last().data.append(data, qsizetype(length));
+                    }
+                    return true;
+                });
+        } else {
+            reader([&](const char* data, size_t length) {
+                record.body.append(data, qsizetype(length));
+                return true;
+            });
+        }
+        handle(req, res, std::move(record));
+    };
+    server_->Get(".*", plain);
+    server_->Post(".*", withBody);
+    server_->Put(".*", withBody);
+    server_->Patch(".*", withBody);
+    server_->Delete(".*", withBody);
+
+    if (port == 0) {
+        port_ = server_->bind_to_any_port(host.toStdString());
+    } else {
+        port_ = server_->bind_to_port(host.toStdString(), port) ? port : -1;
+    }
+    if (port_ <= 0) {
+        server_.reset();
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void StandinService::stop() {
+    if (!server_) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    server_.reset();
+}
+
+void StandinService::answer(const QString& method, const QString& path, const Reply& reply) {
+    answerWith(method, path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void StandinService::answerWith(const QString& method, const QString& path,
+                                std::function<Reply(const RecordedRequest&)> handler) {
+    std::lock_guard lock(mutex_);
+    // Newer routes win over older ones for the same address.
+    routes_.prepend(Route{method.toUpper(), path, std::move(handler)});
+}
+
+void StandinService::setFallback(const Reply& reply) {
+    std::lock_guard lock(mutex_);
+    fallback_ = reply;
+}
+
+void StandinService::setUnsignedKeys(const QString& path, const QStringList& keys) {
+    std::lock_guard lock(mutex_);
+    unsignedKeys_.insert(path, keys);
+}
+
+void StandinService::setSalt(const QString& salt) {
+    std::lock_guard lock(mutex_);
+    salt_ = salt;
+}
+
+QList<RecordedRequest> StandinService::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int StandinService::requestCount() const {
+    std::lock_guard lock(mutex_);
+    return int(requests_.size());
+}
+
+RecordedRequest StandinService::lastRequest() const {
+    std::lock_guard lock(mutex_);
+    return requests_.isEmpty() ? RecordedRequest() : requests_.last();
+}
+
+void StandinService::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+bool StandinService::matches(const QString& pattern, const RecordedRequest& record) const {
+    if (pattern.endsWith(QLatin1Char('*'))) {
+        const QString prefix = pattern.chopped(1);
+        return record.rawPath.startsWith(prefix) || record.path.startsWith(prefix);
+    }
+    return record.rawPath == pattern || record.path == pattern;
+}
+
+void StandinService::handle(const httplib::Request& req, httplib::Response& res,
+                            RecordedRequest record) {
+    record.method = fromStd(req.method);
+    const QByteArray target = QByteArray::fromStdString(req.target);
+    const qsizetype question = target.indexOf('?');
+    record.rawPath = QString::fromUtf8(question < 0 ? target : target.left(question));
+    record.path = QString::fromUtf8(QByteArray::fromPercentEncoding(record.rawPath.toUtf8()));
+    if (question >= 0) {
+        record.query = decodeForm(target.mid(question + 1));
+    }
+    for (const auto& [name, value] : req.headers) {
+        record.headers.append({fromStd(name).toLower(), fromStd(value)});
+    }
+    const QString contentType = record.header(QStringLiteral("content-type"));
+    if (contentType.startsWith(QLatin1String("application/x-www-form-urlencoded"))) {
+        record.form = decodeForm(record.body);
+    }
+
+    std::function<Reply(const RecordedRequest&)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        Pairs signedPairs = record.parameters();
+        for (const auto& pair : signedPairs) {
+            if (pair.first == QLatin1String("hash")) record.hasSignature = true;
+        }
+        for (auto it = unsignedKeys_.constBegin(); it != unsignedKeys_.constEnd(); ++it) {
+            if (matches(it.key(), record)) {
+                signedPairs.erase(std::remove_if(signedPairs.begin(), signedPairs.end(),
+                                                 [&](const auto& p) { return it->contains(p.first); }),
+                                  signedPairs.end());
+            }
+        }
+        record.signatureOk = verifySignature(signedPairs, salt_);
+        for (const Route& route : routes_) {
+            if ((route.method == QLatin1String("*") || route.method == record.method) &&
+                matches(route.path, record)) {
+                handler = route.handler;
+                break;
+            }
+        }
+        requests_.append(record);
+    }
+    const Reply reply = handler ? handler(record) : [this] {
+        std::lock_guard lock(mutex_);
+        return fallback_;
+    }();
+
+    if (reply.delayMs > 0) {
+        std::unique_lock lock(mutex_);
+        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
+    }
+    if (reply.drop) {
+        // Promise a body, then give up: the client sees the connection close.
+        res.set_content_provider(64, "application/json",
+                                 [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    res.status = reply.status;
+    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+}  // namespace standin
