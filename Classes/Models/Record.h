@@ -1,0 +1,306 @@
+#pragma once
+
+// The one decoder of the app's result records.
+//
+// A record is a plain struct whose field names are the JSON keys of the
+// answer. It declares its fields once, in a static fields() function:
+//
+//     struct ModeExample : ModeBase {
+//         QString uid;
+//         int age = 0;
+//         QList<ModeGuest> visitors;
+//         static auto fields() {
+//             return std::tuple_cat(ModeBase::fields(),
+//                                   std::make_tuple(record::field("uid", &ModeExample::uid),
+//                                                   record::field("age", &ModeExample::age),
+//                                                   record::field("visitors", &ModeExample::visitors)));
+//         }
+//     };
+//
+// and record::decode<ModeExample>(json) applies the decoding rule to it:
+//   - a missing key or a JSON null leaves the field at its default;
+//   - integers (int, qint64) and booleans take a number, a boolean or a
+//     numeric text; a text that is not a number fails the decoding; an integer
+//     that does not fit its field fails the decoding; a fraction is truncated;
+//   - double takes a number or a numeric text;
+//   - text takes a text, a number (as its decimal text) or a boolean ("1"/"0");
+//   - a nested record (std::optional<R>) takes an object, a list of records
+//     (QList<R>) an array of objects, a QStringList an array of texts or numbers;
+//   - QJsonValue / QJsonObject / QJsonArray fields keep the raw value;
+//   - any other value, or a nested record that fails, fails the whole decoding;
+//   - keys that match no field are ignored.
+// 64-bit integers keep their full precision.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+namespace record {
+
+template <typename C, typename T>
+struct Field {
+    QLatin1StringView name;
+    T C::*member;
+};
+
+template <typename C, typename T>
+constexpr Field<C, T> field(const char* name, T C::*member) {
+    return Field<C, T>{QLatin1StringView(name), member};
+}
+
+template <typename T, typename = void>
+struct IsRecord : std::false_type {};
+template <typename T>
+struct IsRecord<T, std::void_t<decltype(T::fields())>> : std::true_type {};
+template <typename T>
+inline constexpr bool isRecord = IsRecord<T>::value;
+
+template <typename R>
+bool decodeInto(R& out, const QJsonObject& object);
+template <typename R>
+QJsonObject encode(const R& record);
+
+namespace detail {
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Inner = T;
+};
+template <typename T>
+struct IsList : std::false_type {};
+template <typename T>
+struct IsList<QList<T>> : std::true_type {
+    using Inner = T;
+};
+
+inline bool toInteger(const QJsonValue& value, qint64& out) {
+    switch (value.type()) {
+        case QJsonValue::Bool:
+            out = value.toBool() ? 1 : 0;
+            return true;
+        case QJsonValue::Double: {
+            const qint64 sentinel = std::numeric_limits<qint64>::min();
+            const qint64 exact = value.toInteger(sentinel);
+            if (exact != sentinel) {
+                out = exact;
+                return true;
+            }
+            const double d = value.toDouble();
+            if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) {
+                return false;
+            }
+            out = static_cast<qint64>(std::trunc(d));
+            return true;
+        }
+        case QJsonValue::String: {
+            const QString text = value.toString().trimmed();
+            bool ok = false;
+            out = text.toLongLong(&ok);
+            if (ok) {
+                return true;
+            }
+            const double d = text.toDouble(&ok);
+            if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.2233720368547758e18) {
+                return false;
+            }
+            out = static_cast<qint64>(std::trunc(d));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+inline QString numberText(const QJsonValue& value) {
+    const qint64 sentinel = std::numeric_limits<qint64>::min();
+    const qint64 exact = value.toInteger(sentinel);
+    if (exact != sentinel) {
+        return QString::number(exact);
+    }
+    return QString::number(value.toDouble(), 'g', 17);
+}
+
+template <typename T>
+bool decodeValue(const QJsonValue& value, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.isString()) {
+            const QString text = value.toString().trimmed().toLower();
+            if (text == QLatin1String("true")) return out = true, true;
+            if (text == QLatin1String("false")) return out = false, true;
+        }
+        qint64 n = 0;
+        if (!toInteger(value, n)) return false;
+        out = n != 0;
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        qint64 n = 0;
+        if (!toInteger(value, n)) return false;
+        if (n < qint64(std::numeric_limits<T>::min()) || n > qint64(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (value.isDouble()) return out = static_cast<T>(value.toDouble()), true;
+        if (value.isString()) {
+            bool ok = false;
+            const double d = value.toString().trimmed().toDouble(&ok);
+            if (ok) out = static_cast<T>(d);
+            return ok;
+        }
+        return false;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        switch (value.type()) {
+            case QJsonValue::String: out = value.toString(); return true;
+            case QJsonValue::Double: out = numberText(value); return true;
+            case QJsonValue::Bool: out = value.toBool() ? QStringLiteral("1") : QStringLiteral("0"); return true;
+            default: return false;
+        }
+    } else if constexpr (std::is_same_v<T, QStringList>) {
+        if (!value.isArray()) return false;
+        QStringList list;
+        for (const QJsonValue& item : value.toArray()) {
+            QString text;
+            if (!decodeValue(item, text)) return false;
+            list.append(text);
+        }
+        out = std::move(list);
+        return true;
+    } else if constexpr (std::is_same_v<T, QJsonValue>) {
+        out = value;
+        return true;
+    } else if constexpr (std::is_same_v<T, QJsonObject>) {
+        if (!value.isObject()) return false;
+        out = value.toObject();
+        return true;
+    } else if constexpr (std::is_same_v<T, QJsonArray>) {
+        if (!value.isArray()) return false;
+        out = value.toArray();
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        using Inner = typename IsOptional<T>::Inner;
+        static_assert(isRecord<Inner>, "optional fields hold records");
+        if (!value.isObject()) return false;
+        Inner inner{};
+        if (!decodeInto(inner, value.toObject())) return false;
+        out = std::move(inner);
+        return true;
+    } else if constexpr (IsList<T>::value) {
+        using Inner = typename IsList<T>::Inner;
+        static_assert(isRecord<Inner>, "list fields hold records");
+        if (!value.isArray()) return false;
+        const QJsonArray array = value.toArray();
+        T list;
+        list.reserve(array.size());
+        for (const QJsonValue& item : array) {
+            if (!item.isObject()) return false;
+            Inner inner{};
+            if (!decodeInto(inner, item.toObject())) return false;
+            list.append(std::move(inner));
+        }
+        out = std::move(list);
+        return true;
+    } else {
+        static_assert(isRecord<T>, "unsupported field type");
+        return false;
+    }
+}
+
+template <typename T>
+void encodeValue(QJsonObject& object, QLatin1StringView name, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        object.insert(name, value);
+    } else if constexpr (std::is_integral_v<T>) {
+        object.insert(name, static_cast<qint64>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        object.insert(name, static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, QString>) {
+        if (!value.isNull()) object.insert(name, value);
+    } else if constexpr (std::is_same_v<T, QStringList>) {
+        if (!value.isEmpty()) object.insert(name, QJsonArray::fromStringList(value));
+    } else if constexpr (std::is_same_v<T, QJsonValue>) {
+        if (!value.isUndefined() && !value.isNull()) object.insert(name, value);
+    } else if constexpr (std::is_same_v<T, QJsonObject> || std::is_same_v<T, QJsonArray>) {
+        if (!value.isEmpty()) object.insert(name, value);
+    } else if constexpr (IsOptional<T>::value) {
+        if (value) object.insert(name, encode(*value));
+    } else if constexpr (IsList<T>::value) {
+        if (!value.isEmpty()) {
+            QJsonArray array;
+            for (const auto& item : value) array.append(encode(item));
+            object.insert(name, array);
+        }
+    }
+}
+
+}  // namespace detail
+
+// Decodes `object` into `out` (whose fields start at their defaults). False
+// when a present value cannot be converted; `out` is then partly written and
+// must not be used.
+template <typename R>
+bool decodeInto(R& out, const QJsonObject& object) {
+    bool ok = true;
+    std::apply(
+        [&](const auto&... fields) {
+            ((ok = ok && [&](const auto& f) {
+                  const auto it = object.constFind(f.name);
+                  if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
+                      return true;
+                  }
+                  return detail::decodeValue(*it, out.*(f.member));
+              }(fields)),
+             ...);
+        },
+        R::fields());
+    return ok;
+}
+
+// A record from a JSON value; none for anything but a decodable object.
+template <typename R>
+std::optional<R> decode(const QJsonValue& value) {
+    if (!value.isObject()) {
+        return std::nullopt;
+    }
+    R out{};
+    if (!decodeInto(out, value.toObject())) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// A record from the bytes of an answer; none when they are not a JSON object
+// or do not decode.
+template <typename R>
+std::optional<R> decodeBytes(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    return decode<R>(QJsonValue(document.object()));
+}
+
+// The record as a JSON object (absent texts, records and empty lists left out).
+template <typename R>
+QJsonObject encode(const R& record) {
+    QJsonObject object;
+    std::apply([&](const auto&... fields) { (detail::encodeValue(object, fields.name, record.*(fields.member)), ...); },
+               R::fields());
+    return object;
+}
+
+}  // namespace record

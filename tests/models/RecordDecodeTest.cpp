@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "Models/ModeBase.h"
+
+namespace {
+
+struct Guest {
+    QString uid;
+    int age = 0;
+    static auto fields() {
+        return std::make_tuple(record::field("uid", &Guest::uid), record::field("age", &Guest::age));
+    }
+};
+
+struct Sample : ModeBase {
+    qint64 big = 0;
+    bool flag = false;
+    double ratio = 0;
+    QString text;
+    std::optional<Guest> owner;
+    QList<Guest> guests;
+    QStringList tags;
+    static auto fields() {
+        return std::tuple_cat(ModeBase::fields(),
+                              std::make_tuple(record::field("big", &Sample::big),
+                                              record::field("flag", &Sample::flag),
+                                              record::field("ratio", &Sample::ratio),
+                                              record::field("text", &Sample::text),
+                                              record::field("owner", &Sample::owner),
+                                              record::field("guests", &Sample::guests),
+                                              record::field("tags", &Sample::tags)));
+    }
+};
+
+std::optional<Sample> parse(const char* json) { return record::decodeBytes<Sample>(QByteArray(json)); }
+
+}  // namespace
+
+TEST(RecordDecode, RuleTable) {
+    struct Case {
+        const char* json;
+        bool decodes;
+        int error;
+        QString text;
+    } cases[] = {
+        {R"({})", true, 0, QString()},
+        {R"({"error":null,"text":null})", true, 0, QString()},
+        {R"({"error":-3,"error_reason":"手机号已注册"})", true, -3, QString()},
+        {R"({"error":"-2"})", true, -2, QString()},
+        {R"({"error":" 7 "})", true, 7, QString()},
+        {R"({"error":2.9})", true, 2, QString()},
+        {R"({"error":true})", true, 1, QString()},
+        {R"({"error":"abc"})", false, 0, QString()},
+        {R"({"error":4294967296})", false, 0, QString()},
+        {R"({"error":[1]})", false, 0, QString()},
+        {R"({"text":42})", true, 0, QStringLiteral("42")},
+        {R"({"text":1.5})", true, 0, QStringLiteral("1.5")},
+        {R"({"text":"小雨"})", true, 0, QStringLiteral("小雨")},
+        {R"({"text":{"a":1}})", false, 0, QString()},
+        {R"({"unknown":{"deep":[1,2]}})", true, 0, QString()},
+        {R"({"owner":"x"})", false, 0, QString()},
+        {R"({"owner":{"age":"old"}})", false, 0, QString()},
+        {R"({"guests":[{"uid":"1"},2]})", false, 0, QString()},
+        {R"({"guests":{}})", false, 0, QString()},
+        {R"([{"error":0}])", false, 0, QString()},
+        {R"()", false, 0, QString()},
+        {R"( )", false, 0, QString()},
+        {R"({"error":0)", false, 0, QString()},
+    };
+    for (const auto& c : cases) {
+        const auto got = parse(c.json);
+        ASSERT_EQ(got.has_value(), c.decodes) << c.json;
+        if (got) {
+            EXPECT_EQ(got->error, c.error) << c.json;
+            EXPECT_EQ(got->text, c.text) << c.json;
+            EXPECT_EQ(got->text.isNull(), c.text.isNull()) << c.json;
+        }
+    }
+}
+
+TEST(RecordDecode, NestedRecordListAndFullPrecision) {
+    const auto got = parse(R"({"big":9007199254740993,"flag":"1","ratio":"0.25",
+        "owner":{"uid":123,"age":"30"},
+        "guests":[{"uid":"a","age":20},{"uid":"b"}],
+        "tags":["x",5]})");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->big, Q_INT64_C(9007199254740993));
+    EXPECT_TRUE(got->flag);
+    EXPECT_DOUBLE_EQ(got->ratio, 0.25);
+    ASSERT_TRUE(got->owner);
+    EXPECT_EQ(got->owner->uid, QStringLiteral("123"));
+    EXPECT_EQ(got->owner->age, 30);
+    ASSERT_EQ(got->guests.size(), 2);
+    EXPECT_EQ(got->guests[1].uid, QStringLiteral("b"));
+    EXPECT_EQ(got->guests[1].age, 0);
+    EXPECT_EQ(got->tags, (QStringList{QStringLiteral("x"), QStringLiteral("5")}));
+}
+
+TEST(RecordDecode, EncodeRoundTrips) {
+    const auto first = parse(R"({"error":-1,"error_reason":"失败","big":-5,"owner":{"uid":"9"},"guests":[{"uid":"a"}]})");
+    ASSERT_TRUE(first);
+    const auto again = record::decode<Sample>(QJsonValue(record::encode(*first)));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(record::encode(*again), record::encode(*first));
+    EXPECT_EQ(again->error_reason, QStringLiteral("失败"));
+    EXPECT_EQ(again->big, -5);
+}
