@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Models/ModeBase.h"
+
+// How many members can take a voice call now.
+struct ModeOnlineNum : ModeBase {
+    static auto fields() { return ModeBase::fields(); }
+};
