@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Models/Record.h"
+#include "Network/ApiError.h"
+#include "Network/Parameters.h"
+#include "Network/Util.h"
+
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+// The one HTTP client of the service. Requests start on the main thread, and
+// every completion runs as a task of platform::MainQueue, exactly once, with
+// either a record or an error. No retries, no answer cache, no redirects
+// (a 3xx answer is a transport error).
+//
+// The client headers live on the client and persist between requests: each
+// preparation (iniHeaders / iniHeadersManager) overwrites the headers it sets
+// and leaves the others as they were. The headers that identify the member or
+// the device (x-sid, x-name, x-uuid) only ever go to the API's own host
+// (scheme, host and port of AppConfig::apiBaseUrl); a request to any other
+// host leaves them out.
+//
+// An operation of HttpClientUtil is one call of the generic road:
+//
+//     void HttpClientUtil::getPrivacy(Parameters& parameters,
+//                                     ApiSessionClient::Completion<ModeUser> completion) {
+//         ApiSessionClient::send<ModeUser>(ApiSessionClient::Method::Get,
+//                                          Constants::get_API_PRIVACY(), parameters,
+//                                          std::move(completion));
+//     }
+//
+// To drop a screen's completion once the screen is gone, wrap it:
+// platform::guarded(lifetime.token(), completion) converts to Completion<R>.
+class ApiSessionClient : public QObject {
+    Q_OBJECT
+  public:
+    enum class Method { Get, Post, Delete };
+    // Which preparation a multipart upload gets: the ordinary header set, or
+    // the upload set (x-name, x-uuid, x-sid whatever the session id is).
+    enum class HeaderSet { Ordinary, Upload };
+
+    struct FilePart {
+        QString name = QStringLiteral("file");
+        QString fileName;
+        QString contentType;
+        QByteArray data;
+    };
+
+    template <typename R>
+    using Completion = std::function<void(std::optional<R> record, std::optional<ApiError> error)>;
+    // The body and HTTP status of an accepted answer, or the error.
+    using DataCompletion =
+        std::function<void(QByteArray body, int httpStatus, std::optional<ApiError> error)>;
+    // The session id for x-sid; a null text means "no session id".
+    using SessionIdProvider = std::function<QString()>;
+
+    static constexpr double kDefaultTimeoutSeconds = 30;
+
+    static ApiSessionClient& sharedClient();
+
+    // Prepares the shared client for an ordinary request: the eight client
+    // headers (x-sid only when the session id is not blank) and the time-out.
+    static void iniHeaders();
+    // The same for an upload, with x-name and x-uuid, and x-sid set whatever
+    // the session id is (none removes the header, an empty one is sent empty).
+    static void iniHeadersManager();
+    // Sets x-sid unconditionally and x-fr to "applestore"; no time-out. Kept
+    // for completeness: nothing calls it.
+    static void iniHeaders(const QString& sid);
+
+    // Where x-sid comes from (UsersManager installs its getSid).
+    static void setSessionIdProvider(SessionIdProvider provider);
+    // The time-out a preparation sets (30 s unless a test shortens it).
+    static void setRequestTimeout(double seconds);
+    static double requestTimeout();
+
+    // An id as one percent-encoded path segment, for the addresses that end
+    // in '/': "/", "?", "#", "%" and a segment of only dots cannot change the
+    // target. Use it for every id appended to an address.
+    static QString pathSegment(const QString& id);
+
+    // --- The generic road: prepare, sign (in the caller's dictionary), send,
+    // decode into R.
+    template <typename R>
+    static void send(Method method, const QString& url, Parameters& parameters,
+                     Completion<R> completion);
+    // Multipart POST: the signed parameters as text fields, then the file.
+    template <typename R>
+    static void upload(const QString& url, Parameters& parameters, const FilePart& file,
+                       HeaderSet headers, Completion<R> completion);
+
+    // --- The transport under the road: sends already signed parameters with
+    // the headers as they are now. Accepts 2xx answers of a JSON content type
+    // (or image/jpeg) and hands on their body.
+    void sendRequest(Method method, const QString& url, const Parameters& parameters,
+                     DataCompletion completion);
+    void sendMultipart(const QString& url, const Parameters& parameters, const FilePart& file,
+                       DataCompletion completion);
+    // An image download with the headers the last preparation left (any
+    // 2xx answer, whatever its content type).
+    void download(const QString& url, DataCompletion completion);
+
+    // The current header set and time-out (as the next request would carry to
+    // the API host).
+    QList<QPair<QByteArray, QByteArray>> headers() const;
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    double timeoutInterval() const { return timeout_; }
+
+    // Decodes an accepted answer body into R: the rule every caller relies on.
+    template <typename R>
+    static void deliver(const Completion<R>& completion, const QByteArray& body, int httpStatus,
+                        std::optional<ApiError> error);
+
+  private:
+    ApiSessionClient();
+    void setHeader(const QByteArray& name, const QByteArray& value);
+    void removeHeader(const QByteArray& name);
+    void prepareCommon();
+    QNetworkRequest makeRequest(const QUrl& url) const;
+    void start(QNetworkReply* reply, bool json, DataCompletion completion);
+
+    QNetworkAccessManager manager_;
+    QList<QPair<QByteArray, QByteArray>> headers_;
+    double timeout_ = kDefaultTimeoutSeconds;
+};
+
+// --- Templates ---------------------------------------------------------------
+
+template <typename R>
+void ApiSessionClient::deliver(const Completion<R>& completion, const QByteArray& body,
+                               int httpStatus, std::optional<ApiError> error) {
+    if (!completion) {
+        return;
+    }
+    if (error) {
+        completion(std::nullopt, std::move(error));
+        return;
+    }
+    if (body.trimmed().isEmpty()) {
+        completion(std::nullopt,
+                   ApiError::unreadable(QStringLiteral("the answer is empty"), httpStatus));
+        return;
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        completion(std::nullopt, ApiError::transport(QStringLiteral("the answer is not JSON: ") +
+                                                         parseError.errorString(),
+                                                     httpStatus));
+        return;
+    }
+    if (!document.isObject()) {
+        completion(
+            std::nullopt,
+            ApiError::unreadable(QStringLiteral("the answer is not a JSON object"), httpStatus));
+        return;
+    }
+    std::optional<R> result = record::decode<R>(QJsonValue(document.object()));
+    if (!result) {
+        completion(std::nullopt, ApiError::unreadable(
+                                     QStringLiteral("the answer could not be read"), httpStatus));
+        return;
+    }
+    completion(std::move(result), std::nullopt);
+}
+
+template <typename R>
+void ApiSessionClient::send(Method method, const QString& url, Parameters& parameters,
+                            Completion<R> completion) {
+    iniHeaders();
+    Util::getParameters(parameters);
+    sharedClient().sendRequest(method, url, parameters,
+                               [completion = std::move(completion)](QByteArray body, int status,
+                                                                    std::optional<ApiError> error) {
+                                   deliver<R>(completion, body, status, std::move(error));
+                               });
+}
+
+template <typename R>
+void ApiSessionClient::upload(const QString& url, Parameters& parameters, const FilePart& file,
+                              HeaderSet headers, Completion<R> completion) {
+    if (headers == HeaderSet::Upload) {
+        iniHeadersManager();
+    } else {
+        iniHeaders();
+    }
+    Util::getParameters(parameters);
+    sharedClient().sendMultipart(url, parameters, file,
+                                 [completion = std::move(completion)](
+                                     QByteArray body, int status, std::optional<ApiError> error) {
+                                     deliver<R>(completion, body, status, std::move(error));
+                                 });
+}

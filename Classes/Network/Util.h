@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "Network/Parameters.h"
+
+// Small stateless utilities the whole client uses: the blank test, request
+// signing, MD5 and server image paths.
+class Util {
+  public:
+    Util() = delete;
+
+    // True for no value, a null value, the text "(null)", the empty text and a
+    // text of only spaces and tabs (a line break is not white space here).
+    static bool isBlank(const QString& text);  // a null QString is "no value"
+    static bool isBlank(const QVariant& value);
+
+    // Signs the dictionary in place and returns it: drops "hash", sets "ts" to
+    // the current whole second, then "hash" to the MD5 of the ordered
+    // key=value pairs joined with '&', followed by '&' and the salt.
+    static Parameters& getParameters(Parameters& parameters);
+    // A new empty dictionary, signed.
+    static Parameters getParameters();
+
+    // The text a parameter value is signed and sent as.
+    static QString parameterText(const QVariant& value);
+
+    // MD5 of the text's UTF-8 bytes as 32 lower-case hex digits.
+    static QString md5HexDigest(const QString& text);
+
+    // A server image path as an address: null for a blank path or an in-app
+    // "yf://" link, an http:// or https:// address unchanged, anything else
+    // appended to the API base URL.
+    static QString getImagePath(const QString& path);
+};
