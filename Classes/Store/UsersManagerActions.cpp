@@ -1,0 +1,219 @@
+// The calls UsersManager makes on behalf of the screens: greetings, follows,
+// blacklisting, visitors, followers, the own-profile refresh and the profile
+// save.
+
+#include "Network/HttpClientUtil.h"
+#include "Network/Util.h"
+#include "Store/UsersManager.h"
+#include "UIExtensions/ProgressOverlay.h"
+#include "UIExtensions/Show.h"
+#include "Util/Log.h"
+
+namespace {
+
+// Shows the answer's text on the screen when the answer came and carries one.
+void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& answer,
+                const std::optional<ApiError>& error) {
+    if (!error && answer && !answer->error_reason.isNull()) {
+        Show::showNotification(screen, answer->error_reason);
+    }
+}
+
+// The screen the profile save reports on: the tab frame. It does not exist
+// as a screen object yet, so the toast goes without a host.
+UsersManager::Screen* tabFrame() {
+    return nullptr;
+}
+
+}  // namespace
+
+void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
+    auto completion = [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
+        showReason(screen, answer, error);
+    };
+    if (batch) {
+        HttpClientUtil::batchring(parameters, completion);
+    } else {
+        HttpClientUtil::ring(parameters, completion);
+    }
+}
+
+void UsersManager::follow(Screen* screen, Parameters parameters, BaseCallback callback) {
+    HttpClientUtil::follow(parameters,
+                           [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
+                                                                    std::optional<ApiError> error) {
+                               if (error || !answer) {
+                                   return;
+                               }
+                               showReason(screen, answer, error);
+                               if (callback) {
+                                   callback(*answer);
+                               }
+                           });
+}
+
+void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback callback) {
+    HttpClientUtil::black(parameters,
+                          [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
+                                                                   std::optional<ApiError> error) {
+                              if (error || !answer) {
+                                  return;
+                              }
+                              showReason(screen, answer, error);
+                              if (callback) {
+                                  callback(*answer);
+                              }
+                          });
+}
+
+void UsersManager::showOverlay(platform::View* view) {
+    if (!view) {
+        return;
+    }
+    overlay_ = ProgressOverlay::create(view);
+    overlay_->show(true);
+}
+
+void UsersManager::removeOverlay() {
+    if (overlay_) {
+        overlay_->hide(false);
+        overlay_->removeFromView();
+        overlay_.reset();
+    }
+}
+
+void UsersManager::getVisit(platform::View* view, Parameters parameters,
+                            std::function<void(const ModeVisit&)> callback) {
+    showOverlay(view);
+    HttpClientUtil::getVisit(parameters,
+                             [callback = std::move(callback)](std::optional<ModeVisit> answer,
+                                                              std::optional<ApiError> error) {
+                                 UsersManager::share().removeOverlay();
+                                 if (!error && answer && callback) {
+                                     callback(*answer);
+                                 }
+                             });
+}
+
+void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
+                                std::function<void(const ModeFollowManager&)> callback) {
+    std::shared_ptr<ProgressOverlay> overlay;
+    if (view) {
+        ProgressOverlay::hideOn(view, true);
+        overlay = ProgressOverlay::showOn(view, true);
+    }
+    HttpClientUtil::getFollowsMe(
+        parameters, [view, overlay, callback = std::move(callback)](
+                        std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
+            if (view) {
+                ProgressOverlay::hideOn(view, true);
+            }
+            if (!error && answer && callback) {
+                callback(*answer);
+            }
+        });
+}
+
+void UsersManager::getUserSync(platform::View* view,
+                               std::function<void(const ModeUser&)> callback) {
+    showOverlay(view);
+    HttpClientUtil::getUserSelf([callback = std::move(callback)](std::optional<ModeUser> answer,
+                                                                 std::optional<ApiError> error) {
+        UsersManager& manager = UsersManager::share();
+        manager.removeOverlay();
+        if (error || !answer) {
+            qCInfo(lcApp) << "  getUserSelf error ";
+            return;
+        }
+        // A refusal carries no member: the signed-in member stays as it was.
+        if (answer->error >= 0) {
+            manager.setUserOwner(*answer);
+        }
+        if (callback) {
+            callback(*answer);
+        }
+    });
+}
+
+void UsersManager::getUserSync(platform::View* view) {
+    getUserSync(view, {});
+}
+
+void UsersManager::getUserSync() {
+    getUserSync(nullptr, {});
+}
+
+QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
+    QList<QPair<QString, QString>> pairs;
+    const auto set = [&pairs](const QString& key, const QString& value) {
+        for (auto& pair : pairs) {
+            if (pair.first == key) {
+                pair.second = value;
+                return;
+            }
+        }
+        pairs.append({key, value});
+    };
+    const ModeUser empty;
+    const ModeUser& owner = userOwner_ ? *userOwner_ : empty;
+    const std::pair<const char*, const QString*> fields[] = {
+        {"birthday", &owner.birthday},
+        {"province", &owner.province},
+        {"city", &owner.city},
+        {"height", &owner.height},
+        {"weight", &owner.weight},
+        {"blood_type", &owner.blood_type},
+        {"education", &owner.education},
+        {"occupation", &owner.occupation},
+        {"income", &owner.income},
+        {"car", &owner.car},
+        {"house", &owner.house},
+        {"marriage", &owner.marriage},
+        {"will_child", &owner.will_child},
+        {"love_type", &owner.love_type},
+        {"will_premarital_sex", &owner.will_premarital_sex},
+        {"will_parent", &owner.will_parent},
+        {"will_long_distance", &owner.will_long_distance},
+        {"charm_position", &owner.charm_position},
+        {"interests", &owner.interests},
+        {"personalities", &owner.personalities},
+        {"qq", &owner.qq},
+        {"mobile", &owner.mobile},
+        {"re_province", &owner.re_province},
+        {"re_city", &owner.re_city},
+        {"nickname", &owner.nickname},
+        {"monologue", &owner.monologue},
+        {"re_income", &owner.re_income},
+        {"re_min_age", &owner.re_min_age},
+        {"re_max_age", &owner.re_max_age},
+        {"re_min_height", &owner.re_min_height},
+        {"re_max_height", &owner.re_max_height},
+        {"re_education", &owner.re_education},
+    };
+    for (const auto& [key, value] : fields) {
+        if (!Util::isBlank(*value)) {
+            set(QString::fromLatin1(key), *value);
+        }
+    }
+    // The server expects these two whatever they hold; a missing one goes as
+    // the text "(null)".
+    const auto asText = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("(null)") : value;
+    };
+    set(QStringLiteral("mobile"), asText(owner.mobile));
+    set(QStringLiteral("qq"), asText(owner.qq));
+    set(QStringLiteral("allow_mobile_show"),
+        getUserAllow_mobile_show() ? QStringLiteral("1") : QStringLiteral("0"));
+    return pairs;
+}
+
+void UsersManager::updateUser() {
+    Parameters parameters;
+    for (const auto& [key, value] : updateUserParameters()) {
+        parameters.insert(key, value);
+    }
+    HttpClientUtil::updateUser(parameters,
+                               [](std::optional<ModeBase> answer, std::optional<ApiError> error) {
+                                   showReason(tabFrame(), answer, error);
+                               });
+}
