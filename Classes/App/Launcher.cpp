@@ -4,12 +4,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 
+#include "Platform/Window.h"
 #include "Util/AppConfig.h"
 #include "Util/Log.h"
 
@@ -18,22 +17,9 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 
 bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
-
-// Shown until the app's own screens take the window over.
-class StartWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xDF, 0x21, 0x4F));
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(28);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("缘分"));
-    }
-};
 
 }  // namespace
 
@@ -50,7 +36,8 @@ int Launcher::run(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("Quit after this many seconds."),
                       QStringLiteral("n")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the window here on quit."),
+    parser.addOption({QStringLiteral("screenshot"),
+                      QStringLiteral("Write a PNG of the window here on quit."),
                       QStringLiteral("file")});
     parser.process(app);
 
@@ -60,16 +47,16 @@ int Launcher::run(int argc, char** argv) {
         screenshot = QDir::current().filePath(QStringLiteral("velamor-screen.png"));
     }
 
-    StartWindow window;
-    window.setWindowTitle(QStringLiteral("velamor"));
-    window.setFixedSize(320, 568);
-    window.show();
+    // The phone screen; the app object puts its screens into the root view.
+    platform::Window window;
+    window.makeKeyAndVisible();
     qCInfo(lcApp) << "service at" << AppConfig::instance().apiBaseUrl();
 
     auto finish = [&] {
         if (!screenshot.isEmpty()) {
-            if (window.grab().save(screenshot)) {
-                qCInfo(lcApp).noquote() << "wrote the window to" << QFileInfo(screenshot).absoluteFilePath();
+            if (window.savePng(screenshot)) {
+                qCInfo(lcApp).noquote()
+                    << "wrote the window to" << QFileInfo(screenshot).absoluteFilePath();
             } else {
                 qCWarning(lcApp).noquote() << "could not write" << screenshot;
             }
@@ -78,7 +65,8 @@ int Launcher::run(int argc, char** argv) {
     };
 
     if (parser.isSet(QStringLiteral("seconds"))) {
-        QTimer::singleShot(int(parser.value(QStringLiteral("seconds")).toDouble() * 1000), &app, finish);
+        QTimer::singleShot(int(parser.value(QStringLiteral("seconds")).toDouble() * 1000), &app,
+                           finish);
     }
     std::signal(SIGINT, [](int) { g_interrupted = 1; });
     std::signal(SIGTERM, [](int) { g_interrupted = 1; });
