@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "Platform/Reachability.h"
+
+namespace {
+
+using platform::Reachability;
+using R = QNetworkInformation::Reachability;
+using M = QNetworkInformation::TransportMedium;
+
+TEST(ReachabilityTest, NetworkStateMapsToStatus) {
+    struct Case {
+        R reachability;
+        M medium;
+        Reachability::Status expected;
+    };
+    const Case cases[] = {
+        {R::Disconnected, M::WiFi, Reachability::Status::NotReachable},
+        {R::Local, M::Ethernet, Reachability::Status::NotReachable},
+        {R::Online, M::WiFi, Reachability::Status::ReachableViaWiFi},
+        {R::Online, M::Ethernet, Reachability::Status::ReachableViaWiFi},
+        {R::Online, M::Cellular, Reachability::Status::ReachableViaWWAN},
+        {R::Site, M::Unknown, Reachability::Status::ReachableViaWiFi},
+        {R::Unknown, M::WiFi, Reachability::Status::Unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Reachability::statusFor(c.reachability, c.medium), c.expected)
+            << static_cast<int>(c.reachability) << "/" << static_cast<int>(c.medium);
+    }
+}
+
+TEST(ReachabilityTest, AnswersQuicklyFromTheSystemOrTheSimulation) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 50; ++i) {
+        Reachability::currentReachabilityStatus();
+    }
+    EXPECT_LT(timer.elapsed(), 1000);  // no network round trip per call
+
+    Reachability::setSimulatedStatus(Reachability::Status::NotReachable);
+    EXPECT_EQ(Reachability::currentReachabilityStatus(), Reachability::Status::NotReachable);
+    Reachability::setSimulatedStatus(std::nullopt);
+}
+
+}  // namespace
