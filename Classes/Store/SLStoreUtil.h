@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <type_traits>
+
+#include "Models/ModeDeviceActive.h"
+#include "Models/ModeUser.h"
+#include "Models/ModeUserLogined.h"
+#include "Models/RingUserData.h"
+#include "Models/UserMessagesStatus.h"
+#include "Store/SLResultSet.h"
+
+// The device's SQLite store: the file "data2.sqlite" in the documents folder
+// with the saved accounts (t_Users), the saved logins (t_Logined), the device
+// activation (t_DeviceActive), the greetings sent (t_Ring) and the show-once
+// flags (t_MessagesStatus).
+//
+// Class operations only, run synchronously on the main thread. One connection
+// is kept open and follows AppConfig::documentsPath(): when the folder
+// changes, the next operation opens the file of the new folder. Every open
+// runs the table statements ("create table if not exists"), so a file that
+// lost its tables is repaired; a file that is not a database is moved aside
+// and a new store is created in its place. A new file is readable by its
+// owner only.
+//
+// Passwords and session ids never go into the file: they are kept in the
+// platform's credential store under the member's uid, and the rows hold NULL
+// in those columns. Reading a saved login or account takes them back from the
+// credential store. Where the credential store does not answer, the login is
+// still recorded but without them (so it cannot sign in automatically).
+//
+// Values are always bound as statement parameters. A value the record lacks
+// is written as the text "(null)". Failures are logged and read as an empty
+// table, as the callers expect.
+class SLStoreUtil {
+  public:
+    SLStoreUtil() = delete;
+
+    static inline const QString kFileName = QStringLiteral("data2.sqlite");
+    // The text written for an absent value.
+    static inline const QString kAbsent = QStringLiteral("(null)");
+
+    // The five table statements, in the order they run.
+    static const QStringList& tableStatements();
+    static QString databasePath();
+
+    // Opening.
+    static void initialize();
+    static void loadDatabase();
+    // Closes the connection and opens the file again.
+    static void loadDatabaseQueue();
+    // Closes the connection (tests, before touching the file).
+    static void close();
+
+    // Writing.
+    static void createUser(const ModeUser& user);
+    static void createLoginedUser(const ModeUser& user);
+    static void createLogined(const ModeUser& user);
+    static void createActive(const ModeDeviceActive& active);
+    static void createRing(const RingUserData& ring);
+    // Fills in the record's day key, then writes it as createRing.
+    static void getRing(RingUserData& ring);
+    static void createMessagesStatus(const UserMessagesStatus& status);
+    static void createMessages(const QString& name);
+    static void deleteCurrentUser(const ModeUser& user);
+
+    // Reading.
+    static QList<ModeUser> getUsers();
+    static ModeUserLogined getLastLogined();
+    static bool isActive();
+    // The null QString when the device was never activated.
+    static QString getActive();
+    // Today's day keys of the greetings `uid` sent, in table order.
+    static QStringList getRings(const QString& uid);
+    static bool isRing(const QString& targetUid);
+    static bool getMessagesStatus(const QString& name);
+
+    // General statements: "?" markers take the values in order.
+    static bool executeUpdate(const QString& sql, const QVariantList& arguments);
+    template <typename... Args>
+    static bool executeUpdate(const QString& sql, const Args&... arguments) {
+        return executeUpdate(sql, QVariantList{toVariant(arguments)...});
+    }
+    static bool executeStatements(const QString& script);
+    template <typename... Args>
+    static SLResultSet executeQuery22(const QString& sql, const Args&... arguments) {
+        return executeQuery(sql, QVariantList{toVariant(arguments)...});
+    }
+    static SLResultSet executeQuery2(const QString& sql);
+    static SLResultSet executeQuery(const QString& sql, const QVariantList& arguments);
+    // Copies the remaining rows of an executed query.
+    static SLResultSet convertResultSet(QSqlQuery& query);
+
+    // The day key of a greeting: "<self>_<target>_<yyyyMMdd>" of today.
+    static QString dayKey(const QString& uidSelf, const QString& uidTarget);
+    // The flag key: "<current uid>_<name>".
+    static QString flagKey(const QString& name);
+
+    // The signed-in member's uid, as day and flag keys use it.
+    using UidSource = std::function<QString()>;
+    static QString currentUid();
+    static void setCurrentUidSource(UidSource source);
+
+    static QString textOrAbsent(const QString& value) { return value.isNull() ? kAbsent : value; }
+
+  private:
+    template <typename T>
+    static QVariant toVariant(const T& value) {
+        if constexpr (std::is_convertible_v<const T&, QString>) {
+            return QVariant(QString(value));
+        } else {
+            return QVariant::fromValue(value);
+        }
+    }
+    static void saveLogin(const char* table, const ModeUser& user);
+};

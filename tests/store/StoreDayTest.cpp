@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include "StoreFixture.h"
+
+namespace {
+
+void ringAt(const QString& self, const QString& target, const QString& localTime) {
+    ASSERT_TRUE(SLStoreUtil::executeUpdate(
+        QStringLiteral(
+            "insert into t_Ring (uid_target, uid_self, messages, date) values (?, ?, ?, ?)"),
+        target, self, self + "_" + target + "_" + localTime.left(10).remove('-'), localTime));
+}
+
+}  // namespace
+
+TEST_F(StoreTest, TodaysGreetingsStartAtLocalMidnight) {
+    // 01:00 on 10 March in Shanghai is still 9 March in UTC.
+    DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 9), QTime(17, 0), Qt::UTC); });
+
+    struct Row {
+        const char* self;
+        const char* target;
+        const char* date;
+        bool today;
+    } rows[] = {
+        {"1001", "2001", "2026-03-09 23:59:00", false},
+        {"1001", "2002", "2026-03-09 23:59:59", false},
+        {"1001", "2003", "2026-03-10 00:00:00", true},
+        {"1001", "2004", "2026-03-10 00:01:00", true},
+        {"1001", "2005", "2026-03-11 08:00:00", true},   // a later date still counts
+        {"3003", "2006", "2026-03-10 00:01:00", false},  // another member's greeting
+    };
+    QStringList expected;
+    for (const Row& row : rows) {
+        ringAt(row.self, row.target, row.date);
+        if (row.today) {
+            expected << QStringLiteral("%1_%2_%3")
+                            .arg(row.self, row.target,
+                                 QString::fromLatin1(row.date).left(10).remove('-'));
+        }
+    }
+    EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), expected);
+}
+
+TEST_F(StoreTest, DayKeysUseTheCurrentMemberAndToday) {
+    DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 9), QTime(16, 30), Qt::UTC); });
+    EXPECT_EQ(SLStoreUtil::dayKey("1001", "2002"), QStringLiteral("1001_2002_20260310"));
+    EXPECT_EQ(SLStoreUtil::dayKey(QString(), "2002"), QStringLiteral("(null)_2002_20260310"));
+
+    RingUserData ring;
+    ring.uid_self = QStringLiteral("1001");
+    ring.uid_target = QStringLiteral("2002");
+    SLStoreUtil::getRing(ring);
+    EXPECT_EQ(ring.messages, QStringLiteral("1001_2002_20260310"));
+    EXPECT_TRUE(SLStoreUtil::isRing(QStringLiteral("2002")));
+    EXPECT_FALSE(SLStoreUtil::isRing(QStringLiteral("2003")));
+    currentUid_ = QStringLiteral("3003");
+    EXPECT_FALSE(SLStoreUtil::isRing(QStringLiteral("2002")));
+    currentUid_ = QStringLiteral("1001");
+    DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 10), QTime(16, 30), Qt::UTC); });
+    EXPECT_FALSE(SLStoreUtil::isRing(QStringLiteral("2002")));
+}

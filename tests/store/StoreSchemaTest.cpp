@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <sys/stat.h>
+
+#include "StoreFixture.h"
+#include "Util/AppConfig.h"
+
+namespace {
+
+// "name type pk default" of every column, as SQLite reports the table.
+QStringList columnsOf(const QString& table) {
+    SLResultSet set =
+        SLStoreUtil::executeQuery2(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    QStringList columns;
+    while (set.next()) {
+        columns << QStringLiteral("%1 %2 %3 %4")
+                       .arg(set.stringForColumn("name"), set.stringForColumn("type"))
+                       .arg(set.intForColumn("pk"))
+                       .arg(set.stringForColumn("dflt_value"));
+    }
+    return columns;
+}
+
+QString schema() {
+    SLResultSet set = SLStoreUtil::executeQuery2(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+    QString text;
+    while (set.next()) {
+        text += set.stringForColumn("type") + QLatin1Char(' ') + set.stringForColumn("name") +
+                QLatin1Char(' ') + set.stringForColumn("sql") + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Another connection on the same file, as a crash or an older build left it.
+void writeRawDatabase(const QStringList& statements) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(SLStoreUtil::databasePath());
+        ASSERT_TRUE(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+const QString kDate = QStringLiteral("DATETIME 0 datetime(CURRENT_TIMESTAMP,'localtime')");
+
+}  // namespace
+
+TEST_F(StoreTest, FirstLaunchCreatesTheFiveTablesOwnerOnly) {
+    ASSERT_FALSE(QFileInfo::exists(SLStoreUtil::databasePath()));
+    SLStoreUtil::initialize();
+
+    struct Table {
+        const char* name;
+        QStringList columns;
+    } tables[] = {
+        {"t_Users",
+         {"id integer 1 ", "sex integer 0 ", "uid text 0 ", "sid text 0 ", "login_name text 0 ",
+          "password text 0 ", "nickname text 0 ", "date " + kDate}},
+        {"t_Logined",
+         {"id integer 1 ", "sex integer 0 ", "uid text 0 ", "sid text 0 ", "login_name text 0 ",
+          "password text 0 ", "nickname text 0 ", "date " + kDate}},
+        {"t_DeviceActive",
+         {"id integer 1 ", "device_no VARCHAR 0 ", "resolution VARCHAR 0 ", "imei VARCHAR 0 ",
+          "imsi VARCHAR 0 ", "ua VARCHAR 0 ", "wifi VARCHAR 0 ", "gps VARCHAR 0 ", "fr VARCHAR 0 ",
+          "platform VARCHAR 0 ", "platform_version VARCHAR 0 ", "code VARCHAR 0 ",
+          "version_code VARCHAR 0 ", "version_name VARCHAR 0 ", "date " + kDate}},
+        {"t_Ring",
+         {"id integer 1 ", "uid_target VARCHAR 0 ", "uid_self VARCHAR 0 ", "messages VARCHAR 0 ",
+          "date " + kDate}},
+        {"t_MessagesStatus",
+         {"id integer 1 ", "status VARCHAR 0 ", "uid VARCHAR 0 ", "date " + kDate}},
+    };
+    for (const auto& table : tables) {
+        // SQLite reports declared types in its own letter case.
+        EXPECT_EQ(columnsOf(QLatin1String(table.name)).join(" | ").toLower(),
+                  table.columns.join(" | ").toLower())
+            << table.name;
+    }
+    SLResultSet names = SLStoreUtil::executeQuery2(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name"));
+    QStringList all;
+    while (names.next()) {
+        all << names.stringForColumn(0);
+    }
+    EXPECT_EQ(
+        all, QStringList({"t_DeviceActive", "t_Logined", "t_MessagesStatus", "t_Ring", "t_Users"}));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(SLStoreUtil::databasePath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(StoreTest, SecondLaunchCreatesNothingAndKeepsRows) {
+    SLStoreUtil::initialize();
+    SLStoreUtil::createMessages(QStringLiteral("_achance_used"));
+    const QString before = schema();
+    SLStoreUtil::close();
+
+    SLStoreUtil::initialize();
+    EXPECT_EQ(schema(), before);
+    EXPECT_TRUE(SLStoreUtil::getMessagesStatus(QStringLiteral("_achance_used")));
+}
+
+TEST_F(StoreTest, FileWithoutItsTablesIsRepaired) {
+    // A first launch that died after creating the file and one table.
+    writeRawDatabase({SLStoreUtil::tableStatements().first()});
+    SLStoreUtil::initialize();
+
+    RingUserData ring;
+    ring.uid_self = QStringLiteral("1001");
+    ring.uid_target = QStringLiteral("2002");
+    SLStoreUtil::getRing(ring);
+    EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), QStringList{ring.messages});
+    SLStoreUtil::createMessages(QStringLiteral("n"));
+    EXPECT_TRUE(SLStoreUtil::getMessagesStatus(QStringLiteral("n")));
+}
+
+TEST_F(StoreTest, GarbageFileIsMovedAsideAndReplaced) {
+    const QByteArray garbage = QByteArray("not a database at all ").repeated(200);
+    {
+        QFile file(SLStoreUtil::databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    SLStoreUtil::createLoginedUser(
+        member(QStringLiteral("1001"), QStringLiteral("pw"), QStringLiteral("sid")));
+    EXPECT_EQ(SLStoreUtil::getLastLogined().uid, QStringLiteral("1001"));
+
+    const QStringList aside = QDir(QFileInfo(SLStoreUtil::databasePath()).path())
+                                  .entryList({QStringLiteral("data2.sqlite.unreadable-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile moved(QFileInfo(SLStoreUtil::databasePath()).dir().filePath(aside.first()));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), garbage);
+}
+
+TEST_F(StoreTest, FollowsTheDocumentsFolder) {
+    SLStoreUtil::createMessages(QStringLiteral("first"));
+    const QString firstPath = SLStoreUtil::databasePath();
+    AppConfig::instance().setValue(QStringLiteral("paths/documents"),
+                                   QFileInfo(firstPath).path() + QStringLiteral("/other"));
+    EXPECT_NE(SLStoreUtil::databasePath(), firstPath);
+    EXPECT_FALSE(SLStoreUtil::getMessagesStatus(QStringLiteral("first")));
+    EXPECT_TRUE(QFileInfo::exists(SLStoreUtil::databasePath()));
+}
