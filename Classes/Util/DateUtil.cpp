@@ -1,5 +1,7 @@
 #include "Util/DateUtil.h"
 
+#include <algorithm>
+
 #include "Util/DateClock.h"
 
 namespace {
@@ -39,7 +41,8 @@ QString DateUtil::getFixDateTime(qint32 timestamp) {
     // Calendar days between the two instants in the device's time zone (the
     // instants themselves need no time-zone shift).
     const qint64 days = d.date().daysTo(now.date());
-    const qint64 secondsAgo = d.secsTo(now);
+    // A time a little ahead of this device's clock counts as just now.
+    const qint64 secondsAgo = std::max<qint64>(0, d.secsTo(now));
     const qint64 hours = secondsAgo / 3600;
     const qint64 minutes = secondsAgo / 60;
     const int minute = d.time().minute();

@@ -39,3 +39,64 @@ TEST_F(DateUtilTest, ShortDateFollowsTheMainQueueClockByDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+using DateUtilTextTest = DateAtGmt8;
+
+struct FixCase {
+    const char* name;
+    QDateTime now;
+    QDateTime item;  // the server's timestamp
+    const char* expected;
+};
+
+TEST_F(DateUtilTextTest, FixDateTimeTexts) {
+    const FixCase cases[] = {
+        {"a timestamp equal to now", at(2015, 3, 9, 10, 40), at(2015, 3, 9, 10, 40), "2分钟之前"},
+        {"1h30 old, minute 05: minutes up to two hours", at(2015, 3, 9, 10, 35),
+         at(2015, 3, 9, 9, 5, 5), "92分钟之前"},
+        {"1h30 old, minute 35: today after one hour", at(2015, 3, 9, 11, 5),
+         at(2015, 3, 9, 9, 35, 5), "今天 9:35"},
+        {"2h30 old, minute 05: today with the minute padded", at(2015, 3, 9, 11, 35),
+         at(2015, 3, 9, 9, 5, 5), "今天 9:05"},
+        {"two days ago: only the minute padded", at(2015, 3, 9, 10, 0), at(2015, 3, 7, 9, 5, 8),
+         "2015-3-7 9:05:3"},
+        {"two days ago, minute 35", at(2015, 3, 9, 10, 0), at(2015, 3, 7, 9, 35, 8),
+         "2015-3-7 9:35:3"},
+        {"17 hours old on the same day is today", at(2015, 3, 9, 23, 0), at(2015, 3, 9, 6, 0, 5),
+         "今天 6:00"},
+        {"15 hours old on the day before is a date", at(2015, 3, 9, 7, 0), at(2015, 3, 8, 16, 0, 5),
+         "2015-3-8 16:00:0"},
+        {"40 minutes old across midnight", at(2015, 3, 9, 0, 30), at(2015, 3, 8, 23, 50, 5),
+         "2015-3-8 23:50:0"},
+        {"across the end of February 2016", at(2016, 3, 1, 0, 20), at(2016, 2, 29, 23, 50, 5),
+         "2016-2-29 23:50:0"},
+        {"early on 1 March 2016", at(2016, 3, 1, 9, 0), at(2016, 3, 1, 8, 30, 5), "32分钟之前"},
+        {"ahead of the clock on the same day", at(2015, 3, 9, 10, 0), at(2015, 3, 9, 10, 10, 5),
+         "2分钟之前"},
+        {"tomorrow, minute 05: no padding", at(2015, 3, 9, 10, 0), at(2015, 3, 10, 9, 5, 5),
+         "2015-3-10 9:5:0"},
+        {"next year, minute 35", at(2015, 12, 31, 23, 0), at(2016, 1, 1, 0, 35, 5),
+         "2016-1-1 0:35:0"},
+    };
+    for (const auto& c : cases) {
+        setNow(c.now);
+        EXPECT_EQ(DateUtil::getFixDateTime(static_cast<qint32>(c.item.toSecsSinceEpoch())),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+    }
+}
+
+TEST_F(DateUtilTextTest, FullTextsAreInTheDeviceTimeZone) {
+    const qint32 t = static_cast<qint32>(at(2016, 2, 29, 9, 5, 3).toSecsSinceEpoch());
+    EXPECT_EQ(DateUtil::getDateTime(t), QStringLiteral("2016-2-29 9:5:3"));
+    EXPECT_EQ(DateUtil::stringFromAPIDate(t), QStringLiteral("2016-02-29 09:05:03"));
+    EXPECT_EQ(DateUtil::getDateTimeFromTimesp(t), QStringLiteral("2016-02-29 09:05:03"));
+    // 23:30 GMT on 29 February is 07:30 on 1 March here.
+    const qint32 lateGmt = static_cast<qint32>(
+        QDateTime(QDate(2016, 2, 29), QTime(23, 30), Qt::UTC).toSecsSinceEpoch());
+    EXPECT_EQ(DateUtil::getDateTimeFromTimesp(lateGmt), QStringLiteral("2016-03-01 07:30:00"));
+}
+
+}  // namespace
