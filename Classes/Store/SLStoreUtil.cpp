@@ -17,6 +17,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/MainQueue.h"
 #include "Store/SqlScript.h"
+#include "Store/UsersManager.h"
 #include "Util/AppConfig.h"
 #include "Util/DateClock.h"
 #include "Util/DateUtil.h"
@@ -518,7 +519,7 @@ QString SLStoreUtil::flagKey(const QString& name) {
 
 QString SLStoreUtil::currentUid() {
     const auto& source = state().uidSource;
-    return source ? source() : QString();
+    return source ? source() : UsersManager::share().getUid();
 }
 
 void SLStoreUtil::setCurrentUidSource(UidSource source) {

@@ -103,7 +103,8 @@ class SLStoreUtil {
     // The flag key: "<current uid>_<name>".
     static QString flagKey(const QString& name);
 
-    // The signed-in member's uid, as day and flag keys use it.
+    // The signed-in member's uid, as day and flag keys use it: the installed
+    // source, else UsersManager::getUid.
     using UidSource = std::function<QString()>;
     static QString currentUid();
     static void setCurrentUidSource(UidSource source);
