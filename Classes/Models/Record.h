@@ -22,7 +22,7 @@
 //   - integers (int, qint64) and booleans take a number, a boolean or a
 //     numeric text; a text that is not a number fails the decoding; an integer
 //     that does not fit its field fails the decoding; a fraction is truncated;
-//   - double takes a number or a numeric text;
+//   - double and float take a finite number or numeric text that fits them;
 //   - text takes a text, a number (as its decimal text) or a boolean ("1"/"0");
 //   - a nested record (std::optional<R>) takes an object, a list of records
 //     (QList<R>) an array of objects, a QStringList an array of texts or numbers;
@@ -154,14 +154,14 @@ bool decodeValue(const QJsonValue& value, T& out) {
         out = static_cast<T>(n);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (value.isDouble()) return out = static_cast<T>(value.toDouble()), true;
-        if (value.isString()) {
-            bool ok = false;
-            const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok) out = static_cast<T>(d);
-            return ok;
+        bool ok = value.isDouble();
+        const double d = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
+        // Not a number, infinite, or too large for the field: not convertible.
+        if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
+            return false;
         }
-        return false;
+        out = static_cast<T>(d);
+        return true;
     } else if constexpr (std::is_same_v<T, QString>) {
         switch (value.type()) {
             case QJsonValue::String: out = value.toString(); return true;

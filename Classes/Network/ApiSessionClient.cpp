@@ -68,8 +68,6 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            effectivePort(a) == effectivePort(b);
 }
 
-// Every byte but the unreserved ones is percent-encoded, so '+', '&', '=',
-// '%', spaces and line breaks reach the server as the signed value.
 QByteArray formEncoded(const Parameters& parameters) {
     QByteArray out;
     for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
@@ -91,6 +89,14 @@ QUrl withQuery(const QString& address, const Parameters& parameters) {
         encoded += query;
     }
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+// "." and ".." segments would be resolved before the request leaves (an
+// encoded dot is a dot to the URL parser), so such an address could point
+// somewhere else than it says.
+bool hasDotSegment(const QUrl& url) {
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+    return segments.contains(QStringLiteral(".")) || segments.contains(QStringLiteral(".."));
 }
 
 bool acceptedContentType(const QByteArray& contentType) {
@@ -118,6 +124,10 @@ QByteArray userAgent() {
 
 }  // namespace
 
+QByteArray ApiSessionClient::encodeForm(const Parameters& parameters) {
+    return formEncoded(parameters);
+}
+
 ApiSessionClient& ApiSessionClient::sharedClient() {
     static ApiSessionClient* client = new ApiSessionClient;  // lives for the whole process
     return *client;
@@ -141,12 +151,7 @@ double ApiSessionClient::requestTimeout() {
 }
 
 QString ApiSessionClient::pathSegment(const QString& id) {
-    QByteArray encoded = QUrl::toPercentEncoding(id);
-    // "." and ".." would name this or the parent folder.
-    if (!encoded.isEmpty() && encoded.count('.') == encoded.size()) {
-        encoded.replace(".", "%2E");
-    }
-    return QString::fromLatin1(encoded);
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 // --- Headers -------------------------------------------------------------------
@@ -248,19 +253,41 @@ QNetworkRequest ApiSessionClient::makeRequest(const QUrl& url) const {
     return request;
 }
 
+bool ApiSessionClient::refuse(const QUrl& url, DataCompletion& completion) {
+    QString problem;
+    if (!url.isValid() || url.host().isEmpty()) {
+        problem = QStringLiteral("not a valid address");
+    } else if (hasDotSegment(url)) {
+        problem = QStringLiteral("the address has a \".\" or \"..\" segment");
+    } else {
+        return false;
+    }
+    qCWarning(lcNet).noquote() << "request refused:" << problem;
+    platform::MainQueue::instance().post([completion = std::move(completion), problem]() {
+        if (completion) {
+            completion(QByteArray(), 0, ApiError::transport(problem));
+        }
+    });
+    return true;
+}
+
 void ApiSessionClient::sendRequest(Method method, const QString& url, const Parameters& parameters,
                                    DataCompletion completion) {
+    const QUrl address = method == Method::Post ? QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode)
+                                                : withQuery(url, parameters);
+    if (refuse(address, completion)) {
+        return;
+    }
     QNetworkReply* reply = nullptr;
     switch (method) {
         case Method::Get:
-            reply = manager_.get(makeRequest(withQuery(url, parameters)));
+            reply = manager_.get(makeRequest(address));
             break;
         case Method::Delete:
-            reply = manager_.deleteResource(makeRequest(withQuery(url, parameters)));
+            reply = manager_.deleteResource(makeRequest(address));
             break;
         case Method::Post: {
-            QNetworkRequest request =
-                makeRequest(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
+            QNetworkRequest request = makeRequest(address);
             request.setHeader(
                 QNetworkRequest::ContentTypeHeader,
                 QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
@@ -273,6 +300,10 @@ void ApiSessionClient::sendRequest(Method method, const QString& url, const Para
 
 void ApiSessionClient::sendMultipart(const QString& url, const Parameters& parameters,
                                      const FilePart& file, DataCompletion completion) {
+    const QUrl address = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    if (refuse(address, completion)) {
+        return;
+    }
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](const QString& text) {
         QString escaped = text;
@@ -299,14 +330,17 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
     filePart.setBody(file.data);
     multipart->append(filePart);
 
-    QNetworkReply* reply =
-        manager_.post(makeRequest(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode)), multipart);
+    QNetworkReply* reply = manager_.post(makeRequest(address), multipart);
     multipart->setParent(reply);
     start(reply, true, std::move(completion));
 }
 
 void ApiSessionClient::download(const QString& url, DataCompletion completion) {
-    start(manager_.get(makeRequest(QUrl(url))), false, std::move(completion));
+    const QUrl address(url);
+    if (refuse(address, completion)) {
+        return;
+    }
+    start(manager_.get(makeRequest(address)), false, std::move(completion));
 }
 
 void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion completion) {

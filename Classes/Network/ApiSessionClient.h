@@ -88,9 +88,16 @@ class ApiSessionClient : public QObject {
     static double requestTimeout();
 
     // An id as one percent-encoded path segment, for the addresses that end
-    // in '/': "/", "?", "#", "%" and a segment of only dots cannot change the
-    // target. Use it for every id appended to an address.
+    // in '/': "/", "?", "#" and "%" in an id cannot change the target. Use it
+    // for every id appended to an address. (An id of only dots would still
+    // name a folder; the client refuses any address with a "." or ".."
+    // segment with a transport error, without sending it.)
     static QString pathSegment(const QString& id);
+
+    // The parameters as sent in a query or form body: every byte but the
+    // unreserved ones percent-encoded ('+' as %2B, space as %20), so the
+    // server decodes exactly the signed values.
+    static QByteArray encodeForm(const Parameters& parameters);
 
     // --- The generic road: prepare, sign (in the caller's dictionary), send,
     // decode into R.
@@ -119,6 +126,8 @@ class ApiSessionClient : public QObject {
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
     double timeoutInterval() const { return timeout_; }
+    // Forgets every client header (a test starts from a fresh client).
+    void clearHeaders() { headers_.clear(); }
 
     // Decodes an accepted answer body into R: the rule every caller relies on.
     template <typename R>
@@ -132,6 +141,9 @@ class ApiSessionClient : public QObject {
     void prepareCommon();
     QNetworkRequest makeRequest(const QUrl& url) const;
     void start(QNetworkReply* reply, bool json, DataCompletion completion);
+    // Completes at once with a transport error for an address that is not
+    // valid or holds a "." or ".." segment; true when it did.
+    static bool refuse(const QUrl& url, DataCompletion& completion);
 
     QNetworkAccessManager manager_;
     QList<QPair<QByteArray, QByteArray>> headers_;

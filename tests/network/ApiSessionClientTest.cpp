@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
+
+#include "Models/ModeBase.h"
+#include "Network/ApiSessionClient.h"
+#include "Network/Constants.h"
+#include "Platform/MainQueue.h"
+#include "TestSupport.h"
+#include "Util/AppConfig.h"
+
+using standin::RecordedRequest;
+using standin::Reply;
+using testing_support::waitUntil;
+
+namespace {
+
+// What a completion saw.
+template <typename R>
+struct Outcome {
+    int calls = 0;
+    bool onMainThread = true;
+    std::optional<R> record;
+    std::optional<ApiError> error;
+
+    ApiSessionClient::Completion<R> completion() {
+        return [this](std::optional<R> r, std::optional<ApiError> e) {
+            ++calls;
+            onMainThread =
+                onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            record = std::move(r);
+            error = std::move(e);
+        };
+    }
+};
+
+class ApiSessionClientTest : public ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ApiSessionClient::sharedClient().clearHeaders();
+        ApiSessionClient::setRequestTimeout(ApiSessionClient::kDefaultTimeoutSeconds);
+        sid = QString();
+        ApiSessionClient::setSessionIdProvider([this] { return sid; });
+    }
+    void TearDown() override {
+        ApiSessionClient::setSessionIdProvider(nullptr);
+        ApiSessionClient::setRequestTimeout(ApiSessionClient::kDefaultTimeoutSeconds);
+        ServiceTest::TearDown();
+    }
+
+    QString url(const QString& path) const { return AppConfig::instance().apiBaseUrl() + path; }
+
+    // Sends one ordinary GET (or an upload) and waits for its completion.
+    Outcome<ModeBase> get(const QString& path, Parameters parameters = {}) {
+        Outcome<ModeBase> outcome;
+        ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get, url(path), parameters,
+                                         outcome.completion());
+        EXPECT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+        return outcome;
+    }
+    Outcome<ModeBase> upload(const QString& path, ApiSessionClient::HeaderSet set) {
+        Outcome<ModeBase> outcome;
+        Parameters parameters;
+        ApiSessionClient::upload<ModeBase>(
+            url(path), parameters,
+            {QStringLiteral("file"), QStringLiteral("a.jpg"), QStringLiteral("image/jpeg"),
+             QByteArray("\xff\xd8", 2)},
+            set, outcome.completion());
+        EXPECT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+        return outcome;
+    }
+
+    QString sid;
+};
+
+}  // namespace
+
+TEST_F(ApiSessionClientTest, OrdinaryAndUploadHeaderSetsAndTheirStickiness) {
+    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json("{\"error\":0}"));
+
+    // A fresh client with no session id: the seven fixed headers, no x-sid.
+    get(QStringLiteral("/api/a"));
+    RecordedRequest request = service().lastRequest();
+    const struct {
+        const char* name;
+        QString value;
+    } fixed[] = {
+        {"x-code", QStringLiteral("velamor")},
+        {"x-platform", QStringLiteral("jailbreak")},
+        {"x-soft-version", AppConfig::instance().shortVersion()},
+        {"x-api-version", QStringLiteral("1.5")},
+        {"x-fr", QStringLiteral("market_appstore_01")},
+    };
+    for (const auto& header : fixed) {
+        EXPECT_EQ(request.header(QLatin1String(header.name)), header.value) << header.name;
+    }
+    EXPECT_TRUE(request.hasHeader(QStringLiteral("x-platform-version")));
+    EXPECT_TRUE(request.hasHeader(QStringLiteral("x-ua")));
+    EXPECT_FALSE(request.hasHeader(QStringLiteral("x-sid")));
+    EXPECT_FALSE(request.hasHeader(QStringLiteral("x-name")));
+    EXPECT_FALSE(request.hasHeader(QStringLiteral("x-uuid")));
+
+    // Each step: the session id at the time, the kind of request, and the
+    // x-sid / x-name the service then sees ("-" for absent).
+    struct Step {
+        QString sid;
+        bool isUpload;
+        QString expectedSid;
+        bool expectName;
+    } steps[] = {
+        {QStringLiteral("S1"), false, QStringLiteral("S1"), false},
+        {QStringLiteral("  "), false, QStringLiteral("S1"), false},  // blank: the last one stays
+        {QStringLiteral("(null)"), false, QStringLiteral("S1"), false},
+        {QStringLiteral("S2"), true, QStringLiteral("S2"), true},
+        {QString(), false, QStringLiteral("S2"), true},        // x-name stays after an upload
+        {QStringLiteral(""), true, QStringLiteral(""), true},  // uploads send an empty one
+        {QStringLiteral("S3"), false, QStringLiteral("S3"), true},
+        {QString(), true, QStringLiteral("-"), true},  // uploads drop it with no session id
+        {QString(), false, QStringLiteral("-"), true},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        sid = step.sid;
+        const auto outcome =
+            step.isUpload ? upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Upload)
+                          : get(QStringLiteral("/api/a"));
+        EXPECT_TRUE(outcome.record) << index;
+        request = service().lastRequest();
+        QString seenSid = request.hasHeader(QStringLiteral("x-sid"))
+                              ? request.header(QStringLiteral("x-sid"))
+                              : QStringLiteral("-");
+        // The stand-in's HTTP parser drops headers with an empty value, so
+        // the empty x-sid is read from the client itself.
+        if (step.expectedSid.isEmpty() && seenSid == QLatin1String("-") &&
+            ApiSessionClient::sharedClient().hasHeader("x-sid")) {
+            seenSid = QString::fromUtf8(ApiSessionClient::sharedClient().header("x-sid"));
+        }
+        EXPECT_EQ(seenSid, step.expectedSid) << "step " << index;
+        EXPECT_EQ(request.hasHeader(QStringLiteral("x-name")), step.expectName) << "step " << index;
+        EXPECT_EQ(request.hasHeader(QStringLiteral("x-uuid")), step.expectName) << "step " << index;
+        ++index;
+    }
+    // A multipart send with the ordinary preparation adds no x-name.
+    ApiSessionClient::sharedClient().clearHeaders();
+    sid = QStringLiteral("S4");
+    upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Ordinary);
+    EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")), QStringLiteral("S4"));
+    EXPECT_FALSE(service().lastRequest().hasHeader(QStringLiteral("x-name")));
+}
+
+TEST_F(ApiSessionClientTest, MemberAndDeviceHeadersNeverLeaveForAnotherHost) {
+    standin::StandinService other(AppConfig::instance().signatureSalt());
+    ASSERT_TRUE(other.start());
+    other.setFallback(Reply::text(QByteArray("\xff\xd8\xff", 3), QStringLiteral("image/jpeg")));
+    service().setFallback(Reply::json("{\"error\":0}"));
+
+    sid = QStringLiteral("secret-sid");
+    upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Upload);
+    ASSERT_TRUE(service().lastRequest().hasHeader(QStringLiteral("x-name")));
+
+    // The same server under another host name, and a server on another port.
+    const QString sameServerOtherName =
+        QStringLiteral("http://localhost:%1/api/a").arg(service().port());
+    const QString otherPort = other.baseUrl() + QStringLiteral("/img/a.jpg");
+    struct Target {
+        QString address;
+        standin::StandinService* server;
+        bool download;
+    } targets[] = {
+        {sameServerOtherName, &service(), false},
+        {otherPort, &other, true},
+        {sameServerOtherName, &service(), true},
+    };
+    for (const Target& target : targets) {
+        int calls = 0;
+        if (target.download) {
+            ApiSessionClient::sharedClient().download(
+                target.address, [&](QByteArray, int, std::optional<ApiError>) { ++calls; });
+        } else {
+            Parameters parameters;
+            ApiSessionClient::send<ModeBase>(
+                ApiSessionClient::Method::Get, target.address, parameters,
+                [&](std::optional<ModeBase>, std::optional<ApiError>) { ++calls; });
+        }
+        ASSERT_TRUE(waitUntil([&] { return calls == 1; })) << target.address.toStdString();
+        const RecordedRequest request = target.server->lastRequest();
+        EXPECT_TRUE(request.hasHeader(QStringLiteral("x-code"))) << target.address.toStdString();
+        for (const char* name : {"x-sid", "x-name", "x-uuid"}) {
+            EXPECT_FALSE(request.hasHeader(QLatin1String(name)))
+                << name << " to " << target.address.toStdString();
+        }
+    }
+    // The API host itself still gets them.
+    get(QStringLiteral("/api/a"));
+    EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")),
+              QStringLiteral("secret-sid"));
+    EXPECT_TRUE(service().lastRequest().hasHeader(QStringLiteral("x-uuid")));
+    other.stop();
+}
+
+TEST_F(ApiSessionClientTest, EveryVerbDeliversExactlyTheSignedValues) {
+    service().setFallback(Reply::json("{\"error\":0}"));
+    const QString tricky[] = {
+        QStringLiteral("a+b"),        QStringLiteral("x&y=z"),
+        QStringLiteral("100%"),       QStringLiteral("%2B%zz"),
+        QStringLiteral("two words"),  QStringLiteral("line\nbreak\r\n"),
+        QStringLiteral("你好，世界"), QStringLiteral("😀"),
+        QStringLiteral("?#/;"),
+    };
+    struct Verb {
+        const char* name;
+        std::function<void(Parameters&, ApiSessionClient::Completion<ModeBase>)> send;
+    } verbs[] = {
+        {"GET",
+         [&](Parameters& p, auto c) {
+             ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get,
+                                              url(QStringLiteral("/api/v")), p, c);
+         }},
+        {"POST",
+         [&](Parameters& p, auto c) {
+             ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Post,
+                                              url(QStringLiteral("/api/v")), p, c);
+         }},
+        {"DELETE",
+         [&](Parameters& p, auto c) {
+             ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Delete,
+                                              url(QStringLiteral("/api/v")), p, c);
+         }},
+        {"multipart",
+         [&](Parameters& p, auto c) {
+             ApiSessionClient::upload<ModeBase>(
+                 url(QStringLiteral("/api/v")), p,
+                 {QStringLiteral("file"), QStringLiteral("v.amr"), QStringLiteral("audio/amr"),
+                  QByteArray("#!AMR\n")},
+                 ApiSessionClient::HeaderSet::Ordinary, c);
+         }},
+    };
+    for (const Verb& verb : verbs) {
+        Parameters parameters;
+        int i = 0;
+        for (const QString& value : tricky) {
+            parameters.insert(QStringLiteral("k%1").arg(i++), value);
+        }
+        parameters.insert(QStringLiteral("键"), QStringLiteral("值"));
+        parameters.insert(QStringLiteral("n"), 42);
+        Outcome<ModeBase> outcome;
+        verb.send(parameters, outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; })) << verb.name;
+        EXPECT_TRUE(outcome.record) << verb.name;
+        const RecordedRequest request = service().lastRequest();
+        EXPECT_EQ(request.method,
+                  QLatin1String(verb.name == QLatin1String("multipart") ? "POST" : verb.name));
+        EXPECT_TRUE(request.signatureOk) << verb.name;
+        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+            EXPECT_EQ(request.param(it.key()), Util::parameterText(it.value()))
+                << verb.name << " " << it.key().toStdString();
+        }
+        EXPECT_EQ(request.parameters().size(), parameters.size()) << verb.name;
+    }
+    // The multipart body: text fields first, then the one file part.
+    const RecordedRequest multipart = service().lastRequest();
+    ASSERT_FALSE(multipart.parts.isEmpty());
+    const standin::Part file = multipart.parts.last();
+    EXPECT_EQ(file.name, QStringLiteral("file"));
+    EXPECT_EQ(file.fileName, QStringLiteral("v.amr"));
+    EXPECT_EQ(file.contentType, QStringLiteral("audio/amr"));
+    EXPECT_EQ(file.data, QByteArray("#!AMR\n"));
+    for (int i = 0; i + 1 < multipart.parts.size(); ++i) {
+        EXPECT_TRUE(multipart.parts[i].fileName.isEmpty());
+    }
+}
+
+TEST_F(ApiSessionClientTest, AFixedQueryOfTheAddressComesFirstAndStaysOutOfTheSignature) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/followers"),
+                     Reply::json("{\"error\":0}"));
+    service().setUnsignedKeys(QStringLiteral("/api/followers"),
+                              {QStringLiteral("page"), QStringLiteral("per_page")});
+    Parameters parameters{{QStringLiteral("uid"), QStringLiteral("7")}};
+    Outcome<ModeBase> outcome;
+    ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get, Constants::get_API_FOLLOWERS(),
+                                     parameters, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.record);
+    const RecordedRequest request = service().lastRequest();
+    ASSERT_GE(request.query.size(), 2);
+    EXPECT_EQ(request.query[0], qMakePair(QStringLiteral("page"), QStringLiteral("1")));
+    EXPECT_EQ(request.query[1], qMakePair(QStringLiteral("per_page"), QStringLiteral("200")));
+    EXPECT_TRUE(request.signatureOk);
+}
+
+TEST_F(ApiSessionClientTest, AnIdInAPathStaysOneSegment) {
+    service().setFallback(Reply::json("{\"error\":0}"));
+    const QString ids[] = {
+        QStringLiteral("12"),
+        QStringLiteral("a/b"),
+        QStringLiteral("?x=1"),
+        QStringLiteral("#f"),
+        QStringLiteral("%2F"),
+        QStringLiteral("中 文+"),
+        QStringLiteral("../../users/login"),
+        QStringLiteral("..."),
+        // Only dots would name a folder: refused without being sent.
+        QStringLiteral(".."),
+        QStringLiteral("."),
+    };
+    for (const QString& id : ids) {
+        const bool dots = id == QLatin1String("..") || id == QLatin1String(".");
+        service().clearRequests();
+        Parameters parameters;
+        Outcome<ModeBase> outcome;
+        ApiSessionClient::send<ModeBase>(
+            ApiSessionClient::Method::Delete,
+            Constants::get_API_DELETEALBUMS() + ApiSessionClient::pathSegment(id), parameters,
+            outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; })) << id.toStdString();
+        if (dots) {
+            ASSERT_TRUE(outcome.error) << id.toStdString();
+            EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+            EXPECT_EQ(service().requestCount(), 0) << id.toStdString();
+            continue;
+        }
+        ASSERT_EQ(service().requestCount(), 1) << id.toStdString();
+        const RecordedRequest request = service().lastRequest();
+        const QString prefix = QStringLiteral("/api/albums/");
+        ASSERT_TRUE(request.rawPath.startsWith(prefix)) << request.rawPath.toStdString();
+        const QString segment = request.rawPath.mid(prefix.size());
+        EXPECT_FALSE(segment.contains(QLatin1Char('/'))) << segment.toStdString();
+        EXPECT_EQ(QString::fromUtf8(QByteArray::fromPercentEncoding(segment.toUtf8())), id);
+        EXPECT_TRUE(request.signatureOk) << id.toStdString();
+    }
+}
+
+TEST_F(ApiSessionClientTest, AnswerHandlingTable) {
+    using Kind = ApiError::Kind;
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool record;
+        Kind kind;
+        int status;
+    } cases[] = {
+        {"valid object", Reply::json(R"({"error":-2,"error_reason":"密码错误"})"), true,
+         Kind::Transport, 200},
+        {"json with charset",
+         Reply::text(R"({"error":0})", QStringLiteral("application/json; charset=utf-8")), true,
+         Kind::Transport, 200},
+        {"text/json", Reply::text(R"({"error":0})", QStringLiteral("text/json")), true,
+         Kind::Transport, 200},
+        {"text/javascript", Reply::text(R"({"error":0})", QStringLiteral("text/javascript")), true,
+         Kind::Transport, 200},
+        {"201", Reply::json(R"({"error":0})", 201), true, Kind::Transport, 201},
+        {"404", Reply::json(R"({"error":-404})", 404), false, Kind::Transport, 404},
+        {"500", Reply::json(R"({"error":0})", 500), false, Kind::Transport, 500},
+        {"302", Reply::json(R"({"error":0})", 302), false, Kind::Transport, 302},
+        {"text/html", Reply::text(R"({"error":0})", QStringLiteral("text/html")), false,
+         Kind::Transport, 200},
+        {"not JSON", Reply::json("<html>oops</html>"), false, Kind::Transport, 200},
+        {"truncated JSON", Reply::json(R"({"error":0,"error_rea)"), false, Kind::Transport, 200},
+        {"empty", Reply::json(""), false, Kind::UnreadableAnswer, 200},
+        {"one space", Reply::json(" "), false, Kind::UnreadableAnswer, 200},
+        {"JSON array", Reply::json(R"([{"error":0}])"), false, Kind::UnreadableAnswer, 200},
+        {"JSON text", Reply::json(R"("ok")"), false, Kind::Transport, 200},
+        {"does not decode", Reply::json(R"({"error":"abc"})"), false, Kind::UnreadableAnswer, 200},
+        {"connection dropped", Reply::dropped(), false, Kind::Transport, 200},
+    };
+    for (const Case& c : cases) {
+        const QString path =
+            QStringLiteral("/api/case/") + QLatin1String(c.name).toString().replace(' ', '_');
+        service().answer(QStringLiteral("GET"), path, c.reply);
+        Outcome<ModeBase> outcome;
+        Parameters parameters;
+        ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get, url(path), parameters,
+                                         outcome.completion());
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; })) << c.name;
+        testing_support::spin(30);  // a second call would show up now
+        EXPECT_EQ(outcome.calls, 1) << c.name;
+        EXPECT_TRUE(outcome.onMainThread) << c.name;
+        EXPECT_EQ(outcome.record.has_value(), c.record) << c.name;
+        EXPECT_NE(outcome.record.has_value(), outcome.error.has_value()) << c.name;
+        if (outcome.error) {
+            EXPECT_EQ(outcome.error->kind, c.kind) << c.name;
+            if (c.reply.drop) {
+                continue;
+            }
+            EXPECT_EQ(outcome.error->httpStatus, c.status) << c.name;
+        }
+    }
+    EXPECT_EQ(service().requestCount(),
+              int(std::size(cases)));  // nothing retried, no redirect followed
+    const auto first = [&] {
+        Outcome<ModeBase> outcome;
+        Parameters parameters;
+        ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get,
+                                         url(QStringLiteral("/api/case/valid_object")), parameters,
+                                         outcome.completion());
+        waitUntil([&] { return outcome.calls > 0; });
+        return outcome;
+    }();
+    ASSERT_TRUE(first.record);
+    EXPECT_EQ(first.record->error, -2);
+    EXPECT_EQ(first.record->error_reason, QStringLiteral("密码错误"));
+}
+
+TEST_F(ApiSessionClientTest, NoServerIsATransportError) {
+    standin::StandinService gone(AppConfig::instance().signatureSalt());
+    ASSERT_TRUE(gone.start());
+    const QString address = gone.baseUrl() + QStringLiteral("/api/a");
+    gone.stop();
+    Outcome<ModeBase> outcome;
+    Parameters parameters;
+    ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Post, address, parameters,
+                                     outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+    testing_support::spin(30);
+    EXPECT_EQ(outcome.calls, 1);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+    EXPECT_EQ(outcome.error->httpStatus, 0);
+}
+
+TEST_F(ApiSessionClientTest, ASilentServerTimesOutAfterThirtySeconds) {
+    auto& queue = platform::MainQueue::instance();
+    queue.useVirtualTime();
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/slow"), Reply::delayed(60000));
+    Outcome<ModeBase> outcome;
+    Parameters parameters;
+    ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get,
+                                     url(QStringLiteral("/api/slow")), parameters,
+                                     outcome.completion());
+    EXPECT_EQ(ApiSessionClient::sharedClient().timeoutInterval(), 30.0);
+    ASSERT_TRUE(waitUntil([&] { return service().requestCount() == 1; }));
+    queue.advance(29.9);
+    testing_support::spin(50);
+    EXPECT_EQ(outcome.calls, 0);
+    queue.advance(0.2);
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(outcome.error->timedOut);
+    EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+    testing_support::spin(50);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(ApiSessionClientTest, AShortenedTimeOutAppliesToTheNextPreparation) {
+    ApiSessionClient::setRequestTimeout(0.3);
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/slow"), Reply::delayed(60000));
+    const auto outcome = get(QStringLiteral("/api/slow"));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_TRUE(outcome.error->timedOut);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(ApiSessionClientTest, ACompletionBoundToAnOwnerIsDroppedOnceTheOwnerIsGone) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/late"), Reply::delayed(200));
+    auto owner = std::make_unique<platform::Lifetime>();
+    int dropped = 0;
+    int kept = 0;
+    Parameters first;
+    Parameters second;
+    ApiSessionClient::send<ModeBase>(
+        ApiSessionClient::Method::Get, url(QStringLiteral("/api/late")), first,
+        platform::guarded(owner->token(),
+                          [&](std::optional<ModeBase>, std::optional<ApiError>) { ++dropped; }));
+    ApiSessionClient::send<ModeBase>(
+        ApiSessionClient::Method::Get, url(QStringLiteral("/api/late")), second,
+        [&](std::optional<ModeBase>, std::optional<ApiError>) { ++kept; });
+    owner.reset();  // the screen goes away before the answer
+    ASSERT_TRUE(waitUntil([&] { return kept == 1; }));
+    testing_support::spin(50);
+    EXPECT_EQ(dropped, 0);
+}
+
+namespace {
+
+struct Photo {
+    QString id;
+    bool photoMaster = false;
+    static auto fields() {
+        return std::make_tuple(record::field("id", &Photo::id),
+                               record::field("photoMaster", &Photo::photoMaster));
+    }
+};
+
+struct Owner {
+    QString uid;
+    int age = 0;
+    static auto fields() {
+        return std::make_tuple(record::field("uid", &Owner::uid),
+                               record::field("age", &Owner::age));
+    }
+};
+
+struct Album : ModeBase {
+    int total_pages = 0;
+    std::optional<Owner> owner;
+    QList<Photo> list;
+    static auto fields() {
+        return std::tuple_cat(ModeBase::fields(),
+                              std::make_tuple(record::field("total_pages", &Album::total_pages),
+                                              record::field("owner", &Album::owner),
+                                              record::field("list", &Album::list)));
+    }
+};
+
+}  // namespace
+
+TEST_F(ApiSessionClientTest, DecodesARecordWithANestedRecordAndAList) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/albums"),
+                     Reply::json(R"({"error":0,"total_pages":"3","owner":{"uid":77,"age":"29"},
+                         "list":[{"id":"p1","photoMaster":1},{"id":2,"extra":[1]}],"unknown":{}})"));
+    Outcome<Album> outcome;
+    Parameters parameters;
+    ApiSessionClient::send<Album>(ApiSessionClient::Method::Get, Constants::get_API_ALBUMS(),
+                                  parameters, outcome.completion());
+    ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+    ASSERT_TRUE(outcome.record);
+    EXPECT_EQ(outcome.record->total_pages, 3);
+    ASSERT_TRUE(outcome.record->owner);
+    EXPECT_EQ(outcome.record->owner->uid, QStringLiteral("77"));
+    EXPECT_EQ(outcome.record->owner->age, 29);
+    ASSERT_EQ(outcome.record->list.size(), 2);
+    EXPECT_TRUE(outcome.record->list[0].photoMaster);
+    EXPECT_EQ(outcome.record->list[1].id, QStringLiteral("2"));
+    EXPECT_FALSE(outcome.record->list[1].photoMaster);
+}
