@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 
-#include "Util/AppConfig.h"
+#include "Platform/Bundle.h"
 
 namespace platform {
 
@@ -39,21 +39,19 @@ Image Image::named(const QString& name) {
     if (name.isEmpty()) {
         return {};
     }
-    QStringList folders{AppConfig::instance().resourcePath()};
-    folders += searchFolders();
-    const QString base = QFileInfo(name).suffix().isEmpty() ? name : QString();
+    const QString bundled = Bundle::imagePath(name);
+    if (!bundled.isEmpty()) {
+        return fromFile(bundled);
+    }
+    const bool hasType = !QFileInfo(name).suffix().isEmpty();
     QStringList candidates;
-    if (base.isEmpty()) {
+    if (hasType) {
         candidates << name;
     } else {
         candidates << name + QStringLiteral("@2x.png") << name + QStringLiteral(".png")
-                   << name + QStringLiteral("@3x.png") << name + QStringLiteral(".jpg")
-                   << name + QStringLiteral(".gif") << name;
+                   << name + QStringLiteral(".jpg") << name + QStringLiteral(".gif") << name;
     }
-    for (const QString& folder : folders) {
-        if (folder.isEmpty()) {
-            continue;
-        }
+    for (const QString& folder : searchFolders()) {
         const QDir dir(folder);
         for (const QString& c : candidates) {
             const QString path = dir.filePath(c);

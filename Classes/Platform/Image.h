@@ -20,9 +20,9 @@ class Image {
     Image() = default;
     explicit Image(QImage bitmap, double scale = 1.0);
 
-    // Looks a bundle picture up by name in the resource folder ("x", "x.png",
-    // "x@2x.png" and "x@3x.png"; the @Nx suffix sets the scale), then in the
-    // folders added with addSearchFolder. Null when not found.
+    // Looks a picture up by name: the bundle's pictures first (Bundle), then
+    // the folders added with addSearchFolder ("x@2x.png", "x.png", "x.jpg",
+    // "x.gif"; an "@Nx" suffix sets the scale). Null when not found.
     static Image named(const QString& name);
     static void addSearchFolder(const QString& folder);
     static Image fromFile(const QString& path);

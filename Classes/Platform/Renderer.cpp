@@ -111,7 +111,38 @@ void Renderer::drawInSuperview(QPainter& painter, View& view, double inheritedOp
                                state.transform *
                                QTransform::fromTranslate(state.position.x(), state.position.y());
     painter.setTransform(toSuper, true);
-    drawContents(painter, view, opacity);
+    if (state.opacity < 0.999 && !view.subviews().empty()) {
+        drawAsGroup(painter, view, opacity);
+    } else {
+        drawContents(painter, view, opacity);
+    }
+    painter.restore();
+}
+
+void Renderer::drawAsGroup(QPainter& painter, View& view, double opacity) {
+    // A translucent view with subviews fades as one picture: its subtree is
+    // drawn opaque into a layer of device pixels, then laid down with the
+    // opacity, so overlapping subviews do not show through each other.
+    QPaintDevice* device = painter.device();
+    QRect area(0, 0, device->width(), device->height());
+    if (painter.hasClipping()) {
+        area &= painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    }
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHints(painter.renderHints());
+        p.setTransform(painter.worldTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
+        drawContents(p, view, 1.0);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(opacity);
+    painter.drawImage(area.topLeft(), layer);
     painter.restore();
 }
 

@@ -13,7 +13,7 @@ class View;
 // animations in flight show now). Per view, bottom to top: shadow,
 // background (rounded by the corner radius), the view's own draw(), the
 // subviews (clipped to the rounded bounds when clipsToBounds), the border.
-// Opacity multiplies down the tree; hidden views and their subtrees are
+// A translucent view with subviews is faded as one picture; hidden views and their subtrees are
 // skipped. Layout is brought up to date first.
 class Renderer {
   public:
@@ -28,6 +28,7 @@ class Renderer {
 
   private:
     static void drawContents(QPainter& painter, View& view, double opacity);
+    static void drawAsGroup(QPainter& painter, View& view, double opacity);
     static void drawShadow(QPainter& painter, const View& view, const QPainterPath& shape,
                            double opacity);
 };

@@ -134,6 +134,7 @@ TextBlock::TextBlock(const QString& text, const Font& font, double width, int ma
         line->layout.beginLayout();
         QTextLine tl = line->layout.createLine();
         if (tl.isValid()) {
+            tl.setLineWidth(1e7);
             tl.setPosition(QPointF(0, 0));
             line->width = tl.naturalTextWidth();
         }
