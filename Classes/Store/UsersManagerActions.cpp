@@ -2,8 +2,10 @@
 // blacklisting, visitors, followers, the own-profile refresh and the profile
 // save.
 
+#include "App/AppManager.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
+#include "Store/AppDataHelper.h"
 #include "Store/UsersManager.h"
 #include "UIExtensions/ProgressOverlay.h"
 #include "UIExtensions/Show.h"
@@ -26,6 +28,49 @@ UsersManager::Screen* tabFrame() {
 }
 
 }  // namespace
+
+void UsersManager::ring(Screen* screen, const QString& uid) {
+    AppDataHelper& greetings = AppDataHelper::share();
+    if (greetings.isRing(uid)) {
+        Show::showNotification(screen, QStringLiteral("已打招呼"));
+        return;
+    }
+    // Recorded before it is sent: a greeting that fails to go out still
+    // counts for today.
+    RingUserData greeting;
+    greeting.uid_self = getUid();
+    greeting.uid_target = uid;
+    greeting.src = QStringLiteral("home");
+    greetings.createRing(screen, greeting);
+    postRing(
+        screen,
+        Parameters{{QStringLiteral("uid"), uid}, {QStringLiteral("src"), QStringLiteral("home")}},
+        false);
+}
+
+void UsersManager::batchring(Screen* screen, const QString& uids) {
+    const QStringList parts = uids.split(u',');
+    if (parts.size() < 2) {
+        return;
+    }
+    AppDataHelper& greetings = AppDataHelper::share();
+    for (const QString& uid : parts) {
+        // Short parts are no member ids; they still go in the text sent.
+        if (Util::isBlank(uid) || uid.size() <= 4) {
+            continue;
+        }
+        RingUserData greeting;
+        greeting.uid_self = getUid();
+        greeting.uid_target = uid;
+        greeting.src = QStringLiteral("home");
+        greetings.createRing(screen, greeting);
+    }
+    postRing(screen,
+             Parameters{{QStringLiteral("uids"), uids},
+                        {QStringLiteral("src"), QStringLiteral("1")},
+                        {QStringLiteral("idfa"), AppManager::share().idfaString()}},
+             true);
+}
 
 void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
     auto completion = [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
