@@ -8,6 +8,23 @@
 
 namespace platform {
 
+namespace {
+
+// Longer delays are kept as "about a century" so that due times never
+// overflow (an infinite or absurd delay simply never comes due).
+constexpr qint64 kMaxDelayMicros = qint64(100) * 365 * 24 * 3600 * 1000000;
+
+qint64 secondsToMicros(double seconds) {
+    if (!(seconds > 0)) {  // also NaN
+        return 0;
+    }
+    const double micros = seconds * 1e6;
+    return micros >= double(kMaxDelayMicros) ? kMaxDelayMicros
+                                             : static_cast<qint64>(std::trunc(micros));
+}
+
+}  // namespace
+
 MainQueue& MainQueue::instance() {
     static MainQueue* queue = new MainQueue();  // lives for the whole process
     return *queue;
@@ -31,11 +48,12 @@ QDateTime MainQueue::currentDateTime() const {
     return QDateTime::currentDateTime();
 }
 
-MainQueue::TaskId MainQueue::post(Task task) { return postAfterMicros(0, std::move(task)); }
+MainQueue::TaskId MainQueue::post(Task task) {
+    return postAfterMicros(0, std::move(task));
+}
 
 MainQueue::TaskId MainQueue::postAfter(double seconds, Task task) {
-    const double micros = std::max(0.0, seconds) * 1e6;
-    return postAfterMicros(static_cast<qint64>(std::trunc(micros)), std::move(task));
+    return postAfterMicros(secondsToMicros(seconds), std::move(task));
 }
 
 MainQueue::TaskId MainQueue::postAfterMicros(qint64 micros, Task task) {
@@ -43,13 +61,14 @@ MainQueue::TaskId MainQueue::postAfterMicros(qint64 micros, Task task) {
         QThread::currentThread() != QCoreApplication::instance()->thread()) {
         // From another thread: hand the post over to the main thread.
         QMetaObject::invokeMethod(
-            this, [this, micros, task = std::move(task)]() mutable {
+            this,
+            [this, micros, task = std::move(task)]() mutable {
                 postAfterMicros(micros, std::move(task));
             },
             Qt::QueuedConnection);
         return 0;
     }
-    return enqueue(nowMicros() + std::max<qint64>(0, micros), std::move(task));
+    return enqueue(nowMicros() + std::clamp<qint64>(micros, 0, kMaxDelayMicros), std::move(task));
 }
 
 MainQueue::TaskId MainQueue::enqueue(qint64 due, Task task) {
@@ -72,7 +91,9 @@ bool MainQueue::cancel(TaskId id) {
     return true;
 }
 
-bool MainQueue::isPending(TaskId id) const { return index_.count(id) != 0; }
+bool MainQueue::isPending(TaskId id) const {
+    return index_.count(id) != 0;
+}
 
 void MainQueue::arm() {
     if (draining_) {
@@ -125,7 +146,9 @@ void MainQueue::drain() {
     arm();
 }
 
-void MainQueue::runDue() { drain(); }
+void MainQueue::runDue() {
+    drain();
+}
 
 void MainQueue::useVirtualTime(const QDateTime& wallStart) {
     virtual_ = true;
@@ -147,14 +170,19 @@ void MainQueue::setCurrentDateTime(const QDateTime& wall) {
 }
 
 void MainQueue::advance(double seconds) {
-    advanceMicros(static_cast<qint64>(std::llround(std::max(0.0, seconds) * 1e6)));
+    if (!(seconds > 0)) {
+        return;
+    }
+    const double micros = std::round(seconds * 1e6);
+    advanceMicros(micros >= double(kMaxDelayMicros) ? kMaxDelayMicros
+                                                    : static_cast<qint64>(micros));
 }
 
 void MainQueue::advanceMicros(qint64 micros) {
     if (!virtual_) {
         return;
     }
-    const qint64 target = virtualNow_ + std::max<qint64>(0, micros);
+    const qint64 target = virtualNow_ + std::clamp<qint64>(micros, 0, kMaxDelayMicros);
     draining_ = true;
     while (runOne(target)) {
     }
@@ -189,7 +217,7 @@ Timer::~Timer() {
 
 void Timer::scheduleNext() {
     auto& queue = MainQueue::instance();
-    const qint64 period = static_cast<qint64>(std::llround(interval_ * 1e6));
+    const qint64 period = std::max<qint64>(1, secondsToMicros(interval_));
     const qint64 now = queue.nowMicros();
     nextDue_ += period;
     if (nextDue_ <= now) {

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -123,6 +124,22 @@ TEST_F(VirtualClockTest, WallClockMovesWithAdvance) {
     EXPECT_EQ(queue().currentDateTime(), start.addSecs(45));
     queue().setCurrentDateTime(start);
     EXPECT_EQ(queue().currentDateTime(), start);
+}
+
+TEST_F(VirtualClockTest, DelaysTooLongToRepresentStayPendingInsteadOfOverflowing) {
+    const double delays[] = {1e300, std::numeric_limits<double>::infinity(), 9.3e12};
+    for (const double delay : delays) {
+        queue().postAfter(delay, record("never"));
+    }
+    auto timer = Timer::scheduled(std::numeric_limits<double>::infinity(), true,
+                                  [&](Timer&) { log.push_back("timer"); });
+    queue().postAfter(std::numeric_limits<double>::quiet_NaN(), record("nan-is-now"));
+    queue().advance(1e9);
+    EXPECT_EQ(log, (std::vector<std::string>{at("nan-is-now", 0)}));
+    EXPECT_EQ(queue().pendingCount(), 4);
+    timer->invalidate();
+    queue().advance(std::numeric_limits<double>::infinity());
+    EXPECT_GT(queue().now(), 1e9);
 }
 
 TEST(RealClockTest, DelayedTaskRunsNoEarlierThanAsked) {

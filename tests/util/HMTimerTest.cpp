@@ -189,6 +189,7 @@ TEST_F(HMTimerTest, DelayIsTheDurationInWholeNanosecondsTruncated) {
         ASSERT_EQ(recorder->delays.size(), 1u);
         EXPECT_EQ(recorder->delays.front(), c.nanos) << c.duration;
         EXPECT_EQ(HMTimer::delayNanoseconds(c.duration), c.nanos) << c.duration;
+        recorder->pending.clear();  // the pending tick holds the timer, which holds the queue
     }
 }
 
@@ -202,6 +203,7 @@ TEST_F(HMTimerTest, RepeatsIsReadAfterTheHandlerAndEachTickAsksAFullPeriod) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(recorder->delays, (std::vector<qint64>{500000000, 500000000, 500000000}));
     EXPECT_TRUE(timer->isValid());
+    recorder->pending.clear();
 }
 
 TEST_F(HMTimerTest, HandlerRunTimeAddsToThePeriodInRealTime) {
