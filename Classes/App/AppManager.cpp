@@ -1,0 +1,12 @@
+#include "App/AppManager.h"
+
+#include "Platform/DeviceInfo.h"
+
+AppManager& AppManager::share() {
+    static AppManager* instance = new AppManager();  // lives for the whole process
+    return *instance;
+}
+
+QString AppManager::idfaString() const {
+    return platform::DeviceInfo::advertisingIdentifier();
+}

@@ -1,0 +1,134 @@
+// HttpClientUtil: voice calls, drift bottles, abilities, the gift chart, the
+// members online and the mobile-fare page. Nothing in the app calls them yet.
+
+#include "Models/ModeAbility.h"
+#include "Models/ModeActivityMobile.h"
+#include "Models/ModeBase.h"
+#include "Network/Constants.h"
+#include "Network/HttpClientUtil.h"
+#include "Network/HttpClientUtilSupport.h"
+#include "ViewControllers/Discovery/ModeSearchResult.h"
+#include "ViewControllers/Discovery/RankList.h"
+#include "ViewControllers/Messages/ModeBottleMsg.h"
+#include "ViewControllers/Messages/ModeOnlineNum.h"
+#include "ViewControllers/Messages/ModePickupBottleMsg.h"
+#include "ViewControllers/Messages/ModeVoipAccount.h"
+#include "ViewControllers/Messages/ModeVoipBlurCall.h"
+#include "ViewControllers/Messages/ModeVoipCallUserInfo.h"
+#include "ViewControllers/Messages/ModeVoipCallUserList.h"
+#include "ViewControllers/Messages/ModeVoipUserInfo.h"
+
+using Method = ApiSessionClient::Method;
+using FilePart = ApiSessionClient::FilePart;
+
+void HttpClientUtil::ReqVoipCall(Parameters& parameters, Completion<ModeBase> completion) {
+    ApiSessionClient::send<ModeBase>(Method::Post, Constants::get_API_Reqcall(), parameters,
+                                     std::move(completion));
+}
+
+void HttpClientUtil::getVoipList(Parameters& parameters,
+                                 Completion<ModeVoipCallUserList> completion) {
+    ApiSessionClient::send<ModeVoipCallUserList>(Method::Get, Constants::get_API_Voip(), parameters,
+                                                 std::move(completion));
+}
+
+void HttpClientUtil::VoipBlurCall(Parameters& parameters, Completion<ModeVoipBlurCall> completion) {
+    ApiSessionClient::send<ModeVoipBlurCall>(Method::Post, Constants::get_API_Blurcall(),
+                                             parameters, std::move(completion));
+}
+
+void HttpClientUtil::VoipAgree(Parameters& parameters, Completion<ModeBase> completion) {
+    ApiSessionClient::send<ModeBase>(Method::Post, Constants::get_API_VoipAgree(), parameters,
+                                     std::move(completion));
+}
+
+void HttpClientUtil::getVoipAccount(Parameters& parameters,
+                                    Completion<ModeVoipAccount> completion) {
+    ApiSessionClient::send<ModeVoipAccount>(Method::Get, Constants::get_API_VoipAccount(),
+                                            parameters, std::move(completion));
+}
+
+void HttpClientUtil::getVoipUserAccount(Parameters& parameters,
+                                        Completion<ModeVoipUserInfo> completion) {
+    ApiSessionClient::send<ModeVoipUserInfo>(Method::Get, Constants::get_API_VoipUserProfile(),
+                                             parameters, std::move(completion));
+}
+
+void HttpClientUtil::getVoipCallUserInfo(Parameters& parameters,
+                                         Completion<ModeVoipCallUserInfo> completion) {
+    ApiSessionClient::send<ModeVoipCallUserInfo>(Method::Post, Constants::get_API_VoipCall(),
+                                                 parameters, std::move(completion));
+}
+
+void HttpClientUtil::VoipCallHangup(Parameters& parameters, Completion<ModeBase> completion) {
+    ApiSessionClient::send<ModeBase>(Method::Post, Constants::get_API_VoipCallHangup(), parameters,
+                                     std::move(completion));
+}
+
+void HttpClientUtil::VoipCallDelete(Parameters& parameters, Completion<ModeBase> completion) {
+    ApiSessionClient::send<ModeBase>(Method::Post, Constants::get_API_VoipCallDelete(), parameters,
+                                     std::move(completion));
+}
+
+void HttpClientUtil::getVoipCallOnlineNum(Parameters& parameters,
+                                          Completion<ModeOnlineNum> completion) {
+    ApiSessionClient::send<ModeOnlineNum>(Method::Get, Constants::get_API_VoipCallOnlineNum(),
+                                          parameters, std::move(completion));
+}
+
+void HttpClientUtil::sendBottle(Parameters& parameters, int type, const QByteArray& data,
+                                Completion<ModeBottleMsg> completion) {
+    const QString address = Constants::get_API_SendBottle();
+    // The media types of a bottle: 3 a voice, 2 a picture. Without data, or
+    // for any other type, only the signed fields go (no file part).
+    if (data.isNull() || (type != 2 && type != 3)) {
+        ApiSessionClient::send<ModeBottleMsg>(Method::Post, address, parameters,
+                                              std::move(completion));
+        return;
+    }
+    const FilePart file = type == 3 ? FilePart{QStringLiteral("file"), QStringLiteral("sound"),
+                                               QStringLiteral("audio/mp3"), data}
+                                    : FilePart{QStringLiteral("file"), QStringLiteral("add.png"),
+                                               QStringLiteral("image/png"), data};
+    ApiSessionClient::upload<ModeBottleMsg>(
+        address, parameters, file, ApiSessionClient::HeaderSet::Ordinary, std::move(completion));
+}
+
+void HttpClientUtil::pickupBottle(Parameters& parameters,
+                                  Completion<ModePickupBottleMsg> completion) {
+    ApiSessionClient::send<ModePickupBottleMsg>(
+        Method::Post, Constants::get_API_PICKUPBOTTLE(), parameters,
+        httpclientutil::loggedBefore<ModePickupBottleMsg>("_data =", std::move(completion)));
+}
+
+void HttpClientUtil::getAbilities(Parameters& parameters, Completion<ModeAbility> completion) {
+    ApiSessionClient::send<ModeAbility>(
+        Method::Get, Constants::get_API_ABILITIES(), parameters,
+        httpclientutil::loggedBefore<ModeAbility>("abilities:", std::move(completion)));
+}
+
+void HttpClientUtil::getRankList(Parameters& parameters, Completion<RankList> completion) {
+    ApiSessionClient::send<RankList>(Method::Get, Constants::get_API_RANKLIST(), parameters,
+                                     std::move(completion));
+}
+
+void HttpClientUtil::getOnline(Parameters& parameters, Completion<ModeSearchResult> completion) {
+    parameters.insert(QStringLiteral("fields"), QStringLiteral("monologue,interests"));
+    ApiSessionClient::send<ModeSearchResult>(
+        Method::Get, Constants::get_API_ONLINE(), parameters,
+        httpclientutil::loggedBefore<ModeSearchResult>("online:", std::move(completion)));
+}
+
+void HttpClientUtil::getActivityMobile(Parameters& parameters,
+                                       Completion<ModeActivityMobile> completion) {
+    // The page's server takes the caller's keys as they are: no "ts", no
+    // "hash", so this call goes under the road's signing step.
+    ApiSessionClient::iniHeaders();
+    ApiSessionClient::sharedClient().sendRequest(
+        Method::Post, Constants::get_API_MobileFare(), parameters,
+        [completion = std::move(completion)](QByteArray body, int status,
+                                             std::optional<ApiError> error) {
+            ApiSessionClient::deliver<ModeActivityMobile>(completion, body, status,
+                                                          std::move(error));
+        });
+}

@@ -1,0 +1,827 @@
+// Every request operation against the stand-in service, one table row each:
+// verb, path, the keys that reach the server, the header set, the signature
+// and the record the answer is decoded into.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <functional>
+
+#include "App/ModeNotifies.h"
+#include "Models/ModeAbility.h"
+#include "Models/ModeActivityMobile.h"
+#include "Models/ModeAvatar.h"
+#include "Models/ModeBase.h"
+#include "Models/ModeClientStatus.h"
+#include "Models/ModeDeviceActive.h"
+#include "Models/ModeFollowManager.h"
+#include "Models/ModeHonest.h"
+#include "Models/ModeIdcard.h"
+#include "Models/ModeUser.h"
+#include "Network/Util.h"
+#include "OperationsTest.h"
+#include "Util/AppConfig.h"
+#include "ViewControllers/Discovery/ModeRadar.h"
+#include "ViewControllers/Discovery/ModeSearchResult.h"
+#include "ViewControllers/Discovery/ModeShake.h"
+#include "ViewControllers/Discovery/ModeWelcomePk.h"
+#include "ViewControllers/Discovery/RankList.h"
+#include "ViewControllers/Gifts/ModeGiftDesc.h"
+#include "ViewControllers/Gifts/ModeGiftMsg.h"
+#include "ViewControllers/Gifts/ModeMyGiftList.h"
+#include "ViewControllers/Gifts/ModeSendGiftList.h"
+#include "ViewControllers/Gifts/ModeShopGiftList.h"
+#include "ViewControllers/Gifts/ModeUnpackGift.h"
+#include "ViewControllers/Messages/ModeBottleMsg.h"
+#include "ViewControllers/Messages/ModeMessages.h"
+#include "ViewControllers/Messages/ModeMessagesUser.h"
+#include "ViewControllers/Messages/ModeOnlineNum.h"
+#include "ViewControllers/Messages/ModePickupBottleMsg.h"
+#include "ViewControllers/Messages/ModePicture.h"
+#include "ViewControllers/Messages/ModeRingMsg.h"
+#include "ViewControllers/Messages/ModeVoipAccount.h"
+#include "ViewControllers/Messages/ModeVoipBlurCall.h"
+#include "ViewControllers/Messages/ModeVoipCallUserInfo.h"
+#include "ViewControllers/Messages/ModeVoipCallUserList.h"
+#include "ViewControllers/Messages/ModeVoipUserInfo.h"
+#include "ViewControllers/Questions/ModeMatch_Question.h"
+#include "ViewControllers/Questions/ModeQuesAndQuesType.h"
+#include "ViewControllers/Questions/ModeQuestionCategoryList.h"
+#include "ViewControllers/Questions/ModeYFShow.h"
+#include "ViewControllers/Tab5/ModeAlbum.h"
+#include "ViewControllers/Tab5/ModeDownload.h"
+#include "ViewControllers/Tab5/ModeUploadPhoto.h"
+#include "ViewControllers/Tab5/ModeVisit.h"
+
+namespace {
+
+using Call = std::function<void(Parameters&, Probe&)>;
+enum class Headers { Ordinary, Upload };
+
+// An operation of the usual form (parameters, completion) with its record type.
+#define OP(name, Record) \
+    Call([](Parameters& p, Probe& probe) { HttpClientUtil::name(p, probe.take<Record>()); })
+
+struct Row {
+    const char* name;
+    const char* verb;
+    QString path;  // as the server decodes it
+    Parameters caller;
+    Parameters added;             // keys the operation adds, with their values
+    QStringList fixedQuery = {};  // keys of the address's own query
+    Headers headers = Headers::Ordinary;
+    Call call = {};
+    bool hasCompletion = true;
+    bool signedRequest = true;
+};
+
+QImage somePicture() {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    return image;
+}
+
+const QString kContentTypes =
+    QStringLiteral("text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle");
+
+QList<Row> rows() {
+    const Parameters none;
+    const Parameters ifa{{"ifa", QString()}};
+    const Parameters page{{"page", "2"}, {"per_page", "60"}};
+    return {
+        // Account and device
+        {"userRegister",
+         "POST",
+         "/api/users/pre_register",
+         {{"fr", "market_appstore_01"}, {"sex", "1"}, {"age", "24"}, {"device_no", "D100"}},
+         ifa,
+         {},
+         Headers::Ordinary,
+         OP(userRegister, ModeUser)},
+        {"userMobileRegister",
+         "POST",
+         "/api/users/mobile_register",
+         {{"device_no", "D100"},
+          {"sex", "0"},
+          {"age", "30"},
+          {"mobile", "13800000000"},
+          {"verify_code", "4321"}},
+         ifa,
+         {},
+         Headers::Ordinary,
+         OP(userMobileRegister, ModeUser)},
+        {"verifyCode",
+         "GET",
+         "/api/users/register_verify_code",
+         {{"mobile", "13800000000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(verifyCode, ModeUser)},
+        {"userLogin",
+         "POST",
+         "/api/users/login",
+         {{"login_name", "42"}, {"password", "p&ss=w+rd"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(userLogin, ModeUser)},
+        {"getUser",
+         "GET",
+         "/api/users/profile",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getUser, ModeUser)},
+        {"getUserSelf",
+         "GET",
+         "/api/users/profile",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters&, Probe& probe) { HttpClientUtil::getUserSelf(probe.take<ModeUser>()); }},
+        {"updateUser",
+         "POST",
+         "/api/users/update",
+         {{"nickname", "小雨"}, {"monologue", "a+b=c & 100%\n第二行"}, {"allow_mobile_show", "1"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(updateUser, ModeBase)},
+        {"getPrivacy",
+         "GET",
+         "/api/users/privacy",
+         {{"allow_push", "0"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getPrivacy, ModeUser)},
+        {"getRadarConfirm",
+         "GET",
+         "/api/users/radar_confirm",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getRadarConfirm, ModeUser)},
+        {"active",
+         "POST",
+         "/api/users/active",
+         {{"fr", "market_appstore_01"},
+          {"platform", "iOS"},
+          {"code", "velamor"},
+          {"version_code", "150"},
+          {"resolution", "320.000000X568.000000"}},
+         ifa,
+         {},
+         Headers::Ordinary,
+         OP(active, ModeDeviceActive)},
+        {"updateClientId",
+         "GET",
+         "/api/users/client",
+         {{"client_no", "c-1"}, {"device_token", "t0k"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(updateClientId, ModeBase)},
+        {"saveClientStatus",
+         "GET",
+         "/api/users/client_status",
+         {{"online", "0"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(saveClientStatus, ModeClientStatus)},
+        {"updateLocation",
+         "POST",
+         "/api/users/location",
+         {{"latitude", "31.230416"}, {"longitude", "121.473701"}},
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters& p, Probe&) { HttpClientUtil::updateLocation(p); },
+         false},
+        {"getMobilePassword",
+         "POST",
+         "/api/users/req_passwd",
+         {{"mobile", "13800000000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getMobilePassword, ModeBase)},
+        {"changePassword",
+         "POST",
+         "/api/users/change_password",
+         {{"password", "new"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(changePassword, ModeUser)},
+        {"mobileAuth",
+         "POST",
+         "/api/users/req_mobile_auth",
+         {{"mobile", "13800000000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(mobileAuth, ModeBase)},
+        {"mobileVerifyCode",
+         "POST",
+         "/api/users/check_mobile_verify_code",
+         {{"mobile", "13800000000"}, {"verify_code", "1234"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(mobileVerifyCode, ModeBase)},
+        {"idcard_auth",
+         "POST",
+         "/api/users/idcard_auth",
+         {{"name", "张三"}, {"idcard", "110101199003070000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(idcard_auth, ModeIdcard)},
+        {"getHonest",
+         "GET",
+         "/api/users/honest",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getHonest, ModeHonest)},
+        {"upgradeVersions",
+         "POST",
+         "/api/soft_versions/latest",
+         {{"version_code", "150"}, {"version_name", "1.5.0"}, {"platform", "iOS"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(upgradeVersions, ModeDownload)},
+
+        // Discovery and social
+        {"getFate",
+         "GET",
+         "/api/users",
+         {{"page", "1"}, {"per_page", "60"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getFate, ModeSearchResult)},
+        {"getSearch",
+         "GET",
+         "/api/users/search",
+         {{"page", "2"}, {"per_page", "60"}, {"min_age", 20}},
+         {{"fields", "monologue,education"}},
+         {},
+         Headers::Ordinary,
+         OP(getSearch, ModeSearchResult)},
+        {"getRadar",
+         "GET",
+         "/api/users/radar",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getRadar, ModeRadar)},
+        {"getPk",
+         "GET",
+         "/api/users/pk",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getPk, ModeWelcomePk)},
+        {"getShake",
+         "POST",
+         "/api/users/shake",
+         {{"page", "1"}, {"per_page", "60"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getShake, ModeShake)},
+        {"getVisit",
+         "GET",
+         "/api/visit_histories",
+         page,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVisit, ModeVisit)},
+        {"getFollowsMe",
+         "GET",
+         "/api/followers/list",
+         {{"uid", "9"}},
+         none,
+         {"page", "per_page"},
+         Headers::Ordinary,
+         OP(getFollowsMe, ModeFollowManager)},
+        {"getFollows",
+         "GET",
+         "/api/followers",
+         none,
+         none,
+         {"page", "per_page"},
+         Headers::Ordinary,
+         OP(getFollows, ModeFollowManager)},
+        {"deleteFollowers",
+         "DELETE",
+         "/api/followers/123",
+         {{"uid", "123"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(deleteFollowers, ModeBase)},
+        {"follow",
+         "POST",
+         "/api/users/follow",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(follow, ModeBase)},
+        {"black",
+         "POST",
+         "/api/blacks",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(black, ModeBase)},
+        {"report",
+         "POST",
+         "/api/users/complain",
+         {{"uid", "42"}, {"type", "2"}, {"content", "骚扰"}, {"mobile", "13800000000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(report, ModeBase)},
+        {"ring",
+         "POST",
+         "/api/messages/ring",
+         {{"uid", "42"}, {"src", "home"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(ring, ModeBase)},
+        {"batchring",
+         "POST",
+         "/api/messages/batch_ring",
+         {{"uids", "1,2,3"}, {"src", "1"}, {"idfa", ""}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(batchring, ModeBase)},
+        {"getAlbum",
+         "GET",
+         "/api/albums",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getAlbum, ModeAlbum)},
+        {"deleteAlbums",
+         "DELETE",
+         "/api/albums/45",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters&, Probe& probe) {
+             HttpClientUtil::deleteAlbums(QStringLiteral("45"), probe.take<ModeBase>());
+         }},
+
+        // Messages
+        {"getNotifies",
+         "GET",
+         "/api/notifies",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getNotifies, ModeNotifies)},
+        {"getMessages",
+         "GET",
+         "/api/messages",
+         page,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getMessages, ModeMessages)},
+        {"getChatMessages",
+         "GET",
+         "/api/messages/show",
+         {{"page", "1"}, {"per_page", "20"}, {"uid", "42"}, {"content_types", kContentTypes}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getChatMessages, ModeMessagesUser)},
+        {"chat",
+         "POST",
+         "/api/messages",
+         {{"content", "你好 & a+b=c"}, {"uid", "42"}, {"content_type", "text_burn"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(chat, ModeMessagesUser)},
+        {"deleteChatMessage",
+         "POST",
+         "/api/messages/delete_chat",
+         {{"uid", "42"}, {"chat_id", "1001"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(deleteChatMessage, ModeBase)},
+        {"deleteMessages",
+         "DELETE",
+         "/api/messages/7",
+         {{"uid", "7"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(deleteMessages, ModeBase)},
+        {"getVoiceRingMessages",
+         "GET",
+         "/api/ring_messages",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoiceRingMessages, ModeRingMsg)},
+        {"sendPushNotfication",
+         "POST",
+         "/api/push/click",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(sendPushNotfication, ModeYFShow)},
+
+        // Questions and gifts
+        {"getSendQuestion",
+         "POST",
+         "/api/revuver_questions/invite",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getSendQuestion, ModeMatch_Question)},
+        {"getQuesAndQuesCategory",
+         "GET",
+         "/api/revuver_questions",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters&, Probe& probe) {
+             HttpClientUtil::getQuesAndQuesCategory(probe.take<ModeQuesAndQuesType>());
+         }},
+        {"getQuesCategoryList",
+         "GET",
+         "/api/revuver_questions/list",
+         {{"category_id", 3}, {"page", 1}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getQuesCategoryList, ModeQuestionCategoryList)},
+        {"saveQuestion",
+         "POST",
+         "/api/revuver_questions",
+         {{"answers", "1:2,3:1"}, {"invite_message", "来答题吧"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(saveQuestion, ModeBase)},
+        {"getMatch_questions_show",
+         "GET",
+         "/api/revuver_questions/show",
+         {{"uid", "42"}, {"qid", "8"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getMatch_questions_show, ModeYFShow)},
+        {"getMatch_questions_answer",
+         "POST",
+         "/api/revuver_questions/answer",
+         {{"uid", "42"}, {"answers", "1:2"}, {"qid", "8"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getMatch_questions_answer, ModeYFShow)},
+        {"getShopGifts",
+         "GET",
+         "/api/gifts",
+         {{"page", "1"}, {"per_page", "20"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getShopGifts, ModeShopGiftList)},
+        {"getUsersGifts",
+         "GET",
+         "/api/users/gifts",
+         {{"page", "1"}, {"per_page", "20"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getUsersGifts, ModeMyGiftList)},
+        {"getUserSendGifts",
+         "GET",
+         "/api/users/gifts",
+         {{"page", "1"}, {"per_page", "20"}, {"gift_type", "send"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getUserSendGifts, ModeSendGiftList)},
+        {"sendGifts",
+         "POST",
+         "/api/messages",
+         {{"content_type", "gift"}, {"gift_id", 3}, {"quantity", 1}, {"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(sendGifts, ModeGiftMsg)},
+        {"OpenGift",
+         "POST",
+         "/api/gifts/unpack",
+         {{"chat_id", "1001"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(OpenGift, ModeUnpackGift)},
+        {"getGiftDesc",
+         "GET",
+         "/api/gifts/12",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters&, Probe& probe) {
+             HttpClientUtil::getGiftDesc(QStringLiteral("12"), probe.take<ModeGiftDesc>());
+         }},
+
+        // Uploads
+        {"uploadAvatar",
+         "POST",
+         "/api/users/create_avatar",
+         none,
+         none,
+         {},
+         Headers::Upload,
+         [](Parameters&, Probe& probe) {
+             HttpClientUtil::uploadAvatar(somePicture(), probe.take<ModeAvatar>());
+         }},
+        {"uploadPhotos",
+         "POST",
+         "/api/albums",
+         none,
+         none,
+         {},
+         Headers::Upload,
+         [](Parameters&, Probe& probe) {
+             HttpClientUtil::uploadPhotos(somePicture(), probe.take<ModeUploadPhoto>());
+         }},
+        {"sendImageAndAudio",
+         "POST",
+         "/api/messages",
+         {{"uid", "42"}, {"content_type", "sound"}, {"duration", "5"}},
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters& p, Probe& probe) {
+             HttpClientUtil::sendImageAndAudio(p, 1, QByteArray("ID3"), probe.take<ModePicture>());
+         }},
+        {"setVoiceRingMessage",
+         "POST",
+         "/api/ring_messages",
+         {{"content_type", "sound"}, {"duration", "5"}},
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters& p, Probe& probe) {
+             HttpClientUtil::setVoiceRingMessage(p, QByteArray("ID3"), probe.take<ModeRingMsg>());
+         }},
+
+        // Operations nothing calls yet
+        {"ReqVoipCall",
+         "POST",
+         "/api/voip/req_call",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(ReqVoipCall, ModeBase)},
+        {"getVoipList",
+         "GET",
+         "/api/voip",
+         {{"page", "1"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoipList, ModeVoipCallUserList)},
+        {"VoipBlurCall",
+         "POST",
+         "/api/voip/blur_call",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(VoipBlurCall, ModeVoipBlurCall)},
+        {"VoipAgree",
+         "POST",
+         "/api/voip/agree",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(VoipAgree, ModeBase)},
+        {"getVoipAccount",
+         "GET",
+         "/api/voip/account",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoipAccount, ModeVoipAccount)},
+        {"getVoipUserAccount",
+         "GET",
+         "/api/voip/user_profile",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoipUserAccount, ModeVoipUserInfo)},
+        {"getVoipCallUserInfo",
+         "POST",
+         "/api/voip/call",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoipCallUserInfo, ModeVoipCallUserInfo)},
+        {"VoipCallHangup",
+         "POST",
+         "/api/voip/hang_up",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(VoipCallHangup, ModeBase)},
+        {"VoipCallDelete",
+         "POST",
+         "/api/voip/delete",
+         {{"uid", "42"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(VoipCallDelete, ModeBase)},
+        {"getVoipCallOnlineNum",
+         "GET",
+         "/api/voip/online_num",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getVoipCallOnlineNum, ModeOnlineNum)},
+        {"sendBottle",
+         "POST",
+         "/api/messages/send_bottle",
+         {{"content", "漂流瓶"}},
+         none,
+         {},
+         Headers::Ordinary,
+         [](Parameters& p, Probe& probe) {
+             HttpClientUtil::sendBottle(p, 1, QByteArray(), probe.take<ModeBottleMsg>());
+         }},
+        {"pickupBottle",
+         "POST",
+         "/api/messages/pickup_bottle",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(pickupBottle, ModePickupBottleMsg)},
+        {"getAbilities",
+         "GET",
+         "/api/users/abilities",
+         none,
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getAbilities, ModeAbility)},
+        {"getRankList",
+         "GET",
+         "/api/gifts/chart",
+         {{"page", "1"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getRankList, RankList)},
+        {"getOnline",
+         "GET",
+         "/api/users/online",
+         {{"page", "1"}},
+         {{"fields", "monologue,interests"}},
+         {},
+         Headers::Ordinary,
+         OP(getOnline, ModeSearchResult)},
+        {"getActivityMobile",
+         "POST",
+         "/m/advertisements/mobile_fare",
+         {{"mobile", "13800000000"}},
+         none,
+         {},
+         Headers::Ordinary,
+         OP(getActivityMobile, ModeActivityMobile),
+         true,
+         false},
+    };
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+class OperationTableTest : public OperationsTest {};
+
+TEST_F(OperationTableTest, EveryOperationSendsItsRequestAndDecodesItsRecord) {
+    const auto& config = AppConfig::instance();
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.name);
+        service().clearRequests();
+        if (!row.fixedQuery.isEmpty()) {
+            service().setUnsignedKeys(row.path, row.fixedQuery);
+        }
+        // A session id that is blank but not empty: only the upload set sends it.
+        startSession(QStringLiteral("(null)"));
+
+        Parameters parameters = row.caller;
+        Probe probe;
+        row.call(parameters, probe);
+        if (row.hasCompletion) {
+            ASSERT_TRUE(waitFor(probe));
+        } else {
+            ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
+            testing_support::spin(50);
+        }
+
+        ASSERT_EQ(service().requestCount(), 1);
+        const standin::RecordedRequest request = service().lastRequest();
+        EXPECT_EQ(request.method, QLatin1String(row.verb));
+        EXPECT_EQ(request.path, row.path);
+
+        // The keys: the caller's, the operation's own, the signature's and the
+        // address's fixed query; each value as the caller or operation gave it.
+        QStringList expectedKeys = row.caller.keys() + row.added.keys() + row.fixedQuery;
+        if (row.signedRequest) {
+            expectedKeys << QStringLiteral("ts") << QStringLiteral("hash");
+        }
+        EXPECT_EQ(sorted(request.paramKeys()), sorted(expectedKeys));
+        for (const Parameters* values : {&row.caller, &row.added}) {
+            for (auto it = values->constBegin(); it != values->constEnd(); ++it) {
+                EXPECT_EQ(request.param(it.key()), Util::parameterText(it.value()))
+                    << it.key().toStdString();
+            }
+        }
+        EXPECT_EQ(request.signatureOk, row.signedRequest);
+        EXPECT_EQ(request.hasSignature, row.signedRequest);
+
+        // The caller's dictionary keeps what was sent (fixed query aside).
+        if (row.signedRequest && !row.caller.isEmpty()) {
+            EXPECT_TRUE(parameters.contains(QStringLiteral("ts")));
+            EXPECT_TRUE(parameters.contains(QStringLiteral("hash")));
+            for (auto it = row.added.constBegin(); it != row.added.constEnd(); ++it) {
+                EXPECT_EQ(parameters.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+
+        // Headers: the fixed set always; the blank session id goes only with
+        // the upload set, which also names the device.
+        EXPECT_EQ(request.header(QStringLiteral("x-code")), QStringLiteral("velamor"));
+        EXPECT_EQ(request.header(QStringLiteral("x-platform")), QStringLiteral("jailbreak"));
+        EXPECT_EQ(request.header(QStringLiteral("x-api-version")), QStringLiteral("1.5"));
+        EXPECT_EQ(request.header(QStringLiteral("x-fr")), QStringLiteral("market_appstore_01"));
+        EXPECT_EQ(request.header(QStringLiteral("x-soft-version")), config.shortVersion());
+        EXPECT_TRUE(request.hasHeader(QStringLiteral("x-platform-version")));
+        EXPECT_TRUE(request.hasHeader(QStringLiteral("x-ua")));
+        if (row.headers == Headers::Upload) {
+            EXPECT_EQ(request.header(QStringLiteral("x-sid")), QStringLiteral("(null)"));
+            EXPECT_FALSE(request.header(QStringLiteral("x-uuid")).isEmpty());
+            EXPECT_TRUE(request.hasHeader(QStringLiteral("x-name")));
+        } else {
+            EXPECT_FALSE(request.hasHeader(QStringLiteral("x-sid")));
+        }
+
+        // The answer reaches the completion once, decoded into the row's record.
+        if (row.hasCompletion) {
+            EXPECT_EQ(probe.calls, 1);
+            EXPECT_TRUE(probe.hasRecord);
+            EXPECT_FALSE(probe.error.has_value());
+            EXPECT_TRUE(probe.readAnswer);
+        }
+    }
+}
+
+}  // namespace
