@@ -1,5 +1,9 @@
 #include "UIExtensions/Show.h"
 
+#include "Platform/Reachability.h"
+#include "Platform/ViewController.h"
+#include "UIExtensions/UIView/ToastView.h"
+
 namespace {
 
 QList<Show::Toast>& log() {
@@ -10,22 +14,53 @@ QList<Show::Toast>& log() {
 // The single-precision 0.3 widened to double, as the short toasts use it.
 constexpr double kShortDuration = static_cast<double>(0.3f);
 
+ToastView::Position toastPosition(Show::Position position) {
+    switch (position) {
+        case Show::Position::Top:
+            return ToastView::Position::Top;
+        case Show::Position::Center:
+            return ToastView::Position::Center;
+        case Show::Position::Bottom:
+            break;
+    }
+    return ToastView::Position::Bottom;
+}
+
 }  // namespace
 
 void Show::showNotification(platform::ViewController* screen, const QString& text) {
-    record(screen, text, Position::Center, 0.5);
+    present(screen, text, Position::Center, 0.5);
 }
 
 void Show::showSuccessNotificationTop(platform::ViewController* screen, const QString& text) {
-    record(screen, text, Position::Top, kShortDuration);
+    present(screen, text, Position::Top, kShortDuration);
 }
 
 void Show::showSuccessNotificationCenter(platform::ViewController* screen, const QString& text) {
-    record(screen, text, Position::Center, kShortDuration);
+    present(screen, text, Position::Center, kShortDuration);
 }
 
 void Show::showSuccessNotification(platform::ViewController* screen, const QString& text) {
-    record(screen, text, Position::Bottom, 3.0);
+    present(screen, text, Position::Bottom, ToastView::kDefaultDuration);
+}
+
+Show& Show::shareShow() {
+    static Show* instance = new Show;
+    return *instance;
+}
+
+bool Show::isConnectionAvailable() const {
+    return platform::Reachability::currentReachabilityStatus() !=
+           platform::Reachability::Status::NotReachable;
+}
+
+void Show::present(platform::ViewController* screen, const QString& text, Position position,
+                   double duration) {
+    record(screen, text, position, duration);
+    if (screen == nullptr || text.isNull()) {
+        return;
+    }
+    ToastView::makeToast(*screen->view(), text, duration, toastPosition(position));
 }
 
 QList<Show::Toast> Show::shown() {

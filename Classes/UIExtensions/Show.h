@@ -7,14 +7,14 @@ namespace platform {
 class ViewController;
 }
 
-// The toast facade through which screens tell the member something briefly.
+// The toast facade through which screens tell the member something briefly:
+// each operation puts a ToastView on the screen's root view (no screen, or no
+// text at all, shows nothing; an empty text shows an empty box).
 //
-// For now it keeps what it was asked to show in a small in-memory log instead
-// of drawing: each toast is recorded with its host view, text, position and
-// duration. Tests read the log with Show::shown() and empty it with
-// Show::clearShown(). The views that draw the toasts come later and keep this
-// log as it is. The log keeps the screen's address only to tell screens
-// apart; it never reads through it.
+// Every toast asked for is also kept in a small in-memory log with its screen,
+// text, position and duration. Tests read the log with Show::shown() and
+// empty it with Show::clearShown(). The log keeps the screen's address only
+// to tell screens apart; it never reads through it.
 class Show {
   public:
     enum class Position { Top, Center, Bottom };
@@ -36,10 +36,21 @@ class Show {
     // 3 s, 10 pt above the bottom edge.
     static void showSuccessNotification(platform::ViewController* screen, const QString& text);
 
+    // The process-wide instance (for the reachability test), made on first use.
+    static Show& shareShow();
+
+    // False only when the network is known to be unreachable. Never blocks:
+    // it answers from the network state the platform keeps (see
+    // platform::Reachability).
+    bool isConnectionAvailable() const;
+
     static QList<Toast> shown();
     static void clearShown();
 
   private:
+    Show() = default;
+    static void present(platform::ViewController* screen, const QString& text, Position position,
+                        double duration);
     static void record(const platform::ViewController* screen, const QString& text,
                        Position position, double duration);
 };

@@ -1,34 +1,28 @@
 #pragma once
 
-#include <QFont>
-#include <QImage>
 #include <QSizeF>
 #include <QString>
+
+#include "Platform/Font.h"
+#include "Platform/Image.h"
+#include "Platform/TextBlock.h"
 
 // Text measuring and picture resizing helpers.
 class Tool {
   public:
-    // How an over-long line is broken; only measured by the older platform
-    // call, the current measuring ignores it.
-    enum class LineBreakMode {
-        WordWrap,
-        CharWrap,
-        Clip,
-        TruncateHead,
-        TruncateTail,
-        TruncateMiddle
-    };
-
     // The size `text` needs in `font`, wrapped to the maximum width and cut
-    // to the lines that fit the maximum height (fractions kept).
-    static QSizeF sizeOfStr(const QString& text, const QFont& font, const QSizeF& maxSize,
-                            LineBreakMode mode);
+    // to the lines that fit the maximum height (fractions kept). The
+    // line-break mode only matters on systems before version 7.
+    static QSizeF sizeOfStr(const QString& text, const platform::Font& font, const QSizeF& maxSize,
+                            platform::LineBreakMode mode);
 
     // The picture fitted into maxLength x maxHeight points with its aspect
     // kept; the picture itself when it already fits; a null picture when it
     // has no height.
-    static QImage changeSizeOfImgKeepScale(const QImage& image, int maxLength, int maxHeight);
+    static platform::Image changeSizeOfImgKeepScale(const platform::Image& image, int maxLength,
+                                                    int maxHeight);
 
-    // The picture drawn into a bitmap of exactly width x height at scale 1.
-    static QImage changeSizeOfImg(const QImage& image, int width, int height);
+    // The picture's bitmap drawn upright into a bitmap of exactly width x
+    // height at scale 1.
+    static platform::Image changeSizeOfImg(const platform::Image& image, int width, int height);
 };

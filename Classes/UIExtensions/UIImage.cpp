@@ -5,25 +5,28 @@
 
 namespace UIImage {
 
-QImage scaleToSize(const QImage& image, const QSizeF& size) {
+using platform::Image;
+
+Image scaleToSize(const Image& image, const QSizeF& size) {
     const QSize pixels(qRound(size.width()), qRound(size.height()));
-    if (image.isNull() || pixels.isEmpty()) {
+    if (image.bitmap().isNull() || pixels.isEmpty()) {
         return {};
     }
     QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), image, QRectF(image.rect()));
+    image.draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.end();
-    return out;
+    return Image(std::move(out), 1.0);
 }
 
-QImage crop(const QImage& image, const QRectF& rect) {
-    if (image.isNull()) {
+Image crop(const Image& image, const QRectF& rect) {
+    const QImage& bitmap = image.bitmap();
+    if (bitmap.isNull()) {
         return {};
     }
-    const qreal scale = image.devicePixelRatio();
+    const double scale = image.scale();
     QRectF pixels = rect;
     if (scale > 1.0) {
         pixels =
@@ -32,19 +35,15 @@ QImage crop(const QImage& image, const QRectF& rect) {
     const int left = qFloor(pixels.left());
     const int top = qFloor(pixels.top());
     const QRect whole(left, top, qCeil(pixels.right()) - left, qCeil(pixels.bottom()) - top);
-    const QRect cut = whole.intersected(image.rect());
+    const QRect cut = whole.intersected(bitmap.rect());
     if (cut.isEmpty()) {
         return {};
     }
-    QImage out = image.copy(cut);
-    out.setDevicePixelRatio(scale);
-    return out;
+    return Image(bitmap.copy(cut), scale);
 }
 
-QImage imageWithColor(const QColor& color) {
-    QImage out(1, 1, QImage::Format_ARGB32_Premultiplied);
-    out.fill(color);
-    return out;
+Image imageWithColor(const QColor& color) {
+    return Image::filled(color, QSizeF(1, 1), 1.0);
 }
 
 }  // namespace UIImage
