@@ -32,12 +32,15 @@ QString UserDefaults::standardFilePath() {
 }
 
 UserDefaults& UserDefaults::standard() {
-    static std::unique_ptr<UserDefaults> defaults;
+    // One object for the whole process, so references to it stay valid; it
+    // moves along when the data folder changes (each test has its own).
+    static UserDefaults defaults(standardFilePath());
     const QString path = standardFilePath();
-    if (!defaults || defaults->filePath() != path) {
-        defaults = std::make_unique<UserDefaults>(path);
+    if (defaults.path_ != path) {
+        defaults.path_ = path;
+        defaults.reload();
     }
-    return *defaults;
+    return defaults;
 }
 
 void UserDefaults::reload() {

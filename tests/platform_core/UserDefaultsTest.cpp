@@ -4,6 +4,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "TestSupport.h"
+#include "Util/AppConfig.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ TEST(UserDefaultsTest, TextsComeBackExactly) {
 TEST(UserDefaultsTest, RemovedKeysStayRemovedAndTheStandardStoreFollowsTheDataFolder) {
     auto& standard = UserDefaults::standard();
     EXPECT_EQ(standard.filePath(), UserDefaults::standardFilePath());
+    // A reference kept from an earlier data folder stays usable.
+    const QString earlier = standard.filePath();
+    AppConfig::instance().setValue(QStringLiteral("paths/data"),
+                                   testing_support::dataDir() + QStringLiteral("/moved"));
+    EXPECT_EQ(&UserDefaults::standard(), &standard);
+    EXPECT_NE(standard.filePath(), earlier);
+    EXPECT_TRUE(standard.setBool(QStringLiteral("moved"), true));
+    EXPECT_TRUE(UserDefaults(UserDefaults::standardFilePath()).boolForKey(QStringLiteral("moved")));
     EXPECT_TRUE(standard.filePath().startsWith(testing_support::dataDir()));
     standard.setString(QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(standard.removeObjectForKey(QStringLiteral("k")));
