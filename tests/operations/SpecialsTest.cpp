@@ -94,6 +94,24 @@ TEST_F(SpecialsTest, AnIdStaysOnePathSegment) {
     }
 }
 
+TEST_F(SpecialsTest, AnAbsentUidGoesAsTheNullTextInThePathAndTheQuery) {
+    const QList<std::pair<const char*, void (*)(Parameters&, HttpClientUtil::Completion<ModeBase>)>>
+        operations = {{"/api/followers/", &HttpClientUtil::deleteFollowers},
+                      {"/api/messages/", &HttpClientUtil::deleteMessages}};
+    for (const auto& [prefix, op] : operations) {
+        SCOPED_TRACE(prefix);
+        service().clearRequests();
+        Parameters parameters{{QStringLiteral("uid"), QVariant()}};
+        Probe probe;
+        op(parameters, probe.take<ModeBase>());
+        ASSERT_TRUE(waitFor(probe));
+        const auto request = service().lastRequest();
+        EXPECT_EQ(request.path, QLatin1String(prefix) + QStringLiteral("(null)"));
+        EXPECT_EQ(request.param(QStringLiteral("uid")), QStringLiteral("(null)"));
+        EXPECT_TRUE(request.signatureOk);
+    }
+}
+
 TEST_F(SpecialsTest, FollowListsSendTheFixedPageQueryBeforeTheSignedParameters) {
     struct Case {
         const char* name;
