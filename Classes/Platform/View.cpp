@@ -41,6 +41,9 @@ View::View(const QRectF& frame) {
 }
 
 View::~View() {
+    for (auto& recognizer : gestureRecognizers_) {
+        recognizer->setView(nullptr);
+    }
     for (auto& entry : animations_) {
         entry.second->detach(false);
     }
