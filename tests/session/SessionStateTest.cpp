@@ -184,6 +184,12 @@ TEST_F(SessionTest, BrowsingListAndQuestions) {
     EXPECT_EQ(manager().getQuestionListCount(), 1);
 }
 
+TEST_F(SessionTest, DefaultAvatarLoadedOnce) {
+    const QImage first = manager().getDefaultAvatar();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(manager().getDefaultAvatar().cacheKey(), first.cacheKey());
+}
+
 TEST_F(SessionTest, GiftReceiverIsOneValue) {
     manager().setAcceptUid(QStringLiteral("501"));
     EXPECT_EQ(manager().acceptid(), QStringLiteral("501"));
