@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPainterPath>
+
+#include "Platform/Button.h"
+
+// A button with some of its corners rounded, chosen by `style` (set where the
+// button is loaded; rounding happens in awakeFromNib). The rounding is a mask
+// over the bounds: the button's background colour and its own drawing show
+// only inside it.
+class APRoundedButton : public platform::Button {
+  public:
+    enum Corner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8 };
+    static constexpr unsigned kAllCorners = TopLeft | TopRight | BottomLeft | BottomRight;
+    static constexpr double kRadiusX = 20;
+    static constexpr double kRadiusY = 30;
+
+    using platform::Button::Button;
+
+    qint32 style() const { return style_; }
+    void setStyle(qint32 style) { style_ = style; }
+
+    // The corners a style rounds (any unknown style rounds all four).
+    static unsigned cornersForStyle(qint32 style);
+    // The bounds with those corners rounded by (20, 30).
+    static QPainterPath maskPathFor(const QRectF& bounds, unsigned corners);
+
+    // Rounds the corners of `style` over the current bounds.
+    void awakeFromNib();
+    const QPainterPath& maskPath() const { return mask_; }
+    bool isMasked() const { return masked_; }
+
+    void draw(QPainter& painter, const QRectF& rect) override;
+
+  private:
+    qint32 style_ = 0;
+    bool masked_ = false;
+    QPainterPath mask_;
+    QColor maskedBackground_;
+};
