@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <vector>
+
+#include "Platform/MainQueue.h"
+#include "Platform/TouchDriver.h"
+#include "Platform/WebView.h"
+#include "Platform/Window.h"
+#include "TestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+// Records what the page asked and answers link taps as told.
+class RecordingDelegate : public WebViewDelegate {
+  public:
+    bool shouldStartLoad(WebView&, const WebRequest& request, WebNavigationType type) override {
+        asked.push_back({request.address, type});
+        return type != WebNavigationType::LinkClicked || allowLinks;
+    }
+    void didFinishLoad(WebView&) override { ++finished; }
+    void didFailLoad(WebView&, const PlatformError& error) override { failures.push_back(error); }
+
+    struct Ask {
+        QString address;
+        WebNavigationType type;
+    };
+    std::vector<Ask> asked;
+    bool allowLinks = false;
+    int finished = 0;
+    std::vector<PlatformError> failures;
+};
+
+const QString kPage = QStringLiteral(
+    "<html><head><title>缘分</title>"
+    "<script>document.title = 'changed'; window.location = 'yf://2';</script></head>"
+    "<body><p onclick=\"alert(1)\">有人看过你</p>"
+    "<ul><li><a href=\"yf://1\">打开第一条</a></li></ul></body></html>");
+
+class WebViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainQueue::instance().useVirtualTime();
+        web = View::make<WebView>(QRectF(0, 0, 320, 200));
+        web->setDelegate(&delegate);
+        window.setRootView(web);
+    }
+    // A finger lands on the link and lifts again.
+    void tapLink(const QString& href) {
+        const QRectF rect = web->linkRect(href);
+        ASSERT_FALSE(rect.isEmpty()) << href.toStdString();
+        const QPointF at = web->convertPointTo(rect.center(), nullptr);
+        window.touchDispatcher().began(1, at);
+        window.touchDispatcher().ended(1, at);
+        MainQueue::instance().runDue();
+    }
+
+    Window window{QSizeF(320, 200)};
+    std::shared_ptr<WebView> web;
+    RecordingDelegate delegate;
+};
+
+TEST_F(WebViewTest, TappedLinkIsPutToTheDelegateWhichMayRefuseIt) {
+    web->loadHTMLString(kPage);
+    MainQueue::instance().runDue();
+    ASSERT_EQ(delegate.finished, 1);
+    ASSERT_EQ(delegate.asked.size(), 1u);
+    EXPECT_EQ(delegate.asked[0].type, WebNavigationType::Other);
+
+    tapLink(QStringLiteral("yf://1"));
+
+    ASSERT_EQ(delegate.asked.size(), 2u);
+    EXPECT_EQ(delegate.asked[1].type, WebNavigationType::LinkClicked);
+    // Exactly as written in the page.
+    EXPECT_EQ(delegate.asked[1].address, QStringLiteral("yf://1"));
+    // Refused: the page stays as it was and nothing fails.
+    EXPECT_TRUE(delegate.failures.empty());
+    EXPECT_EQ(web->links(), QStringList{QStringLiteral("yf://1")});
+}
+
+TEST_F(WebViewTest, AllowedLinkThatCannotBeFetchedFails) {
+    delegate.allowLinks = true;
+    web->loadHTMLString(kPage);
+    MainQueue::instance().runDue();
+    tapLink(QStringLiteral("yf://1"));
+    ASSERT_EQ(delegate.failures.size(), 1u);
+    EXPECT_EQ(delegate.failures[0].kind, PlatformError::Kind::InvalidArgument);
+}
+
+TEST_F(WebViewTest, ScriptsNeverRun) {
+    web->loadHTMLString(kPage);
+    MainQueue::instance().runDue();
+    EXPECT_EQ(web->title(), QStringLiteral("缘分"));
+    EXPECT_FALSE(web->plainText().contains(QStringLiteral("document")));
+    EXPECT_FALSE(web->html().contains(QStringLiteral("onclick")));
+    // The script's navigation never reached the delegate.
+    for (const auto& ask : delegate.asked) {
+        EXPECT_NE(ask.address, QStringLiteral("yf://2"));
+    }
+}
+
+TEST_F(WebViewTest, BounceSwitchDecidesWhetherThePageFollowsPastItsTop) {
+    web->loadHTMLString(QStringLiteral("<p>") + QStringLiteral("行<br>").repeated(60) +
+                        QStringLiteral("</p>"));
+    MainQueue::instance().runDue();
+    ASSERT_GT(web->contentHeight(), 200);
+    for (bool bounces : {true, false}) {
+        SCOPED_TRACE(bounces);
+        web->setBounces(bounces);
+        window.touchDispatcher().began(1, QPointF(100, 50));
+        window.touchDispatcher().moved(1, QPointF(100, 110));
+        EXPECT_EQ(web->contentOffset() < 0, bounces);
+        window.touchDispatcher().ended(1, QPointF(100, 110));
+        EXPECT_EQ(web->contentOffset(), 0);
+    }
+}
+
+}  // namespace
