@@ -72,6 +72,11 @@ QString Bundle::imagePath(const QString& name) {
     return path;
 }
 
+Image Bundle::image(const QString& name) {
+    const QString path = imagePath(name);
+    return path.isEmpty() ? Image() : Image::fromFile(path);
+}
+
 int Bundle::scaleOfFile(const QString& path) {
     return QFileInfo(path).completeBaseName().endsWith(QStringLiteral("@2x")) ? 2 : 1;
 }

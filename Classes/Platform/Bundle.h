@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Platform/Image.h"
 #include "Platform/PlatformError.h"
 
 namespace platform {
@@ -27,6 +28,8 @@ class Bundle {
     // ("AlbumPhotoPager.bundle/images/Checkmark.png"). Without an extension
     // PNG is assumed. Empty when there is none.
     static QString imagePath(const QString& name);
+    // The picture behind such a name, null when there is none.
+    static Image image(const QString& name);
     // 2 for a "@2x" file, else 1.
     static int scaleOfFile(const QString& path);
 

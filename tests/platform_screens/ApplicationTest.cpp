@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <functional>
+
+#include "Platform/Application.h"
+#include "Platform/MainQueue.h"
+#include "Platform/PushService.h"
+#include "TestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+QString stateName(Application::State state) {
+    switch (state) {
+        case Application::State::Active:
+            return QStringLiteral("active");
+        case Application::State::Inactive:
+            return QStringLiteral("inactive");
+        case Application::State::Background:
+            return QStringLiteral("background");
+    }
+    return {};
+}
+
+class RecordingDelegate : public ApplicationDelegate {
+  public:
+    bool willFinishLaunching(Application&, const QVariantMap&) override {
+        return add("willFinish");
+    }
+    bool didFinishLaunching(Application&, const QVariantMap&) override { return add("didFinish"); }
+    void didBecomeActive(Application&) override { add("becomeActive"); }
+    void willResignActive(Application&) override { add("resignActive"); }
+    void didEnterBackground(Application&) override { add("enterBackground"); }
+    void willEnterForeground(Application&) override { add("enterForeground"); }
+    void willTerminate(Application&) override { add("terminate"); }
+    void didRegisterUserNotificationSettings(Application& app, NotificationTypes types) override {
+        settings = types;
+        app.registerForRemoteNotifications();
+    }
+    void didRegisterForRemoteNotifications(Application&, const QByteArray& deviceToken) override {
+        token = deviceToken;
+    }
+    void didFailToRegisterForRemoteNotifications(Application&, const PlatformError& e) override {
+        failure = e.description;
+    }
+    void didReceiveRemoteNotification(Application& app, const QVariantMap& userInfo,
+                                      std::function<void(BackgroundFetchResult)> done) override {
+        add("notification:" + stateName(app.applicationState()) + ":" +
+            userInfo.value(QStringLiteral("payload")).toString());
+        done(BackgroundFetchResult::NewData);
+        done(BackgroundFetchResult::NewData);  // a second call must not reach the platform
+    }
+
+    bool add(const QString& hook) {
+        log.append(hook);
+        return true;
+    }
+
+    QStringList log;
+    NotificationTypes settings;
+    QByteArray token;
+    QString failure;
+};
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainQueue::instance().useVirtualTime();
+        app().reset();
+        PushService::install(nullptr);
+        app().setDelegate(&delegate);
+    }
+    void TearDown() override { app().reset(); }
+    static Application& app() { return Application::shared(); }
+
+    RecordingDelegate delegate;
+};
+
+TEST_F(ApplicationTest, LifeCycleEventsFireTheHooksInThePlatformOrder) {
+    using Step = std::function<void(Application&)>;
+    struct Case {
+        const char* name;
+        Step reach;  // after launch
+        Step act;
+        const char* hooks;
+        Application::State state;
+    };
+    const Step none = [](Application&) {};
+    const Case cases[] = {
+        {"to the background", none, [](Application& a) { a.enterBackground(); },
+         "resignActive enterBackground", Application::State::Background},
+        {"back from the background", [](Application& a) { a.enterBackground(); },
+         [](Application& a) { a.becomeActive(); }, "enterForeground becomeActive",
+         Application::State::Active},
+        {"interrupted", none, [](Application& a) { a.resignActive(); }, "resignActive",
+         Application::State::Inactive},
+        {"interruption over", [](Application& a) { a.resignActive(); },
+         [](Application& a) { a.becomeActive(); }, "becomeActive", Application::State::Active},
+        {"foreground without activation", [](Application& a) { a.enterBackground(); },
+         [](Application& a) { a.enterForeground(); }, "enterForeground",
+         Application::State::Inactive},
+        {"background twice", [](Application& a) { a.enterBackground(); },
+         [](Application& a) { a.enterBackground(); }, "", Application::State::Background},
+        {"active twice", none, [](Application& a) { a.becomeActive(); }, "",
+         Application::State::Active},
+        {"terminated", none, [](Application& a) { a.terminate(); }, "terminate",
+         Application::State::Active},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().reset();
+        app().setDelegate(&delegate);
+        delegate.log.clear();
+        ASSERT_TRUE(app().launch());
+        EXPECT_EQ(delegate.log, QString("willFinish didFinish becomeActive").split(' '));
+        c.reach(app());
+        delegate.log.clear();
+        c.act(app());
+        EXPECT_EQ(delegate.log, QString::fromLatin1(c.hooks).split(' ', Qt::SkipEmptyParts));
+        EXPECT_EQ(app().applicationState(), c.state);
+    }
+    // Nothing moves a terminated application.
+    delegate.log.clear();
+    app().becomeActive();
+    app().enterBackground();
+    EXPECT_TRUE(delegate.log.isEmpty());
+}
+
+TEST_F(ApplicationTest, RemoteNotificationSeesTheStateItArrivesIn) {
+    ASSERT_TRUE(app().launch());
+    QVariantMap userInfo{{QStringLiteral("payload"), QStringLiteral("{\"type\":5}")}};
+    int completions = 0;
+    auto done = [&completions](BackgroundFetchResult result) {
+        EXPECT_EQ(result, BackgroundFetchResult::NewData);
+        ++completions;
+    };
+
+    delegate.log.clear();
+    LocalPushService::deliver(userInfo, done);  // arrives while in use
+    EXPECT_EQ(delegate.log, QStringList{"notification:active:{\"type\":5}"});
+
+    app().enterBackground();
+    delegate.log.clear();
+    LocalPushService::open(userInfo, done);  // the member taps it from the lock screen
+    EXPECT_EQ(delegate.log, QStringList({"enterForeground", "notification:inactive:{\"type\":5}",
+                                         "becomeActive"}));
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(ApplicationTest, RegistrationAnswersWithATokenOrAFailure) {
+    ASSERT_TRUE(app().launch());
+    const NotificationTypes all =
+        NotificationType::Alert | NotificationType::Badge | NotificationType::Sound;
+    app().registerUserNotificationSettings(all);
+    MainQueue::instance().runDue();
+    MainQueue::instance().runDue();
+    EXPECT_EQ(delegate.settings, all);
+    ASSERT_EQ(delegate.token.size(), 32);
+    EXPECT_TRUE(app().isRegisteredForRemoteNotifications());
+    const QString text = tokenDescription(delegate.token);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<([0-9a-f]{8} ){7}[0-9a-f]{8}>$"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+
+    // The same installation keeps its token.
+    const QByteArray first = delegate.token;
+    app().registerForRemoteNotificationTypes(all);
+    MainQueue::instance().runDue();
+    EXPECT_EQ(delegate.token, first);
+
+    auto refusing = std::make_unique<LocalPushService>();
+    refusing->setRefusal(
+        PlatformError::make(PlatformError::Kind::NotPermitted, QStringLiteral("no")));
+    PushService::install(std::move(refusing));
+    app().registerForRemoteNotificationTypes(all);
+    MainQueue::instance().runDue();
+    EXPECT_EQ(delegate.failure, QStringLiteral("no"));
+    EXPECT_FALSE(app().isRegisteredForRemoteNotifications());
+}
+
+}  // namespace
