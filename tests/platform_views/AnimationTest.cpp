@@ -142,7 +142,7 @@ TEST_F(AnimationTest, AnInterruptedAnimationCompletesUnfinished) {
         advance(0.3);
         c.interrupt(*v);
         EXPECT_NEAR(v->presentation().position.x(), c.expectedX, 1e-6);
-        advance(0);  // completions are delivered from the queue
+        MainQueue::instance().runDue();  // completions come from the queue
         EXPECT_EQ(first, std::vector<bool>{false});
         advance(2);
         EXPECT_EQ(first.size(), 1u);
