@@ -83,7 +83,7 @@ class StoryboardRegistry {
         if (auto typed = std::dynamic_pointer_cast<T>(loaded.value)) {
             return {typed, std::nullopt};
         }
-        return {nullptr, missing(QStringLiteral("an object of the asked type"))};
+        return {nullptr, missing(QStringLiteral("object of the asked type behind that name"))};
     }
 
     bool namesLoaded_ = false;
