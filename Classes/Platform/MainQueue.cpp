@@ -170,10 +170,8 @@ void MainQueue::setCurrentDateTime(const QDateTime& wall) {
 }
 
 void MainQueue::advance(double seconds) {
-    if (!(seconds > 0)) {
-        return;
-    }
-    const double micros = std::round(seconds * 1e6);
+    // Even a zero step runs the tasks that are due now.
+    const double micros = seconds > 0 ? std::round(seconds * 1e6) : 0.0;
     advanceMicros(micros >= double(kMaxDelayMicros) ? kMaxDelayMicros
                                                     : static_cast<qint64>(micros));
 }

@@ -43,6 +43,8 @@ TEST_F(VirtualClockTest, TasksRunByDueTimeThenInPostOrderWithTheClockAtTheirDueT
     EXPECT_TRUE(queue().cancel(cancelled));
     EXPECT_FALSE(queue().cancel(cancelled));
 
+    queue().advance(0);  // runs what is due now without moving the clock
+    EXPECT_EQ(log, (std::vector<std::string>{at("now1", 0), at("now2", 0)}));
     queue().advance(1.5);
     EXPECT_EQ(log,
               (std::vector<std::string>{at("now1", 0), at("now2", 0), at("b1", 1), at("b2", 1)}));
