@@ -133,6 +133,19 @@ bool moveAside(const QString& path) {
     return true;
 }
 
+// Write-ahead logging with normal syncing: a write costs no disk flush of its
+// own (a greeting is recorded on every tap), and a crash or power loss keeps
+// the file consistent, losing at most the last writes.
+void configureJournal() {
+    QSqlDatabase db = connection();
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        QSqlQuery query(db);
+        if (!query.exec(QLatin1String(pragma))) {
+            qCWarning(lcStore) << pragma << "failed:" << query.lastError().text();
+        }
+    }
+}
+
 void createTables() {
     QSqlDatabase db = connection();
     for (const QString& statement : SLStoreUtil::tableStatements()) {
@@ -169,6 +182,7 @@ QSqlDatabase database() {
             return QSqlDatabase();
         }
     }
+    configureJournal();
     createTables();
     state().path = path;
     return connection();

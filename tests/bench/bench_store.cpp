@@ -1,0 +1,105 @@
+// Per-call cost of the store's hot operations on realistic table sizes:
+// isRing and createRing over 10,000 greetings, getLastLogined over 1,000
+// saved logins, and one read of the Secret Service.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "Platform/CredentialStore.h"
+#include "Platform/KeychainCredentialStore.h"
+#include "Platform/MemoryCredentialStore.h"
+#include "Store/SLStoreUtil.h"
+#include "Util/AppConfig.h"
+
+namespace {
+
+// A fresh documents folder with `rings` greetings and `logins` saved logins.
+class Fixture {
+  public:
+    Fixture(int rings, int logins) {
+        AppConfig::instance().setValue(QStringLiteral("paths/documents"), dir_.path());
+        SLStoreUtil::close();
+        platform::CredentialStore::setShared(std::make_shared<platform::MemoryCredentialStore>());
+        SLStoreUtil::setCurrentUidSource([] { return QStringLiteral("1001"); });
+        SLStoreUtil::executeStatements(QStringLiteral("BEGIN"));
+        for (int i = 0; i < rings; ++i) {
+            RingUserData ring;
+            ring.uid_self = QString::number(1000 + i % 50);
+            ring.uid_target = QString::number(50000 + i);
+            SLStoreUtil::getRing(ring);
+        }
+        SLStoreUtil::executeStatements(QStringLiteral("COMMIT"));
+        for (int i = 0; i < logins; ++i) {
+            ModeUser user;
+            user.uid = QString::number(1000 + i % 20);
+            user.password = QStringLiteral("pw%1").arg(i);
+            user.sid = QStringLiteral("sid%1").arg(i);
+            SLStoreUtil::createLoginedUser(user);
+        }
+    }
+    ~Fixture() {
+        SLStoreUtil::close();
+        SLStoreUtil::setCurrentUidSource(nullptr);
+        platform::CredentialStore::resetShared();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void BM_IsRing_10000(benchmark::State& state) {
+    Fixture fixture(10000, 0);
+    int n = 0;
+    for (auto _ : state) {
+        // Alternately a target greeted today (near the end) and one never greeted.
+        benchmark::DoNotOptimize(SLStoreUtil::isRing(QString::number(n++ % 2 ? 59951 : 99999)));
+    }
+}
+BENCHMARK(BM_IsRing_10000)->Unit(benchmark::kMicrosecond);
+
+void BM_CreateRing_10000(benchmark::State& state) {
+    Fixture fixture(10000, 0);
+    int n = 0;
+    for (auto _ : state) {
+        RingUserData ring;
+        ring.uid_self = QStringLiteral("1001");
+        ring.uid_target = QString::number(70000 + n++);
+        SLStoreUtil::getRing(ring);
+    }
+}
+BENCHMARK(BM_CreateRing_10000)->Unit(benchmark::kMicrosecond);
+
+void BM_GetLastLogined_1000(benchmark::State& state) {
+    Fixture fixture(0, 1000);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SLStoreUtil::getLastLogined());
+    }
+}
+BENCHMARK(BM_GetLastLogined_1000)->Unit(benchmark::kMicrosecond);
+
+// What a saved login costs when its secrets are not yet in memory.
+void BM_SecretServiceRead(benchmark::State& state) {
+    platform::KeychainCredentialStore store(QStringLiteral("velamor-bench-") +
+                                            QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (store.write(QStringLiteral("1001"), "{\"password\":\"pw\",\"sid\":\"sid\"}")) {
+        state.SkipWithError("no Secret Service on this session bus");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.read(QStringLiteral("1001")));
+    }
+    store.remove(QStringLiteral("1001"));
+}
+BENCHMARK(BM_SecretServiceRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
