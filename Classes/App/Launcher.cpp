@@ -8,7 +8,12 @@
 
 #include <csignal>
 
-#include "Platform/Window.h"
+#include "Platform/Application.h"
+#include "Platform/DeviceInfo.h"
+#include "Platform/Font.h"
+#include "Platform/KeyWindow.h"
+#include "Platform/Label.h"
+#include "Platform/ViewController.h"
 #include "Util/AppConfig.h"
 #include "Util/Log.h"
 
@@ -20,6 +25,21 @@ bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// Shown until the app's own screens take the window over.
+class StartScreen : public platform::ViewController {
+  public:
+    void viewDidLoad() override {
+        view()->setBackgroundColor(QColor(0xDF, 0x21, 0x4F));
+        auto label = platform::View::make<platform::Label>(view()->bounds());
+        label->setText(QStringLiteral("缘分"));
+        label->setTextColor(Qt::white);
+        label->setFont(platform::Font::systemFont(28));
+        label->setTextAlignment(platform::TextAlignment::Center);
+        label->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
+        view()->addSubview(label);
+    }
+};
 
 }  // namespace
 
@@ -47,14 +67,21 @@ int Launcher::run(int argc, char** argv) {
         screenshot = QDir::current().filePath(QStringLiteral("velamor-screen.png"));
     }
 
-    // The phone screen; the app object puts its screens into the root view.
-    platform::Window window;
-    window.makeKeyAndVisible();
+    // The window of the phone's screen size, the start screen as its root
+    // until the app's delegate puts its own, and the application object
+    // following the window's focus and visibility.
+    platform::KeyWindow window(QSizeF(platform::DeviceInfo::screenSize()));
+    window.setRootViewController(std::make_shared<StartScreen>());
+    std::unique_ptr<platform::ApplicationDelegate> delegate = platform::Application::makeDelegate();
+    platform::Application& application = platform::Application::shared();
+    application.setDelegate(delegate.get());
+    application.attachWindow(window.window().widget());
     qCInfo(lcApp) << "service at" << AppConfig::instance().apiBaseUrl();
+    application.launch(QVariantMap(), [&window] { window.makeKeyAndVisible(); });
 
     auto finish = [&] {
         if (!screenshot.isEmpty()) {
-            if (window.savePng(screenshot)) {
+            if (window.window().savePng(screenshot, 1)) {
                 qCInfo(lcApp).noquote()
                     << "wrote the window to" << QFileInfo(screenshot).absoluteFilePath();
             } else {
@@ -78,5 +105,8 @@ int Launcher::run(int argc, char** argv) {
         }
     });
     interruptPoll.start(100);
-    return app.exec();
+    const int result = app.exec();
+    application.attachWindow(nullptr);
+    application.setDelegate(nullptr);
+    return result;
 }

@@ -10,6 +10,21 @@
 
 namespace platform {
 
+namespace {
+Application::DelegateFactory& delegateFactory() {
+    static Application::DelegateFactory factory;
+    return factory;
+}
+}  // namespace
+
+void Application::registerDelegateClass(DelegateFactory factory) {
+    delegateFactory() = std::move(factory);
+}
+
+std::unique_ptr<ApplicationDelegate> Application::makeDelegate() {
+    return delegateFactory() ? delegateFactory()() : nullptr;
+}
+
 Application& Application::shared() {
     static Application* app = new Application();  // lives for the whole process
     return *app;
@@ -23,7 +38,8 @@ void Application::setState(State state) {
     Q_EMIT stateChanged(state);
 }
 
-bool Application::launch(const QVariantMap& launchOptions) {
+bool Application::launch(const QVariantMap& launchOptions,
+                         const std::function<void()>& showWindow) {
     if (launched_) {
         qCWarning(lcPlatform) << "application: launched twice";
         return true;
@@ -37,6 +53,9 @@ bool Application::launch(const QVariantMap& launchOptions) {
         return false;
     }
     launched_ = true;
+    if (showWindow) {
+        showWindow();
+    }
     becomeActive();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "Platform/ApplicationDelegate.h"
 #include "Platform/NotificationTypes.h"
@@ -35,12 +36,19 @@ class Application : public QObject {
 
     static Application& shared();
 
+    // The app names its delegate class once (the entry point makes it).
+    using DelegateFactory = std::function<std::unique_ptr<ApplicationDelegate>()>;
+    static void registerDelegateClass(DelegateFactory factory);
+    static std::unique_ptr<ApplicationDelegate> makeDelegate();
+
     void setDelegate(ApplicationDelegate* delegate) { delegate_ = delegate; }
     ApplicationDelegate* delegate() const { return delegate_; }
 
-    // Will finish launching, did finish launching, then become active. Answers
+    // Will finish launching, did finish launching, then `showWindow` (where
+    // the platform puts the window on screen), then become active. Answers
     // false (and stays not launched) when either launch phase answers false.
-    bool launch(const QVariantMap& launchOptions = {});
+    bool launch(const QVariantMap& launchOptions = {},
+                const std::function<void()>& showWindow = {});
     bool isLaunched() const { return launched_; }
     bool isTerminated() const { return terminated_; }
 
