@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Platform/EdgeInsets.h"
+#include "Platform/IndexPath.h"
+#include "Platform/ScrollView.h"
+
+namespace platform {
+
+class CollectionViewCell;
+class CollectionViewDataSource;
+class CollectionViewDelegate;
+
+// The flow layout of a collection view: items placed left to right in lines
+// that wrap at the width (less the section insets), the free space of a full
+// line spread between its items, lines one below the other; a section's
+// optional header and footer span the width.
+struct FlowLayout {
+    QSizeF itemSize{50, 50};
+    double minimumLineSpacing = 10;
+    double minimumInteritemSpacing = 10;
+    EdgeInsets sectionInset;
+    QSizeF headerReferenceSize;
+    QSizeF footerReferenceSize;
+};
+
+// A scrolling grid of items in sections, laid out by a flow layout. As with
+// the table view, only the items in the visible part exist as views and cells
+// are reused by identifier (register a factory for each identifier).
+class CollectionView : public ScrollView {
+  public:
+    static constexpr const char* kHeader = "header";
+    static constexpr const char* kFooter = "footer";
+    using CellFactory =
+        std::function<std::shared_ptr<CollectionViewCell>(const QString& identifier)>;
+
+    explicit CollectionView(const QRectF& frame = QRectF(),
+                            const FlowLayout& layout = FlowLayout());
+    ~CollectionView() override;
+
+    const FlowLayout& layout() const { return layout_; }
+    void setLayout(const FlowLayout& layout);
+    CollectionViewDataSource* dataSource() const { return dataSource_; }
+    void setDataSource(CollectionViewDataSource* dataSource);
+    CollectionViewDelegate* collectionDelegate() const { return collectionDelegate_; }
+    void setDelegate(CollectionViewDelegate* delegate);
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool on) { allowsSelection_ = on; }
+
+    void registerCell(const QString& identifier, CellFactory factory);
+    // A kept cell of the identifier, or a new one from its factory, or null.
+    std::shared_ptr<CollectionViewCell> dequeueReusableCell(const QString& identifier);
+
+    void reloadData();
+    void insertItems(const std::vector<IndexPath>& items);
+    void deleteItems(const std::vector<IndexPath>& items);
+
+    int numberOfSections() const;
+    int numberOfItems(int section) const;
+    QRectF frameForItem(const IndexPath& indexPath) const;  // content coordinates
+    std::optional<IndexPath> indexPathForItemAtPoint(const QPointF& point) const;
+    CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
+    std::vector<IndexPath> indexPathsForVisibleItems() const;
+    std::vector<CollectionViewCell*> visibleCells() const;
+    std::optional<IndexPath> indexPathForSelectedItem() const { return selected_; }
+    void selectItem(const IndexPath& indexPath);
+    void deselectItem(const IndexPath& indexPath);
+    void scrollToItem(const IndexPath& indexPath, bool animated);
+
+    void layoutSubviews() override;
+    void touchesBegan(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
+
+  protected:
+    void contentOffsetDidChange() override;
+
+  private:
+    struct Section {
+        QRectF header;
+        QRectF footer;
+        std::vector<QRectF> items;
+    };
+    void rebuild();
+    void ensureLayout() const;
+    void layoutVisible();
+    void recycle(const std::shared_ptr<CollectionViewCell>& cell);
+
+    FlowLayout layout_;
+    CollectionViewDataSource* dataSource_ = nullptr;
+    CollectionViewDelegate* collectionDelegate_ = nullptr;
+    bool allowsSelection_ = true;
+    mutable bool valid_ = false;
+    std::vector<Section> sections_;
+    double contentHeight_ = 0;
+    double laidOutWidth_ = -1;
+    bool layingOut_ = false;
+    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    std::map<std::pair<int, bool>, View::Ptr> supplementary_;  // (section, isHeader)
+    std::map<QString, std::vector<std::shared_ptr<CollectionViewCell>>> reusable_;
+    std::map<QString, CellFactory> factories_;
+    std::optional<IndexPath> selected_;
+    std::optional<IndexPath> touched_;
+};
+
+}  // namespace platform
