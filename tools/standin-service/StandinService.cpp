@@ -307,9 +307,15 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
         stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
     }
     if (reply.drop) {
-        // Promise a body, then give up: the client sees the connection close.
-        res.set_content_provider(64, "application/json",
-                                 [](size_t, size_t, httplib::DataSink&) { return false; });
+        // Start a chunked body, then give up mid-way: the client sees the
+        // connection close before the answer is complete.
+        res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+                sink.write("{\"error\":", 9);
+                return true;
+            }
+            return false;
+        });
         return;
     }
     res.status = reply.status;
