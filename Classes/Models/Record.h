@@ -13,7 +13,8 @@
 //             return std::tuple_cat(ModeBase::fields(),
 //                                   std::make_tuple(record::field("uid", &ModeExample::uid),
 //                                                   record::field("age", &ModeExample::age),
-//                                                   record::field("visitors", &ModeExample::visitors)));
+//                                                   record::field("visitors",
+//                                                   &ModeExample::visitors)));
 //         }
 //     };
 //
@@ -86,6 +87,21 @@ struct IsList<QList<T>> : std::true_type {
     using Inner = T;
 };
 
+inline bool integerFromText(const QString& raw, qint64& out) {
+    const QString text = raw.trimmed();
+    bool ok = false;
+    out = text.toLongLong(&ok);
+    if (ok) {
+        return true;
+    }
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.2233720368547758e18) {
+        return false;
+    }
+    out = static_cast<qint64>(std::trunc(d));
+    return true;
+}
+
 inline bool toInteger(const QJsonValue& value, qint64& out) {
     switch (value.type()) {
         case QJsonValue::Bool:
@@ -105,22 +121,54 @@ inline bool toInteger(const QJsonValue& value, qint64& out) {
             out = static_cast<qint64>(std::trunc(d));
             return true;
         }
-        case QJsonValue::String: {
-            const QString text = value.toString().trimmed();
-            bool ok = false;
-            out = text.toLongLong(&ok);
-            if (ok) {
-                return true;
-            }
-            const double d = text.toDouble(&ok);
-            if (!ok || !std::isfinite(d) || std::fabs(d) >= 9.2233720368547758e18) {
-                return false;
-            }
-            out = static_cast<qint64>(std::trunc(d));
-            return true;
-        }
+        case QJsonValue::String:
+            return integerFromText(value.toString(), out);
         default:
             return false;
+    }
+}
+
+// A present text converted to a field: the rule's conversions from a JSON
+// text, shared by both decoding paths.
+template <typename T>
+bool decodeText(const QString& text, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        const QString lower = text.trimmed().toLower();
+        if (lower == QLatin1String("true"))
+            return out = true, true;
+        if (lower == QLatin1String("false"))
+            return out = false, true;
+        qint64 n = 0;
+        if (!integerFromText(text, n))
+            return false;
+        out = n != 0;
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        qint64 n = 0;
+        if (!integerFromText(text, n))
+            return false;
+        if (n < qint64(std::numeric_limits<T>::min()) ||
+            n > qint64(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(d);
+        return true;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        out = text;
+        return true;
+    } else if constexpr (std::is_same_v<T, QJsonValue>) {
+        out = QJsonValue(text);
+        return true;
+    } else {
+        return false;
     }
 }
 
@@ -135,46 +183,56 @@ inline QString numberText(const QJsonValue& value) {
 
 template <typename T>
 bool decodeValue(const QJsonValue& value, T& out) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, QString>) {
         if (value.isString()) {
-            const QString text = value.toString().trimmed().toLower();
-            if (text == QLatin1String("true")) return out = true, true;
-            if (text == QLatin1String("false")) return out = false, true;
+            return decodeText(value.toString(), out);
         }
+    }
+    if constexpr (std::is_same_v<T, bool>) {
         qint64 n = 0;
-        if (!toInteger(value, n)) return false;
+        if (!toInteger(value, n))
+            return false;
         out = n != 0;
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         qint64 n = 0;
-        if (!toInteger(value, n)) return false;
-        if (n < qint64(std::numeric_limits<T>::min()) || n > qint64(std::numeric_limits<T>::max())) {
+        if (!toInteger(value, n))
+            return false;
+        if (n < qint64(std::numeric_limits<T>::min()) ||
+            n > qint64(std::numeric_limits<T>::max())) {
             return false;
         }
         out = static_cast<T>(n);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
-        bool ok = value.isDouble();
-        const double d = ok ? value.toDouble() : value.toString().trimmed().toDouble(&ok);
-        // Not a number, infinite, or too large for the field: not convertible.
-        if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
+        if (!value.isDouble())
+            return false;
+        const double d = value.toDouble();
+        // Not finite, or too large for the field: not convertible.
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
             return false;
         }
         out = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, QString>) {
         switch (value.type()) {
-            case QJsonValue::String: out = value.toString(); return true;
-            case QJsonValue::Double: out = numberText(value); return true;
-            case QJsonValue::Bool: out = value.toBool() ? QStringLiteral("1") : QStringLiteral("0"); return true;
-            default: return false;
+            case QJsonValue::Double:
+                out = numberText(value);
+                return true;
+            case QJsonValue::Bool:
+                out = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+                return true;
+            default:
+                return false;
         }
     } else if constexpr (std::is_same_v<T, QStringList>) {
-        if (!value.isArray()) return false;
+        if (!value.isArray())
+            return false;
         QStringList list;
         for (const QJsonValue& item : value.toArray()) {
             QString text;
-            if (!decodeValue(item, text)) return false;
+            if (!decodeValue(item, text))
+                return false;
             list.append(text);
         }
         out = std::move(list);
@@ -183,32 +241,39 @@ bool decodeValue(const QJsonValue& value, T& out) {
         out = value;
         return true;
     } else if constexpr (std::is_same_v<T, QJsonObject>) {
-        if (!value.isObject()) return false;
+        if (!value.isObject())
+            return false;
         out = value.toObject();
         return true;
     } else if constexpr (std::is_same_v<T, QJsonArray>) {
-        if (!value.isArray()) return false;
+        if (!value.isArray())
+            return false;
         out = value.toArray();
         return true;
     } else if constexpr (IsOptional<T>::value) {
         using Inner = typename IsOptional<T>::Inner;
         static_assert(isRecord<Inner>, "optional fields hold records");
-        if (!value.isObject()) return false;
+        if (!value.isObject())
+            return false;
         Inner inner{};
-        if (!decodeInto(inner, value.toObject())) return false;
+        if (!decodeInto(inner, value.toObject()))
+            return false;
         out = std::move(inner);
         return true;
     } else if constexpr (IsList<T>::value) {
         using Inner = typename IsList<T>::Inner;
         static_assert(isRecord<Inner>, "list fields hold records");
-        if (!value.isArray()) return false;
+        if (!value.isArray())
+            return false;
         const QJsonArray array = value.toArray();
         T list;
         list.reserve(array.size());
         for (const QJsonValue& item : array) {
-            if (!item.isObject()) return false;
+            if (!item.isObject())
+                return false;
             Inner inner{};
-            if (!decodeInto(inner, item.toObject())) return false;
+            if (!decodeInto(inner, item.toObject()))
+                return false;
             list.append(std::move(inner));
         }
         out = std::move(list);
@@ -228,25 +293,38 @@ void encodeValue(QJsonObject& object, QLatin1StringView name, const T& value) {
     } else if constexpr (std::is_floating_point_v<T>) {
         object.insert(name, static_cast<double>(value));
     } else if constexpr (std::is_same_v<T, QString>) {
-        if (!value.isNull()) object.insert(name, value);
+        if (!value.isNull())
+            object.insert(name, value);
     } else if constexpr (std::is_same_v<T, QStringList>) {
-        if (!value.isEmpty()) object.insert(name, QJsonArray::fromStringList(value));
+        if (!value.isEmpty())
+            object.insert(name, QJsonArray::fromStringList(value));
     } else if constexpr (std::is_same_v<T, QJsonValue>) {
-        if (!value.isUndefined() && !value.isNull()) object.insert(name, value);
+        if (!value.isUndefined() && !value.isNull())
+            object.insert(name, value);
     } else if constexpr (std::is_same_v<T, QJsonObject> || std::is_same_v<T, QJsonArray>) {
-        if (!value.isEmpty()) object.insert(name, value);
+        if (!value.isEmpty())
+            object.insert(name, value);
     } else if constexpr (IsOptional<T>::value) {
-        if (value) object.insert(name, encode(*value));
+        if (value)
+            object.insert(name, encode(*value));
     } else if constexpr (IsList<T>::value) {
         if (!value.isEmpty()) {
             QJsonArray array;
-            for (const auto& item : value) array.append(encode(item));
+            for (const auto& item : value)
+                array.append(encode(item));
             object.insert(name, array);
         }
     }
 }
 
 }  // namespace detail
+
+}  // namespace record
+
+// The fast path of decodeBytes (needs the conversions above).
+#include "Models/RecordReader.h"
+
+namespace record {
 
 // Decodes `object` into `out` (whose fields start at their defaults). False
 // when a present value cannot be converted; `out` is then partly written and
@@ -256,13 +334,14 @@ bool decodeInto(R& out, const QJsonObject& object) {
     bool ok = true;
     std::apply(
         [&](const auto&... fields) {
-            ((ok = ok && [&](const auto& f) {
-                  const auto it = object.constFind(f.name);
-                  if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
-                      return true;
-                  }
-                  return detail::decodeValue(*it, out.*(f.member));
-              }(fields)),
+            ((ok = ok &&
+                   [&](const auto& f) {
+                       const auto it = object.constFind(f.name);
+                       if (it == object.constEnd() || it->isNull() || it->isUndefined()) {
+                           return true;
+                       }
+                       return detail::decodeValue(*it, out.*(f.member));
+                   }(fields)),
              ...);
         },
         R::fields());
@@ -282,24 +361,77 @@ std::optional<R> decode(const QJsonValue& value) {
     return out;
 }
 
+// What became of an answer's bytes.
+enum class Decoding {
+    Decoded,       // the record
+    NotJson,       // the bytes are not a JSON document
+    NotObject,     // a JSON document, but not an object
+    NotDecodable,  // an object with a value that does not convert to its field
+};
+
+namespace detail {
+
+// The document path: parse into a QJsonDocument, then decode.
+template <typename R>
+Decoding decodeThroughDocument(const QByteArray& bytes, std::optional<R>& out, QString* jsonError) {
+    out.reset();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (jsonError)
+            *jsonError = error.errorString();
+        return Decoding::NotJson;
+    }
+    if (!document.isObject()) {
+        return Decoding::NotObject;
+    }
+    out = decode<R>(QJsonValue(document.object()));
+    return out ? Decoding::Decoded : Decoding::NotDecodable;
+}
+
+}  // namespace detail
+
+// Decodes the bytes of an answer into `out` (reset unless Decoded). Reads
+// the bytes straight into the record; only unusual documents go through a
+// QJsonDocument (same result, slower). `jsonError` gets the parser's message
+// for NotJson.
+template <typename R>
+Decoding decodeAnswer(const QByteArray& bytes, std::optional<R>& out,
+                      QString* jsonError = nullptr) {
+    out.reset();
+    try {
+        detail::JsonReader reader(bytes.constData(), bytes.constData() + bytes.size());
+        R record{};
+        detail::readRecord(reader, record, 0);
+        if (!reader.atEnd())
+            detail::JsonReader::giveUp();
+        if (reader.failed)
+            return Decoding::NotDecodable;
+        out = std::move(record);
+        return Decoding::Decoded;
+    } catch (const detail::LeaveToDocumentPath&) {
+    }
+    return detail::decodeThroughDocument(bytes, out, jsonError);
+}
+
 // A record from the bytes of an answer; none when they are not a JSON object
 // or do not decode.
 template <typename R>
 std::optional<R> decodeBytes(const QByteArray& bytes) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return std::nullopt;
-    }
-    return decode<R>(QJsonValue(document.object()));
+    std::optional<R> out;
+    decodeAnswer(bytes, out);
+    return out;
 }
 
 // The record as a JSON object (absent texts, records and empty lists left out).
 template <typename R>
 QJsonObject encode(const R& record) {
     QJsonObject object;
-    std::apply([&](const auto&... fields) { (detail::encodeValue(object, fields.name, record.*(fields.member)), ...); },
-               R::fields());
+    std::apply(
+        [&](const auto&... fields) {
+            (detail::encodeValue(object, fields.name, record.*(fields.member)), ...);
+        },
+        R::fields());
     return object;
 }
 

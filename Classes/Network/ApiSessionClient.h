@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonDocument>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -167,27 +166,28 @@ void ApiSessionClient::deliver(const Completion<R>& completion, const QByteArray
                    ApiError::unreadable(QStringLiteral("the answer is empty"), httpStatus));
         return;
     }
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        completion(std::nullopt, ApiError::transport(QStringLiteral("the answer is not JSON: ") +
-                                                         parseError.errorString(),
-                                                     httpStatus));
-        return;
+    std::optional<R> result;
+    QString jsonError;
+    switch (record::decodeAnswer(body, result, &jsonError)) {
+        case record::Decoding::Decoded:
+            completion(std::move(result), std::nullopt);
+            return;
+        case record::Decoding::NotJson:
+            completion(std::nullopt,
+                       ApiError::transport(QStringLiteral("the answer is not JSON: ") + jsonError,
+                                           httpStatus));
+            return;
+        case record::Decoding::NotObject:
+            completion(std::nullopt,
+                       ApiError::unreadable(QStringLiteral("the answer is not a JSON object"),
+                                            httpStatus));
+            return;
+        case record::Decoding::NotDecodable:
+            completion(
+                std::nullopt,
+                ApiError::unreadable(QStringLiteral("the answer could not be read"), httpStatus));
+            return;
     }
-    if (!document.isObject()) {
-        completion(
-            std::nullopt,
-            ApiError::unreadable(QStringLiteral("the answer is not a JSON object"), httpStatus));
-        return;
-    }
-    std::optional<R> result = record::decode<R>(QJsonValue(document.object()));
-    if (!result) {
-        completion(std::nullopt, ApiError::unreadable(
-                                     QStringLiteral("the answer could not be read"), httpStatus));
-        return;
-    }
-    completion(std::move(result), std::nullopt);
 }
 
 template <typename R>

@@ -1,6 +1,7 @@
 // Fuzzes the answer road after the transport: any body must give exactly one
-// outcome (a record or an error), never a crash; and a record that decodes
-// must survive encoding and decoding again unchanged.
+// outcome (a record or an error), never a crash; the fast decoder must agree
+// with the document path on every input; and a record that decodes must
+// survive encoding and decoding again unchanged.
 #include <QByteArray>
 #include <QJsonDocument>
 
@@ -46,6 +47,15 @@ struct Everything : ModeBase {
 
 template <typename R>
 void check(const QByteArray& body) {
+    std::optional<R> fast;
+    std::optional<R> slow;
+    const record::Decoding fastOutcome = record::decodeAnswer(body, fast);
+    const record::Decoding slowOutcome = record::detail::decodeThroughDocument(body, slow, nullptr);
+    if (fastOutcome != slowOutcome || fast.has_value() != slow.has_value() ||
+        (fast && record::encode(*fast) != record::encode(*slow))) {
+        std::abort();
+    }
+
     int calls = 0;
     ApiSessionClient::deliver<R>(
         [&](std::optional<R> record, std::optional<ApiError> error) {

@@ -8,7 +8,8 @@ struct Guest {
     QString uid;
     int age = 0;
     static auto fields() {
-        return std::make_tuple(record::field("uid", &Guest::uid), record::field("age", &Guest::age));
+        return std::make_tuple(record::field("uid", &Guest::uid),
+                               record::field("age", &Guest::age));
     }
 };
 
@@ -21,18 +22,19 @@ struct Sample : ModeBase {
     QList<Guest> guests;
     QStringList tags;
     static auto fields() {
-        return std::tuple_cat(ModeBase::fields(),
-                              std::make_tuple(record::field("big", &Sample::big),
-                                              record::field("flag", &Sample::flag),
-                                              record::field("ratio", &Sample::ratio),
-                                              record::field("text", &Sample::text),
-                                              record::field("owner", &Sample::owner),
-                                              record::field("guests", &Sample::guests),
-                                              record::field("tags", &Sample::tags)));
+        return std::tuple_cat(
+            ModeBase::fields(),
+            std::make_tuple(
+                record::field("big", &Sample::big), record::field("flag", &Sample::flag),
+                record::field("ratio", &Sample::ratio), record::field("text", &Sample::text),
+                record::field("owner", &Sample::owner), record::field("guests", &Sample::guests),
+                record::field("tags", &Sample::tags)));
     }
 };
 
-std::optional<Sample> parse(const char* json) { return record::decodeBytes<Sample>(QByteArray(json)); }
+std::optional<Sample> parse(const char* json) {
+    return record::decodeBytes<Sample>(QByteArray(json));
+}
 
 }  // namespace
 
@@ -97,11 +99,58 @@ TEST(RecordDecode, NestedRecordListAndFullPrecision) {
 }
 
 TEST(RecordDecode, EncodeRoundTrips) {
-    const auto first = parse(R"({"error":-1,"error_reason":"失败","big":-5,"owner":{"uid":"9"},"guests":[{"uid":"a"}]})");
+    const auto first = parse(
+        R"({"error":-1,"error_reason":"失败","big":-5,"owner":{"uid":"9"},"guests":[{"uid":"a"}]})");
     ASSERT_TRUE(first);
     const auto again = record::decode<Sample>(QJsonValue(record::encode(*first)));
     ASSERT_TRUE(again);
     EXPECT_EQ(record::encode(*again), record::encode(*first));
     EXPECT_EQ(again->error_reason, QStringLiteral("失败"));
     EXPECT_EQ(again->big, -5);
+}
+
+// Answers are read straight into records; unusual ones go through a
+// QJsonDocument. Both ways must agree on every answer.
+TEST(RecordDecode, FastReadingAgreesWithTheDocumentPath) {
+    const char* answers[] = {
+        R"({"error":0,"text":"\u4e2d\u6587 \"q\" \\ \/ \b\f\n\r\t","tags":["\u0000",1.5,true,-7]})",
+        R"({"text":"\ud83d\ude00","error":"12"})",
+        R"({"text":"\ud800"})",
+        R"({"big":9223372036854775807,"ratio":1e2,"error":1E1,"text":-0})",
+        R"({"big":9223372036854775808})",
+        R"({"big":-9223372036854775808,"ratio":-0.0,"text":1.0})",
+        R"({"ratio":1e400})",
+        R"({"error":0,"error":-1})",
+        R"({"owner":{"uid":"a","uid":"b"}})",
+        R"({"guests":[{"uid":"1"},{"uid":"2","age":"30"}],"owner":null,"tags":null})",
+        R"({"guests":[{"uid":"1"},"x"]})",
+        R"({"tags":[null]})",
+        R"({"tags":[{}]})",
+        "\xef\xbb\xbf{\"error\":1}",
+        "{\"text\":\"\xc3\x28\"}",
+        "{\"text\":\"\xe4\xb8\xad\"}",
+        "{\"text\":\"tab\tinside\"}",
+        R"( {"error":2} )",
+        R"({"error":2} x)",
+        R"({"error":2,})",
+        R"({"error":01})",
+        R"({"error":.5})",
+        R"({"unknown":[1,{"a":[true,false,null]}],"error":3})",
+        R"({"\u0065rror":4})",
+        R"([])",
+        R"("text")",
+        R"({"error":0} {})",
+    };
+    for (const char* answer : answers) {
+        const QByteArray bytes(answer);
+        std::optional<Sample> fast;
+        std::optional<Sample> slow;
+        const auto fastOutcome = record::decodeAnswer(bytes, fast);
+        const auto slowOutcome = record::detail::decodeThroughDocument(bytes, slow, nullptr);
+        EXPECT_EQ(fastOutcome, slowOutcome) << answer;
+        ASSERT_EQ(fast.has_value(), slow.has_value()) << answer;
+        if (fast) {
+            EXPECT_EQ(record::encode(*fast), record::encode(*slow)) << answer;
+        }
+    }
 }
