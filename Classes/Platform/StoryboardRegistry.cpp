@@ -132,6 +132,16 @@ Loaded<View> StoryboardRegistry::loadViewNib(const QString& name) {
     return {view, std::nullopt};
 }
 
+QList<QPair<QString, QString>> StoryboardRegistry::registeredScenes() const {
+    QList<QPair<QString, QString>> out;
+    for (auto it = scenes_.constBegin(); it != scenes_.constEnd(); ++it) {
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        out.append({it.key().left(slash), it.key().mid(slash + 1)});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void StoryboardRegistry::reset() {
     namesLoaded_ = false;
     main_.clear();

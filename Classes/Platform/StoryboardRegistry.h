@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +69,11 @@ class StoryboardRegistry {
     Loaded<T> loadScreenNibAs(const QString& name) {
         return cast<T>(loadScreenNib(name));
     }
+
+    // What is registered: scenes as (storyboard, identifier; empty for the
+    // initial scene), screen nibs by name.
+    QList<QPair<QString, QString>> registeredScenes() const;
+    QStringList registeredScreenNibs() const { return screenNibs_.keys(); }
 
     // Drops every registration (tests); the bundle's names are read again.
     void reset();
