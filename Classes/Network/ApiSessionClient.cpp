@@ -4,10 +4,9 @@
 #include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSysInfo>
 #include <QUrl>
-#include <QUuid>
 
+#include "Platform/DeviceInfo.h"
 #include "Platform/MainQueue.h"
 #include "Util/AppConfig.h"
 #include "Util/Log.h"
@@ -23,14 +22,8 @@ struct DeviceValues {
 };
 
 DeviceValues deviceValues() {
-    DeviceValues values;
-    values.osVersion = QSysInfo::productVersion();
-    values.model = QSysInfo::productType();
-    values.name = QSysInfo::machineHostName();
-    const QByteArray machine = QSysInfo::machineUniqueId();
-    values.vendorId =
-        QUuid::createUuidV5(QUuid(), machine).toString(QUuid::WithoutBraces).toUpper();
-    return values;
+    return DeviceValues{platform::DeviceInfo::systemVersion(), platform::DeviceInfo::model(),
+                        platform::DeviceInfo::name(), platform::DeviceInfo::vendorIdentifier()};
 }
 
 // The channel of the legacy preparation that nothing calls.

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "Platform/MainQueue.h"
+#include "Platform/ScrollView.h"
+#include "Platform/WebView.h"
 #include "Util/AppConfig.h"
 #include "Util/Log.h"
 
@@ -151,4 +153,15 @@ QString Util::getImagePath(const QString& path) {
         return path;
     }
     return AppConfig::instance().apiBaseUrl() + path;
+}
+
+void Util::setWebViewNoBounces(platform::WebView& webView) {
+    // The page's own scroller comes first among the web view's scroll views.
+    webView.setBounces(false);
+    webView.setScrollEnabled(false);
+    for (const auto& subview : webView.subviews()) {
+        if (auto* scrollView = dynamic_cast<platform::ScrollView*>(subview.get())) {
+            scrollView->setBounces(false);
+        }
+    }
 }

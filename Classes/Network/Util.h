@@ -5,6 +5,10 @@
 
 #include "Network/Parameters.h"
 
+namespace platform {
+class WebView;
+}
+
 // Small stateless utilities the whole client uses: the blank test, request
 // signing, MD5 and server image paths.
 class Util {
@@ -33,4 +37,8 @@ class Util {
     // "yf://" link, an http:// or https:// address unchanged, anything else
     // appended to the API base URL.
     static QString getImagePath(const QString& path);
+
+    // Turns bouncing off for the page's own scrolling (which stops scrolling
+    // as well) and for every scroll view placed directly on the web view.
+    static void setWebViewNoBounces(platform::WebView& webView);
 };

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QUuid>
 
 #include <memory>
 
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/Constants.h"
+#include "Platform/DeviceInfo.h"
 #include "Platform/MainQueue.h"
 #include "TestSupport.h"
 #include "Util/AppConfig.h"
@@ -47,6 +49,14 @@ class ApiSessionClientTest : public ServiceTest {
         ApiSessionClient::setSessionIdProvider([this] { return sid; });
     }
     void TearDown() override {
+        // Every request of these tests, but image downloads, passes the
+        // service's signature check.
+        for (const RecordedRequest& request : service().requests()) {
+            if (!request.path.startsWith(QLatin1String("/img/"))) {
+                EXPECT_TRUE(request.signatureOk)
+                    << request.method.toStdString() << " " << request.rawPath.toStdString();
+            }
+        }
         ApiSessionClient::setSessionIdProvider(nullptr);
         ApiSessionClient::setRequestTimeout(ApiSessionClient::kDefaultTimeoutSeconds);
         ServiceTest::TearDown();
@@ -82,6 +92,11 @@ class ApiSessionClientTest : public ServiceTest {
 TEST_F(ApiSessionClientTest, OrdinaryAndUploadHeaderSetsAndTheirStickiness) {
     service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json("{\"error\":0}"));
 
+    auto& config = AppConfig::instance();
+    config.setValue(QLatin1String(platform::DeviceInfo::kSystemVersionKey), QStringLiteral("9.3"));
+    config.setValue(QLatin1String(platform::DeviceInfo::kModelKey), QStringLiteral("iPhone"));
+    config.setValue(QLatin1String(platform::DeviceInfo::kNameKey), QStringLiteral("Lin's iPhone"));
+
     // A fresh client with no session id: the seven fixed headers, no x-sid.
     get(QStringLiteral("/api/a"));
     RecordedRequest request = service().lastRequest();
@@ -94,12 +109,12 @@ TEST_F(ApiSessionClientTest, OrdinaryAndUploadHeaderSetsAndTheirStickiness) {
         {"x-soft-version", AppConfig::instance().shortVersion()},
         {"x-api-version", QStringLiteral("1.5")},
         {"x-fr", QStringLiteral("market_appstore_01")},
+        {"x-platform-version", QStringLiteral("9.3")},
+        {"x-ua", QStringLiteral("iPhone")},
     };
     for (const auto& header : fixed) {
         EXPECT_EQ(request.header(QLatin1String(header.name)), header.value) << header.name;
     }
-    EXPECT_TRUE(request.hasHeader(QStringLiteral("x-platform-version")));
-    EXPECT_TRUE(request.hasHeader(QStringLiteral("x-ua")));
     EXPECT_FALSE(request.hasHeader(QStringLiteral("x-sid")));
     EXPECT_FALSE(request.hasHeader(QStringLiteral("x-name")));
     EXPECT_FALSE(request.hasHeader(QStringLiteral("x-uuid")));
@@ -144,6 +159,10 @@ TEST_F(ApiSessionClientTest, OrdinaryAndUploadHeaderSetsAndTheirStickiness) {
         EXPECT_EQ(request.hasHeader(QStringLiteral("x-uuid")), step.expectName) << "step " << index;
         ++index;
     }
+    EXPECT_EQ(request.header(QStringLiteral("x-name")), QStringLiteral("Lin's iPhone"));
+    EXPECT_EQ(request.header(QStringLiteral("x-uuid")), platform::DeviceInfo::vendorIdentifier());
+    EXPECT_FALSE(QUuid::fromString(request.header(QStringLiteral("x-uuid"))).isNull());
+
     // A multipart send with the ordinary preparation adds no x-name.
     ApiSessionClient::sharedClient().clearHeaders();
     sid = QStringLiteral("S4");
@@ -165,6 +184,8 @@ TEST_F(ApiSessionClientTest, MemberAndDeviceHeadersNeverLeaveForAnotherHost) {
     // The same server under another host name, and a server on another port.
     const QString sameServerOtherName =
         QStringLiteral("http://localhost:%1/api/a").arg(service().port());
+    const QString sameServerImage =
+        QStringLiteral("http://localhost:%1/img/b.jpg").arg(service().port());
     const QString otherPort = other.baseUrl() + QStringLiteral("/img/a.jpg");
     struct Target {
         QString address;
@@ -173,7 +194,7 @@ TEST_F(ApiSessionClientTest, MemberAndDeviceHeadersNeverLeaveForAnotherHost) {
     } targets[] = {
         {sameServerOtherName, &service(), false},
         {otherPort, &other, true},
-        {sameServerOtherName, &service(), true},
+        {sameServerImage, &service(), true},
     };
     for (const Target& target : targets) {
         int calls = 0;

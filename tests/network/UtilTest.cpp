@@ -7,6 +7,8 @@
 
 #include "Network/Util.h"
 #include "Platform/MainQueue.h"
+#include "Platform/ScrollView.h"
+#include "Platform/WebView.h"
 #include "RequestSignature.h"
 #include "Util/AppConfig.h"
 
@@ -214,4 +216,21 @@ TEST(UtilGetParameters, TheLogNeverCarriesTheSaltOrPersonalValues) {
     for (const QString& secret : {salt(), QStringLiteral("QZX"), QStringLiteral("张四七")}) {
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
     }
+}
+
+TEST(UtilSetWebViewNoBounces, StopsBouncingOnThePageAndItsScrollViews) {
+    platform::WebView webView(QRectF(0, 0, 320, 200));
+    auto inner = platform::View::make<platform::ScrollView>();
+    auto plain = platform::View::make<platform::View>();
+    auto other = platform::View::make<platform::ScrollView>();
+    webView.addSubview(inner);
+    webView.addSubview(plain);
+    webView.addSubview(other);
+    Util::setWebViewNoBounces(webView);
+    EXPECT_FALSE(webView.bounces());
+    EXPECT_FALSE(webView.isScrollEnabled());
+    EXPECT_FALSE(inner->bounces());
+    EXPECT_FALSE(other->bounces());
+    EXPECT_TRUE(inner->isScrollEnabled());
+    EXPECT_TRUE(other->isScrollEnabled());
 }
