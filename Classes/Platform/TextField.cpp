@@ -15,8 +15,9 @@ TextField::TextField() {
 TextField::TextField(const QRectF& frame) : Control(frame) {}
 
 TextField::~TextField() {
-    if (isFirstResponder()) {
-        View::resignFirstResponder();
+    // Gone while it held the focus: the keyboard goes down unless another
+    // input takes it.
+    if (Keyboard::instance().isVisible()) {
         Keyboard::instance().inputDidResignFirstResponder();
     }
 }

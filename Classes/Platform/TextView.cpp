@@ -17,8 +17,9 @@ TextView::TextView(const QRectF& frame) : ScrollView(frame) {
 }
 
 TextView::~TextView() {
-    if (isFirstResponder()) {
-        View::resignFirstResponder();
+    // Gone while it held the focus: the keyboard goes down unless another
+    // input takes it.
+    if (Keyboard::instance().isVisible()) {
         Keyboard::instance().inputDidResignFirstResponder();
     }
 }

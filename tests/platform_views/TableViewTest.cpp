@@ -10,6 +10,7 @@
 #include "Platform/TableViewDelegate.h"
 #include "Platform/TouchDriver.h"
 #include "Platform/Window.h"
+#include "TestSupport.h"
 
 using namespace platform;
 
@@ -68,6 +69,8 @@ TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrolledAwayCellsAreReused) {
     EXPECT_EQ(table->contentSize().height(), 440000);
     EXPECT_EQ(textOf({0, 12}), QStringLiteral("第12行"));
     EXPECT_EQ(table->cellForRow({0, 13}), nullptr);
+    ASSERT_TRUE(
+        window.savePng(testing_support::outputPath(QStringLiteral("platform-views-table.png"))));
 
     // Ten rows down: the ten cells that left are handed out again.
     table->setContentOffset(QPointF(0, 440));

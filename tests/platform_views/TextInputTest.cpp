@@ -57,7 +57,11 @@ class TextInputTest : public ::testing::Test {
         }
     }
     void TearDown() override {
-        View::firstResponder() && View::firstResponder()->resignFirstResponder();
+        // Leaves the keyboard down for the next test.
+        if (View* focus = View::firstResponder()) {
+            focus->resignFirstResponder();
+        }
+        MainQueue::instance().runDue();
     }
 
     Lifetime owner;
