@@ -11,10 +11,9 @@
 //         QList<ModeGuest> visitors;
 //         static auto fields() {
 //             return std::tuple_cat(ModeBase::fields(),
-//                                   std::make_tuple(record::field("uid", &ModeExample::uid),
-//                                                   record::field("age", &ModeExample::age),
-//                                                   record::field("visitors",
-//                                                   &ModeExample::visitors)));
+//                 std::make_tuple(record::field("uid", &ModeExample::uid),
+//                                 record::field("age", &ModeExample::age),
+//                                 record::field("visitors", &ModeExample::visitors)));
 //         }
 //     };
 //
@@ -31,6 +30,10 @@
 //   - any other value, or a nested record that fails, fails the whole decoding;
 //   - keys that match no field are ignored.
 // 64-bit integers keep their full precision.
+//
+// An answer's bytes go through record::decodeAnswer (or decodeBytes), which
+// reads them straight into the record and tells a non-JSON body from a JSON
+// value that is not an object and from an object that does not decode.
 
 #include <QByteArray>
 #include <QJsonArray>
