@@ -19,8 +19,12 @@ ScreenDriver::ScreenDriver(const QSizeF& size) : window_(size) {
 }
 
 ScreenDriver::~ScreenDriver() {
-    if (Application::shared().window() == window_.window().widget()) {
-        Application::shared().attachWindow(nullptr);
+    Application& app = Application::shared();
+    if (app.window() == window_.window().widget()) {
+        app.attachWindow(nullptr);
+    }
+    if (delegate_ && app.delegate() == delegate_) {
+        app.setDelegate(nullptr);
     }
 }
 
@@ -35,6 +39,7 @@ bool ScreenDriver::start(ApplicationDelegate* delegate, ViewController::Ptr root
     if (root) {
         window_.setRootViewController(std::move(root));
     }
+    delegate_ = delegate;
     app.setDelegate(delegate);
     app.attachWindow(window_.window().widget());
     const bool launched = app.launch(launchOptions, [this] { window_.makeKeyAndVisible(); });

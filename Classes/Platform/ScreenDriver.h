@@ -51,6 +51,7 @@ class ScreenDriver {
 
   private:
     KeyWindow window_;
+    ApplicationDelegate* delegate_ = nullptr;
 };
 
 }  // namespace platform

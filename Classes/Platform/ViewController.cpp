@@ -17,6 +17,15 @@ namespace platform {
 ViewController::ViewController() = default;
 
 ViewController::~ViewController() {
+    // Screens that outlive this one must not reach back to it.
+    for (const auto& child : children_) {
+        if (child->parent_ == this) {
+            child->parent_ = nullptr;
+        }
+    }
+    if (presented_ && presented_->presenting_ == this) {
+        presented_->presenting_ = nullptr;
+    }
     for (const auto& weak : timers_) {
         if (auto timer = weak.lock()) {
             timer->invalidate();
@@ -237,6 +246,9 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     if (!presented_) {
         if (presenting_) {
             presenting_->dismissViewController(animated, std::move(completion));
+        } else if (parent_) {
+            // A screen inside a presented container dismisses the container.
+            parent_->dismissViewController(animated, std::move(completion));
         } else {
             qCDebug(lcUi).noquote() << className() << "has nothing to dismiss";
         }

@@ -88,8 +88,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     // below it disappear. A screen already presenting passes the request to
     // the screen it presents.
     void presentViewController(Ptr screen, bool animated, std::function<void()> completion = {});
-    // On the presenting or the presented screen: dismisses what is presented
-    // (with anything it presents in turn).
+    // On the presenting or the presented screen (or a screen inside it):
+    // dismisses what is presented, with anything it presents in turn.
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* presentingViewController() const { return presenting_; }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <vector>
 
 #include "Platform/MainQueue.h"
+#include "Platform/NavigationController.h"
+#include "Platform/ScreenDriver.h"
 #include "Platform/TouchDriver.h"
+#include "Platform/WebBrowserViewController.h"
 #include "Platform/WebView.h"
 #include "Platform/Window.h"
 #include "TestSupport.h"
@@ -116,6 +121,47 @@ TEST_F(WebViewTest, BounceSwitchDecidesWhetherThePageFollowsPastItsTop) {
         window.touchDispatcher().ended(1, QPointF(100, 110));
         EXPECT_EQ(web->contentOffset(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebBrowserTest, PresentedBrowserShowsThePageAndItsCloseItemDismissesIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("agreement.html"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<html><head><title>用户协议</title></head><body><p>欢迎使用</p>"
+        "<a href=\"yf://100001/2\">去看看</a></body></html>");
+    file.close();
+
+    ScreenDriver driver;
+    auto home = std::make_shared<ViewController>();
+    driver.setRoot(home);
+    driver.keyWindow().makeKeyAndVisible();
+    auto browser = std::make_shared<WebBrowserViewController>(QUrl::fromLocalFile(path));
+    QStringList routed;
+    browser->setLinkHandler([&routed](const WebRequest& request, WebNavigationType) {
+        if (request.address.startsWith(QStringLiteral("yf://"))) {
+            routed.append(request.address);
+            return false;
+        }
+        return true;
+    });
+    home->presentViewController(std::make_shared<NavigationController>(browser), true);
+    driver.advance(1.0);
+    EXPECT_EQ(browser->title(), QStringLiteral("用户协议"));
+    EXPECT_TRUE(driver.savePng(testing_support::outputPath("browser.png")));
+
+    const QRectF link = browser->webView().linkRect(QStringLiteral("yf://100001/2"));
+    driver.tapAt(browser->webView().convertPointTo(link.center(), nullptr));
+    EXPECT_EQ(routed, QStringList{QStringLiteral("yf://100001/2")});
+
+    ASSERT_TRUE(driver.tap(QStringLiteral("✕")));
+    driver.advance(1.0);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
 }  // namespace
