@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Platform/BarButtonItem.h"
+#include "Platform/Button.h"
+#include "Platform/Label.h"
+#include "Platform/NavigationController.h"
+#include "Platform/ScreenDriver.h"
+#include "TestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+class NavigationBarTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<NavigationController> show(ViewController::Ptr root) {
+        auto nav = std::make_shared<NavigationController>(std::move(root));
+        driver.setRoot(nav);
+        driver.keyWindow().makeKeyAndVisible();
+        return nav;
+    }
+    ScreenDriver driver;
+};
+
+TEST_F(NavigationBarTest, BackItemNamesTheScreenBelowUnlessTheTopScreenSaysOtherwise) {
+    struct Case {
+        const char* name;
+        std::function<void(ViewController& below, ViewController& top)> setUp;
+        const char* back;  // the back button's text, empty: none
+        const char* left;  // the first left item's text, empty: none
+    };
+    const Case cases[] = {
+        {"below's title", [](ViewController& below, ViewController&) { below.setTitle("首页"); },
+         "‹ 首页", ""},
+        {"below's back item",
+         [](ViewController& below, ViewController&) {
+             below.setTitle("首页");
+             below.navigationItem().setBackBarButtonItem(
+                 BarButtonItem::withTitle("回去", BarButtonItem::Style::Plain, {}));
+         },
+         "‹ 回去", ""},
+        {"untitled below", [](ViewController&, ViewController&) {}, "‹ 返回", ""},
+        {"hidden by the top screen",
+         [](ViewController& below, ViewController& top) {
+             below.setTitle("首页");
+             top.navigationItem().setHidesBackButton(true);
+         },
+         "", ""},
+        {"replaced by a left item",
+         [](ViewController& below, ViewController& top) {
+             below.setTitle("首页");
+             top.navigationItem().setLeftBarButtonItem(
+                 BarButtonItem::withSystemItem(BarButtonItem::SystemItem::Cancel, {}));
+         },
+         "", "取消"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto below = std::make_shared<ViewController>();
+        auto top = std::make_shared<ViewController>();
+        c.setUp(*below, *top);
+        auto nav = show(below);
+        nav->pushViewController(top, false);
+        NavigationBar& bar = nav->navigationBar();
+        EXPECT_EQ(bar.backButton() ? bar.backButton()->currentTitle() : QString(),
+                  QString::fromUtf8(c.back));
+        auto* left = bar.leftViews().empty() ? nullptr
+                                             : dynamic_cast<Button*>(bar.leftViews().front().get());
+        EXPECT_EQ(left ? left->currentTitle() : QString(), QString::fromUtf8(c.left));
+    }
+}
+
+TEST_F(NavigationBarTest, RightItemTapRunsItsActionAndATitleChangeShowsAtOnce) {
+    auto screen = std::make_shared<ViewController>();
+    screen->setTitle(QStringLiteral("资料"));
+    int saves = 0;
+    auto save = BarButtonItem::withTitle(QStringLiteral("保存"), BarButtonItem::Style::Done,
+                                         [&saves] { ++saves; });
+    screen->navigationItem().setRightBarButtonItem(save);
+    auto nav = show(screen);
+    ASSERT_TRUE(driver.tap(QStringLiteral("保存")));
+    save->setEnabled(false);
+    screen->navigationItem().setRightBarButtonItem(save);  // the bar shows the item's new state
+    driver.tap(QStringLiteral("保存"));
+    EXPECT_EQ(saves, 1);
+
+    screen->setTitle(QStringLiteral("编辑资料"));
+    EXPECT_EQ(nav->navigationBar().titleLabel()->text(), QStringLiteral("编辑资料"));
+}
+
+TEST_F(NavigationBarTest, HidingTheBarSlidesItAwayOnTheClockAndGivesTheScreenTheTop) {
+    auto screen = std::make_shared<ViewController>();
+    auto nav = show(screen);
+    nav->navigationBar().setTranslucent(false);
+    nav->setNavigationBarHidden(false, false);
+    EXPECT_EQ(nav->contentFrame().top(), NavigationBar::kHeight);
+
+    nav->setNavigationBarHidden(true, true);
+    driver.advance(NavigationController::kBarAnimationDuration / 2);
+    const double halfway = nav->navigationBar().presentationFrame().top();
+    EXPECT_LT(halfway, 0);
+    EXPECT_GT(halfway, -NavigationBar::kHeight);
+    EXPECT_FALSE(nav->navigationBar().isHidden());
+    driver.advance(NavigationController::kBarAnimationDuration);
+    EXPECT_TRUE(nav->navigationBar().isHidden());
+    EXPECT_EQ(screen->view()->frame().top(), 0);
+
+    nav->setNavigationBarHidden(false, false);
+    EXPECT_FALSE(nav->navigationBar().isHidden());
+    EXPECT_EQ(screen->view()->frame().top(), NavigationBar::kHeight);
+}
+
+}  // namespace
