@@ -201,6 +201,10 @@ void Renderer::drawContents(QPainter& painter, View& view, double opacity) {
     if (view.shadowOpacity() > 0) {
         drawShadow(painter, view, shape, opacity);
     }
+    painter.save();  // the mask holds for everything below
+    if (view.maskPath()) {
+        painter.setClipPath(*view.maskPath(), Qt::IntersectClip);
+    }
     painter.setOpacity(opacity);
     if (state.backgroundColor.isValid() && state.backgroundColor.alpha() > 0) {
         if (radius > 0) {
@@ -246,6 +250,7 @@ void Renderer::drawContents(QPainter& painter, View& view, double opacity) {
             painter.drawRect(inner);
         }
     }
+    painter.restore();
 }
 
 }  // namespace platform

@@ -207,6 +207,11 @@ void View::setShadowPath(std::optional<QPainterPath> path) {
     setNeedsDisplay();
 }
 
+void View::setMaskPath(std::optional<QPainterPath> path) {
+    maskPath_ = std::move(path);
+    setNeedsDisplay();
+}
+
 // -------------------------------------------------------------------- tree
 
 void View::addSubview(Ptr view) {

@@ -114,6 +114,10 @@ class View : public std::enable_shared_from_this<View> {
     void setShadowRadius(double radius);
     const std::optional<QPainterPath>& shadowPath() const { return shadowPath_; }
     void setShadowPath(std::optional<QPainterPath> path);
+    // Only what lies inside the path (bounds coordinates) is drawn: the
+    // background, the content and the subviews (a shape mask).
+    const std::optional<QPainterPath>& maskPath() const { return maskPath_; }
+    void setMaskPath(std::optional<QPainterPath> path);
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -263,6 +267,7 @@ class View : public std::enable_shared_from_this<View> {
     QSizeF shadowOffset_{0, -3};
     double shadowRadius_ = 3;
     std::optional<QPainterPath> shadowPath_;
+    std::optional<QPainterPath> maskPath_;
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
     bool multipleTouchEnabled_ = false;

@@ -10,6 +10,7 @@
 #include "Platform/Renderer.h"
 #include "Platform/RichLabel.h"
 #include "Platform/SegmentedControl.h"
+#include "Platform/ShapeView.h"
 #include "Platform/Switch.h"
 #include "Platform/TouchDriver.h"
 #include "Platform/Window.h"
@@ -198,4 +199,31 @@ TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped) {
     EXPECT_TRUE(spinner->isHidden());
     TouchDriver::wait(0.5);
     EXPECT_EQ(spinner->step(), 6);
+}
+
+TEST_F(ControlsTest, ShapesStrokePartOfTheirPathAndMasksCutViews) {
+    auto line = View::make<ShapeView>(QRectF(0, 0, 100, 10));
+    QPainterPath path;
+    path.moveTo(0, 5);
+    path.lineTo(100, 5);
+    line->setPath(path);
+    line->setStrokeColor(Qt::blue);
+    line->setLineWidth(4);
+    line->setStrokeEnd(0.5);
+    const QImage stroked = Renderer::render(*line, 1);
+    EXPECT_EQ(stroked.pixelColor(25, 5), QColor(Qt::blue));
+    EXPECT_EQ(stroked.pixelColor(75, 5).alpha(), 0);
+
+    auto masked = View::make(QRectF(0, 0, 100, 100));
+    masked->setBackgroundColor(Qt::red);
+    auto child = View::make(QRectF(0, 0, 100, 100));
+    child->setBackgroundColor(Qt::green);
+    child->setAlpha(0.5);
+    masked->addSubview(child);
+    QPainterPath half;
+    half.addRect(0, 0, 50, 100);
+    masked->setMaskPath(half);
+    const QImage cut = Renderer::render(*masked, 1);
+    EXPECT_GT(cut.pixelColor(25, 50).alpha(), 250);
+    EXPECT_EQ(cut.pixelColor(75, 50).alpha(), 0);
 }
