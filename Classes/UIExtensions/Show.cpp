@@ -1,5 +1,6 @@
 #include "UIExtensions/Show.h"
 
+#include "Platform/AlertView.h"
 #include "Platform/Reachability.h"
 #include "Platform/ViewController.h"
 #include "UIExtensions/UIView/ToastView.h"
@@ -52,6 +53,13 @@ Show& Show::shareShow() {
 bool Show::isConnectionAvailable() const {
     return platform::Reachability::currentReachabilityStatus() !=
            platform::Reachability::Status::NotReachable;
+}
+
+void Show::doAlert(const void*) const {
+    auto alert = platform::View::make<platform::AlertView>(
+        QStringLiteral("Alert Button Selected"), QStringLiteral("I need your attention NOW!"),
+        nullptr, QStringLiteral("Ok"));
+    alert->show();
 }
 
 void Show::present(platform::ViewController* screen, const QString& text, Position position,

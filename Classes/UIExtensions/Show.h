@@ -44,6 +44,10 @@ class Show {
     // platform::Reachability).
     bool isConnectionAvailable() const;
 
+    // A debugging aid: an alert that asks for attention, with one "Ok"
+    // button. The argument (the sender) is not used.
+    void doAlert(const void* sender = nullptr) const;
+
     static QList<Toast> shown();
     static void clearShown();
 

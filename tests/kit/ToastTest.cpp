@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Platform/AlertView.h"
+#include "Platform/KeyWindow.h"
 #include "Platform/Label.h"
 #include "Platform/MainQueue.h"
 #include "Platform/Reachability.h"
@@ -199,6 +201,20 @@ TEST_F(ToastTest, ConnectionIsUnavailableOnlyWhenNotReachable) {
     }
     platform::Reachability::setSimulatedStatus(std::nullopt);
     EXPECT_EQ(&Show::shareShow(), &Show::shareShow());
+}
+
+TEST_F(ToastTest, DebugAlertAsksForAttentionWithOneButton) {
+    platform::KeyWindow window(QSizeF(320, 568));
+    window.makeKeyAndVisible();
+    window.setRootViewController(std::make_shared<platform::ViewController>());
+    Show::shareShow().doAlert();
+    ASSERT_EQ(window.overlayView().subviews().size(), 1u);
+    auto* alert = dynamic_cast<platform::AlertView*>(window.overlayView().subviews()[0].get());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), QStringLiteral("Alert Button Selected"));
+    EXPECT_EQ(alert->message(), QStringLiteral("I need your attention NOW!"));
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(alert->cancelButtonIndex()), QStringLiteral("Ok"));
 }
 
 TEST_F(ToastTest, PictureOfAToastOverAScreen) {

@@ -2,9 +2,8 @@
 
 #include <memory>
 
+#include "Platform/KeyWindow.h"
 #include "Platform/MainQueue.h"
-#include "Platform/Renderer.h"
-#include "Platform/Window.h"
 #include "TestSupport.h"
 #include "UIExtensions/Dialog/UserDefinedAlert.h"
 
@@ -25,27 +24,29 @@ TEST(UserDefinedAlertTest, KeepsItsFixedPlaceWhenOnScreenAndStaysInsideOtherwise
         {{375, 667}, 60, {120, 300, 80, 30}},
     };
     for (const auto& c : cases) {
-        platform::Window window(c.window);
+        platform::KeyWindow window(c.window);
         window.makeKeyAndVisible();
+        auto screen = std::make_shared<platform::ViewController>();
+        window.setRootViewController(screen);
         auto bar = UserDefinedAlert::initWithPrompt(QStringLiteral("举报成功"), c.length);
         EXPECT_EQ(bar->frame(), QRectF((300 - c.length) / 2, 300, c.length + 20, 30));
         bar->show();
         EXPECT_EQ(bar->frame(), c.expected) << c.length;
         EXPECT_EQ(bar->label()->frame(), QRectF(10, 0, c.expected.width() - 20, 30)) << c.length;
-        ASSERT_FALSE(window.rootView()->subviews().empty());
-        EXPECT_EQ(window.rootView()->subviews().back().get(), bar.get());  // above everything
+        ASSERT_FALSE(window.overlayView().subviews().empty());
+        EXPECT_EQ(window.overlayView().subviews().back().get(), bar.get());  // above every screen
         bar->removeFromSuperview();
     }
 }
 
 TEST(UserDefinedAlertTest, LooksLikeAPromptBar) {
-    platform::Window window(QSizeF(320, 568));
+    platform::KeyWindow window(QSizeF(320, 568));
     window.makeKeyAndVisible();
-    auto screen = window.rootView();
-    screen->setBackgroundColor(Qt::white);
+    auto screen = std::make_shared<platform::ViewController>();
+    window.setRootViewController(screen);
     auto under = platform::View::make<platform::View>(QRectF(0, 250, 320, 120));
     under->setBackgroundColor(QColor(0xEE, 0xEE, 0xEE));
-    screen->addSubview(under);
+    screen->view()->addSubview(under);
 
     const QString text = QStringLiteral("举报成功，我们会尽快处理");
     const double length = UserDefinedAlert::getFrameByText(text, 13, 1000).width();
@@ -56,8 +57,8 @@ TEST(UserDefinedAlertTest, LooksLikeAPromptBar) {
     EXPECT_EQ(bar->label()->textColor(), QColor(Qt::white));
     EXPECT_EQ(bar->label()->font(), platform::Font::systemFont(13));
     EXPECT_EQ(bar->label()->textAlignment(), platform::TextAlignment::Center);
-    EXPECT_TRUE(platform::Renderer::render(*screen, 2)
-                    .save(testing_support::outputPath(QStringLiteral("kit-prompt.png"))));
+    EXPECT_TRUE(
+        window.window().savePng(testing_support::outputPath(QStringLiteral("kit-prompt.png")), 2));
 
     // A text wider than the limit is measured again 200 wide.
     const QRectF wrapped = UserDefinedAlert::getFrameByText(text.repeated(4), 13, 150);

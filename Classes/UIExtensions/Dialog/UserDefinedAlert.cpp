@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Platform/Font.h"
+#include "Platform/KeyWindow.h"
 #include "Platform/TextBlock.h"
-#include "Platform/Window.h"
 #include "Util/Log.h"
 
 namespace {
@@ -36,12 +36,12 @@ std::shared_ptr<UserDefinedAlert> UserDefinedAlert::initWithPrompt(const QString
 }
 
 void UserDefinedAlert::show() {
-    platform::Window* window = platform::Window::keyWindow();
-    if (window == nullptr || !window->rootView()) {
+    platform::KeyWindow* window = platform::KeyWindow::current();
+    if (window == nullptr) {
         qCWarning(lcUi) << "prompt bar: no window to show on";
         return;
     }
-    const QRectF screen = window->bounds();
+    const QRectF screen = window->overlayView().bounds();
     QRectF frame = this->frame();
     if (!screen.contains(frame)) {
         frame.setWidth(std::min(frame.width(), screen.width()));
@@ -53,7 +53,7 @@ void UserDefinedAlert::show() {
             label_->setFrame(QRectF(10, 0, std::max(0.0, frame.width() - 20), frame.height()));
         }
     }
-    window->rootView()->addSubview(self());
+    window->addOverlay(self());
 }
 
 QRectF UserDefinedAlert::getFrameByText(const QString& text, double fontSize, double widthLimit) {

@@ -28,7 +28,7 @@ class UserDefinedAlert : public platform::View {
     // the caller passes as `length`.
     static std::shared_ptr<UserDefinedAlert> initWithPrompt(const QString& text, double length);
 
-    // Adds the bar above everything on the key window.
+    // Adds the bar above everything on the key window (its overlays).
     void show();
 
     // The rectangle `text` needs in the system font of `fontSize`: measured
