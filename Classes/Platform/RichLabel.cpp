@@ -306,10 +306,10 @@ void RichLabel::touchesEnded(const Touches& touches) {
         View::touchesEnded(touches);
         return;
     }
-    const auto link = linkAt(touches.front()->locationInView(this));
-    const auto pressed = std::move(pressed_);
+    const Link pressed = *pressed_;
     pressed_.reset();
-    if (link && link->location == pressed->location && linkHandler_) {
+    const auto link = linkAt(touches.front()->locationInView(this));
+    if (link && link->location == pressed.location && linkHandler_) {
         auto keep = shared_from_this();
         linkHandler_(*this, *link);
     }
