@@ -98,6 +98,25 @@ bool acceptedContentType(const QByteArray& contentType) {
            mime == "image/jpeg";
 }
 
+// Qt's error texts can quote the whole address, whose query carries the
+// request's parameters (session ids, passwords): keep the address without it.
+QString errorText(const QNetworkReply* reply) {
+    QString text = reply->errorString();
+    const QUrl url = reply->url();
+    const QString bare = url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    for (const QString& form :
+         {url.toString(), QString::fromUtf8(url.toEncoded()), url.toDisplayString()}) {
+        if (!form.isEmpty()) {
+            text.replace(form, bare);
+        }
+    }
+    if (url.hasQuery()) {
+        text.replace(url.query(QUrl::FullyEncoded), QStringLiteral("..."));
+        text.replace(url.query(QUrl::FullyDecoded), QStringLiteral("..."));
+    }
+    return text;
+}
+
 QByteArray acceptLanguage() {
     QStringList parts;
     const QStringList languages = QLocale::system().uiLanguages();
@@ -380,7 +399,7 @@ void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion com
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QByteArray body = reply->readAll();
         if (status == 0) {
-            finish(QByteArray(), 0, ApiError::transport(reply->errorString()));
+            finish(QByteArray(), 0, ApiError::transport(errorText(reply)));
             return;
         }
         if (status < 200 || status > 299) {
@@ -389,7 +408,16 @@ void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion com
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            finish(QByteArray(), status, ApiError::transport(reply->errorString(), status));
+            finish(QByteArray(), status, ApiError::transport(errorText(reply), status));
+            return;
+        }
+        // A body shorter than announced was cut off on the way.
+        bool lengthOk = false;
+        const qint64 announced =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
+        if (lengthOk && !reply->hasRawHeader("Content-Encoding") && body.size() < announced) {
+            finish(QByteArray(), status,
+                   ApiError::transport(QStringLiteral("the answer was cut off"), status));
             return;
         }
         if (json) {

@@ -392,26 +392,31 @@ TEST_F(ApiSessionClientTest, AnswerHandlingTable) {
         const QString path =
             QStringLiteral("/api/case/") + QLatin1String(c.name).toString().replace(' ', '_');
         service().answer(QStringLiteral("GET"), path, c.reply);
+        const int before = service().requestCount();
         Outcome<ModeBase> outcome;
-        Parameters parameters;
+        Parameters parameters{{QStringLiteral("password"), QStringLiteral("pw-QZX")}};
         ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get, url(path), parameters,
                                          outcome.completion());
         ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; })) << c.name;
         testing_support::spin(30);  // a second call would show up now
         EXPECT_EQ(outcome.calls, 1) << c.name;
         EXPECT_TRUE(outcome.onMainThread) << c.name;
+        // Nothing retried, no redirect followed. (Qt's HTTP stack itself sends
+        // a request again when the connection closes before any answer.)
+        if (!c.reply.drop) {
+            EXPECT_EQ(service().requestCount() - before, 1) << c.name;
+        }
         EXPECT_EQ(outcome.record.has_value(), c.record) << c.name;
         EXPECT_NE(outcome.record.has_value(), outcome.error.has_value()) << c.name;
         if (outcome.error) {
             EXPECT_EQ(outcome.error->kind, c.kind) << c.name;
+            EXPECT_FALSE(outcome.error->message.contains(QStringLiteral("QZX"))) << c.name;
             if (c.reply.drop) {
                 continue;
             }
             EXPECT_EQ(outcome.error->httpStatus, c.status) << c.name;
         }
     }
-    EXPECT_EQ(service().requestCount(),
-              int(std::size(cases)));  // nothing retried, no redirect followed
     const auto first = [&] {
         Outcome<ModeBase> outcome;
         Parameters parameters;
@@ -432,8 +437,8 @@ TEST_F(ApiSessionClientTest, NoServerIsATransportError) {
     const QString address = gone.baseUrl() + QStringLiteral("/api/a");
     gone.stop();
     Outcome<ModeBase> outcome;
-    Parameters parameters;
-    ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Post, address, parameters,
+    Parameters parameters{{QStringLiteral("sid"), QStringLiteral("sid-QZX")}};
+    ApiSessionClient::send<ModeBase>(ApiSessionClient::Method::Get, address, parameters,
                                      outcome.completion());
     ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
     testing_support::spin(30);
@@ -441,6 +446,7 @@ TEST_F(ApiSessionClientTest, NoServerIsATransportError) {
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
     EXPECT_EQ(outcome.error->httpStatus, 0);
+    EXPECT_FALSE(outcome.error->message.contains(QStringLiteral("QZX")));
 }
 
 TEST_F(ApiSessionClientTest, ASilentServerTimesOutAfterThirtySeconds) {
