@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "Platform/PinchGestureRecognizer.h"
 #include "Platform/SwipeGestureRecognizer.h"
 #include "Platform/TapGestureRecognizer.h"
+#include "Platform/TextField.h"
 #include "Platform/Touch.h"
 #include "Platform/TouchDriver.h"
 #include "Platform/View.h"
@@ -192,4 +196,36 @@ TEST_F(TouchTest, ButtonSendsTouchUpInsideOnlyWhenLiftedOnIt) {
     driver.tap(*button);
     EXPECT_EQ(inside, 1);
     EXPECT_EQ(button->currentTitle(), QStringLiteral("确定"));  // no disabled title: the normal one
+}
+
+TEST_F(TouchTest, TheLiveWindowTurnsMouseAndKeysIntoTouchesAndTyping) {
+    auto button = View::make<Button>(QRectF(20, 20, 100, 40));
+    button->setTitle(QStringLiteral("发送"));
+    target->addSubview(button);
+    auto field = View::make<TextField>(QRectF(20, 100, 160, 30));
+    target->addSubview(field);
+    int taps = 0;
+    button->addTarget(ControlEventTouchUpInside, [&](Control&) { ++taps; });
+    window.show();
+    QWidget* surface = window.widget();
+    ASSERT_EQ(surface->size(), QSize(320, 568));
+
+    const QPoint onButton = TouchDriver::centerOf(*button).toPoint();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, onButton);
+    EXPECT_EQ(taps, 1);
+
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
+                      TouchDriver::centerOf(*field).toPoint());
+    ASSERT_TRUE(field->isFirstResponder());
+    QTest::keyClicks(surface, QStringLiteral("hi"));
+    QTest::keyClick(surface, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("h"));
+    field->resignFirstResponder();
+
+    // What it paints is the root view's tree.
+    target->setBackgroundColor(QColor(200, 30, 60));
+    const QImage grabbed = surface->grab().toImage();
+    const QPoint onTarget(250, 290);
+    EXPECT_EQ(grabbed.pixelColor(onTarget * surface->devicePixelRatioF()), QColor(200, 30, 60));
+    EXPECT_EQ(grabbed.pixelColor(QPoint(5, 5) * surface->devicePixelRatioF()), QColor(Qt::white));
 }
