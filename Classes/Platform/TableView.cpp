@@ -348,7 +348,11 @@ void TableView::layoutVisible() {
     }
     for (auto sec = first; sec != sections_.end() && sec->top < bottom; ++sec) {
         const int s = int(sec - sections_.begin());
-        if (sec->header > 0 && sec->top < bottom && sec->top + sec->header > top) {
+        // In a plain table the header of the section at the top stays
+        // pinned there while its rows scroll under it.
+        const bool pinned = style_ == Style::Plain && sec->top < top + contentInset().top &&
+                            sec->top + sec->height() > top + contentInset().top;
+        if (sec->header > 0 && ((sec->top < bottom && sec->top + sec->header > top) || pinned)) {
             wantedHeaders.insert(s);
         }
         const double rowsTop = sec->rowsTop();
@@ -418,7 +422,14 @@ void TableView::layoutVisible() {
             }
         }
         if (auto it = headers_.find(s); it != headers_.end()) {
-            it->second->setFrame(rectForHeader(s));
+            QRectF frame = rectForHeader(s);
+            if (style_ == Style::Plain) {
+                const Section& sec = sections_[size_t(s)];
+                const double pinTop = top + contentInset().top;
+                const double lowest = sec.top + sec.height() - sec.header;
+                frame.moveTop(std::clamp(pinTop, sec.top, std::max(sec.top, lowest)));
+            }
+            it->second->setFrame(frame);
         }
     }
     for (int s : wantedFooters) {

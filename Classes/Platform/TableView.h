@@ -23,8 +23,9 @@ class TableViewDelegate;
 // headers and footers) that lie in the visible part of the content exist as
 // views; a row that scrolls away gives its cell back to the reuse pool of
 // its identifier. Row heights come from the delegate (or rowHeight) and are
-// all asked again on reloadData. Changes (insert, delete, reload of rows)
-// take effect at once, without animation.
+// all asked again on reloadData. In a plain table the header of the section
+// at the top stays pinned to the top while its rows pass under it. Changes (insert, delete, reload
+// of rows) take effect at once, without animation.
 class TableView : public ScrollView {
   public:
     enum class Style { Plain, Grouped };

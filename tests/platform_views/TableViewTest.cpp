@@ -164,6 +164,14 @@ TEST_F(TableViewTest, SectionHeadersExistOnlyWhileVisible) {
     EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(10, 242 + 22 + 45)), (IndexPath{1, 1}));
     EXPECT_FALSE(table->indexPathForRowAtPoint(QPointF(10, 242 + 5)).has_value());  // a header
 
+    // Half way through section 1 its header is pinned to the top; at the end
+    // of the section it is pushed up by the next one.
+    table->setContentOffset(QPointF(0, 242 + 100));
+    EXPECT_EQ(table->headerViewForSection(1)->frame().top(), 242 + 100);
+    EXPECT_EQ(table->headerViewForSection(0), nullptr);
+    table->setContentOffset(QPointF(0, 2 * 242 - 10));
+    EXPECT_EQ(table->headerViewForSection(1)->frame().top(), 2 * 242 - 22);
+
     table->scrollToRow({49, 4}, TableView::ScrollPosition::Bottom, false);
     EXPECT_EQ(table->headerViewForSection(2), nullptr);
     EXPECT_NE(table->headerViewForSection(49), nullptr);
