@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Platform/Application.h"
+#include "Platform/KeyWindow.h"
 #include "Platform/MainQueue.h"
 #include "Platform/PushService.h"
 #include "TestSupport.h"
@@ -181,6 +182,20 @@ TEST_F(ApplicationTest, RegistrationAnswersWithATokenOrAFailure) {
     MainQueue::instance().runDue();
     EXPECT_EQ(delegate.failure, QStringLiteral("no"));
     EXPECT_FALSE(app().isRegisteredForRemoteNotifications());
+}
+
+TEST_F(ApplicationTest, HidingAndShowingTheWindowMovesTheAppToAndFromTheBackground) {
+    KeyWindow window;
+    app().attachWindow(window.window().widget());
+    ASSERT_TRUE(app().launch({}, [&window] { window.makeKeyAndVisible(); }));
+    delegate.log.clear();
+
+    window.window().hide();
+    EXPECT_EQ(app().applicationState(), Application::State::Background);
+    window.window().show();
+    EXPECT_NE(app().applicationState(), Application::State::Background);
+    EXPECT_EQ(delegate.log.mid(0, 3),
+              QString("resignActive enterBackground enterForeground").split(' '));
 }
 
 }  // namespace
