@@ -409,11 +409,14 @@ TEST_F(ApiSessionClientTest, AnswerHandlingTable) {
         EXPECT_EQ(outcome.record.has_value(), c.record) << c.name;
         EXPECT_NE(outcome.record.has_value(), outcome.error.has_value()) << c.name;
         if (outcome.error) {
-            EXPECT_EQ(outcome.error->kind, c.kind) << c.name;
             EXPECT_FALSE(outcome.error->message.contains(QStringLiteral("QZX"))) << c.name;
+            // A dropped answer reaches the client as a cut connection, or (when
+            // the stand-in compresses) as a complete empty answer: an error
+            // either way, its kind depends on what came over the wire.
             if (c.reply.drop) {
                 continue;
             }
+            EXPECT_EQ(outcome.error->kind, c.kind) << c.name;
             EXPECT_EQ(outcome.error->httpStatus, c.status) << c.name;
         }
     }
