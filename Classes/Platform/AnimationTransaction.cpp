@@ -90,6 +90,8 @@ void AnimationTransaction::animate(View& view, const QString& keyPath, const QVa
     // Shows the start value while the delay runs.
     animation->setFillMode(FillMode::Backwards);
     animation->setValue(QStringLiteral("blockAnimation"), true);
+    animation->setValue(QStringLiteral("allowsUserInteraction"),
+                        (options_ & AnimationOptionAllowUserInteraction) != 0);
     ++pending_->outstanding;
     animation->setStopHandler([pending = pending_](bool finished) {
         --pending->outstanding;

@@ -515,6 +515,16 @@ View* View::hitTest(const QPointF& point) {
     if (hidden_ || !userInteractionEnabled_ || model_.opacity < 0.01 || !pointInside(point)) {
         return nullptr;
     }
+    // A view moved by a block animation takes no touches while it runs,
+    // unless the animation allowed them.
+    for (const auto& entry : animations_) {
+        const Animation& a = *entry.second;
+        if (a.valueAs<bool>(QStringLiteral("blockAnimation")) &&
+            !a.valueAs<bool>(QStringLiteral("allowsUserInteraction")) && a.isRunning() &&
+            a.elapsed() < a.beginTime() + a.activeDuration()) {
+            return nullptr;
+        }
+    }
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const View& sub = **it;
         bool invertible = false;

@@ -58,7 +58,9 @@ enum Autoresizing : unsigned {
 //
 // Animation: the setters of position, bounds, transform, alpha and background
 // colour write the model value at once; inside View::animate(...) the change
-// is also animated from the value on screen (see presentation()). Layer
+// is also animated from the value on screen (see presentation()); while such
+// an animation runs the view takes no touches unless the block was given
+// AnimationOptionAllowUserInteraction. Layer
 // animations (Animation and its subclasses) are added under a key and change
 // only what is shown. All time comes from platform::MainQueue.
 class View : public std::enable_shared_from_this<View> {

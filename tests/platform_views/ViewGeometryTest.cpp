@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Platform/MainQueue.h"
 #include "Platform/View.h"
 
 using platform::View;
@@ -89,6 +90,7 @@ TEST(ViewGeometry, ConvertsPointsThroughScrolledTurnedAndScaledViews) {
 }
 
 TEST(ViewGeometry, HitTestingSkipsWhatCannotTakeTouches) {
+    platform::MainQueue::instance().useVirtualTime();
     struct Case {
         const char* name;
         std::function<void(View&)> setup;
@@ -108,6 +110,14 @@ TEST(ViewGeometry, HitTestingSkipsWhatCannotTakeTouches) {
          QPointF(60, 100), true},
         {"turned, outside new shape", [](View& v) { v.setTransform(QTransform().rotate(90)); },
          QPointF(100, 60), false},
+        {"while a block animation moves it",
+         [](View& v) { View::animate(1, [&] { v.setAlpha(0.5); }); }, QPointF(60, 60), false},
+        {"while an animation that allows touches moves it",
+         [](View& v) {
+             View::animate(1, 0, platform::AnimationOptionAllowUserInteraction,
+                           [&] { v.setAlpha(0.5); });
+         },
+         QPointF(60, 60), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
