@@ -36,6 +36,14 @@ const QHash<QString, QString>& AppConfig::defaults() {
         {QStringLiteral("app/bundle_id"), QStringLiteral("com.quorvin.velamor")},
         {QStringLiteral("app/short_version"), QStringLiteral(VELAMOR_VERSION)},
         {QStringLiteral("app/build_version"), QStringLiteral("150")},
+        // Credentials of the push-notification and usage-statistics services:
+        // issued by those services; none are compiled in (set them here or in
+        // the settings file or the environment).
+        {QStringLiteral("push/app_id"), QString()},
+        {QStringLiteral("push/app_key"), QString()},
+        {QStringLiteral("push/app_secret"), QString()},
+        {QStringLiteral("stats/app_key/com.quorvin.velamor"), QString()},
+        {QStringLiteral("stats/app_key/com.dorvane.pellomir"), QString()},
     };
     return values;
 }
