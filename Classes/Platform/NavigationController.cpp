@@ -387,6 +387,7 @@ void NavigationController::setViewControllers(std::vector<Ptr> screens, bool ani
     }
     std::vector<Ptr> old = std::move(mutableChildren());
     mutableChildren().clear();
+    std::vector<Ptr> added;
     for (const Ptr& s : screens) {
         const bool wasChild = std::find(old.begin(), old.end(), s) != old.end();
         if (!wasChild && s->parentViewController()) {
@@ -394,11 +395,21 @@ void NavigationController::setViewControllers(std::vector<Ptr> screens, bool ani
         }
         if (!wasChild) {
             s->willMoveToParentViewController(this);
+            added.push_back(s);
         }
         setParentOf(*s, this);
         mutableChildren().push_back(s);
     }
     Ptr newTop = topViewController() ? topViewController()->self() : nullptr;
+    const bool wasBelow =
+        oldTop && std::find(screens.begin(), screens.end(), oldTop) != screens.end();
+    const bool pushes = newTop != oldTop && !wasBelow;
+    // A new top screen that slides in as a push is told when the slide ends.
+    for (const Ptr& s : added) {
+        if (!(pushes && s == newTop)) {
+            s->didMoveToParentViewController(this);
+        }
+    }
     if (newTop == oldTop) {
         for (const Ptr& s : removed) {
             if (s->isViewLoaded()) {
@@ -411,9 +422,7 @@ void NavigationController::setViewControllers(std::vector<Ptr> screens, bool ani
         updateBottomBar();
         return;
     }
-    const bool wasBelow =
-        oldTop && std::find(screens.begin(), screens.end(), oldTop) != screens.end();
-    transition(oldTop, newTop, !wasBelow, animated, removed);
+    transition(oldTop, newTop, pushes, animated, removed);
 }
 
 }  // namespace platform

@@ -112,6 +112,18 @@ TEST_F(AppearanceTest, EachTransitionCallsTheHooksInThePlatformOrder) {
              std::static_pointer_cast<TabBarController>(root)->tapTab(1);
          },
          "T0.willDisappear T1.load T1.willAppear T0.didDisappear T1.didAppear", ""},
+        {"selected tab's screen replaced",
+         [](AppearanceTest& t, ViewController::Ptr& root) {
+             auto tabs = std::make_shared<TabBarController>();
+             tabs->setViewControllers({t.screen("T0"), t.screen("T1")});
+             root = tabs;
+             t.show(root);
+         },
+         [](AppearanceTest& t, ViewController::Ptr& root) {
+             auto tabs = std::static_pointer_cast<TabBarController>(root);
+             tabs->setViewControllers({t.screen("N0"), tabs->viewControllers()[1]});
+         },
+         "T0.willDisappear T0.didDisappear N0.load N0.willAppear N0.didAppear", ""},
         {"modal present",
          [](AppearanceTest& t, ViewController::Ptr& root) {
              root = std::make_shared<NavigationController>(t.screen("A"));
