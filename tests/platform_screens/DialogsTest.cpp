@@ -5,6 +5,7 @@
 #include "Platform/ActionSheet.h"
 #include "Platform/AlertView.h"
 #include "Platform/DatePicker.h"
+#include "Platform/Label.h"
 #include "Platform/PickerView.h"
 #include "Platform/ProgressHUD.h"
 #include "Platform/ScreenDriver.h"
@@ -93,6 +94,41 @@ TEST_F(DialogsTest, WheelSettlesOnTheRowItIsTurnedToAndTellsTheDelegate) {
     driver.tapAt(QPointF(160, 408 - 36));  // the row above the band
     EXPECT_EQ(picker->selectedRowInComponent(0), 3);
     EXPECT_EQ(provinces.selected, (std::vector<int>{30, 40, 30}));
+}
+
+// Shows each row as a view of its own, reusing the view a slot had.
+struct RowViews : Provinces {
+    View::Ptr viewForRow(PickerView&, int row, int, View::Ptr reusing) override {
+        auto label = std::dynamic_pointer_cast<Label>(reusing);
+        if (!label) {
+            label = View::make<Label>();
+            ++made;
+        }
+        label->setText(QStringLiteral("城%1").arg(row));
+        return label;
+    }
+    int made = 0;
+};
+
+TEST_F(DialogsTest, WheelShowsTheDelegatesRowViewsAndReusesThem) {
+    RowViews rows;
+    auto picker = View::make<PickerView>(QRectF(0, 300, 320, 216));
+    picker->setDataSource(&rows);
+    picker->setDelegate(&rows);
+    driver.keyWindow().addOverlay(picker);
+    picker->layoutIfNeeded();
+    auto* shown = dynamic_cast<Label*>(picker->viewForRow(0, 0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("城0"));
+    const int madeAtFirst = rows.made;
+    for (int i = 0; i < 3; ++i) {
+        driver.drag(QPointF(160, 408), QPointF(160, 408 - 36));
+        picker->layoutIfNeeded();
+    }
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    ASSERT_NE(picker->viewForRow(3, 0), nullptr);
+    EXPECT_EQ(driver.find(QStringLiteral("城3")), picker->viewForRow(3, 0));
+    EXPECT_LE(rows.made, madeAtFirst + 3);
 }
 
 TEST_F(DialogsTest, DatePickerKeepsADayTheMonthHas) {

@@ -6,6 +6,7 @@
 #include "Platform/Button.h"
 #include "Platform/NavigationController.h"
 #include "Platform/ScreenDriver.h"
+#include "Platform/TextField.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -28,6 +29,9 @@ class FirstScreen : public ViewController {
             navigationController()->pushViewController(second, true);
         });
         view()->addSubview(next);
+        auto nickname = View::make<TextField>(QRectF(60, 300, 200, 36));
+        Accessibility::setIdentifier(*nickname, QStringLiteral("nickname"));
+        view()->addSubview(nickname);
     }
     int saved = 0;
 };
@@ -39,6 +43,11 @@ TEST(ScreenDriverTest, TapsFindNamedViewsAndBarItemsThroughTheWindow) {
     auto nav = std::make_shared<NavigationController>(first);
     ASSERT_TRUE(driver.start(&delegate, nav));
     EXPECT_EQ(Application::shared().applicationState(), Application::State::Active);
+
+    ASSERT_TRUE(driver.tap(QStringLiteral("nickname")));
+    EXPECT_TRUE(driver.type(QStringLiteral("小雨")));
+    EXPECT_EQ(static_cast<TextField*>(driver.find(QStringLiteral("nickname")))->text(),
+              QStringLiteral("小雨"));
 
     ASSERT_TRUE(driver.tap(QStringLiteral("next")));
     driver.advance(1.0);
