@@ -117,8 +117,8 @@ void ActionSheet::showInView(View* view) {
 }
 
 void ActionSheet::touchesEnded(const Touches&) {
-    // A tap outside the panel cancels.
-    if (visible_) {
+    // A tap outside the panel cancels (a sheet without cancel stays).
+    if (visible_ && cancelIndex_ >= 0) {
         buttonTapped(cancelIndex_);
     }
 }

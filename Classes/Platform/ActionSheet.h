@@ -22,8 +22,9 @@ class ActionSheetDelegate {
 
 // A list of choices that slides up from the bottom: the destructive button
 // first (index 0 when there is one), then the other buttons, the cancel
-// button last. A tap on a button or on the dimmed area around (which counts
-// as cancel) tells the delegate and dismisses the sheet.
+// button last. A tap on a button, or on the dimmed area around when there is
+// a cancel button (it counts as cancel), tells the delegate and dismisses
+// the sheet.
 class ActionSheet : public View {
   public:
     ActionSheet(const QString& title, ActionSheetDelegate* delegate,
