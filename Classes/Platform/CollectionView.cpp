@@ -37,19 +37,11 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
 }
 
 void CollectionView::registerCell(const QString& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    reusePool_.registerFactory(identifier, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const QString& identifier) {
-    auto it = reusable_.find(identifier);
-    if (it != reusable_.end() && !it->second.empty()) {
-        auto cell = std::move(it->second.back());
-        it->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = factories_.find(identifier);
-    return factory != factories_.end() && factory->second ? factory->second(identifier) : nullptr;
+    return reusePool_.dequeue(identifier);
 }
 
 void CollectionView::ensureLayout() const {
@@ -187,9 +179,7 @@ std::vector<CollectionViewCell*> CollectionView::visibleCells() const {
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
     cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().isEmpty()) {
-        reusable_[cell->reuseIdentifier()].push_back(cell);
-    }
+    reusePool_.enqueue(cell);
 }
 
 void CollectionView::layoutVisible() {

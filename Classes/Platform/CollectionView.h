@@ -11,6 +11,7 @@
 
 #include "Platform/EdgeInsets.h"
 #include "Platform/IndexPath.h"
+#include "Platform/ReusePool.h"
 #include "Platform/ScrollView.h"
 
 namespace platform {
@@ -39,8 +40,7 @@ class CollectionView : public ScrollView {
   public:
     static constexpr const char* kHeader = "header";
     static constexpr const char* kFooter = "footer";
-    using CellFactory =
-        std::function<std::shared_ptr<CollectionViewCell>(const QString& identifier)>;
+    using CellFactory = ReusePool<CollectionViewCell>::Factory;
 
     explicit CollectionView(const QRectF& frame = QRectF(),
                             const FlowLayout& layout = FlowLayout());
@@ -105,8 +105,7 @@ class CollectionView : public ScrollView {
     bool layingOut_ = false;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<std::pair<int, bool>, View::Ptr> supplementary_;  // (section, isHeader)
-    std::map<QString, std::vector<std::shared_ptr<CollectionViewCell>>> reusable_;
-    std::map<QString, CellFactory> factories_;
+    ReusePool<CollectionViewCell> reusePool_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> touched_;
 };

@@ -90,27 +90,15 @@ void TableView::setSeparatorColor(const QColor& color) {
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const QString& identifier) {
-    auto it = reusable_.find(identifier);
-    if (it != reusable_.end() && !it->second.empty()) {
-        auto cell = std::move(it->second.back());
-        it->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = factories_.find(identifier);
-    if (factory != factories_.end() && factory->second) {
-        return factory->second(identifier);
-    }
-    return nullptr;
+    return reusePool_.dequeue(identifier);
 }
 
 void TableView::registerCell(const QString& identifier, CellFactory factory) {
-    factories_[identifier] = std::move(factory);
+    reusePool_.registerFactory(identifier, std::move(factory));
 }
 
 int TableView::reusableCellCount(const QString& identifier) const {
-    auto it = reusable_.find(identifier);
-    return it == reusable_.end() ? 0 : int(it->second.size());
+    return reusePool_.count(identifier);
 }
 
 void TableView::ensureGeometry() const {
@@ -271,9 +259,7 @@ void TableView::recycle(const IndexPath& ip, const std::shared_ptr<TableViewCell
     if (tableDelegate_ != nullptr) {
         tableDelegate_->didEndDisplayingCell(*this, *cell, ip);
     }
-    if (!cell->reuseIdentifier().isEmpty()) {
-        reusable_[cell->reuseIdentifier()].push_back(cell);
-    }
+    reusePool_.enqueue(cell);
 }
 
 View::Ptr TableView::makeHeaderOrFooter(int section, bool header) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/IndexPath.h"
+#include "Platform/ReusePool.h"
 #include "Platform/ScrollView.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ class TableView : public ScrollView {
     enum class ScrollPosition { None, Top, Middle, Bottom };
     enum class SeparatorStyle { None, SingleLine };
     enum class RowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const QString& identifier)>;
+    using CellFactory = ReusePool<TableViewCell>::Factory;
 
     explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
     ~TableView() override;
@@ -145,8 +146,7 @@ class TableView : public ScrollView {
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<int, View::Ptr> headers_;
     std::map<int, View::Ptr> footers_;
-    std::map<QString, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
-    std::map<QString, CellFactory> factories_;
+    ReusePool<TableViewCell> reusePool_;
     std::optional<IndexPath> selected_;
     std::optional<IndexPath> touchedRow_;
 };
