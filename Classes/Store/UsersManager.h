@@ -159,6 +159,11 @@ class UsersManager {
     // --- Member actions ----------------------------------------------------
     // Toasts go on `screen`; transport failures and unreadable answers are
     // silent and never reach a callback.
+    //
+    // An answer is bound to the screen or view it reports on: when the screen
+    // (or the view, which must be held by a shared pointer) is gone by then,
+    // no toast, overlay change or callback follows. Without a screen or view
+    // the answer is always handled.
 
     // Greets once a day: a member greeted today gets the toast "已打招呼" and
     // no request. The greeting is recorded before it is sent.
@@ -177,7 +182,8 @@ class UsersManager {
                       std::function<void(const ModeFollowManager&)> callback);
 
     // Refreshes the own profile; an answer that is not a refusal becomes the
-    // owner. The callback gets every readable answer, refusals included.
+    // owner (also when the view is gone by then). The callback gets every
+    // readable answer, refusals included.
     void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
     void getUserSync(platform::View* view);
     void getUserSync();
@@ -200,6 +206,7 @@ class UsersManager {
     static void installSources();
     void showOverlay(platform::View* view);
     void removeOverlay();
+    void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
     std::optional<ModeUser> userOwner_;
     std::optional<ModeUser> userRegister_;

@@ -5,6 +5,9 @@
 #include "App/AppManager.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
+#include "Platform/MainQueue.h"
+#include "Platform/View.h"
+#include "Platform/ViewController.h"
 #include "Store/AppDataHelper.h"
 #include "Store/UsersManager.h"
 #include "UIExtensions/ProgressOverlay.h"
@@ -12,6 +15,34 @@
 #include "Util/Log.h"
 
 namespace {
+
+template <typename R>
+using Completion = HttpClientUtil::Completion<R>;
+
+// Binds a completion to the screen it reports on: once the screen is gone the
+// completion is dropped. Without a screen it always runs.
+template <typename R>
+Completion<R> boundTo(UsersManager::Screen* screen, Completion<R> completion) {
+    if (!screen) {
+        return completion;
+    }
+    return platform::guarded(screen->lifetime().token(), std::move(completion));
+}
+
+// Whether the view a call covers is still there when its answer comes. Views
+// live in shared pointers, so a weak one tells; without a view there is
+// nothing to lose.
+class ViewWatch {
+  public:
+    explicit ViewWatch(platform::View* view)
+        : given_(view != nullptr),
+          view_(view ? view->weak_from_this() : std::weak_ptr<platform::View>()) {}
+    bool gone() const { return given_ && view_.expired(); }
+
+  private:
+    bool given_;
+    std::weak_ptr<platform::View> view_;
+};
 
 // Shows the answer's text on the screen when the answer came and carries one.
 void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& answer,
@@ -25,6 +56,23 @@ void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& ans
 // as a screen object yet, so the toast goes without a host.
 UsersManager::Screen* tabFrame() {
     return nullptr;
+}
+
+// Shows the answer's text on the screen, then hands the answer to the caller;
+// transport failures and unreadable answers end here.
+Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
+                                        UsersManager::BaseCallback callback) {
+    return boundTo<ModeBase>(
+        screen, [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
+                                                         std::optional<ApiError> error) {
+            if (error || !answer) {
+                return;
+            }
+            showReason(screen, answer, error);
+            if (callback) {
+                callback(*answer);
+            }
+        });
 }
 
 }  // namespace
@@ -73,9 +121,10 @@ void UsersManager::batchring(Screen* screen, const QString& uids) {
 }
 
 void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
-    auto completion = [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
-        showReason(screen, answer, error);
-    };
+    auto completion = boundTo<ModeBase>(
+        screen, [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
+            showReason(screen, answer, error);
+        });
     if (batch) {
         HttpClientUtil::batchring(parameters, completion);
     } else {
@@ -84,31 +133,11 @@ void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
 }
 
 void UsersManager::follow(Screen* screen, Parameters parameters, BaseCallback callback) {
-    HttpClientUtil::follow(parameters,
-                           [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
-                                                                    std::optional<ApiError> error) {
-                               if (error || !answer) {
-                                   return;
-                               }
-                               showReason(screen, answer, error);
-                               if (callback) {
-                                   callback(*answer);
-                               }
-                           });
+    HttpClientUtil::follow(parameters, reasonThenCallback(screen, std::move(callback)));
 }
 
 void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback callback) {
-    HttpClientUtil::black(parameters,
-                          [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
-                                                                   std::optional<ApiError> error) {
-                              if (error || !answer) {
-                                  return;
-                              }
-                              showReason(screen, answer, error);
-                              if (callback) {
-                                  callback(*answer);
-                              }
-                          });
+    HttpClientUtil::black(parameters, reasonThenCallback(screen, std::move(callback)));
 }
 
 void UsersManager::showOverlay(platform::View* view) {
@@ -127,17 +156,31 @@ void UsersManager::removeOverlay() {
     }
 }
 
+void UsersManager::forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay) {
+    // Its view is gone: the overlay is let go without being hidden, so no
+    // one looks for it on that view again.
+    if (overlay_ && overlay_ == overlay.lock()) {
+        overlay_.reset();
+    }
+}
+
 void UsersManager::getVisit(platform::View* view, Parameters parameters,
                             std::function<void(const ModeVisit&)> callback) {
     showOverlay(view);
-    HttpClientUtil::getVisit(parameters,
-                             [callback = std::move(callback)](std::optional<ModeVisit> answer,
-                                                              std::optional<ApiError> error) {
-                                 UsersManager::share().removeOverlay();
-                                 if (!error && answer && callback) {
-                                     callback(*answer);
-                                 }
-                             });
+    HttpClientUtil::getVisit(
+        parameters, [watch = ViewWatch(view), shown = std::weak_ptr<ProgressOverlay>(overlay_),
+                     callback = std::move(callback)](std::optional<ModeVisit> answer,
+                                                     std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            if (watch.gone()) {
+                manager.forgetOverlay(shown);
+                return;
+            }
+            manager.removeOverlay();
+            if (!error && answer && callback) {
+                callback(*answer);
+            }
+        });
 }
 
 void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
@@ -147,9 +190,14 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
         ProgressOverlay::hideOn(view, true);
         overlay = ProgressOverlay::showOn(view, true);
     }
+    // The overlay goes with the completion: a completion dropped with its
+    // view lets it go unhidden.
     HttpClientUtil::getFollowsMe(
-        parameters, [view, overlay, callback = std::move(callback)](
+        parameters, [view, watch = ViewWatch(view), overlay, callback = std::move(callback)](
                         std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
+            if (watch.gone()) {
+                return;
+            }
             if (view) {
                 ProgressOverlay::hideOn(view, true);
             }
@@ -162,19 +210,28 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
 void UsersManager::getUserSync(platform::View* view,
                                std::function<void(const ModeUser&)> callback) {
     showOverlay(view);
-    HttpClientUtil::getUserSelf([callback = std::move(callback)](std::optional<ModeUser> answer,
+    HttpClientUtil::getUserSelf([watch = ViewWatch(view),
+                                 shown = std::weak_ptr<ProgressOverlay>(overlay_),
+                                 callback = std::move(callback)](std::optional<ModeUser> answer,
                                                                  std::optional<ApiError> error) {
         UsersManager& manager = UsersManager::share();
-        manager.removeOverlay();
+        const bool viewGone = watch.gone();
+        if (viewGone) {
+            manager.forgetOverlay(shown);
+        } else {
+            manager.removeOverlay();
+        }
         if (error || !answer) {
             qCInfo(lcApp) << "  getUserSelf error ";
             return;
         }
         // A refusal carries no member: the signed-in member stays as it was.
+        // The refreshed member is the session's, not the screen's: it is kept
+        // even when the screen that asked is gone.
         if (answer->error >= 0) {
             manager.setUserOwner(*answer);
         }
-        if (callback) {
+        if (callback && !viewGone) {
             callback(*answer);
         }
     });
