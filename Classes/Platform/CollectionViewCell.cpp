@@ -3,53 +3,20 @@
 namespace platform {
 
 CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier)
-    : reuseIdentifier_(reuseIdentifier), contentView_(View::make<View>()) {
-    addSubview(contentView_);
-}
+    : ReusableCell(reuseIdentifier) {}
 
 CollectionViewCell::~CollectionViewCell() = default;
 
-void CollectionViewCell::setBackgroundView(View::Ptr view) {
-    if (backgroundView_) {
-        backgroundView_->removeFromSuperview();
-    }
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-    }
-    setNeedsLayout();
-}
-
-void CollectionViewCell::setSelectedBackgroundView(View::Ptr view) {
-    if (selectedBackgroundView_) {
-        selectedBackgroundView_->removeFromSuperview();
-    }
-    selectedBackgroundView_ = std::move(view);
-    updateLook();
-}
-
 void CollectionViewCell::setSelected(bool selected) {
-    selected_ = selected;
-    updateLook();
+    changeSelected(selected);
 }
 
 void CollectionViewCell::setHighlighted(bool highlighted) {
-    highlighted_ = highlighted;
-    updateLook();
+    changeHighlighted(highlighted);
 }
 
-void CollectionViewCell::updateLook() {
-    if (!selectedBackgroundView_) {
-        return;
-    }
-    if (selected_ || highlighted_) {
-        if (selectedBackgroundView_->superview() != this) {
-            insertSubview(selectedBackgroundView_, backgroundView_ ? 1 : 0);
-        }
-        selectedBackgroundView_->setFrame(bounds());
-    } else {
-        selectedBackgroundView_->removeFromSuperview();
-    }
+void CollectionViewCell::updateSelectionLook() {
+    showSelectedBackground(isSelected() || isHighlighted());
 }
 
 void CollectionViewCell::prepareForReuse() {
@@ -60,11 +27,11 @@ void CollectionViewCell::prepareForReuse() {
 }
 
 void CollectionViewCell::layoutSubviews() {
-    contentView_->setFrame(bounds());
-    if (backgroundView_) {
-        backgroundView_->setFrame(bounds());
+    contentView()->setFrame(bounds());
+    if (View::Ptr background = backgroundView()) {
+        background->setFrame(bounds());
     }
-    updateLook();
+    updateSelectionLook();
 }
 
 }  // namespace platform

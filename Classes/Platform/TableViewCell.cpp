@@ -9,9 +9,8 @@
 namespace platform {
 
 TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier)
-    : style_(style), reuseIdentifier_(reuseIdentifier), contentView_(View::make<View>()) {
+    : ReusableCell(reuseIdentifier), style_(style) {
     setBackgroundColor(Qt::white);
-    addSubview(contentView_);
 }
 
 TableViewCell::~TableViewCell() = default;
@@ -20,7 +19,7 @@ Label* TableViewCell::textLabel() {
     if (!textLabel_) {
         textLabel_ = View::make<Label>();
         textLabel_->setFont(Font::systemFont(style_ == Style::Subtitle ? 16 : 17));
-        contentView_->addSubview(textLabel_);
+        contentView()->addSubview(textLabel_);
         setNeedsLayout();
     }
     return textLabel_.get();
@@ -35,7 +34,7 @@ Label* TableViewCell::detailTextLabel() {
         if (style_ == Style::Value1) {
             detailTextLabel_->setTextAlignment(TextAlignment::Right);
         }
-        contentView_->addSubview(detailTextLabel_);
+        contentView()->addSubview(detailTextLabel_);
         setNeedsLayout();
     }
     return detailTextLabel_.get();
@@ -45,29 +44,10 @@ ImageView* TableViewCell::imageView() {
     if (!imageView_) {
         imageView_ = View::make<ImageView>();
         imageView_->setContentMode(ContentMode::Center);
-        contentView_->addSubview(imageView_);
+        contentView()->addSubview(imageView_);
         setNeedsLayout();
     }
     return imageView_.get();
-}
-
-void TableViewCell::setBackgroundView(View::Ptr view) {
-    if (backgroundView_) {
-        backgroundView_->removeFromSuperview();
-    }
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-    }
-    setNeedsLayout();
-}
-
-void TableViewCell::setSelectedBackgroundView(View::Ptr view) {
-    if (selectedBackgroundView_) {
-        selectedBackgroundView_->removeFromSuperview();
-    }
-    selectedBackgroundView_ = std::move(view);
-    updateSelectionLook();
 }
 
 void TableViewCell::setAccessoryType(AccessoryType type) {
@@ -93,29 +73,22 @@ void TableViewCell::setShowsSeparator(bool on, const QColor& color) {
 }
 
 void TableViewCell::setSelected(bool selected, bool) {
-    selected_ = selected;
-    updateSelectionLook();
+    changeSelected(selected);
 }
 
 void TableViewCell::setHighlighted(bool highlighted, bool) {
-    highlighted_ = highlighted;
-    updateSelectionLook();
+    changeHighlighted(highlighted);
+}
+
+View::Ptr TableViewCell::makeDefaultSelectedBackgroundView() {
+    auto view = View::make<View>();
+    view->setBackgroundColor(QColor(0xD9, 0xD9, 0xD9));
+    return view;
 }
 
 void TableViewCell::updateSelectionLook() {
-    const bool show = (selected_ || highlighted_) && selectionStyle_ != SelectionStyle::None;
-    if (show) {
-        if (!selectedBackgroundView_) {
-            selectedBackgroundView_ = View::make<View>();
-            selectedBackgroundView_->setBackgroundColor(QColor(0xD9, 0xD9, 0xD9));
-        }
-        if (selectedBackgroundView_->superview() != this) {
-            insertSubview(selectedBackgroundView_, backgroundView_ ? 1 : 0);
-        }
-        selectedBackgroundView_->setFrame(bounds());
-    } else if (selectedBackgroundView_) {
-        selectedBackgroundView_->removeFromSuperview();
-    }
+    const bool show = (isSelected() || isHighlighted()) && selectionStyle_ != SelectionStyle::None;
+    showSelectedBackground(show);
     if (textLabel_) {
         textLabel_->setHighlighted(show);
     }
@@ -143,14 +116,15 @@ void TableViewCell::layoutSubviews() {
     } else if (accessoryType_ != AccessoryType::None) {
         accessoryWidth = 33;
     }
-    contentView_->setFrame(QRectF(0, 0, b.width() - accessoryWidth, b.height()));
-    if (backgroundView_) {
-        backgroundView_->setFrame(b);
+    contentView()->setFrame(QRectF(0, 0, b.width() - accessoryWidth, b.height()));
+    if (View::Ptr background = backgroundView()) {
+        background->setFrame(b);
     }
-    if (selectedBackgroundView_ && selectedBackgroundView_->superview() == this) {
-        selectedBackgroundView_->setFrame(b);
+    if (View::Ptr selectedBackground = selectedBackgroundView();
+        selectedBackground && selectedBackground->superview() == this) {
+        selectedBackground->setFrame(b);
     }
-    const QRectF c = contentView_->bounds();
+    const QRectF c = contentView()->bounds();
     double x = 15;
     if (imageView_ && !imageView_->image().isNull()) {
         const QSizeF s = imageView_->image().size().boundedTo(c.size());

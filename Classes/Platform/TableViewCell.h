@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Platform/View.h"
+#include "Platform/ReusableCell.h"
 
 namespace platform {
 
@@ -17,7 +17,7 @@ class Label;
 // cell's style. A cell with a reuse identifier is kept by its table after it
 // scrolls away and handed out again by dequeueReusableCell (after
 // prepareForReuse).
-class TableViewCell : public View {
+class TableViewCell : public ReusableCell {
   public:
     enum class Style { Default, Value1, Value2, Subtitle };
     enum class SelectionStyle { None, Blue, Gray, Default };
@@ -26,17 +26,11 @@ class TableViewCell : public View {
     explicit TableViewCell(Style style = Style::Default, const QString& reuseIdentifier = {});
     ~TableViewCell() override;
 
-    const QString& reuseIdentifier() const { return reuseIdentifier_; }
     Style style() const { return style_; }
-    View* contentView() const { return contentView_.get(); }
     Label* textLabel();
     Label* detailTextLabel();
     ImageView* imageView();
 
-    View::Ptr backgroundView() const { return backgroundView_; }
-    void setBackgroundView(View::Ptr view);
-    View::Ptr selectedBackgroundView() const { return selectedBackgroundView_; }
-    void setSelectedBackgroundView(View::Ptr view);
     SelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(SelectionStyle style) { selectionStyle_ = style; }
     AccessoryType accessoryType() const { return accessoryType_; }
@@ -46,31 +40,25 @@ class TableViewCell : public View {
     bool showsSeparator() const { return showsSeparator_; }
     void setShowsSeparator(bool on, const QColor& color = QColor(0xC8, 0xC7, 0xCC));
 
-    bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);
-    bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, bool animated = false);
 
     virtual void prepareForReuse();
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
 
-  private:
-    void updateSelectionLook();
+  protected:
+    void updateSelectionLook() override;
+    View::Ptr makeDefaultSelectedBackgroundView() override;
 
+  private:
     Style style_;
-    QString reuseIdentifier_;
-    View::Ptr contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
     std::shared_ptr<ImageView> imageView_;
-    View::Ptr backgroundView_;
-    View::Ptr selectedBackgroundView_;
     View::Ptr accessoryView_;
     SelectionStyle selectionStyle_ = SelectionStyle::Default;
     AccessoryType accessoryType_ = AccessoryType::None;
-    bool selected_ = false;
-    bool highlighted_ = false;
     bool showsSeparator_ = true;
     QColor separatorColor_{0xC8, 0xC7, 0xCC};
 };
