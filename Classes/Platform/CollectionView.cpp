@@ -5,12 +5,11 @@
 
 #include "Platform/CollectionViewCell.h"
 #include "Platform/CollectionViewDataSource.h"
-#include "Platform/Touch.h"
 
 namespace platform {
 
 CollectionView::CollectionView(const QRectF& frame, const FlowLayout& layout)
-    : ScrollView(frame), layout_(layout) {
+    : ItemScrollView(frame), layout_(layout) {
     setBackgroundColor(Qt::black);
     setAlwaysBounceVertical(true);
 }
@@ -342,43 +341,13 @@ void CollectionView::scrollToItem(const IndexPath& ip, bool animated) {
     }
 }
 
-void CollectionView::layoutSubviews() {
-    ScrollView::layoutSubviews();
-    if (laidOutWidth_ != bounds().width()) {
-        valid_ = false;
-    }
-    layoutVisible();
-}
-
-void CollectionView::contentOffsetDidChange() {
-    layoutVisible();
-}
-
-void CollectionView::touchesBegan(const Touches& touches) {
-    touched_.reset();
-    if (!allowsSelection_ || touches.empty()) {
-        return;
-    }
-    touched_ = indexPathForItemAtPoint(touches.front()->locationInView(this));
-    if (touched_) {
-        if (CollectionViewCell* cell = cellForItem(*touched_)) {
-            cell->setHighlighted(true);
-        }
-    }
-}
-
-void CollectionView::touchesEnded(const Touches& touches) {
-    if (!touched_) {
-        return;
-    }
-    const IndexPath ip = *touched_;
-    touched_.reset();
+void CollectionView::setItemHighlighted(const IndexPath& ip, bool highlighted) {
     if (CollectionViewCell* cell = cellForItem(ip)) {
-        cell->setHighlighted(false);
+        cell->setHighlighted(highlighted);
     }
-    if (touches.empty() || indexPathForItemAtPoint(touches.front()->locationInView(this)) != ip) {
-        return;
-    }
+}
+
+void CollectionView::itemTapped(const IndexPath& ip) {
     auto keep = shared_from_this();
     if (selected_ && *selected_ != ip) {
         const IndexPath old = *selected_;
@@ -390,15 +359,6 @@ void CollectionView::touchesEnded(const Touches& touches) {
     selectItem(ip);
     if (collectionDelegate_ != nullptr) {
         collectionDelegate_->didSelectItem(*this, ip);
-    }
-}
-
-void CollectionView::touchesCancelled(const Touches&) {
-    if (touched_) {
-        if (CollectionViewCell* cell = cellForItem(*touched_)) {
-            cell->setHighlighted(false);
-        }
-        touched_.reset();
     }
 }
 

@@ -11,8 +11,8 @@
 
 #include "Platform/EdgeInsets.h"
 #include "Platform/IndexPath.h"
+#include "Platform/ItemScrollView.h"
 #include "Platform/ReusePool.h"
-#include "Platform/ScrollView.h"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ struct FlowLayout {
 // A scrolling grid of items in sections, laid out by a flow layout. As with
 // the table view, only the items in the visible part exist as views and cells
 // are reused by identifier (register a factory for each identifier).
-class CollectionView : public ScrollView {
+class CollectionView : public ItemScrollView {
   public:
     static constexpr const char* kHeader = "header";
     static constexpr const char* kFooter = "footer";
@@ -52,8 +52,6 @@ class CollectionView : public ScrollView {
     void setDataSource(CollectionViewDataSource* dataSource);
     CollectionViewDelegate* collectionDelegate() const { return collectionDelegate_; }
     void setDelegate(CollectionViewDelegate* delegate);
-    bool allowsSelection() const { return allowsSelection_; }
-    void setAllowsSelection(bool on) { allowsSelection_ = on; }
 
     void registerCell(const QString& identifier, CellFactory factory);
     // A kept cell of the identifier, or a new one from its factory, or null.
@@ -75,14 +73,6 @@ class CollectionView : public ScrollView {
     void deselectItem(const IndexPath& indexPath);
     void scrollToItem(const IndexPath& indexPath, bool animated);
 
-    void layoutSubviews() override;
-    void touchesBegan(const Touches& touches) override;
-    void touchesEnded(const Touches& touches) override;
-    void touchesCancelled(const Touches& touches) override;
-
-  protected:
-    void contentOffsetDidChange() override;
-
   private:
     struct Section {
         QRectF header;
@@ -93,21 +83,25 @@ class CollectionView : public ScrollView {
     void ensureLayout() const;
     void layoutVisible();
     void recycle(const std::shared_ptr<CollectionViewCell>& cell);
+    void invalidateItemLayout() override { valid_ = false; }
+    void layOutVisibleItems() override { layoutVisible(); }
+    std::optional<IndexPath> itemAtPoint(const QPointF& point) const override {
+        return indexPathForItemAtPoint(point);
+    }
+    void setItemHighlighted(const IndexPath& indexPath, bool highlighted) override;
+    void itemTapped(const IndexPath& indexPath) override;
 
     FlowLayout layout_;
     CollectionViewDataSource* dataSource_ = nullptr;
     CollectionViewDelegate* collectionDelegate_ = nullptr;
-    bool allowsSelection_ = true;
     mutable bool valid_ = false;
     std::vector<Section> sections_;
     double contentHeight_ = 0;
-    double laidOutWidth_ = -1;
     bool layingOut_ = false;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<std::pair<int, bool>, View::Ptr> supplementary_;  // (section, isHeader)
     ReusePool<CollectionViewCell> reusePool_;
     std::optional<IndexPath> selected_;
-    std::optional<IndexPath> touched_;
 };
 
 }  // namespace platform

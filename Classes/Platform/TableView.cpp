@@ -7,11 +7,10 @@
 #include "Platform/TableViewCell.h"
 #include "Platform/TableViewDataSource.h"
 #include "Platform/TableViewDelegate.h"
-#include "Platform/Touch.h"
 
 namespace platform {
 
-TableView::TableView(const QRectF& frame, Style style) : ScrollView(frame), style_(style) {
+TableView::TableView(const QRectF& frame, Style style) : ItemScrollView(frame), style_(style) {
     setBackgroundColor(style == Style::Grouped ? QColor(0xEF, 0xEF, 0xF4) : QColor(Qt::white));
     setAlwaysBounceVertical(true);
     if (style == Style::Grouped) {
@@ -564,62 +563,19 @@ void TableView::scrollToRow(const IndexPath& ip, ScrollPosition position, bool a
     setContentOffset(clampedOffset(target), animated);
 }
 
-void TableView::layoutSubviews() {
-    ScrollView::layoutSubviews();
-    if (laidOutWidth_ != bounds().width()) {
-        geometryValid_ = false;
-    }
-    layoutVisible();
+bool TableView::shouldHighlightItem(const IndexPath& ip) {
+    return tableDelegate_ == nullptr || tableDelegate_->shouldHighlightRow(*this, ip);
 }
 
-void TableView::contentOffsetDidChange() {
-    layoutVisible();
-}
-
-void TableView::touchesBegan(const Touches& touches) {
-    touchedRow_.reset();
-    if (!allowsSelection_ || touches.empty()) {
-        return;
-    }
-    const auto ip = indexPathForRowAtPoint(touches.front()->locationInView(this));
-    if (!ip || (tableDelegate_ != nullptr && !tableDelegate_->shouldHighlightRow(*this, *ip))) {
-        return;
-    }
-    touchedRow_ = ip;
-    if (TableViewCell* cell = cellForRow(*ip)) {
-        cell->setHighlighted(true);
+void TableView::setItemHighlighted(const IndexPath& ip, bool highlighted) {
+    if (TableViewCell* cell = cellForRow(ip)) {
+        cell->setHighlighted(highlighted);
     }
 }
 
 void TableView::touchesMoved(const Touches&) {}
 
-void TableView::touchesEnded(const Touches& touches) {
-    if (!touchedRow_) {
-        return;
-    }
-    const IndexPath ip = *touchedRow_;
-    touchedRow_.reset();
-    if (TableViewCell* cell = cellForRow(ip)) {
-        cell->setHighlighted(false);
-    }
-    const auto lifted = touches.empty()
-                            ? std::nullopt
-                            : indexPathForRowAtPoint(touches.front()->locationInView(this));
-    if (lifted == ip) {
-        selectFromTouch(ip);
-    }
-}
-
-void TableView::touchesCancelled(const Touches&) {
-    if (touchedRow_) {
-        if (TableViewCell* cell = cellForRow(*touchedRow_)) {
-            cell->setHighlighted(false);
-        }
-        touchedRow_.reset();
-    }
-}
-
-void TableView::selectFromTouch(const IndexPath& ip) {
+void TableView::itemTapped(const IndexPath& ip) {
     auto keep = shared_from_this();
     if (selected_ && *selected_ != ip) {
         const IndexPath old = *selected_;

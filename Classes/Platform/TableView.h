@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Platform/IndexPath.h"
+#include "Platform/ItemScrollView.h"
 #include "Platform/ReusePool.h"
-#include "Platform/ScrollView.h"
 
 namespace platform {
 
@@ -27,7 +27,7 @@ class TableViewDelegate;
 // all asked again on reloadData. In a plain table the header of the section
 // at the top stays pinned to the top while its rows pass under it. Changes (insert, delete, reload
 // of rows) take effect at once, without animation.
-class TableView : public ScrollView {
+class TableView : public ItemScrollView {
   public:
     enum class Style { Plain, Grouped };
     enum class ScrollPosition { None, Top, Middle, Bottom };
@@ -59,8 +59,6 @@ class TableView : public ScrollView {
     void setSeparatorStyle(SeparatorStyle style);
     QColor separatorColor() const { return separatorColor_; }
     void setSeparatorColor(const QColor& color);
-    bool allowsSelection() const { return allowsSelection_; }
-    void setAllowsSelection(bool on) { allowsSelection_ = on; }
 
     // Reuse: a cell kept for the identifier, or one made by the registered
     // factory, or null.
@@ -99,14 +97,7 @@ class TableView : public ScrollView {
     void deselectRow(const IndexPath& indexPath, bool animated);
     void scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated);
 
-    void layoutSubviews() override;
-    void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
-    void touchesEnded(const Touches& touches) override;
-    void touchesCancelled(const Touches& touches) override;
-
-  protected:
-    void contentOffsetDidChange() override;
 
   private:
     struct Section {
@@ -123,7 +114,14 @@ class TableView : public ScrollView {
     void recycle(const IndexPath& indexPath, const std::shared_ptr<TableViewCell>& cell);
     View::Ptr makeHeaderOrFooter(int section, bool header);
     void dropAllVisible();
-    void selectFromTouch(const IndexPath& indexPath);
+    void invalidateItemLayout() override { geometryValid_ = false; }
+    void layOutVisibleItems() override { layoutVisible(); }
+    std::optional<IndexPath> itemAtPoint(const QPointF& point) const override {
+        return indexPathForRowAtPoint(point);
+    }
+    bool shouldHighlightItem(const IndexPath& indexPath) override;
+    void setItemHighlighted(const IndexPath& indexPath, bool highlighted) override;
+    void itemTapped(const IndexPath& indexPath) override;
 
     Style style_;
     TableViewDataSource* dataSource_ = nullptr;
@@ -135,12 +133,10 @@ class TableView : public ScrollView {
     View::Ptr tableFooterView_;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     QColor separatorColor_{0xC8, 0xC7, 0xCC};
-    bool allowsSelection_ = true;
 
     mutable bool geometryValid_ = false;
     std::vector<Section> sections_;
     double contentHeight_ = 0;
-    double laidOutWidth_ = -1;
     bool layingOut_ = false;
 
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
@@ -148,7 +144,6 @@ class TableView : public ScrollView {
     std::map<int, View::Ptr> footers_;
     ReusePool<TableViewCell> reusePool_;
     std::optional<IndexPath> selected_;
-    std::optional<IndexPath> touchedRow_;
 };
 
 }  // namespace platform
