@@ -4,14 +4,24 @@ namespace UIView::Extension {
 
 using platform::View;
 
+namespace {
+
+// Reads the view's frame, lets change alter it and writes it back.
+template <typename Change>
+void changeFrame(View& view, Change change) {
+    QRectF frame = view.frame();
+    change(frame);
+    view.setFrame(frame);
+}
+
+}  // namespace
+
 double x(const View& view) {
     return view.frame().x();
 }
 
 void setX(View& view, double x) {
-    QRectF frame = view.frame();
-    frame.moveLeft(x);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.moveLeft(x); });
 }
 
 double y(const View& view) {
@@ -19,9 +29,7 @@ double y(const View& view) {
 }
 
 void setY(View& view, double y) {
-    QRectF frame = view.frame();
-    frame.moveTop(y);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.moveTop(y); });
 }
 
 double width(const View& view) {
@@ -29,9 +37,7 @@ double width(const View& view) {
 }
 
 void setWidth(View& view, double width) {
-    QRectF frame = view.frame();
-    frame.setWidth(width);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.setWidth(width); });
 }
 
 double height(const View& view) {
@@ -39,9 +45,7 @@ double height(const View& view) {
 }
 
 void setHeight(View& view, double height) {
-    QRectF frame = view.frame();
-    frame.setHeight(height);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.setHeight(height); });
 }
 
 QSizeF size(const View& view) {
@@ -49,9 +53,7 @@ QSizeF size(const View& view) {
 }
 
 void setSize(View& view, const QSizeF& size) {
-    QRectF frame = view.frame();
-    frame.setSize(size);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.setSize(size); });
 }
 
 QPointF origin(const View& view) {
@@ -59,9 +61,7 @@ QPointF origin(const View& view) {
 }
 
 void setOrigin(View& view, const QPointF& origin) {
-    QRectF frame = view.frame();
-    frame.moveTopLeft(origin);
-    view.setFrame(frame);
+    changeFrame(view, [&](QRectF& frame) { frame.moveTopLeft(origin); });
 }
 
 double centerX(const View& view) {
