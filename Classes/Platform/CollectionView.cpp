@@ -156,24 +156,15 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& 
 }
 
 CollectionViewCell* CollectionView::cellForItem(const IndexPath& ip) const {
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second.get();
+    return visibleCellAt(visible_, ip);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    std::vector<IndexPath> out;
-    for (const auto& [ip, cell] : visible_) {
-        out.push_back(ip);
-    }
-    return out;
+    return visibleIndexPaths(visible_);
 }
 
 std::vector<CollectionViewCell*> CollectionView::visibleCells() const {
-    std::vector<CollectionViewCell*> out;
-    for (const auto& [ip, cell] : visible_) {
-        out.push_back(cell.get());
-    }
-    return out;
+    return visibleCellList(visible_);
 }
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
@@ -206,15 +197,7 @@ void CollectionView::layoutVisible() {
             }
         }
     }
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!wanted.count(it->first)) {
-            auto cell = it->second;
-            it = visible_.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    keepOnlyWanted(visible_, wanted, [this](const IndexPath&, const auto& cell) { recycle(cell); });
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (!wantedExtra.count(it->first)) {
             it->second->removeFromSuperview();
@@ -257,11 +240,7 @@ void CollectionView::layoutVisible() {
 
 void CollectionView::reloadData() {
     valid_ = false;
-    auto cells = std::move(visible_);
-    visible_.clear();
-    for (auto& [ip, cell] : cells) {
-        recycle(cell);
-    }
+    dropAllCells(visible_, [this](const IndexPath&, const auto& cell) { recycle(cell); });
     for (auto& [key, view] : supplementary_) {
         view->removeFromSuperview();
     }
@@ -292,21 +271,8 @@ void CollectionView::insertItems(const std::vector<IndexPath>& items) {
 
 void CollectionView::deleteItems(const std::vector<IndexPath>& items) {
     const std::set<IndexPath> gone(items.begin(), items.end());
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> kept;
-    for (auto& [ip, cell] : visible_) {
-        if (gone.count(ip)) {
-            recycle(cell);
-            continue;
-        }
-        IndexPath to = ip;
-        for (const IndexPath& g : gone) {
-            if (g.section == ip.section && g.row < ip.row) {
-                --to.row;
-            }
-        }
-        kept[to] = cell;
-    }
-    visible_ = std::move(kept);
+    removeDeletedCells(visible_, gone,
+                       [this](const IndexPath&, const auto& cell) { recycle(cell); });
     selected_.reset();
     valid_ = false;
     ensureLayout();

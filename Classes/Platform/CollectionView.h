@@ -13,6 +13,7 @@
 #include "Platform/IndexPath.h"
 #include "Platform/ItemScrollView.h"
 #include "Platform/ReusePool.h"
+#include "Platform/VisibleCells.h"
 
 namespace platform {
 
@@ -98,7 +99,7 @@ class CollectionView : public ItemScrollView {
     std::vector<Section> sections_;
     double contentHeight_ = 0;
     bool layingOut_ = false;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    VisibleCellMap<CollectionViewCell> visible_;
     std::map<std::pair<int, bool>, View::Ptr> supplementary_;  // (section, isHeader)
     ReusePool<CollectionViewCell> reusePool_;
     std::optional<IndexPath> selected_;

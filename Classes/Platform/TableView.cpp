@@ -214,8 +214,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& point)
 }
 
 TableViewCell* TableView::cellForRow(const IndexPath& ip) const {
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second.get();
+    return visibleCellAt(visible_, ip);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
@@ -228,19 +227,11 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) 
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-    std::vector<IndexPath> out;
-    for (const auto& [ip, c] : visible_) {
-        out.push_back(ip);
-    }
-    return out;
+    return visibleIndexPaths(visible_);
 }
 
 std::vector<TableViewCell*> TableView::visibleCells() const {
-    std::vector<TableViewCell*> out;
-    for (const auto& [ip, c] : visible_) {
-        out.push_back(c.get());
-    }
-    return out;
+    return visibleCellList(visible_);
 }
 
 View* TableView::headerViewForSection(int section) const {
@@ -290,11 +281,7 @@ View::Ptr TableView::makeHeaderOrFooter(int section, bool header) {
 }
 
 void TableView::dropAllVisible() {
-    auto cells = std::move(visible_);
-    visible_.clear();
-    for (auto& [ip, cell] : cells) {
-        recycle(ip, cell);
-    }
+    dropAllCells(visible_, [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
     for (auto& [s, v] : headers_) {
         v->removeFromSuperview();
     }
@@ -355,16 +342,8 @@ void TableView::layoutVisible() {
         }
     }
 
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (wanted.count(it->first) == 0) {
-            auto cell = it->second;
-            const IndexPath ip = it->first;
-            it = visible_.erase(it);
-            recycle(ip, cell);
-        } else {
-            ++it;
-        }
-    }
+    keepOnlyWanted(visible_, wanted,
+                   [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
     for (auto* map : {&headers_, &footers_}) {
         const auto& keepSet = map == &headers_ ? wantedHeaders : wantedFooters;
         for (auto it = map->begin(); it != map->end();) {
@@ -482,30 +461,13 @@ void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation) {
 
 void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation) {
     const std::set<IndexPath> gone(rows.begin(), rows.end());
-    auto shift = [&](IndexPath ip) {
-        int before = 0;
-        for (const IndexPath& g : gone) {
-            if (g.section == ip.section && g.row < ip.row) {
-                ++before;
-            }
-        }
-        ip.row -= before;
-        return ip;
-    };
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
-    for (auto& [ip, cell] : visible_) {
-        if (gone.count(ip)) {
-            recycle(ip, cell);
-        } else {
-            kept[shift(ip)] = cell;
-        }
-    }
-    visible_ = std::move(kept);
+    removeDeletedCells(visible_, gone,
+                       [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
     if (selected_) {
         if (gone.count(*selected_)) {
             selected_.reset();
         } else {
-            selected_ = shift(*selected_);
+            selected_ = shiftedPastDeletions(*selected_, gone);
         }
     }
     geometryValid_ = false;

@@ -12,6 +12,7 @@
 #include "Platform/IndexPath.h"
 #include "Platform/ItemScrollView.h"
 #include "Platform/ReusePool.h"
+#include "Platform/VisibleCells.h"
 
 namespace platform {
 
@@ -139,7 +140,7 @@ class TableView : public ItemScrollView {
     double contentHeight_ = 0;
     bool layingOut_ = false;
 
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    VisibleCellMap<TableViewCell> visible_;
     std::map<int, View::Ptr> headers_;
     std::map<int, View::Ptr> footers_;
     ReusePool<TableViewCell> reusePool_;
