@@ -253,17 +253,7 @@ void CollectionView::reloadData() {
 }
 
 void CollectionView::insertItems(const std::vector<IndexPath>& items) {
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> moved;
-    for (auto& [ip, cell] : visible_) {
-        IndexPath to = ip;
-        for (const IndexPath& added : items) {
-            if (added.section == ip.section && added.row <= to.row) {
-                ++to.row;
-            }
-        }
-        moved[to] = cell;
-    }
-    visible_ = std::move(moved);
+    shiftCellsForInsertions(visible_, std::set<IndexPath>(items.begin(), items.end()));
     selected_.reset();
     valid_ = false;
     layoutVisible();

@@ -436,24 +436,10 @@ void TableView::reloadRows(const std::vector<IndexPath>& rows, RowAnimation) {
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation) {
-    std::vector<IndexPath> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    auto shift = [&](IndexPath ip) {
-        // Each insertion at or before a row moves it down by one.
-        for (const IndexPath& added : sorted) {
-            if (added.section == ip.section && added.row <= ip.row) {
-                ++ip.row;
-            }
-        }
-        return ip;
-    };
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
-    for (auto& [ip, cell] : visible_) {
-        moved[shift(ip)] = cell;
-    }
-    visible_ = std::move(moved);
+    const std::set<IndexPath> added(rows.begin(), rows.end());
+    shiftCellsForInsertions(visible_, added);
     if (selected_) {
-        selected_ = shift(*selected_);
+        selected_ = shiftedPastInsertions(*selected_, added);
     }
     geometryValid_ = false;
     layoutVisible();

@@ -78,6 +78,27 @@ inline IndexPath shiftedPastDeletions(IndexPath indexPath, const std::set<IndexP
     return indexPath;
 }
 
+// Where an index path moves when the rows in added are inserted: each
+// insertion at or before it, taken in ascending order, moves it down by one.
+inline IndexPath shiftedPastInsertions(IndexPath indexPath, const std::set<IndexPath>& added) {
+    for (const IndexPath& a : added) {
+        if (a.section == indexPath.section && a.row <= indexPath.row) {
+            ++indexPath.row;
+        }
+    }
+    return indexPath;
+}
+
+// Moves the cells down past the inserted index paths.
+template <typename Cell>
+void shiftCellsForInsertions(VisibleCellMap<Cell>& cells, const std::set<IndexPath>& added) {
+    VisibleCellMap<Cell> moved;
+    for (auto& [ip, cell] : cells) {
+        moved[shiftedPastInsertions(ip, added)] = cell;
+    }
+    cells = std::move(moved);
+}
+
 // Takes out the cells of the deleted index paths and moves the others up
 // past them. The cells are dropped while the map still holds them all.
 template <typename Cell, typename Drop>
