@@ -130,10 +130,11 @@ TEST(APRoundedButtonTest, StyleChoosesTheRoundedCorners) {
         button.setStyle(c.style);
         button.awakeFromNib();
         for (const auto& [corner, point] : cornerPoints) {
-            EXPECT_EQ(button.maskPath().contains(point), (c.corners & corner) == 0)
+            ASSERT_TRUE(button.maskPath());
+            EXPECT_EQ(button.maskPath()->contains(point), (c.corners & corner) == 0)
                 << "style " << c.style << " corner " << corner;
         }
-        EXPECT_TRUE(button.maskPath().contains(QPointF(60, 40)));
+        EXPECT_TRUE(button.maskPath()->contains(QPointF(60, 40)));
     }
 }
 

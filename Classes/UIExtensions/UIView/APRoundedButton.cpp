@@ -1,7 +1,5 @@
 #include "UIExtensions/UIView/APRoundedButton.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 unsigned APRoundedButton::cornersForStyle(qint32 style) {
@@ -70,26 +68,5 @@ QPainterPath APRoundedButton::maskPathFor(const QRectF& bounds, unsigned corners
 }
 
 void APRoundedButton::awakeFromNib() {
-    mask_ = maskPathFor(bounds(), cornersForStyle(style_));
-    if (!masked_) {
-        // The view draws its background unmasked; this button paints it itself.
-        maskedBackground_ = backgroundColor();
-        setBackgroundColor(QColor());
-    }
-    masked_ = true;
-    setNeedsDisplay();
-}
-
-void APRoundedButton::draw(QPainter& painter, const QRectF& rect) {
-    if (!masked_) {
-        platform::Button::draw(painter, rect);
-        return;
-    }
-    painter.save();
-    painter.setClipPath(mask_, Qt::IntersectClip);
-    if (maskedBackground_.isValid()) {
-        painter.fillPath(mask_, maskedBackground_);
-    }
-    platform::Button::draw(painter, rect);
-    painter.restore();
+    setMaskPath(maskPathFor(bounds(), cornersForStyle(style_)));
 }

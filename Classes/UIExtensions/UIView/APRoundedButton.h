@@ -5,8 +5,8 @@
 #include "Platform/Button.h"
 
 // A button with some of its corners rounded, chosen by `style` (set where the
-// button is loaded; rounding happens in awakeFromNib). The rounding is a mask
-// over the bounds: the button's background colour and its own drawing show
+// button is loaded; rounding happens in awakeFromNib). The rounding is the
+// view's shape mask over the bounds: background, drawing, title and image show
 // only inside it.
 class APRoundedButton : public platform::Button {
   public:
@@ -27,14 +27,7 @@ class APRoundedButton : public platform::Button {
 
     // Rounds the corners of `style` over the current bounds.
     void awakeFromNib();
-    const QPainterPath& maskPath() const { return mask_; }
-    bool isMasked() const { return masked_; }
-
-    void draw(QPainter& painter, const QRectF& rect) override;
 
   private:
     qint32 style_ = 0;
-    bool masked_ = false;
-    QPainterPath mask_;
-    QColor maskedBackground_;
 };
