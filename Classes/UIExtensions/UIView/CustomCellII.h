@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ViewControllers/Discovery/BaseCustomCell.h"
+
+// A destiny-list cell that a nib may name; it adds nothing to its base.
+class CustomCellII : public BaseCustomCell {
+  public:
+    using BaseCustomCell::BaseCustomCell;
+};
