@@ -311,7 +311,8 @@ void ApiSessionClient::sendRequest(Method method, const QString& url, const Para
 }
 
 void ApiSessionClient::sendMultipart(const QString& url, const Parameters& parameters,
-                                     const FilePart& file, DataCompletion completion) {
+                                     const std::optional<FilePart>& file,
+                                     DataCompletion completion) {
     const QUrl address = QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
     if (refuse(address, completion)) {
         return;
@@ -331,16 +332,18 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
         part.setBody(Util::parameterText(it.value()).toUtf8());
         multipart->append(part);
     }
-    QHttpPart filePart;
-    filePart.setRawHeader("Content-Disposition",
-                          (QStringLiteral("form-data; name=") + quoted(file.name) +
-                           QStringLiteral("; filename=") + quoted(file.fileName))
-                              .toUtf8());
-    filePart.setRawHeader("Content-Type", file.contentType.isEmpty()
-                                              ? QByteArrayLiteral("application/octet-stream")
-                                              : file.contentType.toUtf8());
-    filePart.setBody(file.data);
-    multipart->append(filePart);
+    if (file) {
+        QHttpPart filePart;
+        filePart.setRawHeader("Content-Disposition",
+                              (QStringLiteral("form-data; name=") + quoted(file->name) +
+                               QStringLiteral("; filename=") + quoted(file->fileName))
+                                  .toUtf8());
+        filePart.setRawHeader("Content-Type", file->contentType.isEmpty()
+                                                  ? QByteArrayLiteral("application/octet-stream")
+                                                  : file->contentType.toUtf8());
+        filePart.setBody(file->data);
+        multipart->append(filePart);
+    }
 
     QNetworkReply* reply = manager_.post(makeRequest(address), multipart);
     multipart->setParent(reply);

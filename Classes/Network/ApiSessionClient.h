@@ -103,18 +103,20 @@ class ApiSessionClient : public QObject {
     template <typename R>
     static void send(Method method, const QString& url, Parameters& parameters,
                      Completion<R> completion);
-    // Multipart POST: the signed parameters as text fields, then the file.
+    // Multipart POST: the signed parameters as text fields, then the file
+    // (none: text fields only).
     template <typename R>
-    static void upload(const QString& url, Parameters& parameters, const FilePart& file,
-                       HeaderSet headers, Completion<R> completion);
+    static void upload(const QString& url, Parameters& parameters,
+                       const std::optional<FilePart>& file, HeaderSet headers,
+                       Completion<R> completion);
 
     // --- The transport under the road: sends already signed parameters with
     // the headers as they are now. Accepts 2xx answers of a JSON content type
     // (or image/jpeg) and hands on their body.
     void sendRequest(Method method, const QString& url, const Parameters& parameters,
                      DataCompletion completion);
-    void sendMultipart(const QString& url, const Parameters& parameters, const FilePart& file,
-                       DataCompletion completion);
+    void sendMultipart(const QString& url, const Parameters& parameters,
+                       const std::optional<FilePart>& file, DataCompletion completion);
     // An image download with the headers the last preparation left (any
     // 2xx answer, whatever its content type).
     void download(const QString& url, DataCompletion completion);
@@ -203,8 +205,9 @@ void ApiSessionClient::send(Method method, const QString& url, Parameters& param
 }
 
 template <typename R>
-void ApiSessionClient::upload(const QString& url, Parameters& parameters, const FilePart& file,
-                              HeaderSet headers, Completion<R> completion) {
+void ApiSessionClient::upload(const QString& url, Parameters& parameters,
+                              const std::optional<FilePart>& file, HeaderSet headers,
+                              Completion<R> completion) {
     if (headers == HeaderSet::Upload) {
         iniHeadersManager();
     } else {

@@ -79,17 +79,22 @@ void HttpClientUtil::getVoipCallOnlineNum(Parameters& parameters,
 void HttpClientUtil::sendBottle(Parameters& parameters, int type, const QByteArray& data,
                                 Completion<ModeBottleMsg> completion) {
     const QString address = Constants::get_API_SendBottle();
-    // The media types of a bottle: 3 a voice, 2 a picture. Without data, or
-    // for any other type, only the signed fields go (no file part).
-    if (data.isNull() || (type != 2 && type != 3)) {
+    // Without data only the signed fields go, form-encoded. With data the body
+    // is multipart, with a file part for the media types (3 a voice, 2 a
+    // picture) and text fields only for any other type.
+    if (data.isNull()) {
         ApiSessionClient::send<ModeBottleMsg>(Method::Post, address, parameters,
                                               std::move(completion));
         return;
     }
-    const FilePart file = type == 3 ? FilePart{QStringLiteral("file"), QStringLiteral("sound"),
-                                               QStringLiteral("audio/mp3"), data}
-                                    : FilePart{QStringLiteral("file"), QStringLiteral("add.png"),
-                                               QStringLiteral("image/png"), data};
+    std::optional<FilePart> file;
+    if (type == 3) {
+        file = FilePart{QStringLiteral("file"), QStringLiteral("sound"),
+                        QStringLiteral("audio/mp3"), data};
+    } else if (type == 2) {
+        file = FilePart{QStringLiteral("file"), QStringLiteral("add.png"),
+                        QStringLiteral("image/png"), data};
+    }
     ApiSessionClient::upload<ModeBottleMsg>(
         address, parameters, file, ApiSessionClient::HeaderSet::Ordinary, std::move(completion));
 }

@@ -77,8 +77,8 @@ class ApiSessionClientTest : public ServiceTest {
         Parameters parameters;
         ApiSessionClient::upload<ModeBase>(
             url(path), parameters,
-            {QStringLiteral("file"), QStringLiteral("a.jpg"), QStringLiteral("image/jpeg"),
-             QByteArray("\xff\xd8", 2)},
+            ApiSessionClient::FilePart{QStringLiteral("file"), QStringLiteral("a.jpg"),
+                                       QStringLiteral("image/jpeg"), QByteArray("\xff\xd8", 2)},
             set, outcome.completion());
         EXPECT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
         return outcome;
@@ -255,8 +255,8 @@ TEST_F(ApiSessionClientTest, EveryVerbDeliversExactlyTheSignedValues) {
          [&](Parameters& p, auto c) {
              ApiSessionClient::upload<ModeBase>(
                  url(QStringLiteral("/api/v")), p,
-                 {QStringLiteral("file"), QStringLiteral("v.amr"), QStringLiteral("audio/amr"),
-                  QByteArray("#!AMR\n")},
+                 ApiSessionClient::FilePart{QStringLiteral("file"), QStringLiteral("v.amr"),
+                                            QStringLiteral("audio/amr"), QByteArray("#!AMR\n")},
                  ApiSessionClient::HeaderSet::Ordinary, c);
          }},
     };

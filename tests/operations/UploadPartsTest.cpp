@@ -147,6 +147,8 @@ TEST_F(UploadPartsTest, TextFieldsComeFirstThenOneFilePart) {
         }
 
         if (!c.file) {
+            EXPECT_TRUE(request.header(QStringLiteral("content-type"))
+                            .startsWith(QLatin1String("multipart/form-data")));
             for (const auto& part : request.parts) {
                 EXPECT_TRUE(part.fileName.isEmpty()) << part.name.toStdString();
             }
