@@ -131,6 +131,34 @@ inline bool toInteger(const QJsonValue& value, qint64& out) {
     }
 }
 
+// A whole number stored into an integer or boolean field; false when it does
+// not fit the field.
+template <typename T>
+bool storeInteger(qint64 n, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = n != 0;
+        return true;
+    } else {
+        if (n < qint64(std::numeric_limits<T>::min()) ||
+            n > qint64(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    }
+}
+
+// A number stored into a floating-point field; false when it is not finite or
+// too large for the field.
+template <typename T>
+bool storeFloating(double d, T& out) {
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
+        return false;
+    }
+    out = static_cast<T>(d);
+    return true;
+}
+
 // A present text converted to a field: the rule's conversions from a JSON
 // text, shared by both decoding paths.
 template <typename T>
@@ -142,28 +170,14 @@ bool decodeText(const QString& text, T& out) {
         if (lower == QLatin1String("false"))
             return out = false, true;
         qint64 n = 0;
-        if (!integerFromText(text, n))
-            return false;
-        out = n != 0;
-        return true;
+        return integerFromText(text, n) && storeInteger(n, out);
     } else if constexpr (std::is_integral_v<T>) {
         qint64 n = 0;
-        if (!integerFromText(text, n))
-            return false;
-        if (n < qint64(std::numeric_limits<T>::min()) ||
-            n > qint64(std::numeric_limits<T>::max())) {
-            return false;
-        }
-        out = static_cast<T>(n);
-        return true;
+        return integerFromText(text, n) && storeInteger(n, out);
     } else if constexpr (std::is_floating_point_v<T>) {
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
-            return false;
-        }
-        out = static_cast<T>(d);
-        return true;
+        return ok && storeFloating(d, out);
     } else if constexpr (std::is_same_v<T, QString>) {
         out = text;
         return true;
@@ -191,32 +205,11 @@ bool decodeValue(const QJsonValue& value, T& out) {
             return decodeText(value.toString(), out);
         }
     }
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_integral_v<T>) {
         qint64 n = 0;
-        if (!toInteger(value, n))
-            return false;
-        out = n != 0;
-        return true;
-    } else if constexpr (std::is_integral_v<T>) {
-        qint64 n = 0;
-        if (!toInteger(value, n))
-            return false;
-        if (n < qint64(std::numeric_limits<T>::min()) ||
-            n > qint64(std::numeric_limits<T>::max())) {
-            return false;
-        }
-        out = static_cast<T>(n);
-        return true;
+        return toInteger(value, n) && storeInteger(n, out);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.isDouble())
-            return false;
-        const double d = value.toDouble();
-        // Not finite, or too large for the field: not convertible.
-        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) {
-            return false;
-        }
-        out = static_cast<T>(d);
-        return true;
+        return value.isDouble() && storeFloating(value.toDouble(), out);
     } else if constexpr (std::is_same_v<T, QString>) {
         switch (value.type()) {
             case QJsonValue::Double:
