@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include "App/AppScreens.h"
 #include "Platform/Application.h"
 #include "Platform/DeviceInfo.h"
 #include "Platform/Font.h"
@@ -70,6 +71,7 @@ int Launcher::run(int argc, char** argv) {
     // The window of the phone's screen size, the start screen as its root
     // until the app's delegate puts its own, and the application object
     // following the window's focus and visibility.
+    AppScreens::registerAll();
     platform::KeyWindow window(QSizeF(platform::DeviceInfo::screenSize()));
     window.setRootViewController(std::make_shared<StartScreen>());
     std::unique_ptr<platform::ApplicationDelegate> delegate = platform::Application::makeDelegate();

@@ -188,6 +188,10 @@ class UsersManager {
     void getUserSync(platform::View* view);
     void getUserSync();
 
+    // Presents the nickname editor in a navigation controller of its own,
+    // modally and animated, over `screen`.
+    void updateNickName(Screen* screen);
+
     // Saves the owner's profile; the answer's text is shown over the tab
     // frame.
     void updateUser();

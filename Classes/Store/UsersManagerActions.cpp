@@ -6,12 +6,15 @@
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
 #include "Platform/MainQueue.h"
+#include "Platform/NavigationController.h"
+#include "Platform/StoryboardRegistry.h"
 #include "Platform/View.h"
 #include "Platform/ViewController.h"
 #include "Store/AppDataHelper.h"
 #include "Store/UsersManager.h"
 #include "UIExtensions/ProgressOverlay.h"
 #include "UIExtensions/Show.h"
+#include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 #include "Util/Log.h"
 
 namespace {
@@ -318,4 +321,17 @@ void UsersManager::updateUser() {
                                [](std::optional<ModeBase> answer, std::optional<ApiError> error) {
                                    showReason(tabFrame(), answer, error);
                                });
+}
+
+void UsersManager::updateNickName(Screen* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    auto editor = platform::StoryboardRegistry::shared().loadScreenNib(
+        QString::fromLatin1(UserCenterUpdateNickName::kNibName));
+    if (!editor) {
+        return;  // the registry has logged the miss
+    }
+    screen->presentViewController(std::make_shared<platform::NavigationController>(editor.value),
+                                  true);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "App/AppScreens.h"
 #include "Platform/ActionSheet.h"
 #include "Platform/AlertView.h"
 #include "Platform/Bundle.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     QTextStream out(stdout);
 
+    AppScreens::registerAll();
     std::vector<Shot> shots = platformShots();
     StoryboardRegistry& registry = StoryboardRegistry::shared();
     for (const auto& [storyboard, scene] : registry.registeredScenes()) {

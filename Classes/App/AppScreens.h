@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the screens and cells that are made from nibs and storyboard
+// scenes with the storyboard registry. Called once at start-up (and by tools
+// and tests that open screens by name).
+namespace AppScreens {
+void registerAll();
+}
