@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+bash scripts/check-layers.sh
 
 BUILD_DIR=${VELAMOR_TEST_BUILD_DIR:-build-test}
 JOBS=${VELAMOR_JOBS:-$(nproc)}

@@ -1,6 +1,6 @@
 #include "App/AppManager.h"
 
-#include "Platform/DeviceInfo.h"
+#include "Platform/Core/DeviceInfo.h"
 
 AppManager& AppManager::share() {
     static AppManager* instance = new AppManager();  // lives for the whole process

@@ -5,4 +5,6 @@
 // and tests that open screens by name).
 namespace AppScreens {
 void registerAll();
+// Gives the session the kit's toasts and the tab frame (part of registerAll).
+void wireSession();
 }

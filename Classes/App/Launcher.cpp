@@ -9,14 +9,14 @@
 #include <csignal>
 
 #include "App/AppScreens.h"
-#include "Platform/Application.h"
-#include "Platform/DeviceInfo.h"
-#include "Platform/Font.h"
-#include "Platform/KeyWindow.h"
-#include "Platform/Label.h"
-#include "Platform/ViewController.h"
-#include "Util/AppConfig.h"
-#include "Util/Log.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Screens/ViewController.h"
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
 
 namespace {
 

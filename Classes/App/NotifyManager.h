@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "App/ModeNotifiesItem.h"
+#include "Models/Notices/ModeNotifiesItem.h"
 
 // The notices poller: one instance for the whole process. It keeps the two
 // notice lists that the tab frame and the notice views show: the bottom queue

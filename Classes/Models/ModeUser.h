@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
-#include "Models/ModeAlbumPhoto.h"
+#include "Models/Profiles/ModeAlbumPhoto.h"
 #include "Models/ModeBase.h"
-#include "Models/ModeGuest.h"
-#include "Models/ModeUserRegisterQuestion.h"
+#include "Models/Profiles/ModeGuest.h"
+#include "Models/Account/ModeUserRegisterQuestion.h"
 
 // A member's full record: identity (uid, session id, login name, password),
 // the profile, the partner requirements (re_...), review and verification

@@ -6,10 +6,10 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "Platform/DeviceInfo.h"
-#include "Platform/MainQueue.h"
-#include "Util/AppConfig.h"
-#include "Util/Log.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
 
 namespace {
 

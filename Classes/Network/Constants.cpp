@@ -1,6 +1,6 @@
 #include "Network/Constants.h"
 
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

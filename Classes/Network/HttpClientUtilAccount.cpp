@@ -1,17 +1,16 @@
 // HttpClientUtil: the account and device operations, and the one instance.
 
-#include "App/AppManager.h"
-#include "App/NotifyManager.h"
+#include "Platform/Core/DeviceInfo.h"
 #include "Models/ModeBase.h"
-#include "Models/ModeClientStatus.h"
-#include "Models/ModeDeviceActive.h"
-#include "Models/ModeHonest.h"
-#include "Models/ModeIdcard.h"
+#include "Models/Account/ModeClientStatus.h"
+#include "Models/Account/ModeDeviceActive.h"
+#include "Models/Account/ModeHonest.h"
+#include "Models/Account/ModeIdcard.h"
 #include "Models/ModeUser.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "ViewControllers/Tab5/ModeDownload.h"
+#include "Models/Profiles/ModeDownload.h"
 
 using Method = ApiSessionClient::Method;
 
@@ -20,7 +19,7 @@ namespace {
 // Sign-up and activation identify the device by its advertising identifier;
 // the key goes even when the identifier is empty.
 void putAdvertisingIdentifier(Parameters& parameters) {
-    parameters.insert(QStringLiteral("ifa"), AppManager::share().idfaString());
+    parameters.insert(QStringLiteral("ifa"), platform::DeviceInfo::advertisingIdentifier());
 }
 
 }  // namespace
@@ -31,14 +30,12 @@ HttpClientUtil& HttpClientUtil::share() {
 }
 
 void HttpClientUtil::userRegister(Parameters& parameters, Completion<ModeUser> completion) {
-    NotifyManager::share().reset();
     putAdvertisingIdentifier(parameters);
     ApiSessionClient::send<ModeUser>(Method::Post, Constants::get_API_USERREGISTER(), parameters,
                                      std::move(completion));
 }
 
 void HttpClientUtil::userMobileRegister(Parameters& parameters, Completion<ModeUser> completion) {
-    NotifyManager::share().reset();
     putAdvertisingIdentifier(parameters);
     ApiSessionClient::send<ModeUser>(Method::Post, Constants::get_API_MOBILE_REGISTER(), parameters,
                                      std::move(completion));

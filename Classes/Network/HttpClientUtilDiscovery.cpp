@@ -1,16 +1,16 @@
 // HttpClientUtil: finding and treating other members.
 
 #include "Models/ModeBase.h"
-#include "Models/ModeFollowManager.h"
+#include "Models/Profiles/ModeFollowManager.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "ViewControllers/Discovery/ModeRadar.h"
-#include "ViewControllers/Discovery/ModeSearchResult.h"
-#include "ViewControllers/Discovery/ModeShake.h"
-#include "ViewControllers/Discovery/ModeWelcomePk.h"
-#include "ViewControllers/Tab5/ModeAlbum.h"
-#include "ViewControllers/Tab5/ModeVisit.h"
+#include "Models/Discovery/ModeRadar.h"
+#include "Models/Discovery/ModeSearchResult.h"
+#include "Models/Discovery/ModeShake.h"
+#include "Models/Discovery/ModeWelcomePk.h"
+#include "Models/Profiles/ModeAlbum.h"
+#include "Models/Profiles/ModeVisit.h"
 
 using Method = ApiSessionClient::Method;
 

@@ -1,22 +1,22 @@
 // HttpClientUtil: voice calls, drift bottles, abilities, the gift chart, the
 // members online and the mobile-fare page. Nothing in the app calls them yet.
 
-#include "Models/ModeAbility.h"
-#include "Models/ModeActivityMobile.h"
+#include "Models/Account/ModeAbility.h"
+#include "Models/Account/ModeActivityMobile.h"
 #include "Models/ModeBase.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "ViewControllers/Discovery/ModeSearchResult.h"
-#include "ViewControllers/Discovery/RankList.h"
-#include "ViewControllers/Messages/ModeBottleMsg.h"
-#include "ViewControllers/Messages/ModeOnlineNum.h"
-#include "ViewControllers/Messages/ModePickupBottleMsg.h"
-#include "ViewControllers/Messages/ModeVoipAccount.h"
-#include "ViewControllers/Messages/ModeVoipBlurCall.h"
-#include "ViewControllers/Messages/ModeVoipCallUserInfo.h"
-#include "ViewControllers/Messages/ModeVoipCallUserList.h"
-#include "ViewControllers/Messages/ModeVoipUserInfo.h"
+#include "Models/Discovery/ModeSearchResult.h"
+#include "Models/Discovery/RankList.h"
+#include "Models/Messages/ModeBottleMsg.h"
+#include "Models/Messages/ModeOnlineNum.h"
+#include "Models/Messages/ModePickupBottleMsg.h"
+#include "Models/Messages/ModeVoipAccount.h"
+#include "Models/Messages/ModeVoipBlurCall.h"
+#include "Models/Messages/ModeVoipCallUserInfo.h"
+#include "Models/Messages/ModeVoipCallUserList.h"
+#include "Models/Messages/ModeVoipUserInfo.h"
 
 using Method = ApiSessionClient::Method;
 using FilePart = ApiSessionClient::FilePart;

@@ -1,14 +1,14 @@
 // HttpClientUtil: notices, conversations and the voice greeting.
 
-#include "App/ModeNotifies.h"
+#include "Models/Notices/ModeNotifies.h"
 #include "Models/ModeBase.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "ViewControllers/Messages/ModeMessages.h"
-#include "ViewControllers/Messages/ModeMessagesUser.h"
-#include "ViewControllers/Messages/ModeRingMsg.h"
-#include "ViewControllers/Questions/ModeYFShow.h"
+#include "Models/Messages/ModeMessages.h"
+#include "Models/Messages/ModeMessagesUser.h"
+#include "Models/Messages/ModeRingMsg.h"
+#include "Models/Questions/ModeYFShow.h"
 
 using Method = ApiSessionClient::Method;
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "Network/ApiSessionClient.h"
-#include "Platform/MainQueue.h"
-#include "Util/Log.h"
+#include "Platform/Core/MainQueue.h"
+#include "Core/Log.h"
 
 namespace httpclientutil {
 

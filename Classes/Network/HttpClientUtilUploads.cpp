@@ -3,13 +3,13 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "Models/ModeAvatar.h"
+#include "Models/Profiles/ModeAvatar.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "ViewControllers/Messages/ModePicture.h"
-#include "ViewControllers/Messages/ModeRingMsg.h"
-#include "ViewControllers/Tab5/ModeUploadPhoto.h"
+#include "Models/Messages/ModePicture.h"
+#include "Models/Messages/ModeRingMsg.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
 
 using FilePart = ApiSessionClient::FilePart;
 using HeaderSet = ApiSessionClient::HeaderSet;

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "Platform/MainQueue.h"
-#include "Platform/ScrollView.h"
-#include "Platform/WebView.h"
-#include "Util/AppConfig.h"
-#include "Util/Log.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/ScrollView.h"
+#include "Platform/Views/WebView.h"
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Store/AppDataHelper.h"
 
 #include "Store/SLStoreUtil.h"
-#include "Util/Log.h"
+#include "Core/Log.h"
 
 AppDataHelper& AppDataHelper::share() {
     static AppDataHelper* instance = new AppDataHelper();

@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QString>
 
-#include "Models/RingUserData.h"
-#include "Models/UserMessagesStatus.h"
+#include "Models/Messages/RingUserData.h"
+#include "Models/Messages/UserMessagesStatus.h"
 
 namespace platform {
 class ViewController;

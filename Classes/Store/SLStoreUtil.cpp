@@ -14,14 +14,13 @@
 
 #include <optional>
 
-#include "Platform/CredentialStore.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Core/MainQueue.h"
 #include "Store/SqlScript.h"
-#include "Store/UsersManager.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 #include "Util/DateClock.h"
 #include "Util/DateUtil.h"
-#include "Util/Log.h"
+#include "Core/Log.h"
 
 namespace {
 
@@ -533,7 +532,7 @@ QString SLStoreUtil::flagKey(const QString& name) {
 
 QString SLStoreUtil::currentUid() {
     const auto& source = state().uidSource;
-    return source ? source() : UsersManager::share().getUid();
+    return source ? source() : QString();
 }
 
 void SLStoreUtil::setCurrentUidSource(UidSource source) {

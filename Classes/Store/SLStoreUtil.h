@@ -10,11 +10,11 @@
 #include <functional>
 #include <type_traits>
 
-#include "Models/ModeDeviceActive.h"
+#include "Models/Account/ModeDeviceActive.h"
 #include "Models/ModeUser.h"
-#include "Models/ModeUserLogined.h"
-#include "Models/RingUserData.h"
-#include "Models/UserMessagesStatus.h"
+#include "Models/Account/ModeUserLogined.h"
+#include "Models/Messages/RingUserData.h"
+#include "Models/Messages/UserMessagesStatus.h"
 #include "Store/SLResultSet.h"
 
 // The device's SQLite store: the file "data2.sqlite" in the documents folder
@@ -104,7 +104,7 @@ class SLStoreUtil {
     static QString flagKey(const QString& name);
 
     // The signed-in member's uid, as day and flag keys use it: the installed
-    // source, else UsersManager::getUid.
+    // source (the session installs its own); empty while none is installed.
     using UidSource = std::function<QString()>;
     static QString currentUid();
     static void setCurrentUidSource(UidSource source);

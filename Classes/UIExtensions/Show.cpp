@@ -1,8 +1,8 @@
 #include "UIExtensions/Show.h"
 
-#include "Platform/AlertView.h"
-#include "Platform/Reachability.h"
-#include "Platform/ViewController.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Services/Reachability.h"
+#include "Platform/Screens/ViewController.h"
 #include "UIExtensions/UIView/ToastView.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "Platform/DeviceInfo.h"
-#include "Util/Log.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Core/Log.h"
 
 using platform::Image;
 

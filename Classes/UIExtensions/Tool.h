@@ -3,9 +3,9 @@
 #include <QSizeF>
 #include <QString>
 
-#include "Platform/Font.h"
-#include "Platform/Image.h"
-#include "Platform/TextBlock.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/TextBlock.h"
 
 // Text measuring and picture resizing helpers.
 class Tool {

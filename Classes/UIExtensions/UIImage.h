@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "Platform/Image.h"
+#include "Platform/Views/Image.h"
 
 // Picture helpers: scaling, cutting and one-colour pictures.
 namespace UIImage {

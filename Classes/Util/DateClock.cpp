@@ -1,6 +1,6 @@
 #include "Util/DateClock.h"
 
-#include "Platform/MainQueue.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/DispatchQueue.h"
+#include "Platform/Core/DispatchQueue.h"
 
 // The app's timer: runs `handler` on `queue` `duration` seconds after each
 // fire(), once or again and again. A fired timer is kept alive by its pending

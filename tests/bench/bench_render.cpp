@@ -8,16 +8,16 @@
 
 #include <memory>
 
-#include "Platform/Font.h"
-#include "Platform/Image.h"
-#include "Platform/ImageView.h"
-#include "Platform/Label.h"
-#include "Platform/MainQueue.h"
-#include "Platform/Renderer.h"
-#include "Platform/TableView.h"
-#include "Platform/TableViewCell.h"
-#include "Platform/TableViewDataSource.h"
-#include "Platform/View.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewCell.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/View.h"
 
 using namespace platform;
 

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "Platform/CredentialStore.h"
-#include "Platform/KeychainCredentialStore.h"
-#include "Platform/MemoryCredentialStore.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/KeychainCredentialStore.h"
+#include "Platform/Services/MemoryCredentialStore.h"
 #include "Store/SLStoreUtil.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "RequestSignature.h"
 #include "TestSupport.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 using standin::Pairs;
 using standin::Reply;

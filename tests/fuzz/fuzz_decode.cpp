@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Models/Headers.h"
+#include "Network/Headers.h"
 #include "Network/ApiSessionClient.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "Platform/Font.h"
+#include "Platform/Views/Font.h"
 
 #include "UIExtensions/Tool.h"
 #include "UIExtensions/UIImage.h"

@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "Platform/Reachability.h"
+#include "Platform/Services/Reachability.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "Platform/MainQueue.h"
-#include "Platform/Renderer.h"
-#include "Platform/Window.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Screens/Window.h"
 #include "TestSupport.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/UIView/APRoundedButton.h"

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "Platform/AlertView.h"
-#include "Platform/KeyWindow.h"
-#include "Platform/Label.h"
-#include "Platform/MainQueue.h"
-#include "Platform/Reachability.h"
-#include "Platform/Renderer.h"
-#include "Platform/ViewController.h"
-#include "Platform/Window.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Services/Reachability.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Screens/Window.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/ToastView.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Platform/KeyWindow.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
 #include "UIExtensions/Dialog/UserDefinedAlert.h"
 

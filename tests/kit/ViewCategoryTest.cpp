@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/View.h"
+#include "Platform/Views/View.h"
 #include "UIExtensions/UIView/UIViewExtension.h"
 #include "UIExtensions/UIView/UIViewLayerEffects.h"
 #include "UIExtensions/UIView/UIViewPositioning.h"

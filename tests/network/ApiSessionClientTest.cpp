@@ -9,10 +9,10 @@
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/Constants.h"
-#include "Platform/DeviceInfo.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 using standin::RecordedRequest;
 using standin::Reply;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Network/Constants.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 TEST(ConstantsEndpoints, EveryAddressIsTheBaseUrlFollowedByItsPath) {
     AppConfig::instance().setValue(QStringLiteral("api/base_url"),

@@ -6,11 +6,11 @@
 #include <QRegularExpression>
 
 #include "Network/Util.h"
-#include "Platform/MainQueue.h"
-#include "Platform/ScrollView.h"
-#include "Platform/WebView.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/ScrollView.h"
+#include "Platform/Views/WebView.h"
 #include "RequestSignature.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

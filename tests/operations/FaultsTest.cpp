@@ -5,12 +5,12 @@
 
 #include <QImage>
 
-#include "Models/ModeAvatar.h"
+#include "Models/Profiles/ModeAvatar.h"
 #include "Models/ModeBase.h"
 #include "Models/ModeUser.h"
 #include "OperationsTest.h"
-#include "Util/AppConfig.h"
-#include "ViewControllers/Discovery/ModeSearchResult.h"
+#include "Core/AppConfig.h"
+#include "Models/Discovery/ModeSearchResult.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QTcpServer>
 
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 void OperationsTest::SetUp() {
     ServiceTest::SetUp();

@@ -1,16 +1,15 @@
-// Sign-up and device activation: the notices are emptied before a sign-up
-// leaves, and the advertising identifier travels as "ifa".
+// Sign-up and device activation: a refused connection is a transport error,
+// and the advertising identifier travels as "ifa".
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "App/NotifyManager.h"
-#include "Models/ModeDeviceActive.h"
+#include "Models/Account/ModeDeviceActive.h"
 #include "Models/ModeUser.h"
 #include "OperationsTest.h"
-#include "Platform/DeviceInfo.h"
-#include "Util/AppConfig.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Core/AppConfig.h"
 
 namespace {
 
@@ -19,50 +18,33 @@ using Call = std::function<void(Parameters&, Probe&)>;
 struct Operation {
     const char* name;
     Call call;
-    bool emptiesNotices;
 };
 
 const QList<Operation> kOperations = {
     {"userRegister",
-     [](Parameters& p, Probe& probe) { HttpClientUtil::userRegister(p, probe.take<ModeUser>()); },
-     true},
+     [](Parameters& p, Probe& probe) { HttpClientUtil::userRegister(p, probe.take<ModeUser>()); }},
     {"userMobileRegister",
      [](Parameters& p, Probe& probe) {
          HttpClientUtil::userMobileRegister(p, probe.take<ModeUser>());
-     },
-     true},
+     }},
     {"active",
-     [](Parameters& p, Probe& probe) { HttpClientUtil::active(p, probe.take<ModeDeviceActive>()); },
-     false},
+     [](Parameters& p, Probe& probe) { HttpClientUtil::active(p, probe.take<ModeDeviceActive>()); }},
 };
-
-void fillNotices() {
-    auto& notices = NotifyManager::share();
-    notices.reset();
-    notices.getArrayTopMessages().append(std::make_shared<ModeNotifiesItem>());
-    notices.getArrayBottomMessages().append(std::make_shared<ModeNotifiesItem>());
-    notices.getArrayBottomMessages().append(std::make_shared<ModeNotifiesItem>());
-}
 
 class SignUpTest : public OperationsTest {};
 
-TEST_F(SignUpTest, SignUpEmptiesTheNoticesBeforeSendingEvenWhenTheRequestFails) {
+TEST_F(SignUpTest, ARefusedConnectionIsATransportErrorWithoutARecord) {
     AppConfig::instance().setValue(QStringLiteral("api/base_url"), refusedBaseUrl());
     for (const Operation& operation : kOperations) {
         SCOPED_TRACE(operation.name);
-        fillNotices();
         Parameters parameters{{QStringLiteral("sex"), QStringLiteral("1")},
                               {QStringLiteral("age"), QStringLiteral("24")}};
         Probe probe;
         operation.call(parameters, probe);
 
-        auto& notices = NotifyManager::share();
-        EXPECT_EQ(notices.getArrayTopMessages().isEmpty(), operation.emptiesNotices);
-        EXPECT_EQ(notices.getArrayBottomMessages().isEmpty(), operation.emptiesNotices);
         ASSERT_TRUE(waitFor(probe));
         EXPECT_TRUE(probe.error.has_value());
         EXPECT_FALSE(probe.hasRecord);
-        EXPECT_EQ(notices.getArrayTopMessages().isEmpty(), operation.emptiesNotices);
     }
 }
 

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Models/ModeActivityMobile.h"
+#include "Models/Account/ModeActivityMobile.h"
 #include "Models/ModeBase.h"
-#include "Models/ModeFollowManager.h"
+#include "Models/Profiles/ModeFollowManager.h"
 #include "OperationsTest.h"
-#include "Util/AppConfig.h"
-#include "ViewControllers/Discovery/ModeSearchResult.h"
-#include "ViewControllers/Gifts/ModeGiftDesc.h"
-#include "ViewControllers/Questions/ModeYFShow.h"
+#include "Core/AppConfig.h"
+#include "Models/Discovery/ModeSearchResult.h"
+#include "Models/Gifts/ModeGiftDesc.h"
+#include "Models/Questions/ModeYFShow.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "Models/ModeAvatar.h"
+#include "Models/Profiles/ModeAvatar.h"
 #include "Network/Util.h"
 #include "OperationsTest.h"
-#include "ViewControllers/Messages/ModeBottleMsg.h"
-#include "ViewControllers/Messages/ModePicture.h"
-#include "ViewControllers/Messages/ModeRingMsg.h"
-#include "ViewControllers/Tab5/ModeUploadPhoto.h"
+#include "Models/Messages/ModeBottleMsg.h"
+#include "Models/Messages/ModePicture.h"
+#include "Models/Messages/ModeRingMsg.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
 
 namespace {
 

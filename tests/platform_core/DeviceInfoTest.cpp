@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QUuid>
 
-#include "Platform/DeviceInfo.h"
+#include "Platform/Core/DeviceInfo.h"
 #include "TestSupport.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

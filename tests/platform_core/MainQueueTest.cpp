@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/DispatchQueue.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Core/DispatchQueue.h"
+#include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
 
 namespace {

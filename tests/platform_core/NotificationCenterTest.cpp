@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/NotificationCenter.h"
+#include "Platform/Core/NotificationCenter.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QVariantMap>
 
-#include "Platform/UserDefaults.h"
+#include "Platform/Core/UserDefaults.h"
 #include "TestSupport.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

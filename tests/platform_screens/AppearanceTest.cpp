@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/KeyWindow.h"
-#include "Platform/MainQueue.h"
-#include "Platform/NavigationController.h"
-#include "Platform/TabBarController.h"
-#include "Platform/ViewController.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/TabBarController.h"
+#include "Platform/Screens/ViewController.h"
 #include "TestSupport.h"
 
 using namespace platform;

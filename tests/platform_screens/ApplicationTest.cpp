@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "Platform/Application.h"
-#include "Platform/KeyWindow.h"
-#include "Platform/MainQueue.h"
-#include "Platform/PushService.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Services/PushService.h"
 #include "TestSupport.h"
 
 using namespace platform;

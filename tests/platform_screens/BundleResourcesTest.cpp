@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Platform/Bundle.h"
-#include "Platform/StoryboardRegistry.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Screens/StoryboardRegistry.h"
 #include "TestSupport.h"
 
 using namespace platform;

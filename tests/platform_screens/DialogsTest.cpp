@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "Platform/ActionSheet.h"
-#include "Platform/AlertView.h"
-#include "Platform/DatePicker.h"
-#include "Platform/Label.h"
-#include "Platform/PickerView.h"
-#include "Platform/ProgressHUD.h"
-#include "Platform/ScreenDriver.h"
+#include "Platform/Screens/ActionSheet.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Views/DatePicker.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/PickerView.h"
+#include "Platform/Screens/ProgressHUD.h"
+#include "Platform/Screens/ScreenDriver.h"
 #include "TestSupport.h"
 
 using namespace platform;

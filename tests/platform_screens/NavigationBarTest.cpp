@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "Platform/BarButtonItem.h"
-#include "Platform/Button.h"
-#include "Platform/Label.h"
-#include "Platform/NavigationController.h"
-#include "Platform/ScreenDriver.h"
+#include "Platform/Screens/BarButtonItem.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
 #include "TestSupport.h"
 
 using namespace platform;

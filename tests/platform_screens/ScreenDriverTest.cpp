@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Accessibility.h"
-#include "Platform/Application.h"
-#include "Platform/BarButtonItem.h"
-#include "Platform/Button.h"
-#include "Platform/NavigationController.h"
-#include "Platform/ScreenDriver.h"
-#include "Platform/TextField.h"
+#include "Platform/Views/Accessibility.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Screens/BarButtonItem.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/TextField.h"
 #include "TestSupport.h"
 
 using namespace platform;

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "Platform/MainQueue.h"
-#include "Platform/PushSdk.h"
-#include "Platform/UsageStatsSdk.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Services/PushSdk.h"
+#include "Platform/Services/UsageStatsSdk.h"
 #include "TestSupport.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 using namespace platform;
 

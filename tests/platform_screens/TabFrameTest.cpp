@@ -2,12 +2,12 @@
 
 #include <QImage>
 
-#include "Platform/Bundle.h"
-#include "Platform/KeyWindow.h"
-#include "Platform/Label.h"
-#include "Platform/MainQueue.h"
-#include "Platform/NavigationController.h"
-#include "Platform/TabBarController.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/TabBarController.h"
 #include "TestSupport.h"
 
 using namespace platform;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Platform/WebView.h"
+#include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
 using namespace platform;

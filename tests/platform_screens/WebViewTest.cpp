@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "Platform/MainQueue.h"
-#include "Platform/NavigationController.h"
-#include "Platform/ScreenDriver.h"
-#include "Platform/TouchDriver.h"
-#include "Platform/WebBrowserViewController.h"
-#include "Platform/WebView.h"
-#include "Platform/Window.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/WebBrowserViewController.h"
+#include "Platform/Views/WebView.h"
+#include "Platform/Screens/Window.h"
 #include "TestSupport.h"
 
 using namespace platform;

@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/AnimationDelegate.h"
-#include "Platform/AnimationGroup.h"
-#include "Platform/BasicAnimation.h"
-#include "Platform/Interpolation.h"
-#include "Platform/KeyframeAnimation.h"
-#include "Platform/MainQueue.h"
-#include "Platform/View.h"
+#include "Platform/Animation/AnimationDelegate.h"
+#include "Platform/Animation/AnimationGroup.h"
+#include "Platform/Animation/BasicAnimation.h"
+#include "Platform/Animation/Interpolation.h"
+#include "Platform/Animation/KeyframeAnimation.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/View.h"
 
 using namespace platform;
 

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "Platform/ActivityIndicator.h"
-#include "Platform/CollectionView.h"
-#include "Platform/CollectionViewCell.h"
-#include "Platform/CollectionViewDataSource.h"
-#include "Platform/ImageView.h"
-#include "Platform/MainQueue.h"
-#include "Platform/PageControl.h"
-#include "Platform/Renderer.h"
-#include "Platform/RichLabel.h"
-#include "Platform/SegmentedControl.h"
-#include "Platform/ShapeView.h"
-#include "Platform/Switch.h"
-#include "Platform/TouchDriver.h"
-#include "Platform/Window.h"
+#include "Platform/Views/ActivityIndicator.h"
+#include "Platform/Views/CollectionView.h"
+#include "Platform/Views/CollectionViewCell.h"
+#include "Platform/Views/CollectionViewDataSource.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/PageControl.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/RichLabel.h"
+#include "Platform/Views/SegmentedControl.h"
+#include "Platform/Views/ShapeView.h"
+#include "Platform/Views/Switch.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 
 using namespace platform;
 

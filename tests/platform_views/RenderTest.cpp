@@ -2,10 +2,10 @@
 
 #include <QImage>
 
-#include "Platform/Font.h"
-#include "Platform/Label.h"
-#include "Platform/Renderer.h"
-#include "Platform/View.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/View.h"
 #include "TestSupport.h"
 
 using namespace platform;

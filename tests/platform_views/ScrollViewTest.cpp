@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Platform/MainQueue.h"
-#include "Platform/ScrollView.h"
-#include "Platform/ScrollViewDelegate.h"
-#include "Platform/TouchDriver.h"
-#include "Platform/Window.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/ScrollView.h"
+#include "Platform/Views/ScrollViewDelegate.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 
 using namespace platform;
 

@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "Platform/Label.h"
-#include "Platform/MainQueue.h"
-#include "Platform/TableView.h"
-#include "Platform/TableViewCell.h"
-#include "Platform/TableViewDataSource.h"
-#include "Platform/TableViewDelegate.h"
-#include "Platform/TouchDriver.h"
-#include "Platform/Window.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewCell.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 #include "TestSupport.h"
 
 using namespace platform;

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Keyboard.h"
-#include "Platform/MainQueue.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/Screen.h"
-#include "Platform/TextField.h"
-#include "Platform/TextFieldDelegate.h"
-#include "Platform/TextView.h"
-#include "Platform/TextViewDelegate.h"
-#include "Platform/TouchDriver.h"
-#include "Platform/Window.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Core/NotificationCenter.h"
+#include "Platform/Screens/Screen.h"
+#include "Platform/Views/TextField.h"
+#include "Platform/Views/TextFieldDelegate.h"
+#include "Platform/Views/TextView.h"
+#include "Platform/Views/TextViewDelegate.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 
 using namespace platform;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "Platform/MainQueue.h"
-#include "Platform/View.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/View.h"
 
 using platform::View;
 

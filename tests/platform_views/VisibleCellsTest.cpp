@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/VisibleCells.h"
+#include "Platform/Views/VisibleCells.h"
 
 using platform::IndexPath;
 

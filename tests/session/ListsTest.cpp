@@ -1,4 +1,4 @@
-#include "Platform/View.h"
+#include "Platform/Views/View.h"
 #include "SessionFixture.h"
 
 using standin::Reply;

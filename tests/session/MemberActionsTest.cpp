@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include "Platform/View.h"
+#include "Platform/Views/View.h"
 #include "SessionFixture.h"
 
 using standin::Reply;

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include "Models/ModeAvatar.h"
-#include "Models/ModePop.h"
+#include "Models/Profiles/ModeAvatar.h"
+#include "Models/Notices/ModePop.h"
 #include "Models/ModeSearchItem.h"
 #include "Models/ModeUser.h"
 #include "TestSupport.h"

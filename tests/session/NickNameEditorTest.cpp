@@ -1,7 +1,7 @@
 #include "App/AppScreens.h"
-#include "Platform/NavigationController.h"
-#include "Platform/ScreenDriver.h"
-#include "Platform/StoryboardRegistry.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
 #include "SessionFixture.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "Platform/CredentialStore.h"
-#include "Platform/MemoryCredentialStore.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/MemoryCredentialStore.h"
 #include "Store/AppDataHelper.h"
 #include "Store/SLStoreUtil.h"
-#include "Store/UsersManager.h"
+#include "Session/UsersManager.h"
 #include "TestSupport.h"
-#include "UIExtensions/ProgressOverlay.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "UIExtensions/Show.h"
 #include "Util/DateClock.h"
 

@@ -3,7 +3,7 @@
 #include <QTimeZone>
 
 #include "Store/AppDataHelper.h"
-#include "Store/UsersManager.h"
+#include "Session/UsersManager.h"
 #include "StoreFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Platform/CredentialStore.h"
-#include "Platform/FakeLocationProvider.h"
-#include "Platform/MemoryCredentialStore.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/FakeLocationProvider.h"
+#include "Platform/Services/MemoryCredentialStore.h"
 #include "Store/SLStoreUtil.h"
 #include "TestSupport.h"
-#include "Util/LocationManager.h"
+#include "Session/LocationManager.h"
 
 using platform::FakeLocationProvider;
 using platform::LocationAuthorization;

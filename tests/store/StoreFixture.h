@@ -8,9 +8,9 @@
 #include <memory>
 #include <ostream>
 
-#include "Platform/CredentialStore.h"
-#include "Platform/KeychainCredentialStore.h"
-#include "Platform/MemoryCredentialStore.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/KeychainCredentialStore.h"
+#include "Platform/Services/MemoryCredentialStore.h"
 #include "Store/SLStoreUtil.h"
 #include "Util/DateClock.h"
 

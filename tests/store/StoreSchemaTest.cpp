@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "StoreFixture.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Models/ModeClientStatus.h"
-#include "Models/ModeDeviceActive.h"
-#include "Models/ModeHonest.h"
-#include "Models/ModeIdcard.h"
-#include "Models/ModeUserLogined.h"
-#include "Models/ModeUserRegisterQuestion.h"
-#include "Models/RingUserData.h"
-#include "Models/UserMessagesStatus.h"
+#include "Models/Account/ModeClientStatus.h"
+#include "Models/Account/ModeDeviceActive.h"
+#include "Models/Account/ModeHonest.h"
+#include "Models/Account/ModeIdcard.h"
+#include "Models/Account/ModeUserLogined.h"
+#include "Models/Account/ModeUserRegisterQuestion.h"
+#include "Models/Messages/RingUserData.h"
+#include "Models/Messages/UserMessagesStatus.h"
 
 TEST(StoredRecords, AbsentKeysLeaveDefaults) {
     const auto active = record::decodeBytes<ModeDeviceActive>(R"({"error":0,"fr":"x"})");

@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace testing_support {
 

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-#include "Platform/MainQueue.h"
-#include "Util/AppConfig.h"
+#include "App/AppScreens.h"
+#include "Platform/Core/MainQueue.h"
+#include "Core/AppConfig.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("velamor-tests"));
     QApplication::setApplicationName(QStringLiteral("velamor-tests"));
+    // The session shows its notices through the kit, as in the app.
+    AppScreens::wireSession();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
     return RUN_ALL_TESTS();
 }

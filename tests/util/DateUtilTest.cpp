@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTestClock.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Core/MainQueue.h"
 #include "Util/DateUtil.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Platform/DispatchQueue.h"
-#include "Platform/MainQueue.h"
+#include "Platform/Core/DispatchQueue.h"
+#include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
 #include "Util/HMTimer.h"
 

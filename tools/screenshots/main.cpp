@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "App/AppScreens.h"
-#include "Platform/ActionSheet.h"
-#include "Platform/AlertView.h"
-#include "Platform/Bundle.h"
-#include "Platform/DatePicker.h"
-#include "Platform/Label.h"
-#include "Platform/NavigationController.h"
-#include "Platform/PickerView.h"
-#include "Platform/ProgressHUD.h"
-#include "Platform/ScreenDriver.h"
-#include "Platform/StoryboardRegistry.h"
-#include "Platform/TabBarController.h"
-#include "Platform/WebView.h"
+#include "Platform/Screens/ActionSheet.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Views/DatePicker.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Views/PickerView.h"
+#include "Platform/Screens/ProgressHUD.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Screens/TabBarController.h"
+#include "Platform/Views/WebView.h"
 
 using namespace platform;
 

@@ -18,7 +18,7 @@
 #include <csignal>
 
 #include "StandinService.h"
-#include "Util/AppConfig.h"
+#include "Core/AppConfig.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Platform/Font.h"
-#include "Platform/KeyWindow.h"
-#include "Platform/TextBlock.h"
-#include "Util/Log.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/TextBlock.h"
+#include "Core/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "Platform/Label.h"
-#include "Platform/View.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/View.h"
 
 // A small prompt: a black bar with one line of white text that a screen puts
 // on the application window for a moment. The bar does not remove itself: the

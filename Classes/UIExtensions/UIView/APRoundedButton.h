@@ -2,7 +2,7 @@
 
 #include <QPainterPath>
 
-#include "Platform/Button.h"
+#include "Platform/Views/Button.h"
 
 // A button with some of its corners rounded, chosen by `style` (set where the
 // button is loaded; rounding happens in awakeFromNib). The rounding is the

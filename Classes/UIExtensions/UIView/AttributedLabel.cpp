@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include "Platform/Font.h"
+#include "Platform/Views/Font.h"
 
 void AttributedLabel::setText(const QString& text) {
     platform::Label::setText(text);

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "Platform/Label.h"
+#include "Platform/Views/Label.h"
 
 // A label that colours ranges of its text. It does not draw its text the
 // plain way: each drawing pass shows the attributed text, in the label's

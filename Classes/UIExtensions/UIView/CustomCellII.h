@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewControllers/Discovery/BaseCustomCell.h"
+#include "UIExtensions/UIView/BaseCustomCell.h"
 
 // A destiny-list cell that a nib may name; it adds nothing to its base.
 class CustomCellII : public BaseCustomCell {

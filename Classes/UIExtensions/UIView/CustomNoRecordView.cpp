@@ -1,6 +1,6 @@
 #include "UIExtensions/UIView/CustomNoRecordView.h"
 
-#include "Platform/Font.h"
+#include "Platform/Views/Font.h"
 #include "UIExtensions/ZDColorReverse.h"
 
 CustomNoRecordView::CustomNoRecordView(const QRectF& frame)

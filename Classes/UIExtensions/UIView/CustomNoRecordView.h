@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "Platform/Label.h"
-#include "Platform/View.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/View.h"
 
 // The placeholder of an empty list: one centred grey text over the whole view.
 class CustomNoRecordView : public platform::View {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "Util/Log.h"
+#include "Core/Log.h"
 
 GifView::GifView(const QRectF& frame, const QString& filePath) : View(frame) {
     QByteArray bytes;

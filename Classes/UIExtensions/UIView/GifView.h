@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "Platform/Image.h"
-#include "Platform/MainQueue.h"
-#include "Platform/View.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/View.h"
 
 // Plays an animated picture (GIF) in its bounds: every frame stays 0.5 s,
 // whatever delays the picture gives, and the animation loops until the view

@@ -1,6 +1,6 @@
 #include "UIExtensions/UIView/MyNavgationBar.h"
 
-#include "Platform/Font.h"
+#include "Platform/Views/Font.h"
 
 MyNavgationBar& MyNavgationBar::initWithTitle(const QString& title, const QColor& color) {
     setFrame(QRectF(0, 0, 320, 64));

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "Platform/Label.h"
-#include "Platform/View.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/View.h"
 
 // A plain bar drawn by code: 320 x 64 at the top, one white title.
 class MyNavgationBar : public platform::View {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Platform/Font.h"
-#include "Platform/TextBlock.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/TextBlock.h"
 
 using platform::View;
 

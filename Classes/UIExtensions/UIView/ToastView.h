@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "Platform/Label.h"
-#include "Platform/MainQueue.h"
-#include "Platform/View.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/View.h"
 
 // A short text over a view that leaves by itself: a rounded dark box with
 // white wrapped text, at the top, the centre or the bottom of its host. It

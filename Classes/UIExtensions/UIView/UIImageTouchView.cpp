@@ -1,7 +1,7 @@
 #include "UIExtensions/UIView/UIImageTouchView.h"
 
-#include "Platform/Touch.h"
-#include "Util/Log.h"
+#include "Platform/Input/Touch.h"
+#include "Core/Log.h"
 
 UIImageTouchView::UIImageTouchView(const QRectF& frame,
                                    std::shared_ptr<UIImageTouchViewDelegate> delegate)

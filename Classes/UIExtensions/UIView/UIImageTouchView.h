@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Platform/ImageView.h"
+#include "Platform/Views/ImageView.h"
 
 class UIImageTouchView;
 

@@ -3,7 +3,7 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include "Platform/View.h"
+#include "Platform/Views/View.h"
 
 // Frame-field accessors for laying views out by code. Each setter reads the
 // view's frame (or centre), replaces one part and writes it back; all values

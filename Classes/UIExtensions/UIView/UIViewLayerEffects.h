@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QSizeF>
 
-#include "Platform/View.h"
+#include "Platform/Views/View.h"
 
 // Layer looks set in one call.
 namespace UIView::LayerEffects {

@@ -1,6 +1,6 @@
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
-#include "Platform/StoryboardRegistry.h"
+#include "Platform/Screens/StoryboardRegistry.h"
 
 void UserCenterUpdateNickName::registerNib() {
     platform::StoryboardRegistry::shared().registerScreenNib(

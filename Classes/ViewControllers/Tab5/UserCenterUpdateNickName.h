@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/ViewController.h"
+#include "Platform/Screens/ViewController.h"
 
 // The nickname editor of the user centre, made from the nib of the same name.
 class UserCenterUpdateNickName : public platform::ViewController {

@@ -1,0 +1,117 @@
+#include "Core/AppConfig.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString standardFolder(QStandardPaths::StandardLocation location, const QString& suffix) {
+    QString base = QStandardPaths::writableLocation(location);
+    if (base.isEmpty()) {
+        base = QDir::homePath() + QStringLiteral("/.velamor");
+    }
+    return suffix.isEmpty() ? base : base + QLatin1Char('/') + suffix;
+}
+
+}  // namespace
+
+AppConfig& AppConfig::instance() {
+    static AppConfig config;
+    return config;
+}
+
+AppConfig::AppConfig() { loadFile(); }
+
+const QHash<QString, QString>& AppConfig::defaults() {
+    static const QHash<QString, QString> values = {
+        {QStringLiteral("api/base_url"), QStringLiteral("http://api.velamor.com")},
+        {QStringLiteral("api/salt"),
+         QStringLiteral("2oqimgszamgyvminh263gmqavyna5064319gzdyzeisemi5g4f38rj3ighob2mjimqbbjs")},
+        {QStringLiteral("client/code"), QStringLiteral("velamor")},
+        {QStringLiteral("client/platform"), QStringLiteral("jailbreak")},
+        {QStringLiteral("client/api_version"), QStringLiteral("1.5")},
+        {QStringLiteral("client/channel"), QStringLiteral("market_appstore_01")},
+        {QStringLiteral("app/bundle_id"), QStringLiteral("com.quorvin.velamor")},
+        {QStringLiteral("app/short_version"), QStringLiteral(VELAMOR_VERSION)},
+        {QStringLiteral("app/build_version"), QStringLiteral("150")},
+        // Credentials of the push-notification and usage-statistics services:
+        // issued by those services; none are compiled in (set them here or in
+        // the settings file or the environment).
+        {QStringLiteral("push/app_id"), QString()},
+        {QStringLiteral("push/app_key"), QString()},
+        {QStringLiteral("push/app_secret"), QString()},
+        {QStringLiteral("stats/app_key/com.quorvin.velamor"), QString()},
+        {QStringLiteral("stats/app_key/com.dorvane.pellomir"), QString()},
+    };
+    return values;
+}
+
+QString AppConfig::environmentName(const QString& key) {
+    QString name = key.toUpper();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return QStringLiteral("VELAMOR_") + name;
+}
+
+QString AppConfig::value(const QString& key) const {
+    if (auto it = overrides_.constFind(key); it != overrides_.constEnd()) {
+        return *it;
+    }
+    const QByteArray env = qgetenv(environmentName(key).toLatin1().constData());
+    if (!env.isEmpty()) {
+        return QString::fromUtf8(env);
+    }
+    if (auto it = file_.constFind(key); it != file_.constEnd()) {
+        return *it;
+    }
+    return defaults().value(key);
+}
+
+void AppConfig::setValue(const QString& key, const QString& value) { overrides_.insert(key, value); }
+
+void AppConfig::reset() {
+    overrides_.clear();
+    loadFile();
+}
+
+void AppConfig::loadFile() {
+    file_.clear();
+    QString path = QString::fromLocal8Bit(qgetenv("VELAMOR_CONFIG_FILE"));
+    if (path.isEmpty()) {
+        path = standardFolder(QStandardPaths::AppConfigLocation, QString()) +
+               QStringLiteral("/velamor.ini");
+    }
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        file_.insert(key, settings.value(key).toString());
+    }
+}
+
+QString AppConfig::folder(const QString& key) const {
+    QString path = value(key);
+    if (path.isEmpty()) {
+        if (key == QLatin1String("paths/documents")) {
+            path = standardFolder(QStandardPaths::AppDataLocation, QStringLiteral("Documents"));
+        } else if (key == QLatin1String("paths/caches")) {
+            path = standardFolder(QStandardPaths::CacheLocation, QString());
+        } else {
+            path = standardFolder(QStandardPaths::AppDataLocation, QString());
+        }
+    }
+    QDir().mkpath(path);
+    return path;
+}
+
+QString AppConfig::documentsPath() const { return folder(QStringLiteral("paths/documents")); }
+QString AppConfig::cachesPath() const { return folder(QStringLiteral("paths/caches")); }
+QString AppConfig::dataPath() const { return folder(QStringLiteral("paths/data")); }
+
+QString AppConfig::resourcePath() const {
+    const QString configured = value(QStringLiteral("paths/resources"));
+    return configured.isEmpty() ? QStringLiteral(VELAMOR_RESOURCE_DIR) : configured;
+}

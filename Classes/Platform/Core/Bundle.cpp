@@ -1,0 +1,100 @@
+#include "Platform/Core/Bundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
+
+namespace platform {
+
+namespace {
+
+QString existing(const QString& folder, const QString& base, const QString& type) {
+    const QString suffix = type.isEmpty() ? QString() : QLatin1Char('.') + type;
+    const QString plain = folder + QLatin1Char('/') + base + suffix;
+    if (QFileInfo(plain).isFile()) {
+        return plain;
+    }
+    const QString doubled = folder + QLatin1Char('/') + base + QStringLiteral("@2x") + suffix;
+    if (QFileInfo(doubled).isFile()) {
+        return doubled;
+    }
+    return {};
+}
+
+bool isSafeName(const QString& name) {
+    // Names come from code, but never let one climb out of the bundle.
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
+           !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+}  // namespace
+
+QString Bundle::resourcePath() {
+    return AppConfig::instance().resourcePath();
+}
+
+QString Bundle::imagesPath() {
+    return resourcePath() + QStringLiteral("/images");
+}
+
+QString Bundle::pathForResource(const QString& name, const QString& type) {
+    if (!isSafeName(name)) {
+        return {};
+    }
+    QString path = existing(resourcePath(), name, type);
+    if (path.isEmpty()) {
+        path = existing(imagesPath(), name, type);
+    }
+    return path;
+}
+
+QString Bundle::imagePath(const QString& name) {
+    if (!isSafeName(name)) {
+        return {};
+    }
+    QString base = name;
+    QString type = QStringLiteral("png");
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") ||
+        suffix == QLatin1String("jpeg") || suffix == QLatin1String("gif")) {
+        type = info.suffix();
+        base.chop(type.size() + 1);
+    }
+    // "foo@2x" names the double-size file of "foo" itself.
+    QString path = existing(imagesPath(), base, type);
+    if (path.isEmpty() && type == QLatin1String("png")) {
+        path = existing(imagesPath(), base, QStringLiteral("jpg"));
+    }
+    return path;
+}
+
+Image Bundle::image(const QString& name) {
+    const QString path = imagePath(name);
+    return path.isEmpty() ? Image() : Image::fromFile(path);
+}
+
+int Bundle::scaleOfFile(const QString& path) {
+    return QFileInfo(path).completeBaseName().endsWith(QStringLiteral("@2x")) ? 2 : 1;
+}
+
+Bundle::Text Bundle::readText(const QString& name, const QString& type) {
+    const QString path = pathForResource(name, type);
+    if (path.isEmpty()) {
+        qCWarning(lcPlatform).noquote() << "bundle: no resource" << name + QLatin1Char('.') + type;
+        return {QString(),
+                PlatformError::make(PlatformError::Kind::NotFound,
+                                    QStringLiteral("no resource %1.%2").arg(name, type))};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {QString(), PlatformError::make(PlatformError::Kind::Unavailable,
+                                               QStringLiteral("cannot read %1").arg(path))};
+    }
+    return {QString::fromUtf8(file.readAll()), std::nullopt};
+}
+
+}  // namespace platform

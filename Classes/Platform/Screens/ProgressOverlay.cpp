@@ -1,0 +1,99 @@
+#include "Platform/Screens/ProgressOverlay.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<ProgressOverlay::Event>& eventLog() {
+    static QList<ProgressOverlay::Event> events;
+    return events;
+}
+
+// Overlays that are shown, so that hideOn can find them by their view.
+QList<std::weak_ptr<ProgressOverlay>>& shownOverlays() {
+    static QList<std::weak_ptr<ProgressOverlay>> overlays;
+    return overlays;
+}
+
+void forget(const ProgressOverlay* overlay) {
+    shownOverlays().removeIf([overlay](const std::weak_ptr<ProgressOverlay>& weak) {
+        const auto strong = weak.lock();
+        return !strong || strong.get() == overlay;
+    });
+}
+
+}  // namespace
+
+ProgressOverlay::ProgressOverlay(platform::View* view) : view_(view) {}
+
+std::shared_ptr<ProgressOverlay> ProgressOverlay::create(platform::View* view) {
+    return std::make_shared<ProgressOverlay>(view);
+}
+
+std::shared_ptr<ProgressOverlay> ProgressOverlay::showOn(platform::View* view, bool animated) {
+    auto overlay = create(view);
+    overlay->show(animated);
+    return overlay;
+}
+
+bool ProgressOverlay::hideOn(platform::View* view, bool animated) {
+    QList<std::shared_ptr<ProgressOverlay>> found;
+    for (const auto& weak : shownOverlays()) {
+        if (auto strong = weak.lock(); strong && strong->view_ == view && strong->visible_) {
+            found.append(strong);
+        }
+    }
+    for (const auto& overlay : found) {
+        overlay->hide(animated);
+        overlay->removeFromView();
+    }
+    return !found.isEmpty();
+}
+
+void ProgressOverlay::show(bool animated) {
+    if (visible_) {
+        return;
+    }
+    visible_ = true;
+    forget(this);
+    shownOverlays().append(weak_from_this());
+    log(Action::Shown, animated);
+}
+
+void ProgressOverlay::hide(bool animated) {
+    if (!visible_) {
+        return;
+    }
+    visible_ = false;
+    log(Action::Hidden, animated);
+}
+
+void ProgressOverlay::removeFromView() {
+    visible_ = false;
+    forget(this);
+    log(Action::Removed, false);
+}
+
+int ProgressOverlay::visibleCount(platform::View* view) {
+    return static_cast<int>(
+        std::count_if(shownOverlays().cbegin(), shownOverlays().cend(), [view](const auto& weak) {
+            const auto strong = weak.lock();
+            return strong && strong->view_ == view && strong->visible_;
+        }));
+}
+
+QList<ProgressOverlay::Event> ProgressOverlay::events() {
+    return eventLog();
+}
+
+void ProgressOverlay::clearEvents() {
+    eventLog().clear();
+}
+
+void ProgressOverlay::log(Action action, bool animated) const {
+    Event event;
+    event.view = view_;
+    event.action = action;
+    event.animated = animated;
+    eventLog().append(event);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationItem.h"
+#include "Platform/Screens/TabBarItem.h"
+#include "Platform/Views/View.h"
+
+namespace platform {
+
+class NavigationController;
+class TabBarController;
+
+// A screen: owns a view that is made on first use, takes part in the
+// appearance sequence of the platform (viewDidLoad once, then
+// viewWillAppear, viewDidAppear, viewWillDisappear, viewDidDisappear each
+// time), carries the title and bar items its container shows, holds child
+// screens, and presents and dismisses other screens modally.
+//
+// Screens are held by std::shared_ptr. A container holds its children; a
+// presenting screen holds the screen it presents; a child knows its parent
+// without owning it. Timers a screen schedules through scheduleTimer() and
+// callbacks bound to lifetime() end with the screen (or when its window lets
+// it go, see tearDown()).
+class ViewController : public std::enable_shared_from_this<ViewController> {
+  public:
+    using Ptr = std::shared_ptr<ViewController>;
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    ViewController();
+    virtual ~ViewController();
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    Ptr self() { return shared_from_this(); }
+    // The dynamic class name without namespace ("MainTabBarController").
+    QString className() const;
+
+    // --- View ---
+    // Loads the view on first use (loadView, then viewDidLoad).
+    View::Ptr view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+    View* viewIfLoaded() const { return view_.get(); }
+    // Replaces the view; the next view() call does not load again.
+    void setView(View::Ptr view);
+    // The main screen's bounds in points.
+    static QRectF screenBounds();
+
+    // --- Hooks, in the order the platform calls them ---
+    virtual void loadView();  // default: a white view of the screen's size
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*animated*/) {}
+    virtual void viewDidDisappear(bool /*animated*/) {}
+    virtual void willMoveToParentViewController(ViewController* /*parent*/) {}
+    virtual void didMoveToParentViewController(ViewController* /*parent*/) {}
+
+    // --- Title and bars ---
+    QString title() const { return title_; }
+    // Also titles the navigation item and the tab item.
+    void setTitle(const QString& title);
+    NavigationItem& navigationItem() { return navigationItem_; }
+    TabBarItem& tabBarItem() { return tabBarItem_; }
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+
+    // --- Child screens ---
+    ViewController* parentViewController() const { return parent_; }
+    const std::vector<Ptr>& childViewControllers() const { return children_; }
+    // Calls willMoveToParentViewController on the child; the caller places
+    // the child's view and calls didMoveToParentViewController.
+    void addChildViewController(Ptr child);
+    // Calls didMoveToParentViewController(nullptr) on this screen.
+    void removeFromParentViewController();
+    // The nearest navigation/tab container above this screen.
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+
+    // --- Modal presentation ---
+    // The presented screen covers the whole frame from the bottom; the screens
+    // below it disappear. A screen already presenting passes the request to
+    // the screen it presents.
+    void presentViewController(Ptr screen, bool animated, std::function<void()> completion = {});
+    // On the presenting or the presented screen (or a screen inside it):
+    // dismisses what is presented, with anything it presents in turn.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const { return presented_.get(); }
+    ViewController* presentingViewController() const { return presenting_; }
+    bool isBeingPresented() const { return presenting_ != nullptr; }
+
+    // --- Appearance sequence (containers drive their children with these) ---
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    Appearance appearance() const { return appearance_; }
+    bool isVisible() const { return appearance_ == Appearance::Appeared; }
+
+    // --- Lifetime ---
+    const Lifetime& lifetime() const { return lifetime_; }
+    // A run-loop timer that ends with this screen.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Handler handler);
+    // Ends the screen's timers and bound callbacks, for its children and the
+    // screens it presents too. The window calls it on a root it drops.
+    virtual void tearDown();
+
+  protected:
+    // The children that appear and disappear with this screen (default: all).
+    virtual std::vector<ViewController*> childrenForAppearance() const;
+    // The root of this screen's hierarchy (following parents and presenters).
+    ViewController* rootViewController();
+    // The duration of the animations of screen transitions.
+    static constexpr double kTransitionDuration = 0.35;
+    // For containers that reorder or drop children themselves.
+    std::vector<Ptr>& mutableChildren() { return children_; }
+    static void setParentOf(ViewController& child, ViewController* parent) {
+        child.parent_ = parent;
+    }
+
+  private:
+    void finishPresentation(Ptr screen, bool animated, std::function<void()> completion);
+    void finishDismissal(bool animated, std::function<void()> completion);
+    View* presentationHost();
+
+    View::Ptr view_;
+    bool loadingView_ = false;
+    QString title_;
+    NavigationItem navigationItem_;
+    TabBarItem tabBarItem_;
+    bool hidesBottomBarWhenPushed_ = false;
+
+    ViewController* parent_ = nullptr;
+    std::vector<Ptr> children_;
+    Ptr presented_;
+    ViewController* presenting_ = nullptr;
+    bool transitioning_ = false;
+
+    Appearance appearance_ = Appearance::Disappeared;
+    bool appearanceAnimated_ = false;
+    std::vector<std::weak_ptr<ViewController>> forwarded_;
+
+    Lifetime lifetime_;
+    std::vector<std::weak_ptr<Timer>> timers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+#include "Platform/Input/TouchDispatcher.h"
+#include "Platform/Views/View.h"
+
+class QWidget;
+
+namespace platform {
+
+class Timer;
+
+// The live window: a desktop window of the screen's size in points that
+// paints the root view and turns the mouse into one finger and the keyboard
+// into typing for the first responder. On Qt's offscreen platform (tests)
+// it is never on a screen, but it paints, grabs and takes input all the same.
+//
+// The window holds its root view; the root view always fills the window.
+class Window {
+  public:
+    explicit Window(const QSizeF& size = QSizeF());
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void setRootView(View::Ptr root);
+    const View::Ptr& rootView() const { return root_; }
+    QSizeF size() const { return size_; }
+    QRectF bounds() const { return QRectF(QPointF(0, 0), size_); }
+
+    void show();
+    void hide();
+    bool isVisible() const;
+    // Shows the window and makes it the one keyWindow() answers.
+    void makeKeyAndVisible();
+    static Window* keyWindow();
+
+    // Asks for a repaint at the next turn of the event loop (coalesced).
+    void setNeedsDisplay();
+    // Lays out and paints into an image now; 0 takes the screen's scale.
+    QImage grab(double scale = 0);
+    bool savePng(const QString& path, double scale = 0);
+
+    TouchDispatcher& touchDispatcher() { return dispatcher_; }
+    // Typing for the first responder (what the keyboard sends).
+    bool insertText(const QString& text);
+    bool deleteBackward();
+    bool pressReturn();
+
+    QWidget* widget() const;
+    int paintCount() const { return paintCount_; }
+
+  private:
+    class Surface;
+    friend class Surface;
+    void paint(QWidget& widget);
+    void startDisplayTimer();
+
+    QSizeF size_;
+    View::Ptr root_;
+    std::unique_ptr<Surface> surface_;
+    TouchDispatcher dispatcher_;
+    std::shared_ptr<Timer> displayTimer_;
+    int paintCount_ = 0;
+};
+
+}  // namespace platform

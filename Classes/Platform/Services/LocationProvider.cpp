@@ -1,0 +1,27 @@
+#include "Platform/Services/LocationProvider.h"
+
+#include "Platform/Services/QtLocationProvider.h"
+
+namespace platform {
+
+namespace {
+
+LocationProvider::Factory& factorySlot() {
+    static LocationProvider::Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+std::shared_ptr<LocationProvider> LocationProvider::make() {
+    if (const auto& factory = factorySlot()) {
+        return factory();
+    }
+    return std::make_shared<QtLocationProvider>();
+}
+
+void LocationProvider::setFactory(Factory factory) {
+    factorySlot() = std::move(factory);
+}
+
+}  // namespace platform

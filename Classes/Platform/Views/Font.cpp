@@ -1,0 +1,55 @@
+#include "Platform/Views/Font.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <cmath>
+
+namespace platform {
+
+QString Font::family() {
+    static const QString chosen = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& wanted :
+             {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+              QStringLiteral("Noto Sans SC"), QStringLiteral("Droid Sans Fallback")}) {
+            if (installed.contains(wanted)) {
+                return wanted;
+            }
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return chosen;
+}
+
+Font::Font(const QString& name, double pointSize)
+    : name_(name), pointSize_(pointSize > 0 ? pointSize : 17) {
+    const QString lower = name.toLower();
+    bold_ = lower.contains(QLatin1String("bold")) || lower.contains(QLatin1String("medium")) ||
+            lower.contains(QLatin1String("heavy")) || lower.contains(QLatin1String("black")) ||
+            lower.contains(QLatin1String("semibold"));
+    qfont_ = QFont(family());
+    qfont_.setPixelSize(std::max(1, int(std::lround(pointSize_))));
+    qfont_.setBold(bold_);
+    qfont_.setStyleStrategy(QFont::PreferAntialias);
+    qfont_.setHintingPreference(QFont::PreferNoHinting);
+}
+
+Font Font::systemFont(double pointSize) {
+    return Font(QStringLiteral("System"), pointSize);
+}
+
+Font Font::boldSystemFont(double pointSize) {
+    return Font(QStringLiteral("System-Bold"), pointSize);
+}
+
+double Font::lineHeight() const {
+    return QFontMetricsF(qfont_).height();
+}
+
+double Font::ascent() const {
+    return QFontMetricsF(qfont_).ascent();
+}
+
+}  // namespace platform

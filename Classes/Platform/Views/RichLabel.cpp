@@ -1,0 +1,318 @@
+#include "Platform/Views/RichLabel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Input/Touch.h"
+
+namespace platform {
+
+namespace {
+
+const QRegularExpression& urlPattern() {
+    static const QRegularExpression re(
+        QStringLiteral("(https?://|www\\.)[^\\s\\x{4e00}-\\x{9fa5}]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+const QRegularExpression& mentionPattern() {
+    static const QRegularExpression re(QStringLiteral("@[\\w\\x{4e00}-\\x{9fa5}-]+"));
+    return re;
+}
+const QRegularExpression& topicPattern() {
+    static const QRegularExpression re(QStringLiteral("#[^#\\s]+#"));
+    return re;
+}
+
+struct Piece {
+    int start;
+    int length;
+    enum Kind { Emoji, Url, Mention, Topic } kind;
+};
+
+}  // namespace
+
+RichLabel::RichLabel() {
+    setUserInteractionEnabled(false);
+}
+
+RichLabel::RichLabel(const QRectF& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
+
+RichLabel::~RichLabel() = default;
+
+void RichLabel::invalidate() {
+    document_.reset();
+    setNeedsDisplay();
+}
+
+void RichLabel::setText(const QString& text) {
+    text_ = text;
+    invalidate();
+}
+void RichLabel::setFont(const Font& font) {
+    font_ = font;
+    invalidate();
+}
+void RichLabel::setTextColor(const QColor& color) {
+    textColor_ = color;
+    invalidate();
+}
+void RichLabel::setLinkColor(const QColor& color) {
+    linkColor_ = color;
+    invalidate();
+}
+void RichLabel::setNumberOfLines(int lines) {
+    numberOfLines_ = std::max(0, lines);
+    invalidate();
+}
+void RichLabel::setLineBreakMode(LineBreakMode mode) {
+    lineBreakMode_ = mode;
+    invalidate();
+}
+void RichLabel::setLineSpacing(double points) {
+    lineSpacing_ = points;
+    invalidate();
+}
+void RichLabel::setEmojiPattern(const QRegularExpression& pattern) {
+    emojiPattern_ = pattern;
+    invalidate();
+}
+void RichLabel::setEmojiImages(const QHash<QString, Image>& images) {
+    emojiImages_ = images;
+    invalidate();
+}
+void RichLabel::setEmojiResolver(EmojiResolver resolver) {
+    emojiResolver_ = std::move(resolver);
+    invalidate();
+}
+void RichLabel::setDetectsUrls(bool on) {
+    detectsUrls_ = on;
+    invalidate();
+}
+void RichLabel::setDetectsMentions(bool on) {
+    detectsMentions_ = on;
+    invalidate();
+}
+void RichLabel::setDetectsTopics(bool on) {
+    detectsTopics_ = on;
+    invalidate();
+}
+void RichLabel::setLinkHandler(LinkHandler handler) {
+    linkHandler_ = std::move(handler);
+    setUserInteractionEnabled(static_cast<bool>(linkHandler_));
+}
+
+std::vector<RichLabel::Link> RichLabel::links() const {
+    std::vector<Link> out;
+    auto collect = [&](const QRegularExpression& re, Link::Kind kind) {
+        auto it = re.globalMatch(text_);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out.push_back({kind, m.captured(), int(m.capturedStart())});
+        }
+    };
+    if (detectsUrls_) {
+        collect(urlPattern(), Link::Kind::Url);
+    }
+    if (detectsMentions_) {
+        collect(mentionPattern(), Link::Kind::Mention);
+    }
+    if (detectsTopics_) {
+        collect(topicPattern(), Link::Kind::Topic);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Link& a, const Link& b) { return a.location < b.location; });
+    // Overlaps (a mention inside an address): the earlier one wins.
+    std::vector<Link> kept;
+    int end = -1;
+    for (const Link& l : out) {
+        if (l.location >= end) {
+            kept.push_back(l);
+            end = l.location + int(l.text.size());
+        }
+    }
+    return kept;
+}
+
+QString RichLabel::html() const {
+    std::vector<Piece> pieces;
+    emojiCount_ = 0;
+    auto it = emojiPattern_.globalMatch(text_);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        pieces.push_back({int(m.capturedStart()), int(m.capturedLength()), Piece::Emoji});
+    }
+    int linkIndex = 0;
+    const std::vector<Link> found = links();
+    for (const Link& l : found) {
+        const bool overlaps = std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
+            return l.location < p.start + p.length && p.start < l.location + l.text.size();
+        });
+        if (!overlaps) {
+            pieces.push_back({l.location, int(l.text.size()), Piece::Url});
+        }
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.start < b.start; });
+    const QString linkStyle =
+        QStringLiteral("color:%1;text-decoration:none").arg(linkColor_.name());
+    const int side = int(std::lround(font_.lineHeight()));
+    QString out;
+    int pos = 0;
+    auto plain = [&](int from, int to) {
+        out += text_.mid(from, to - from)
+                   .toHtmlEscaped()
+                   .replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    };
+    for (const Piece& p : pieces) {
+        plain(pos, p.start);
+        const QString piece = text_.mid(p.start, p.length);
+        if (p.kind == Piece::Emoji) {
+            Image image = emojiImages_.value(piece);
+            if (image.isNull() && emojiResolver_) {
+                image = emojiResolver_(piece);
+            }
+            if (image.isNull()) {
+                plain(p.start, p.start + p.length);
+            } else {
+                const QString name = QStringLiteral("emoji:%1").arg(emojiCount_++);
+                document_->addResource(QTextDocument::ImageResource, QUrl(name), image.bitmap());
+                out += QStringLiteral(
+                           "<img src=\"%1\" width=\"%2\" height=\"%2\" "
+                           "style=\"vertical-align:middle\"/>")
+                           .arg(name)
+                           .arg(side);
+            }
+        } else {
+            out += QStringLiteral("<a href=\"link:%1\" style=\"%2\">%3</a>")
+                       .arg(linkIndex++)
+                       .arg(linkStyle, piece.toHtmlEscaped());
+        }
+        pos = p.start + p.length;
+    }
+    plain(pos, int(text_.size()));
+    return out;
+}
+
+QTextDocument& RichLabel::document(double width) const {
+    if (!document_ || documentWidth_ != width) {
+        document_ = std::make_unique<QTextDocument>();
+        document_->setDocumentMargin(0);
+        document_->setDefaultFont(font_.qfont());
+        QTextOption option;
+        option.setWrapMode(lineBreakMode_ == LineBreakMode::WordWrap
+                               ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                               : QTextOption::WrapAnywhere);
+        document_->setDefaultTextOption(option);
+        document_->setDefaultStyleSheet(QStringLiteral("body{color:%1}").arg(textColor_.name()));
+        document_->setHtml(QStringLiteral("<body>%1</body>").arg(html()));
+        if (lineSpacing_ > 0) {
+            for (QTextBlock b = document_->begin(); b.isValid(); b = b.next()) {
+                QTextCursor cursor(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setLineHeight(lineSpacing_, QTextBlockFormat::LineDistanceHeight);
+                cursor.setBlockFormat(f);
+            }
+        }
+        document_->setTextWidth(width > 0 ? width : -1);
+        documentWidth_ = width;
+    }
+    return *document_;
+}
+
+int RichLabel::emojiCount() const {
+    document(bounds().width());
+    return emojiCount_;
+}
+
+QSizeF RichLabel::sizeThatFits(const QSizeF& size) const {
+    QTextDocument& doc = document(size.width());
+    QSizeF s(doc.idealWidth(), doc.size().height());
+    if (numberOfLines_ > 0) {
+        s.setHeight(std::min(s.height(), numberOfLines_ * (font_.lineHeight() + lineSpacing_)));
+    }
+    if (size.width() > 0) {
+        s.setWidth(std::min(s.width(), size.width()));
+    }
+    document(bounds().width());  // keep the drawing layout
+    return QSizeF(std::ceil(s.width()), std::ceil(s.height()));
+}
+
+void RichLabel::draw(QPainter& painter, const QRectF&) {
+    if (text_.isEmpty()) {
+        return;
+    }
+    QTextDocument& doc = document(bounds().width());
+    painter.save();
+    painter.translate(bounds().topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, textColor_);
+    context.clip = QRectF(QPointF(0, 0), bounds().size());
+    if (numberOfLines_ > 0) {
+        context.clip.setHeight(
+            std::min(context.clip.height(), numberOfLines_ * (font_.lineHeight() + lineSpacing_)));
+    }
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+std::optional<RichLabel::Link> RichLabel::linkAt(const QPointF& point) const {
+    QTextDocument& doc = document(bounds().width());
+    const QString anchor = doc.documentLayout()->anchorAt(point - bounds().topLeft());
+    if (!anchor.startsWith(QLatin1String("link:"))) {
+        return std::nullopt;
+    }
+    const int index = anchor.mid(5).toInt();
+    // Links in the document are those not covered by an emoji code, in order.
+    std::vector<Link> shown;
+    std::vector<std::pair<int, int>> emoji;
+    auto it = emojiPattern_.globalMatch(text_);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        emoji.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
+    }
+    for (const Link& l : links()) {
+        const bool overlaps = std::any_of(emoji.begin(), emoji.end(), [&](const auto& e) {
+            return l.location < e.second && e.first < l.location + l.text.size();
+        });
+        if (!overlaps) {
+            shown.push_back(l);
+        }
+    }
+    if (index < 0 || index >= int(shown.size())) {
+        return std::nullopt;
+    }
+    return shown[size_t(index)];
+}
+
+void RichLabel::touchesBegan(const Touches& touches) {
+    pressed_ = touches.empty() ? std::nullopt : linkAt(touches.front()->locationInView(this));
+    if (!pressed_) {
+        View::touchesBegan(touches);
+    }
+}
+
+void RichLabel::touchesEnded(const Touches& touches) {
+    if (!pressed_) {
+        View::touchesEnded(touches);
+        return;
+    }
+    const Link pressed = *pressed_;
+    pressed_.reset();
+    const auto link = linkAt(touches.front()->locationInView(this));
+    if (link && link->location == pressed.location && linkHandler_) {
+        auto keep = shared_from_this();
+        linkHandler_(*this, *link);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,541 @@
+#include "Platform/Views/TableView.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Platform/Views/Label.h"
+#include "Platform/Views/TableViewCell.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+
+namespace platform {
+
+TableView::TableView(const QRectF& frame, Style style) : ItemScrollView(frame), style_(style) {
+    setBackgroundColor(style == Style::Grouped ? QColor(0xEF, 0xEF, 0xF4) : QColor(Qt::white));
+    setAlwaysBounceVertical(true);
+    if (style == Style::Grouped) {
+        sectionHeaderHeight_ = 35;
+        sectionFooterHeight_ = 10;
+    }
+}
+
+TableView::~TableView() = default;
+
+void TableView::setDataSource(TableViewDataSource* dataSource) {
+    dataSource_ = dataSource;
+    geometryValid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate) {
+    tableDelegate_ = delegate;
+    ScrollView::setDelegate(delegate);
+    geometryValid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setRowHeight(double height) {
+    rowHeight_ = height;
+    geometryValid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setSectionHeaderHeight(double height) {
+    sectionHeaderHeight_ = height;
+    geometryValid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setSectionFooterHeight(double height) {
+    sectionFooterHeight_ = height;
+    geometryValid_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setTableHeaderView(View::Ptr view) {
+    if (tableHeaderView_) {
+        tableHeaderView_->removeFromSuperview();
+    }
+    tableHeaderView_ = std::move(view);
+    if (tableHeaderView_) {
+        addSubview(tableHeaderView_);
+    }
+    geometryValid_ = false;
+    layoutVisible();
+}
+
+void TableView::setTableFooterView(View::Ptr view) {
+    if (tableFooterView_) {
+        tableFooterView_->removeFromSuperview();
+    }
+    tableFooterView_ = std::move(view);
+    if (tableFooterView_) {
+        addSubview(tableFooterView_);
+    }
+    geometryValid_ = false;
+    layoutVisible();
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style) {
+    separatorStyle_ = style;
+    for (auto& [ip, cell] : visible_) {
+        cell->setShowsSeparator(style == SeparatorStyle::SingleLine, separatorColor_);
+    }
+}
+
+void TableView::setSeparatorColor(const QColor& color) {
+    separatorColor_ = color;
+    setSeparatorStyle(separatorStyle_);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const QString& identifier) {
+    return reusePool_.dequeue(identifier);
+}
+
+void TableView::registerCell(const QString& identifier, CellFactory factory) {
+    reusePool_.registerFactory(identifier, std::move(factory));
+}
+
+int TableView::reusableCellCount(const QString& identifier) const {
+    return reusePool_.count(identifier);
+}
+
+void TableView::ensureGeometry() const {
+    if (!geometryValid_) {
+        const_cast<TableView*>(this)->rebuildGeometry();
+    }
+}
+
+void TableView::rebuildGeometry() {
+    geometryValid_ = true;
+    sections_.clear();
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    const int count =
+        dataSource_ != nullptr ? std::max(0, dataSource_->numberOfSections(*this)) : 0;
+    for (int s = 0; s < count; ++s) {
+        Section section;
+        section.top = y;
+        double h = tableDelegate_ != nullptr ? tableDelegate_->heightForHeader(*this, s) : -1;
+        if (h < 0) {
+            h = style_ == Style::Grouped || !dataSource_->titleForHeader(*this, s).isEmpty()
+                    ? sectionHeaderHeight_
+                    : 0;
+        }
+        section.header = h;
+        const int rows = std::max(0, dataSource_->numberOfRows(*this, s));
+        section.rowTops.reserve(size_t(rows) + 1);
+        double r = 0;
+        section.rowTops.push_back(0);
+        for (int i = 0; i < rows; ++i) {
+            double rh =
+                tableDelegate_ != nullptr ? tableDelegate_->heightForRow(*this, {s, i}) : -1;
+            r += rh < 0 ? rowHeight_ : rh;
+            section.rowTops.push_back(r);
+        }
+        double f = tableDelegate_ != nullptr ? tableDelegate_->heightForFooter(*this, s) : -1;
+        if (f < 0) {
+            f = style_ == Style::Grouped || !dataSource_->titleForFooter(*this, s).isEmpty()
+                    ? sectionFooterHeight_
+                    : 0;
+        }
+        section.footer = f;
+        y += section.height();
+        sections_.push_back(std::move(section));
+    }
+    if (tableFooterView_) {
+        y += tableFooterView_->frame().height();
+    }
+    contentHeight_ = y;
+}
+
+int TableView::numberOfSections() const {
+    ensureGeometry();
+    return int(sections_.size());
+}
+
+int TableView::numberOfRows(int section) const {
+    ensureGeometry();
+    if (section < 0 || section >= int(sections_.size())) {
+        return 0;
+    }
+    return int(sections_[size_t(section)].rowTops.size()) - 1;
+}
+
+QRectF TableView::rectForRow(const IndexPath& ip) const {
+    if (ip.row < 0 || ip.row >= numberOfRows(ip.section)) {
+        return {};
+    }
+    const Section& s = sections_[size_t(ip.section)];
+    const double top = s.rowsTop() + s.rowTops[size_t(ip.row)];
+    return QRectF(0, top, bounds().width(),
+                  s.rowTops[size_t(ip.row) + 1] - s.rowTops[size_t(ip.row)]);
+}
+
+QRectF TableView::rectForSection(int section) const {
+    ensureGeometry();
+    if (section < 0 || section >= int(sections_.size())) {
+        return {};
+    }
+    const Section& s = sections_[size_t(section)];
+    return QRectF(0, s.top, bounds().width(), s.height());
+}
+
+QRectF TableView::rectForHeader(int section) const {
+    const QRectF r = rectForSection(section);
+    return r.isNull() ? r : QRectF(0, r.top(), r.width(), sections_[size_t(section)].header);
+}
+
+QRectF TableView::rectForFooter(int section) const {
+    const QRectF r = rectForSection(section);
+    if (r.isNull()) {
+        return r;
+    }
+    const double f = sections_[size_t(section)].footer;
+    return QRectF(0, r.bottom() - f, r.width(), f);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& point) const {
+    ensureGeometry();
+    if (point.x() < 0 || point.x() >= bounds().width()) {
+        return std::nullopt;
+    }
+    auto sec = std::upper_bound(sections_.begin(), sections_.end(), point.y(),
+                                [](double y, const Section& s) { return y < s.top; });
+    if (sec == sections_.begin()) {
+        return std::nullopt;
+    }
+    --sec;
+    const double local = point.y() - sec->rowsTop();
+    if (local < 0 || local >= sec->rowTops.back()) {
+        return std::nullopt;
+    }
+    auto row = std::upper_bound(sec->rowTops.begin(), sec->rowTops.end(), local);
+    return IndexPath{int(sec - sections_.begin()), int(row - sec->rowTops.begin()) - 1};
+}
+
+TableViewCell* TableView::cellForRow(const IndexPath& ip) const {
+    return visibleCellAt(visible_, ip);
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
+    for (const auto& [ip, c] : visible_) {
+        if (c.get() == cell) {
+            return ip;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    return visibleIndexPaths(visible_);
+}
+
+std::vector<TableViewCell*> TableView::visibleCells() const {
+    return visibleCellList(visible_);
+}
+
+View* TableView::headerViewForSection(int section) const {
+    auto it = headers_.find(section);
+    return it == headers_.end() ? nullptr : it->second.get();
+}
+
+View* TableView::footerViewForSection(int section) const {
+    auto it = footers_.find(section);
+    return it == footers_.end() ? nullptr : it->second.get();
+}
+
+void TableView::recycle(const IndexPath& ip, const std::shared_ptr<TableViewCell>& cell) {
+    cell->removeFromSuperview();
+    if (tableDelegate_ != nullptr) {
+        tableDelegate_->didEndDisplayingCell(*this, *cell, ip);
+    }
+    reusePool_.enqueue(cell);
+}
+
+View::Ptr TableView::makeHeaderOrFooter(int section, bool header) {
+    View::Ptr view;
+    if (tableDelegate_ != nullptr) {
+        view = header ? tableDelegate_->viewForHeader(*this, section)
+                      : tableDelegate_->viewForFooter(*this, section);
+    }
+    if (!view && dataSource_ != nullptr) {
+        const QString title = header ? dataSource_->titleForHeader(*this, section)
+                                     : dataSource_->titleForFooter(*this, section);
+        if (!title.isEmpty()) {
+            auto box = View::make<View>();
+            box->setBackgroundColor(style_ == Style::Plain ? QColor(0xF7, 0xF7, 0xF7)
+                                                           : QColor(Qt::transparent));
+            auto label = View::make<Label>();
+            label->setText(title);
+            label->setFont(style_ == Style::Plain ? Font::boldSystemFont(14)
+                                                  : Font::systemFont(13));
+            label->setTextColor(style_ == Style::Plain ? QColor(Qt::black)
+                                                       : QColor(0x6D, 0x6D, 0x72));
+            label->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+            box->addSubview(label);
+            label->setFrame(QRectF(15, 0, 0, 0));
+            view = box;
+        }
+    }
+    return view;
+}
+
+void TableView::dropAllVisible() {
+    dropAllCells(visible_, [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
+    for (auto& [s, v] : headers_) {
+        v->removeFromSuperview();
+    }
+    for (auto& [s, v] : footers_) {
+        v->removeFromSuperview();
+    }
+    headers_.clear();
+    footers_.clear();
+}
+
+void TableView::layoutVisible() {
+    if (layingOut_) {
+        return;
+    }
+    layingOut_ = true;
+    auto keep = shared_from_this();
+    ensureGeometry();
+    const double width = bounds().width();
+    setContentSize(QSizeF(width, contentHeight_));
+    if (tableHeaderView_) {
+        tableHeaderView_->setFrame(QRectF(0, 0, width, tableHeaderView_->frame().height()));
+    }
+    if (tableFooterView_) {
+        const double h = tableFooterView_->frame().height();
+        tableFooterView_->setFrame(QRectF(0, contentHeight_ - h, width, h));
+    }
+    const double top = bounds().top(), bottom = bounds().bottom();
+
+    // Which rows and section ends lie in [top, bottom).
+    std::set<IndexPath> wanted;
+    std::set<int> wantedHeaders, wantedFooters;
+    auto first = std::upper_bound(sections_.begin(), sections_.end(), top,
+                                  [](double y, const Section& s) { return y < s.top; });
+    if (first != sections_.begin()) {
+        --first;
+    }
+    for (auto sec = first; sec != sections_.end() && sec->top < bottom; ++sec) {
+        const int s = int(sec - sections_.begin());
+        // In a plain table the header of the section at the top stays
+        // pinned there while its rows scroll under it.
+        const bool pinned = style_ == Style::Plain && sec->top < top + contentInset().top &&
+                            sec->top + sec->height() > top + contentInset().top;
+        if (sec->header > 0 && ((sec->top < bottom && sec->top + sec->header > top) || pinned)) {
+            wantedHeaders.insert(s);
+        }
+        const double rowsTop = sec->rowsTop();
+        const int rows = int(sec->rowTops.size()) - 1;
+        auto r = std::upper_bound(sec->rowTops.begin(), sec->rowTops.end(), top - rowsTop);
+        int row = std::max(0, int(r - sec->rowTops.begin()) - 1);
+        for (; row < rows && rowsTop + sec->rowTops[size_t(row)] < bottom; ++row) {
+            if (rowsTop + sec->rowTops[size_t(row) + 1] > top) {
+                wanted.insert({s, row});
+            }
+        }
+        const double footerTop = rowsTop + sec->rowTops.back();
+        if (sec->footer > 0 && footerTop < bottom && footerTop + sec->footer > top) {
+            wantedFooters.insert(s);
+        }
+    }
+
+    keepOnlyWanted(visible_, wanted,
+                   [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
+    for (auto* map : {&headers_, &footers_}) {
+        const auto& keepSet = map == &headers_ ? wantedHeaders : wantedFooters;
+        for (auto it = map->begin(); it != map->end();) {
+            if (keepSet.count(it->first) == 0) {
+                it->second->removeFromSuperview();
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    for (const IndexPath& ip : wanted) {
+        auto it = visible_.find(ip);
+        std::shared_ptr<TableViewCell> cell;
+        if (it != visible_.end()) {
+            cell = it->second;
+        } else {
+            cell = dataSource_ != nullptr ? dataSource_->cellForRow(*this, ip) : nullptr;
+            if (!cell) {
+                cell = View::make<TableViewCell>();
+            }
+            visible_[ip] = cell;
+            cell->setShowsSeparator(separatorStyle_ == SeparatorStyle::SingleLine, separatorColor_);
+            cell->setSelected(selected_ == ip);
+            if (cell->superview() != this) {
+                insertSubview(cell, 0);
+            }
+            if (tableDelegate_ != nullptr) {
+                tableDelegate_->willDisplayCell(*this, *cell, ip);
+            }
+        }
+        cell->setFrame(rectForRow(ip));
+    }
+    for (int s : wantedHeaders) {
+        if (!headers_.count(s)) {
+            if (auto v = makeHeaderOrFooter(s, true)) {
+                headers_[s] = v;
+                addSubview(v);
+            }
+        }
+        if (auto it = headers_.find(s); it != headers_.end()) {
+            QRectF frame = rectForHeader(s);
+            if (style_ == Style::Plain) {
+                const Section& sec = sections_[size_t(s)];
+                const double pinTop = top + contentInset().top;
+                const double lowest = sec.top + sec.height() - sec.header;
+                frame.moveTop(std::clamp(pinTop, sec.top, std::max(sec.top, lowest)));
+            }
+            it->second->setFrame(frame);
+        }
+    }
+    for (int s : wantedFooters) {
+        if (!footers_.count(s)) {
+            if (auto v = makeHeaderOrFooter(s, false)) {
+                footers_[s] = v;
+                addSubview(v);
+            }
+        }
+        if (auto it = footers_.find(s); it != footers_.end()) {
+            it->second->setFrame(rectForFooter(s));
+        }
+    }
+    laidOutWidth_ = width;
+    layingOut_ = false;
+}
+
+void TableView::reloadData() {
+    geometryValid_ = false;
+    dropAllVisible();
+    if (selected_ && (selected_->section >= numberOfSections() ||
+                      selected_->row >= numberOfRows(selected_->section))) {
+        selected_.reset();
+    }
+    setContentOffset(clampedOffset(contentOffset()));
+    layoutVisible();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& rows, RowAnimation) {
+    geometryValid_ = false;
+    for (const IndexPath& ip : rows) {
+        auto it = visible_.find(ip);
+        if (it != visible_.end()) {
+            auto cell = it->second;
+            visible_.erase(it);
+            recycle(ip, cell);
+        }
+    }
+    layoutVisible();
+}
+
+void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation) {
+    const std::set<IndexPath> added(rows.begin(), rows.end());
+    shiftCellsForInsertions(visible_, added);
+    if (selected_) {
+        selected_ = shiftedPastInsertions(*selected_, added);
+    }
+    geometryValid_ = false;
+    layoutVisible();
+}
+
+void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation) {
+    const std::set<IndexPath> gone(rows.begin(), rows.end());
+    removeDeletedCells(visible_, gone,
+                       [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
+    if (selected_) {
+        if (gone.count(*selected_)) {
+            selected_.reset();
+        } else {
+            selected_ = shiftedPastDeletions(*selected_, gone);
+        }
+    }
+    geometryValid_ = false;
+    ensureGeometry();
+    setContentSize(QSizeF(bounds().width(), contentHeight_));
+    setContentOffset(clampedOffset(contentOffset()));
+    layoutVisible();
+}
+
+void TableView::selectRow(const IndexPath& ip, bool animated, ScrollPosition position) {
+    if (selected_ && *selected_ != ip) {
+        if (TableViewCell* old = cellForRow(*selected_)) {
+            old->setSelected(false, animated);
+        }
+    }
+    selected_ = ip;
+    if (TableViewCell* cell = cellForRow(ip)) {
+        cell->setSelected(true, animated);
+    }
+    if (position != ScrollPosition::None) {
+        scrollToRow(ip, position, animated);
+    }
+}
+
+void TableView::deselectRow(const IndexPath& ip, bool animated) {
+    if (TableViewCell* cell = cellForRow(ip)) {
+        cell->setSelected(false, animated);
+    }
+    if (selected_ == ip) {
+        selected_.reset();
+    }
+}
+
+void TableView::scrollToRow(const IndexPath& ip, ScrollPosition position, bool animated) {
+    const QRectF row = rectForRow(ip);
+    if (row.isNull()) {
+        return;
+    }
+    const double h = bounds().height();
+    QPointF target = contentOffset();
+    switch (position) {
+        case ScrollPosition::Top:
+            target.setY(row.top());
+            break;
+        case ScrollPosition::Middle:
+            target.setY(row.center().y() - h / 2);
+            break;
+        case ScrollPosition::Bottom:
+            target.setY(row.bottom() - h);
+            break;
+        case ScrollPosition::None:
+            scrollRectToVisible(row, animated);
+            return;
+    }
+    setContentOffset(clampedOffset(target), animated);
+}
+
+bool TableView::shouldHighlightItem(const IndexPath& ip) {
+    return tableDelegate_ == nullptr || tableDelegate_->shouldHighlightRow(*this, ip);
+}
+
+void TableView::setItemHighlighted(const IndexPath& ip, bool highlighted) {
+    if (TableViewCell* cell = cellForRow(ip)) {
+        cell->setHighlighted(highlighted);
+    }
+}
+
+void TableView::touchesMoved(const Touches&) {}
+
+void TableView::itemTapped(const IndexPath& ip) {
+    auto keep = shared_from_this();
+    if (selected_ && *selected_ != ip) {
+        const IndexPath old = *selected_;
+        deselectRow(old, false);
+        if (tableDelegate_ != nullptr) {
+            tableDelegate_->didDeselectRow(*this, old);
+        }
+    }
+    selectRow(ip, false, ScrollPosition::None);
+    if (tableDelegate_ != nullptr) {
+        tableDelegate_->didSelectRow(*this, ip);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "Platform/Views/Control.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/Views/TextBlock.h"
+#include "Platform/Views/TextInput.h"
+
+namespace platform {
+
+class TextFieldDelegate;
+
+// A one-line text input. A tap makes it first responder (the keyboard rises);
+// typed text is added at the end, each change asked of the delegate first
+// (shouldChangeCharacters) and then reported as EditingChanged and with the
+// kTextDidChange notification. Return asks textFieldShouldReturn and sends
+// EditingDidEndOnExit. Secure entry draws dots; a number or phone pad
+// keyboard types digits only (and the phone pad "+*#").
+class TextField : public Control, public TextInput {
+  public:
+    enum class BorderStyle { None, Line, Bezel, RoundedRect };
+    static constexpr const char* kTextDidBeginEditing = "TextFieldTextDidBeginEditingNotification";
+    static constexpr const char* kTextDidChange = "TextFieldTextDidChangeNotification";
+    static constexpr const char* kTextDidEndEditing = "TextFieldTextDidEndEditingNotification";
+
+    TextField();
+    explicit TextField(const QRectF& frame);
+    ~TextField() override;
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    const QString& placeholder() const { return placeholder_; }
+    void setPlaceholder(const QString& placeholder);
+    QColor placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const QColor& color);
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    QColor textColor() const { return textColor_; }
+    void setTextColor(const QColor& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style);
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool on);
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
+    void setClearsOnBeginEditing(bool on) { clearsOnBeginEditing_ = on; }
+    View::Ptr leftView() const { return leftView_; }
+    void setLeftView(View::Ptr view);
+    View::Ptr rightView() const { return rightView_; }
+    void setRightView(View::Ptr view);
+    TextFieldDelegate* delegate() const { return delegate_; }
+    void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+    bool isEditing() const { return isFirstResponder(); }
+    // Asks textFieldShouldClear, then empties the text.
+    void clear();
+
+    // The text as drawn (dots for secure entry).
+    QString displayText() const;
+    QRectF textRect() const;
+
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
+    void returnKeyPressed() override;
+
+    void layoutSubviews() override;
+    void draw(QPainter& painter, const QRectF& rect) override;
+
+  protected:
+    void endTracking(const Touch* touch) override;
+
+  private:
+    void replace(int location, int length, const QString& replacement);
+    QString accepted(const QString& typed) const;
+
+    QString text_;
+    QString placeholder_;
+    QColor placeholderColor_{0xC7, 0xC7, 0xCD};
+    Font font_ = Font::systemFont(17);
+    QColor textColor_{Qt::black};
+    TextAlignment alignment_ = TextAlignment::Left;
+    BorderStyle borderStyle_ = BorderStyle::None;
+    bool secure_ = false;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool clearsOnBeginEditing_ = false;
+    View::Ptr leftView_;
+    View::Ptr rightView_;
+    TextFieldDelegate* delegate_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include "Platform/Core/PlatformError.h"
+#include "Platform/Views/View.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextDocument;
+
+namespace platform {
+
+class WebView;
+
+enum class WebNavigationType {
+    LinkClicked,
+    FormSubmitted,
+    BackForward,
+    Reload,
+    FormResubmitted,
+    Other
+};
+
+// A load the page is about to make. The address is kept as written: an
+// address such as "yf://1" is not a host name and must reach the delegate
+// unchanged.
+struct WebRequest {
+    QString address;
+    QUrl url() const { return QUrl(address); }
+};
+
+class WebViewDelegate {
+  public:
+    virtual ~WebViewDelegate() = default;
+    // Asked before every load; false: nothing is loaded.
+    virtual bool shouldStartLoad(WebView&, const WebRequest&, WebNavigationType) { return true; }
+    virtual void didStartLoad(WebView&) {}
+    virtual void didFinishLoad(WebView&) {}
+    virtual void didFailLoad(WebView&, const PlatformError&) {}
+};
+
+// A page view. It shows HTML with Qt's rich-text engine and runs no script
+// (script elements are dropped before the page is laid out). Pages come from
+// a text (loadHTMLString) or from an address (loadRequest: a plain GET for
+// http and https, the file for file addresses). Every load, a tapped link
+// included, is first put to the delegate; a tapped link it allows is loaded
+// when its address can be fetched and fails otherwise. Finishing and failing
+// are reported on the main queue. The page scrolls vertically by dragging;
+// with bounces off it stops hard at its ends.
+class WebView : public View {
+  public:
+    WebView();
+    explicit WebView(const QRectF& frame);
+    ~WebView() override;
+
+    void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+    WebViewDelegate* delegate() const { return delegate_; }
+
+    void loadHTMLString(const QString& html, const QUrl& baseUrl = QUrl());
+    void loadRequest(const QUrl& url);
+    void stopLoading();
+    bool isLoading() const { return loading_; }
+    // The address of the page shown.
+    QString address() const { return address_; }
+
+    // The page as shown.
+    QString title() const;
+    QString plainText() const;
+    QString html() const;
+    // The links of the page in order, and where one is drawn (view
+    // coordinates, scrolled); an empty rectangle when it is not there.
+    QStringList links() const;
+    QRectF linkRect(const QString& href) const;
+
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    double contentHeight() const;
+    double contentOffset() const { return offset_; }
+    void setContentOffset(double offset);
+
+    // What a tap on a link does (the touch handlers call it too).
+    void activateLink(const QString& href);
+
+    void draw(QPainter& painter, const QRectF& rect) override;
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
+    void touchesCancelled(const Touches& touches) override;
+
+  protected:
+    void boundsDidChange(const QRectF& oldBounds) override;
+
+  private:
+    bool ask(const QString& address, WebNavigationType type);
+    void fetch(const QString& address);
+    void show(const QString& html, const QString& address);
+    void fail(const PlatformError& error);
+    void finishSoon();
+    double maxOffset() const;
+
+    WebViewDelegate* delegate_ = nullptr;
+    std::unique_ptr<QTextDocument> document_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkReply* reply_ = nullptr;
+    QString address_;
+    QString html_;
+    bool loading_ = false;
+    quint64 loadId_ = 0;
+    bool bounces_ = true;
+    bool scrollEnabled_ = true;
+    double offset_ = 0;
+    double dragStartOffset_ = 0;
+    bool dragged_ = false;
+};
+
+}  // namespace platform

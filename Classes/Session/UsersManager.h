@@ -1,0 +1,231 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Models/Profiles/AvatarStatus.h"
+#include "Models/Account/ModeDeviceActive.h"
+#include "Models/Profiles/ModeFollowManager.h"
+#include "Models/ModeMessageUser.h"
+#include "Models/ModeSearchItem.h"
+#include "Models/ModeUser.h"
+#include "Models/Account/ModeUserLogined.h"
+#include "Models/Account/ModeUserRegisterQuestion.h"
+#include "Network/Parameters.h"
+#include "Models/Discovery/ModeWelcomePkUser.h"
+#include "Models/Profiles/ModeVisit.h"
+
+class ProgressOverlay;
+
+namespace platform {
+class View;
+class ViewController;
+}  // namespace platform
+
+// Who is signed in, and the small pieces of state one screen leaves for the
+// next: the member's own record (a private copy), the sign-up answers, the
+// members being browsed, the conversation partner, the gift receiver, the
+// welcome recommendations, a few capability flags and the device activation.
+// It also carries the calls that screens of every feature make on a member:
+// greetings, follows, blacklisting, visitors, followers, the own-profile
+// refresh and the profile save.
+//
+// One instance for the process (share()), used on the main thread only.
+// Nothing here is persisted; the uid, session id, password and sex fall back
+// to the newest saved login of the device store until a member signs in.
+// Creating the instance makes its session id the source of the requests'
+// x-sid header and its uid the store's current uid.
+class UsersManager {
+  public:
+    using Screen = platform::ViewController;
+
+    static UsersManager& share();
+
+    // --- The signed-in member ---------------------------------------------
+
+    // The held record itself (changes through it stay), or none.
+    ModeUser* getUserOwner();
+    // Keeps a copy: later changes to `user` do not reach the owner.
+    void setUserOwner(const ModeUser& user);
+
+    // The owner's value when there is one (uid, sid: when not null; password:
+    // when not blank), otherwise the newest saved login's.
+    QString getUid() const;
+    QString getSid() const;
+    QString getPassword() const;
+    // The owner's sex; without an owner the newest saved login's (0 without).
+    int getSex() const;
+    // Sets the owner's session id; nothing without an owner.
+    void setSid(const QString& sid);
+    ModeUserLogined getLastLogined() const;
+
+    // Getters answer "" / false without an owner; setters do nothing then.
+    QString getUserNickName() const;
+    void setUserNickName(const QString& nickname);
+    QString getUserMonologue() const;
+    void setUserMonologue(const QString& monologue);
+    void setUserQQ(const QString& qq);
+    void setUserMobile(const QString& mobile);
+    void setUserAllow_mobile_show(bool allow);
+    bool getUserAllow_mobile_show() const;
+    void setUserBirthday(const QString& birthday);  // "yyyy-MM-dd"
+
+    // Partner requirements from the choice-list texts.
+    // "160-170cm" sets both heights; "185以上" the least ("185"); "150cm以下"
+    // the greatest ("150cm"); anything else changes nothing.
+    void setUserReheight(const QString& text);
+    // "21-25岁" sets both ages; anything that is not two parts changes nothing.
+    void setUserReage(const QString& text);
+    void setUserReincome(const QString& text);
+    // "浙江" sets the province; "浙江-杭州" the province and the city.
+    void setUserReprovince(const QString& text);
+    void setUserReeducation(const QString& text);
+
+    // The owner's avatar path; null without an owner.
+    QString getAvatar() const;
+    // Without an owner: avatar_auth -2 and no addresses.
+    AvatarStatus getAvatarStatus() const;
+    // The bundle's default avatar, loaded once.
+    QImage getDefaultAvatar();
+    bool hasNickName() const;
+    bool hasAvatar() const;
+
+    // --- Sign-up ------------------------------------------------------------
+
+    // The record sign-up collects its answers in; created empty on first use.
+    ModeUser& getUserRegister();
+    void set_imageUserAvatar(const QImage& image);
+    QImage _imageUserAvatar() const;
+    void setQuestionList(const QList<ModeUserRegisterQuestion>& questions);
+    // Takes the first question off the list; none when there is none.
+    std::optional<ModeUserRegisterQuestion> getQuestionItem();
+    int getQuestionListCount() const;
+
+    // --- The members being browsed -----------------------------------------
+
+    // The list holds exactly this member afterwards; the position is 0.
+    void setSearchItem(const ModeSearchItem& item);
+    // Appends (creating the list when there is none).
+    void setSearchItems(const QList<ModeSearchItem>& items);
+    void setSearchItems(const QList<ModeSearchItem>& items, quint64 index);
+    // Takes the first member off the list; none when there is none.
+    std::optional<ModeSearchItem> getSearchItem();
+    int getSearchItemCount() const;
+    void searchItemsClear();
+    void setSearchItemsIndex(quint64 index);
+
+    // --- Conversation, gift, privacy and radar ----------------------------
+
+    void set_userChatter(const ModeMessageUser& chatter);
+    std::optional<ModeMessageUser> getMessageUser() const;
+    // The gift receiver: both pairs read and write the one value.
+    void setAcceptUid(const QString& uid);
+    QString getAcceptUid() const;
+    void setAcceptid(const QString& uid) { setAcceptUid(uid); }
+    QString acceptid() const { return getAcceptUid(); }
+    void setCanMessage(bool can) { canMessage_ = can; }
+    bool isCanMessage() const { return canMessage_; }
+    void setCanMedia(bool can) { canMedia_ = can; }
+    bool isCanMedia() const { return canMedia_; }
+    void setCanLoccation(bool can) { canLoccation_ = can; }
+    bool getLocation() const { return canLoccation_; }
+    void setWillPush(bool will) { canPush_ = will; }
+    bool getWillPush() const { return canPush_; }
+    void setConfirm(bool confirm) { confirm_ = confirm; }
+    bool confirm() const { return confirm_; }
+
+    // --- Welcome recommendations -----------------------------------------
+
+    // Fetches them; an answer replaces the kept list, a failure keeps it.
+    void getWelcomePk();
+    std::optional<QList<ModeWelcomePkUser>> getWelcomePkList() const;
+    void welcomePkListRemoveAll();
+
+    // --- Device activation -------------------------------------------------
+
+    bool isActive() const;
+    // The stored device number; null when the device was never activated.
+    QString getActive() const;
+    // Sends the activation (only the fields present) and stores it with the
+    // server's device number once the server accepted it; after a failure
+    // nothing is stored, so the next launch tries again.
+    void createActive(const ModeDeviceActive& active);
+
+    // --- Member actions ----------------------------------------------------
+    // Toasts go on `screen`; transport failures and unreadable answers are
+    // silent and never reach a callback.
+    //
+    // An answer is bound to the screen or view it reports on: when the screen
+    // (or the view, which must be held by a shared pointer) is gone by then,
+    // no toast, overlay change or callback follows. Without a screen or view
+    // the answer is always handled.
+
+    // Greets once a day: a member greeted today gets the toast "已打招呼" and
+    // no request. The greeting is recorded before it is sent.
+    void ring(Screen* screen, const QString& uid);
+    // Greets the members of "uid1,uid2,...": nothing with fewer than two.
+    void batchring(Screen* screen, const QString& uids);
+    void postRing(Screen* screen, Parameters parameters, bool batch);
+
+    using BaseCallback = std::function<void(const ModeBase&)>;
+    void follow(Screen* screen, Parameters parameters, BaseCallback callback);
+    void black(Screen* screen, Parameters parameters, BaseCallback callback);
+
+    void getVisit(platform::View* view, Parameters parameters,
+                  std::function<void(const ModeVisit&)> callback);
+    void getFollowsMe(platform::View* view, Parameters parameters,
+                      std::function<void(const ModeFollowManager&)> callback);
+
+    // Refreshes the own profile; an answer that is not a refusal becomes the
+    // owner (also when the view is gone by then). The callback gets every
+    // readable answer, refusals included.
+    void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
+    void getUserSync(platform::View* view);
+    void getUserSync();
+
+    // Presents the nickname editor in a navigation controller of its own,
+    // modally and animated, over `screen`.
+    void updateNickName(Screen* screen);
+
+    // Saves the owner's profile; the answer's text is shown over the tab
+    // frame.
+    void updateUser();
+    // The parameters updateUser sends, in the order they are put in.
+    QList<QPair<QString, QString>> updateUserParameters() const;
+
+    // Back to the state of a fresh process, with the session sources installed
+    // again (tests).
+    void resetState();
+
+    UsersManager(const UsersManager&) = delete;
+    UsersManager& operator=(const UsersManager&) = delete;
+
+  private:
+    UsersManager();
+    static void installSources();
+    void showOverlay(platform::View* view);
+    void removeOverlay();
+    void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
+
+    std::optional<ModeUser> userOwner_;
+    std::optional<ModeUser> userRegister_;
+    QImage imageUserAvatar_;
+    std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
+    std::optional<QList<ModeSearchItem>> listItems_;
+    quint64 listItemsIndex_ = 0;
+    std::optional<ModeMessageUser> userChatter_;
+    QString acceptid_;
+    std::optional<QList<ModeWelcomePkUser>> welcomePkList_;
+    bool canMessage_ = false;
+    bool canMedia_ = false;
+    bool canLoccation_ = false;
+    bool canPush_ = false;
+    bool confirm_ = false;
+    QImage imageDefaultAvatar_;
+    std::shared_ptr<ProgressOverlay> overlay_;
+};

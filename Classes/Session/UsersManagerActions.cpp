@@ -1,0 +1,335 @@
+// The calls UsersManager makes on behalf of the screens: greetings, follows,
+// blacklisting, visitors, followers, the own-profile refresh and the profile
+// save.
+
+#include "Network/HttpClientUtil.h"
+#include "Network/Util.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Views/View.h"
+#include "Platform/Screens/ViewController.h"
+#include "Store/AppDataHelper.h"
+#include "Session/UsersManager.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Session/SessionUi.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Core/Log.h"
+
+namespace {
+
+template <typename R>
+using Completion = HttpClientUtil::Completion<R>;
+
+// Binds a completion to the screen it reports on: once the screen is gone the
+// completion is dropped. Without a screen it always runs.
+template <typename R>
+Completion<R> boundTo(UsersManager::Screen* screen, Completion<R> completion) {
+    if (!screen) {
+        return completion;
+    }
+    return platform::guarded(screen->lifetime().token(), std::move(completion));
+}
+
+// Whether the view a call covers is still there when its answer comes. Views
+// live in shared pointers, so a weak one tells; without a view there is
+// nothing to lose.
+class ViewWatch {
+  public:
+    explicit ViewWatch(platform::View* view)
+        : given_(view != nullptr),
+          view_(view ? view->weak_from_this() : std::weak_ptr<platform::View>()) {}
+    bool gone() const { return given_ && view_.expired(); }
+
+  private:
+    bool given_;
+    std::weak_ptr<platform::View> view_;
+};
+
+// Shows the answer's text on the screen when the answer came and carries one.
+void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& answer,
+                const std::optional<ApiError>& error) {
+    if (!error && answer && !answer->error_reason.isNull()) {
+        SessionUi::notify(screen, answer->error_reason);
+    }
+}
+
+// The screen the profile save reports on: the tab frame, as the app gives it.
+UsersManager::Screen* tabFrame() {
+    return SessionUi::currentTabFrame();
+}
+
+// Shows the answer's text on the screen, then hands the answer to the caller;
+// transport failures and unreadable answers end here.
+Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
+                                        UsersManager::BaseCallback callback) {
+    return boundTo<ModeBase>(
+        screen, [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
+                                                         std::optional<ApiError> error) {
+            if (error || !answer) {
+                return;
+            }
+            showReason(screen, answer, error);
+            if (callback) {
+                callback(*answer);
+            }
+        });
+}
+
+}  // namespace
+
+void UsersManager::ring(Screen* screen, const QString& uid) {
+    AppDataHelper& greetings = AppDataHelper::share();
+    if (greetings.isRing(uid)) {
+        SessionUi::notify(screen, QStringLiteral("已打招呼"));
+        return;
+    }
+    // Recorded before it is sent: a greeting that fails to go out still
+    // counts for today.
+    RingUserData greeting;
+    greeting.uid_self = getUid();
+    greeting.uid_target = uid;
+    greeting.src = QStringLiteral("home");
+    greetings.createRing(screen, greeting);
+    postRing(
+        screen,
+        Parameters{{QStringLiteral("uid"), uid}, {QStringLiteral("src"), QStringLiteral("home")}},
+        false);
+}
+
+void UsersManager::batchring(Screen* screen, const QString& uids) {
+    const QStringList parts = uids.split(u',');
+    if (parts.size() < 2) {
+        return;
+    }
+    AppDataHelper& greetings = AppDataHelper::share();
+    for (const QString& uid : parts) {
+        // Short parts are no member ids; they still go in the text sent.
+        if (Util::isBlank(uid) || uid.size() <= 4) {
+            continue;
+        }
+        RingUserData greeting;
+        greeting.uid_self = getUid();
+        greeting.uid_target = uid;
+        greeting.src = QStringLiteral("home");
+        greetings.createRing(screen, greeting);
+    }
+    postRing(screen,
+             Parameters{{QStringLiteral("uids"), uids},
+                        {QStringLiteral("src"), QStringLiteral("1")},
+                        {QStringLiteral("idfa"), platform::DeviceInfo::advertisingIdentifier()}},
+             true);
+}
+
+void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
+    auto completion = boundTo<ModeBase>(
+        screen, [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
+            showReason(screen, answer, error);
+        });
+    if (batch) {
+        HttpClientUtil::batchring(parameters, completion);
+    } else {
+        HttpClientUtil::ring(parameters, completion);
+    }
+}
+
+void UsersManager::follow(Screen* screen, Parameters parameters, BaseCallback callback) {
+    HttpClientUtil::follow(parameters, reasonThenCallback(screen, std::move(callback)));
+}
+
+void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback callback) {
+    HttpClientUtil::black(parameters, reasonThenCallback(screen, std::move(callback)));
+}
+
+void UsersManager::showOverlay(platform::View* view) {
+    if (!view) {
+        return;
+    }
+    overlay_ = ProgressOverlay::create(view);
+    overlay_->show(true);
+}
+
+void UsersManager::removeOverlay() {
+    if (overlay_) {
+        overlay_->hide(false);
+        overlay_->removeFromView();
+        overlay_.reset();
+    }
+}
+
+void UsersManager::forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay) {
+    // Its view is gone: the overlay is let go without being hidden, so no
+    // one looks for it on that view again.
+    if (overlay_ && overlay_ == overlay.lock()) {
+        overlay_.reset();
+    }
+}
+
+void UsersManager::getVisit(platform::View* view, Parameters parameters,
+                            std::function<void(const ModeVisit&)> callback) {
+    showOverlay(view);
+    HttpClientUtil::getVisit(
+        parameters, [watch = ViewWatch(view), shown = std::weak_ptr<ProgressOverlay>(overlay_),
+                     callback = std::move(callback)](std::optional<ModeVisit> answer,
+                                                     std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            if (watch.gone()) {
+                manager.forgetOverlay(shown);
+                return;
+            }
+            manager.removeOverlay();
+            if (!error && answer && callback) {
+                callback(*answer);
+            }
+        });
+}
+
+void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
+                                std::function<void(const ModeFollowManager&)> callback) {
+    std::shared_ptr<ProgressOverlay> overlay;
+    if (view) {
+        ProgressOverlay::hideOn(view, true);
+        overlay = ProgressOverlay::showOn(view, true);
+    }
+    // The overlay goes with the completion: a completion dropped with its
+    // view lets it go unhidden.
+    HttpClientUtil::getFollowsMe(
+        parameters, [view, watch = ViewWatch(view), overlay, callback = std::move(callback)](
+                        std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
+            if (watch.gone()) {
+                return;
+            }
+            if (view) {
+                ProgressOverlay::hideOn(view, true);
+            }
+            if (!error && answer && callback) {
+                callback(*answer);
+            }
+        });
+}
+
+void UsersManager::getUserSync(platform::View* view,
+                               std::function<void(const ModeUser&)> callback) {
+    showOverlay(view);
+    HttpClientUtil::getUserSelf([watch = ViewWatch(view),
+                                 shown = std::weak_ptr<ProgressOverlay>(overlay_),
+                                 callback = std::move(callback)](std::optional<ModeUser> answer,
+                                                                 std::optional<ApiError> error) {
+        UsersManager& manager = UsersManager::share();
+        const bool viewGone = watch.gone();
+        if (viewGone) {
+            manager.forgetOverlay(shown);
+        } else {
+            manager.removeOverlay();
+        }
+        if (error || !answer) {
+            qCInfo(lcApp) << "  getUserSelf error ";
+            return;
+        }
+        // A refusal carries no member: the signed-in member stays as it was.
+        // The refreshed member is the session's, not the screen's: it is kept
+        // even when the screen that asked is gone.
+        if (answer->error >= 0) {
+            manager.setUserOwner(*answer);
+        }
+        if (callback && !viewGone) {
+            callback(*answer);
+        }
+    });
+}
+
+void UsersManager::getUserSync(platform::View* view) {
+    getUserSync(view, {});
+}
+
+void UsersManager::getUserSync() {
+    getUserSync(nullptr, {});
+}
+
+QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
+    QList<QPair<QString, QString>> pairs;
+    const auto set = [&pairs](const QString& key, const QString& value) {
+        for (auto& pair : pairs) {
+            if (pair.first == key) {
+                pair.second = value;
+                return;
+            }
+        }
+        pairs.append({key, value});
+    };
+    const ModeUser empty;
+    const ModeUser& owner = userOwner_ ? *userOwner_ : empty;
+    const std::pair<const char*, const QString*> fields[] = {
+        {"birthday", &owner.birthday},
+        {"province", &owner.province},
+        {"city", &owner.city},
+        {"height", &owner.height},
+        {"weight", &owner.weight},
+        {"blood_type", &owner.blood_type},
+        {"education", &owner.education},
+        {"occupation", &owner.occupation},
+        {"income", &owner.income},
+        {"car", &owner.car},
+        {"house", &owner.house},
+        {"marriage", &owner.marriage},
+        {"will_child", &owner.will_child},
+        {"love_type", &owner.love_type},
+        {"will_premarital_sex", &owner.will_premarital_sex},
+        {"will_parent", &owner.will_parent},
+        {"will_long_distance", &owner.will_long_distance},
+        {"charm_position", &owner.charm_position},
+        {"interests", &owner.interests},
+        {"personalities", &owner.personalities},
+        {"qq", &owner.qq},
+        {"mobile", &owner.mobile},
+        {"re_province", &owner.re_province},
+        {"re_city", &owner.re_city},
+        {"nickname", &owner.nickname},
+        {"monologue", &owner.monologue},
+        {"re_income", &owner.re_income},
+        {"re_min_age", &owner.re_min_age},
+        {"re_max_age", &owner.re_max_age},
+        {"re_min_height", &owner.re_min_height},
+        {"re_max_height", &owner.re_max_height},
+        {"re_education", &owner.re_education},
+    };
+    for (const auto& [key, value] : fields) {
+        if (!Util::isBlank(*value)) {
+            set(QString::fromLatin1(key), *value);
+        }
+    }
+    // The server expects these two whatever they hold; a missing one goes as
+    // the text "(null)".
+    const auto asText = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("(null)") : value;
+    };
+    set(QStringLiteral("mobile"), asText(owner.mobile));
+    set(QStringLiteral("qq"), asText(owner.qq));
+    set(QStringLiteral("allow_mobile_show"),
+        getUserAllow_mobile_show() ? QStringLiteral("1") : QStringLiteral("0"));
+    return pairs;
+}
+
+void UsersManager::updateUser() {
+    Parameters parameters;
+    for (const auto& [key, value] : updateUserParameters()) {
+        parameters.insert(key, value);
+    }
+    HttpClientUtil::updateUser(parameters,
+                               [](std::optional<ModeBase> answer, std::optional<ApiError> error) {
+                                   showReason(tabFrame(), answer, error);
+                               });
+}
+
+void UsersManager::updateNickName(Screen* screen) {
+    if (screen == nullptr) {
+        return;
+    }
+    auto editor = platform::StoryboardRegistry::shared().loadScreenNib(
+        QStringLiteral("UserCenterUpdateNickName"));
+    if (!editor) {
+        return;  // the registry has logged the miss
+    }
+    screen->presentViewController(std::make_shared<platform::NavigationController>(editor.value),
+                                  true);
+}
