@@ -1,158 +1,36 @@
-// Walks a list of screens, shows each alone in a phone-sized window, lets
-// the clock run a second so that transitions settle, and writes
-// "<folder>/<name>.png" (default folder: ./screenshots).
+// Writes a PNG of every screen the tool knows, at each phone size, into
+// "<folder>/<width>x<height>/<name>.png" (default folder: ./screenshots):
+// the shots the tool's files register (see Shots.h), then every scene and
+// screen nib the app has registered. The stand-in service runs in the
+// process with its demo data and the client is pointed at it.
+//   screenshots [folder] [name-filter]
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextStream>
-
-#include <functional>
-#include <vector>
+#include <QThread>
 
 #include "App/AppScreens.h"
-#include "Platform/Screens/ActionSheet.h"
-#include "Platform/Screens/AlertView.h"
-#include "Platform/Core/Bundle.h"
-#include "Platform/Views/DatePicker.h"
-#include "Platform/Views/Label.h"
+#include "Core/AppConfig.h"
+#include "DemoData.h"
+#include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/NavigationController.h"
-#include "Platform/Views/PickerView.h"
-#include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
-#include "Platform/Screens/TabBarController.h"
-#include "Platform/Views/WebView.h"
+#include "Shots.h"
+#include "StandinService.h"
 
 using namespace platform;
 
 namespace {
 
-struct Shot {
-    QString name;
-    std::function<void(ScreenDriver&)> build;
-};
-
-std::shared_ptr<ViewController> titled(const QString& title) {
-    auto screen = std::make_shared<ViewController>();
-    screen->setTitle(title);
-    return screen;
+std::vector<Shot>& registered() {
+    static std::vector<Shot> shots;
+    return shots;
 }
 
-std::shared_ptr<TabBarController> tabFrame() {
-    const QStringList titles{QStringLiteral("精选"), QStringLiteral("搜索"), QStringLiteral("消息"),
-                             QStringLiteral("附近"), QStringLiteral("我")};
-    std::vector<ViewController::Ptr> stacks;
-    for (int i = 0; i < titles.size(); ++i) {
-        auto nav = std::make_shared<NavigationController>(titled(titles[i]));
-        nav->navigationBar().setBarTintColor(QColor(223, 33, 79));
-        nav->navigationBar().setTintColor(Qt::white);
-        nav->navigationBar().setTitleColor(Qt::white);
-        nav->tabBarItem().setTitle(titles[i]);
-        nav->tabBarItem().setImage(Bundle::image(QStringLiteral("tab%1").arg(i + 1)));
-        nav->tabBarItem().setSelectedImage(Bundle::image(QStringLiteral("tab%1s.png").arg(i + 1)));
-        stacks.push_back(nav);
-    }
-    auto tabs = std::make_shared<TabBarController>();
-    tabs->setViewControllers(stacks);
-    tabs->tabBar().setTintColor(QColor(223, 33, 79, 204));
-    return tabs;
-}
-
-struct Cities : PickerViewDataSource, PickerViewDelegate {
-    QStringList provinces{QStringLiteral("北京"), QStringLiteral("上海"), QStringLiteral("广东"),
-                          QStringLiteral("四川"), QStringLiteral("浙江")};
-    int numberOfComponents(PickerView&) override { return 1; }
-    int numberOfRows(PickerView&, int) override { return int(provinces.size()); }
-    QString titleForRow(PickerView&, int row, int) override { return provinces[row]; }
-};
-
-std::vector<Shot> platformShots() {
-    static Cities cities;
-    return {
-        {QStringLiteral("tab-frame"),
-         [](ScreenDriver& d) {
-             auto tabs = tabFrame();
-             tabs->viewControllers()[2]->tabBarItem().setBadgeValue(QStringLiteral("5"));
-             d.setRoot(tabs);
-         }},
-        {QStringLiteral("tab-frame-pushed"),
-         [](ScreenDriver& d) {
-             auto tabs = tabFrame();
-             d.setRoot(tabs);
-             auto nav = std::static_pointer_cast<NavigationController>(tabs->viewControllers()[0]);
-             auto detail = titled(QStringLiteral("小雨"));
-             detail->setHidesBottomBarWhenPushed(true);
-             nav->pushViewController(detail, true);
-         }},
-        {QStringLiteral("notice-banner"),
-         [](ScreenDriver& d) {
-             auto tabs = tabFrame();
-             d.setRoot(tabs);
-             auto web = View::make<WebView>(QRectF(0, 64, 320, 36));
-             const QString items = QStringLiteral(
-                 "<li><a href=\"yf://0\">小雨看过你</a></li><li><a "
-                 "href=\"yf://1\">阿杰向你打招呼</a></li>");
-             const QString page =
-                 Bundle::readText(QStringLiteral("_notify_top"), QStringLiteral("html"))
-                     .text.replace(QStringLiteral("%@"), items);
-             web->loadHTMLString(page);
-             tabs->view()->addSubview(web);
-         }},
-        {QStringLiteral("alert"),
-         [](ScreenDriver& d) {
-             d.setRoot(tabFrame());
-             View::make<AlertView>(QStringLiteral("提示"),
-                                   QStringLiteral("确定要把TA加入黑名单吗？"), nullptr,
-                                   QStringLiteral("取消"), QStringList{QStringLiteral("确定")})
-                 ->show();
-         }},
-        {QStringLiteral("action-sheet"),
-         [](ScreenDriver& d) {
-             d.setRoot(tabFrame());
-             View::make<ActionSheet>(
-                 QString(), nullptr, QStringLiteral("取消"), QString(),
-                 QStringList{QStringLiteral("拍照"), QStringLiteral("从相册中选取")})
-                 ->showInView(nullptr);
-         }},
-        {QStringLiteral("wheel-picker"),
-         [](ScreenDriver& d) {
-             d.setRoot(tabFrame());
-             auto picker = View::make<PickerView>(QRectF(0, 568 - 216, 320, 216));
-             picker->setDataSource(&cities);
-             picker->setDelegate(&cities);
-             picker->selectRow(2, 0, false);
-             d.keyWindow().addOverlay(picker);
-         }},
-        {QStringLiteral("date-picker"),
-         [](ScreenDriver& d) {
-             d.setRoot(tabFrame());
-             auto picker = View::make<DatePicker>(QRectF(0, 568 - 216, 320, 216));
-             picker->setDate(QDateTime(QDate(1990, 6, 15), QTime(0, 0)));
-             d.keyWindow().addOverlay(picker);
-         }},
-        {QStringLiteral("progress-overlay"),
-         [](ScreenDriver& d) {
-             auto tabs = tabFrame();
-             d.setRoot(tabs);
-             ProgressHUD::showOnView(tabs->view().get(), false)
-                 ->setLabelText(QStringLiteral("正在登录..."));
-         }},
-    };
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    const QString folder =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
-    QTextStream out(stdout);
-
-    AppScreens::registerAll();
-    std::vector<Shot> shots = platformShots();
+std::vector<Shot> registryShots() {
+    std::vector<Shot> shots;
     StoryboardRegistry& registry = StoryboardRegistry::shared();
     for (const auto& [storyboard, scene] : registry.registeredScenes()) {
         shots.push_back(
@@ -168,21 +46,72 @@ int main(int argc, char** argv) {
                                               : nullptr);
                          }});
     }
+    return shots;
+}
+
+// One second of the clock in small steps, giving the stand-in service real
+// time to answer between them.
+void settle(ScreenDriver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        driver.advance(0.05);
+        QThread::msleep(5);
+    }
+}
+
+}  // namespace
+
+ShotRegistrar::ShotRegistrar(std::vector<Shot> shots) {
+    for (Shot& shot : shots) registered().push_back(std::move(shot));
+}
+
+const std::vector<Shot>& ShotRegistrar::all() {
+    return registered();
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTextStream out(stdout);
+
+    standin::StandinService service(AppConfig::instance().signatureSalt());
+    standin::installDemoData(service);
+    if (!service.start(QStringLiteral("127.0.0.1"), 0)) {
+        out << "screenshots: the stand-in service cannot listen" << Qt::endl;
+        return 1;
+    }
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service.baseUrl());
+
+    AppScreens::registerAll();
+    std::vector<Shot> shots = ShotRegistrar::all();
+    for (Shot& shot : registryShots()) shots.push_back(std::move(shot));
 
     int failures = 0;
-    for (const Shot& shot : shots) {
-        ScreenDriver driver;
-        driver.keyWindow().makeKeyAndVisible();
-        shot.build(driver);
-        driver.advance(1.0);
-        const QString path = folder + QLatin1Char('/') + shot.name + QStringLiteral(".png");
-        if (driver.savePng(path)) {
-            out << "wrote " << path << Qt::endl;
-        } else {
-            out << "could not write " << path << Qt::endl;
-            ++failures;
+    for (const QSize size : {QSize(320, 480), QSize(320, 568), QSize(375, 667)}) {
+        const QString sizeFolder =
+            folder + QStringLiteral("/%1x%2").arg(size.width()).arg(size.height());
+        QDir().mkpath(sizeFolder);
+        DeviceInfo::setScreenSize(size);
+        for (const Shot& shot : shots) {
+            if (!filter.isEmpty() && !shot.name.contains(filter)) continue;
+            ScreenDriver driver(size);
+            driver.keyWindow().makeKeyAndVisible();
+            shot.build(driver);
+            settle(driver);
+            const QString path = sizeFolder + QLatin1Char('/') + shot.name + QStringLiteral(".png");
+            if (driver.savePng(path)) {
+                out << "wrote " << path << Qt::endl;
+            } else {
+                out << "could not write " << path << Qt::endl;
+                ++failures;
+            }
+            driver.setRoot(nullptr);
         }
-        driver.setRoot(nullptr);
     }
+    service.stop();
     return failures == 0 ? 0 : 1;
 }

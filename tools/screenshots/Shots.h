@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+class ScreenDriver;
+}
+
+// One picture of the screenshot tool: a name (the file's name without
+// ".png") and what to put on the driver's window. The tool runs against the
+// stand-in service's demo data, so screens that load from the service show
+// what a member would see.
+struct Shot {
+    QString name;
+    std::function<void(platform::ScreenDriver&)> build;
+};
+
+// Adds shots to the tool's list when the program starts: each file of the
+// tool keeps its shots in a `const ShotRegistrar kShots{{...}};` of its own.
+class ShotRegistrar {
+  public:
+    ShotRegistrar(std::vector<Shot> shots);
+    static const std::vector<Shot>& all();
+};
