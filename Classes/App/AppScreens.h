@@ -7,4 +7,4 @@ namespace AppScreens {
 void registerAll();
 // Gives the session the kit's toasts and the tab frame (part of registerAll).
 void wireSession();
-}
+}  // namespace AppScreens

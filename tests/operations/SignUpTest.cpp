@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "Core/AppConfig.h"
 #include "Models/Account/ModeDeviceActive.h"
 #include "Models/ModeUser.h"
 #include "OperationsTest.h"
 #include "Platform/Core/DeviceInfo.h"
-#include "Core/AppConfig.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ const QList<Operation> kOperations = {
      [](Parameters& p, Probe& probe) {
          HttpClientUtil::userMobileRegister(p, probe.take<ModeUser>());
      }},
-    {"active",
-     [](Parameters& p, Probe& probe) { HttpClientUtil::active(p, probe.take<ModeDeviceActive>()); }},
+    {"active", [](Parameters& p,
+                  Probe& probe) { HttpClientUtil::active(p, probe.take<ModeDeviceActive>()); }},
 };
 
 class SignUpTest : public OperationsTest {};

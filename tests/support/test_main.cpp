@@ -8,18 +8,19 @@
 #include <memory>
 
 #include "App/AppScreens.h"
-#include "Platform/Core/MainQueue.h"
 #include "Core/AppConfig.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace {
 
 class FreshFolders : public ::testing::EmptyTestEventListener {
-public:
+  public:
     void OnTestStart(const ::testing::TestInfo&) override {
         root_ = std::make_unique<QTemporaryDir>();
         auto& config = AppConfig::instance();
         config.reset();
-        config.setValue(QStringLiteral("paths/documents"), root_->filePath(QStringLiteral("Documents")));
+        config.setValue(QStringLiteral("paths/documents"),
+                        root_->filePath(QStringLiteral("Documents")));
         config.setValue(QStringLiteral("paths/caches"), root_->filePath(QStringLiteral("Caches")));
         config.setValue(QStringLiteral("paths/data"), root_->filePath(QStringLiteral("Data")));
         platform::MainQueue::instance().useRealTime();
@@ -30,7 +31,7 @@ public:
         root_.reset();
     }
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> root_;
 };
 

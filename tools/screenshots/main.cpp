@@ -61,7 +61,8 @@ void settle(ScreenDriver& driver) {
 }  // namespace
 
 ShotRegistrar::ShotRegistrar(std::vector<Shot> shots) {
-    for (Shot& shot : shots) registered().push_back(std::move(shot));
+    for (Shot& shot : shots)
+        registered().push_back(std::move(shot));
 }
 
 const std::vector<Shot>& ShotRegistrar::all() {
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
 
     AppScreens::registerAll();
     std::vector<Shot> shots = ShotRegistrar::all();
-    for (Shot& shot : registryShots()) shots.push_back(std::move(shot));
+    for (Shot& shot : registryShots())
+        shots.push_back(std::move(shot));
 
     int failures = 0;
     for (const QSize size : {QSize(320, 480), QSize(320, 568), QSize(375, 667)}) {
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(sizeFolder);
         DeviceInfo::setScreenSize(size);
         for (const Shot& shot : shots) {
-            if (!filter.isEmpty() && !shot.name.contains(filter)) continue;
+            if (!filter.isEmpty() && !shot.name.contains(filter))
+                continue;
             ScreenDriver driver(size);
             driver.keyWindow().makeKeyAndVisible();
             shot.build(driver);

@@ -52,7 +52,8 @@ int installRoutes(StandinService& service, const QString& folder, const QString&
         QByteArray body;
         if (it.value().isString()) {
             QFile file(folder + QLatin1Char('/') + it.value().toString());
-            if (file.open(QIODevice::ReadOnly)) body = file.readAll();
+            if (file.open(QIODevice::ReadOnly))
+                body = file.readAll();
         } else {
             body = QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
         }
@@ -78,13 +79,12 @@ int installDemoData(StandinService& service, const QString& folder) {
     for (const QString& fileName : files) {
         count += installRoutes(service, folder, fileName);
     }
-    service.answerWith(QStringLiteral("GET"), QStringLiteral("/avatars/*"),
-                       [](const RecordedRequest& request) {
-                           const int n = request.path.section(QLatin1Char('/'), -1)
-                                             .section(QLatin1Char('.'), 0, 0)
-                                             .toInt();
-                           return Reply::text(avatarPng(n), QStringLiteral("image/png"));
-                       });
+    service.answerWith(
+        QStringLiteral("GET"), QStringLiteral("/avatars/*"), [](const RecordedRequest& request) {
+            const int n =
+                request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
+            return Reply::text(avatarPng(n), QStringLiteral("image/png"));
+        });
     service.setFallback(Reply::json(QByteArrayLiteral("{\"error\":0}")));
     return count;
 }

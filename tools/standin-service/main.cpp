@@ -11,9 +11,9 @@
 
 #include <csignal>
 
+#include "Core/AppConfig.h"
 #include "DemoData.h"
 #include "StandinService.h"
-#include "Core/AppConfig.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(QStringLiteral("port-file"))) {
         QFile file(parser.value(QStringLiteral("port-file")));
-        if (file.open(QIODevice::WriteOnly)) file.write(QByteArray::number(service.port()));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray::number(service.port()));
     }
     QTextStream(stdout) << "standin-service listening on " << service.baseUrl() << Qt::endl;
 
