@@ -82,8 +82,11 @@ TEST_F(ScrollViewTest, AnimatedOffsetsAndInsetsStayInRange) {
     EXPECT_EQ(events.endedAnimation, 1);
     EXPECT_GT(events.scrolls, 5);
 
+    // Shown clear of the insets: its bottom just above the 49-point bar.
     scroll->scrollRectToVisible(QRectF(0, 1700, 320, 100), false);
-    EXPECT_EQ(scroll->contentOffset().y(), 1800 - 480);
+    EXPECT_EQ(scroll->contentOffset().y(), 1800 - 480 + 49);
+    scroll->scrollRectToVisible(QRectF(0, 100, 320, 100), false);
+    EXPECT_EQ(scroll->contentOffset().y(), 100 - 64);
 }
 
 TEST_F(ScrollViewTest, ZoomsTheDelegatesViewWithinItsLimits) {

@@ -1,8 +1,16 @@
 #include "Platform/Views/ItemScrollView.h"
 
+#include <QLineF>
+
 #include "Platform/Input/Touch.h"
 
 namespace platform {
+
+namespace {
+
+constexpr double kTapSlop = 10;
+
+}  // namespace
 
 ItemScrollView::ItemScrollView(const QRectF& frame) : ScrollView(frame) {}
 
@@ -38,6 +46,17 @@ void ItemScrollView::touchesBegan(const Touches& touches) {
     }
     touched_ = item;
     setItemHighlighted(*item, true);
+}
+
+void ItemScrollView::touchesMoved(const Touches& touches) {
+    if (!touched_ || touches.empty()) {
+        return;
+    }
+    const Touch& touch = *touches.front();
+    if (QLineF(touch.startLocation, touch.location).length() > kTapSlop) {
+        setItemHighlighted(*touched_, false);  // a drag, not a tap
+        touched_.reset();
+    }
 }
 
 void ItemScrollView::touchesEnded(const Touches& touches) {

@@ -12,8 +12,9 @@ namespace platform {
 // What table and collection views share: the items at index paths are laid
 // out again whenever the view's size or the content offset changes (their
 // geometry is worked out again when the width changed), and a touch that
-// goes down and up on the same item, while selection is allowed, is a tap on
-// it; the item under the finger is highlighted meanwhile.
+// goes down and up on the same item without travelling more than 10 points,
+// while selection is allowed, is a tap on it; the item under the finger is
+// highlighted meanwhile.
 class ItemScrollView : public ScrollView {
   public:
     explicit ItemScrollView(const QRectF& frame);
@@ -24,6 +25,7 @@ class ItemScrollView : public ScrollView {
 
     void layoutSubviews() override;
     void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
     void touchesEnded(const Touches& touches) override;
     void touchesCancelled(const Touches& touches) override;
 

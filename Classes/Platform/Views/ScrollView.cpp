@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Animation/TimingFunction.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/PanGestureRecognizer.h"
 #include "Platform/Input/PinchGestureRecognizer.h"
-#include "Platform/Views/ScrollViewDelegate.h"
-#include "Platform/Animation/TimingFunction.h"
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/LoadMoreControl.h"
+#include "Platform/Views/RefreshControl.h"
+#include "Platform/Views/ScrollViewDelegate.h"
 
 namespace platform {
 
@@ -17,6 +19,9 @@ namespace {
 constexpr double kDecelerationRate = 0.998;  // per millisecond
 constexpr double kStopSpeed = 10;            // points per second
 constexpr double kFrame = 1.0 / 60;
+constexpr double kIndicatorWidth = 3;
+constexpr double kIndicatorMargin = 2.5;
+constexpr double kIndicatorMinimumLength = 7;
 
 ScrollView* owner(GestureRecognizer& g) {
     return static_cast<ScrollView*>(g.view());
@@ -35,6 +40,9 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame) {
 ScrollView::~ScrollView() {
     if (motion_) {
         motion_->invalidate();
+    }
+    if (indicatorFade_) {
+        indicatorFade_->invalidate();
     }
 }
 
@@ -55,7 +63,7 @@ void ScrollView::setup() {
     pan_->shouldBegin = [](GestureRecognizer& g) {
         ScrollView* self = owner(g);
         return self != nullptr && self->scrollEnabled_ &&
-               (self->canScrollHorizontally() || self->canScrollVertically());
+               self->takesDrag(self->pan_->translationInView(self));
     };
     addGestureRecognizer(pan_);
     pinch_ = PinchGestureRecognizer::make([](GestureRecognizer& g) {
@@ -76,13 +84,169 @@ void ScrollView::setup() {
 }
 
 void ScrollView::setContentSize(const QSizeF& size) {
+    if (size == contentSize_) {
+        return;
+    }
     contentSize_ = size;
+    if (loadMoreControl_) {
+        loadMoreControl_->scrollViewDidChangeContentSize(*this);
+    }
+    updateIndicators(false);
     setNeedsDisplay();
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets) {
     contentInset_ = insets;
     setNeedsDisplay();
+}
+
+void ScrollView::setAutomaticInsets(const EdgeInsets& insets) {
+    if (insets == automaticInsets_) {
+        return;
+    }
+    const bool atTop = contentOffset().y() == minimumOffset().y();
+    auto shift = [&](EdgeInsets e) {
+        e.top += insets.top - automaticInsets_.top;
+        e.left += insets.left - automaticInsets_.left;
+        e.bottom += insets.bottom - automaticInsets_.bottom;
+        e.right += insets.right - automaticInsets_.right;
+        return e;
+    };
+    contentInset_ = shift(contentInset_);
+    indicatorInsets_ = shift(indicatorInsets_);
+    automaticInsets_ = insets;
+    if (atTop && !dragging_) {
+        setContentOffset(QPointF(contentOffset().x(), minimumOffset().y()));
+    }
+    updateIndicators(false);
+    setNeedsDisplay();
+}
+
+void ScrollView::setRefreshControl(std::shared_ptr<RefreshControl> control) {
+    if (refreshControl_) {
+        refreshControl_->removeFromSuperview();
+    }
+    refreshControl_ = std::move(control);
+    if (refreshControl_) {
+        refreshControl_->setFrame(
+            QRectF(0, -RefreshControl::kHeight, bounds().width(), RefreshControl::kHeight));
+        insertSubview(refreshControl_, 0);
+    }
+}
+
+void ScrollView::setLoadMoreControl(std::shared_ptr<LoadMoreControl> control) {
+    if (loadMoreControl_) {
+        loadMoreControl_->removeFromSuperview();
+    }
+    loadMoreControl_ = std::move(control);
+    if (loadMoreControl_) {
+        insertSubview(loadMoreControl_, 0);
+        loadMoreControl_->scrollViewDidChangeContentSize(*this);
+    }
+}
+
+void ScrollView::setShowsVerticalScrollIndicator(bool on) {
+    showsVertical_ = on;
+    updateIndicators(false);
+}
+
+void ScrollView::setShowsHorizontalScrollIndicator(bool on) {
+    showsHorizontal_ = on;
+    updateIndicators(false);
+}
+
+void ScrollView::setScrollIndicatorInsets(const EdgeInsets& insets) {
+    indicatorInsets_ = insets;
+    updateIndicators(false);
+}
+
+void ScrollView::flashScrollIndicators() {
+    updateIndicators(true, 1.0);
+}
+
+void ScrollView::placeIndicator(std::shared_ptr<View>& indicator, bool vertical, bool wanted) {
+    const QRectF b = bounds();
+    const double visible = vertical ? b.height() : b.width();
+    const double content = vertical
+                               ? contentSize_.height() + contentInset_.top + contentInset_.bottom
+                               : contentSize_.width() + contentInset_.left + contentInset_.right;
+    if (!wanted || content <= visible + 0.5) {
+        if (indicator) {
+            indicator->setAlpha(0);
+        }
+        return;
+    }
+    if (!indicator) {
+        indicator = View::make<View>();
+        indicator->setBackgroundColor(QColor(0, 0, 0, 90));
+        indicator->setCornerRadius(kIndicatorWidth / 2);
+        indicator->setUserInteractionEnabled(false);
+        indicator->setAlpha(0);
+        addSubview(indicator);
+    } else if (subviews().back() != indicator) {
+        bringSubviewToFront(indicator.get());
+    }
+    const EdgeInsets& in = indicatorInsets_;
+    const double track = vertical ? b.height() - in.top - in.bottom - 2 * kIndicatorMargin
+                                  : b.width() - in.left - in.right - 2 * kIndicatorMargin;
+    const double length = std::max(kIndicatorMinimumLength, track * visible / content);
+    const double low = vertical ? minimumOffset().y() : minimumOffset().x();
+    const double high = vertical ? maximumOffset().y() : maximumOffset().x();
+    const double at = vertical ? contentOffset().y() : contentOffset().x();
+    const double fraction = high > low ? std::clamp((at - low) / (high - low), 0.0, 1.0) : 0;
+    const double along = fraction * std::max(0.0, track - length) + kIndicatorMargin;
+    if (vertical) {
+        indicator->setFrame(QRectF(b.right() - in.right - kIndicatorMargin - kIndicatorWidth,
+                                   b.top() + in.top + along, kIndicatorWidth, length));
+    } else {
+        indicator->setFrame(QRectF(b.left() + in.left + along,
+                                   b.bottom() - in.bottom - kIndicatorMargin - kIndicatorWidth,
+                                   length, kIndicatorWidth));
+    }
+}
+
+void ScrollView::updateIndicators(bool show, double hideAfter) {
+    if (!show && !indicatorsShown_) {
+        return;  // placed when next shown
+    }
+    placeIndicator(verticalIndicator_, true, showsVertical_);
+    placeIndicator(horizontalIndicator_, false, showsHorizontal_);
+    if (!show) {
+        return;
+    }
+    indicatorsShown_ = true;
+    for (View* indicator : {verticalIndicator_.get(), horizontalIndicator_.get()}) {
+        if (indicator != nullptr && indicator->frame().isValid()) {
+            const bool scrolls = indicator == verticalIndicator_.get()
+                                     ? showsVertical_ && canScrollVertically()
+                                     : showsHorizontal_ && canScrollHorizontally();
+            indicator->removeAllAnimations();
+            indicator->setAlpha(scrolls ? 1 : 0);
+        }
+    }
+    if (indicatorFade_) {
+        indicatorFade_->invalidate();
+    }
+    std::weak_ptr<View> weak = weak_from_this();
+    indicatorFade_ = Timer::scheduled(hideAfter, false, [weak](Timer&) {
+        auto self = std::static_pointer_cast<ScrollView>(weak.lock());
+        if (!self) {
+            return;
+        }
+        if (self->isMoving()) {
+            self->updateIndicators(true);  // still moving: look again later
+            return;
+        }
+        self->indicatorsShown_ = false;
+        View::animate(0.25, [self] {
+            for (View* indicator :
+                 {self->verticalIndicator_.get(), self->horizontalIndicator_.get()}) {
+                if (indicator != nullptr) {
+                    indicator->setAlpha(0);
+                }
+            }
+        });
+    });
 }
 
 void ScrollView::setScrollEnabled(bool on) {
@@ -117,6 +281,38 @@ bool ScrollView::canScrollVertically() const {
     return alwaysBounceVertical_ || maximumOffset().y() > minimumOffset().y();
 }
 
+bool ScrollView::canMove(Qt::Orientation axis, double delta) const {
+    const QPointF low = minimumOffset(), high = maximumOffset(), at = contentOffset();
+    const bool horizontal = axis == Qt::Horizontal;
+    const double lo = horizontal ? low.x() : low.y(), hi = horizontal ? high.x() : high.y();
+    const double now = horizontal ? at.x() : at.y();
+    return delta > 0 ? now < hi : now > lo;
+}
+
+bool ScrollView::takesDrag(const QPointF& translation) const {
+    // The first movement decides the axis: a scroll view takes only drags
+    // along an axis it scrolls on.
+    const Qt::Orientation axis =
+        std::abs(translation.x()) > std::abs(translation.y()) ? Qt::Horizontal : Qt::Vertical;
+    const bool scrolls = axis == Qt::Horizontal ? canScrollHorizontally() : canScrollVertically();
+    if (!scrolls) {
+        return false;
+    }
+    // At its edge it leaves the drag to an enclosing scroll view that can
+    // still move that way (a pager around a zoomed photo).
+    const double delta = -(axis == Qt::Horizontal ? translation.x() : translation.y());
+    if (canMove(axis, delta)) {
+        return true;
+    }
+    for (View* v = superview(); v != nullptr; v = v->superview()) {
+        auto* outer = dynamic_cast<ScrollView*>(v);
+        if (outer != nullptr && outer->scrollEnabled_ && outer->canMove(axis, delta)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ScrollView::setContentOffset(const QPointF& offset) {
     if (offset == contentOffset()) {
         return;
@@ -124,8 +320,15 @@ void ScrollView::setContentOffset(const QPointF& offset) {
     auto keep = shared_from_this();
     setBounds(QRectF(offset, bounds().size()));
     contentOffsetDidChange();
+    updateIndicators(isMoving());
     if (delegate_ != nullptr) {
         delegate_->scrollViewDidScroll(*this);
+    }
+    if (refreshControl_) {
+        refreshControl_->scrollViewDidScroll(*this);
+    }
+    if (loadMoreControl_) {
+        loadMoreControl_->scrollViewDidScroll(*this);
     }
 }
 
@@ -139,7 +342,7 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated) {
 }
 
 void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated) {
-    const QRectF visible = bounds();
+    const QRectF visible = contentInset_.inset(bounds());
     QPointF target = visible.topLeft();
     if (rect.right() > visible.right()) {
         target.setX(rect.right() - visible.width());
@@ -153,6 +356,8 @@ void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated) {
     if (rect.top() < target.y()) {
         target.setY(rect.top());
     }
+    // `target` is where the clear part starts; the offset lies the insets before it.
+    target -= QPointF(contentInset_.left, contentInset_.top);
     setContentOffset(clampedOffset(target), animated);
 }
 
@@ -200,6 +405,9 @@ void ScrollView::handlePan() {
         }
         case State::Ended:
         case State::Cancelled: {
+            if (refreshControl_) {
+                refreshControl_->scrollViewDidEndDragging(*this);  // may move the top inset
+            }
             dragging_ = false;
             tracking_ = false;
             QPointF velocity = -pan_->velocityInView(this);

@@ -10,8 +10,10 @@
 
 namespace platform {
 
+class LoadMoreControl;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
+class RefreshControl;
 class ScrollViewDelegate;
 class Timer;
 
@@ -21,6 +23,13 @@ class Timer;
 // the edges when `bounces` is set, stopping on whole pages when paging is on,
 // and zooming a view its delegate names between the minimum and maximum zoom
 // scales.
+//
+// A drag belongs to the innermost scroll view that scrolls along the axis of
+// its first movement and can still move that way; at its edge that scroll
+// view leaves the drag to an enclosing one (a pager around a zoomed photo).
+// Scroll indicators show while the content moves and fade out half a second
+// after it stopped. Optional pull-to-refresh and load-more controls sit above
+// and below the content.
 class ScrollView : public View {
   public:
     ScrollView();
@@ -54,9 +63,29 @@ class ScrollView : public View {
     bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
     void setAlwaysBounceHorizontal(bool on) { alwaysBounceHorizontal_ = on; }
     bool showsVerticalScrollIndicator() const { return showsVertical_; }
-    void setShowsVerticalScrollIndicator(bool on) { showsVertical_ = on; }
+    void setShowsVerticalScrollIndicator(bool on);
     bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
-    void setShowsHorizontalScrollIndicator(bool on) { showsHorizontal_ = on; }
+    void setShowsHorizontalScrollIndicator(bool on);
+    EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
+    void setScrollIndicatorInsets(const EdgeInsets& insets);
+    // Shows the indicators for a moment (where the content can scroll).
+    void flashScrollIndicators();
+    // The indicator views (null until first shown); alpha 0 while hidden.
+    View* verticalScrollIndicator() const { return verticalIndicator_.get(); }
+    View* horizontalScrollIndicator() const { return horizontalIndicator_.get(); }
+
+    // The part of the insets the screen's bars account for (see
+    // updateScrollViewInsets); changing it moves the content inset and the
+    // indicator insets by the difference, and keeps content that rested at
+    // the top resting at the new top.
+    EdgeInsets automaticInsets() const { return automaticInsets_; }
+    void setAutomaticInsets(const EdgeInsets& insets);
+
+    // Pull-to-refresh and load-more controls (held; null removes).
+    RefreshControl* refreshControl() const { return refreshControl_.get(); }
+    void setRefreshControl(std::shared_ptr<RefreshControl> control);
+    LoadMoreControl* loadMoreControl() const { return loadMoreControl_.get(); }
+    void setLoadMoreControl(std::shared_ptr<LoadMoreControl> control);
     bool scrollsToTop() const { return scrollsToTop_; }
     void setScrollsToTop(bool on) { scrollsToTop_ = on; }
 
@@ -91,6 +120,12 @@ class ScrollView : public View {
 
   private:
     void setup();
+    // Whether the content can move further along the axis in the direction
+    // of `delta` (positive: towards larger offsets).
+    bool canMove(Qt::Orientation axis, double delta) const;
+    // Whether a drag whose first movement is `translation` is this scroll
+    // view's to follow.
+    bool takesDrag(const QPointF& translation) const;
     void handlePan();
     void handlePinch();
     void startDeceleration(const QPointF& velocity);
@@ -100,6 +135,11 @@ class ScrollView : public View {
     void runTween(double duration, std::function<void(double)> step, std::function<void()> done);
     QPointF rubberBand(const QPointF& offset) const;
     void applyZoom(double scale, const QPointF& anchorInContent, const QPointF& anchorInView);
+    bool isMoving() const { return dragging_ || decelerating_ || motion_ != nullptr; }
+    // Places the indicators; shows them when `show`, then fades them out
+    // after `hideAfter` seconds.
+    void updateIndicators(bool show, double hideAfter = 0.5);
+    void placeIndicator(std::shared_ptr<View>& indicator, bool vertical, bool wanted);
 
     QSizeF contentSize_;
     EdgeInsets contentInset_;
@@ -124,6 +164,14 @@ class ScrollView : public View {
     QPointF dragStartOffset_;
     QPointF velocity_;
     std::shared_ptr<Timer> motion_;
+    EdgeInsets indicatorInsets_;
+    EdgeInsets automaticInsets_;
+    std::shared_ptr<View> verticalIndicator_;
+    std::shared_ptr<View> horizontalIndicator_;
+    bool indicatorsShown_ = false;
+    std::shared_ptr<Timer> indicatorFade_;
+    std::shared_ptr<RefreshControl> refreshControl_;
+    std::shared_ptr<LoadMoreControl> loadMoreControl_;
 };
 
 }  // namespace platform
