@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,22 @@ class ReusePool {
             return factory->second(identifier);
         }
         return nullptr;
+    }
+
+    // A cell of type T for the identifier: a kept one of that type, else one
+    // from the registered factory when it makes a T, else a new T made with
+    // the identifier (T(identifier), or T(T::Style::Default, identifier)).
+    // Never null.
+    template <typename T>
+    std::shared_ptr<T> dequeueAs(const QString& identifier) {
+        if (auto cell = std::dynamic_pointer_cast<T>(dequeue(identifier))) {
+            return cell;
+        }
+        if constexpr (std::is_constructible_v<T, const QString&>) {
+            return std::make_shared<T>(identifier);
+        } else {
+            return std::make_shared<T>(T::Style::Default, identifier);
+        }
     }
 
     // Keeps the cell under its identifier; a cell without one is not kept.

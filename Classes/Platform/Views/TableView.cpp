@@ -1,8 +1,10 @@
 #include "Platform/Views/TableView.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TableViewCell.h"
 #include "Platform/Views/TableViewDataSource.h"
@@ -17,6 +19,7 @@ TableView::TableView(const QRectF& frame, Style style) : ItemScrollView(frame), 
         sectionHeaderHeight_ = 35;
         sectionFooterHeight_ = 10;
     }
+    setUpSwipe();
 }
 
 TableView::~TableView() = default;
@@ -106,15 +109,39 @@ void TableView::ensureGeometry() const {
     }
 }
 
+double TableView::askRowHeight(const IndexPath& ip) {
+    const double h = tableDelegate_ != nullptr ? tableDelegate_->heightForRow(*this, ip) : -1;
+    return h < 0 ? rowHeight_ : h;
+}
+
+void TableView::Section::sumFrom(size_t row) {
+    rowTops.resize(heights.size() + 1);
+    rowTops[0] = 0;
+    for (size_t i = row; i < heights.size(); ++i) {
+        rowTops[i + 1] = rowTops[i] + heights[i];
+    }
+}
+
+void TableView::restackSections(size_t first) {
+    double y = first > 0 ? sections_[first - 1].top + sections_[first - 1].height()
+                         : (tableHeaderView_ ? tableHeaderView_->frame().height() : 0);
+    for (size_t s = first; s < sections_.size(); ++s) {
+        sections_[s].top = y;
+        y += sections_[s].height();
+    }
+    if (tableFooterView_) {
+        y += tableFooterView_->frame().height();
+    }
+    contentHeight_ = y;
+}
+
 void TableView::rebuildGeometry() {
     geometryValid_ = true;
     sections_.clear();
-    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
     const int count =
         dataSource_ != nullptr ? std::max(0, dataSource_->numberOfSections(*this)) : 0;
     for (int s = 0; s < count; ++s) {
         Section section;
-        section.top = y;
         double h = tableDelegate_ != nullptr ? tableDelegate_->heightForHeader(*this, s) : -1;
         if (h < 0) {
             h = style_ == Style::Grouped || !dataSource_->titleForHeader(*this, s).isEmpty()
@@ -123,15 +150,11 @@ void TableView::rebuildGeometry() {
         }
         section.header = h;
         const int rows = std::max(0, dataSource_->numberOfRows(*this, s));
-        section.rowTops.reserve(size_t(rows) + 1);
-        double r = 0;
-        section.rowTops.push_back(0);
+        section.heights.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i) {
-            double rh =
-                tableDelegate_ != nullptr ? tableDelegate_->heightForRow(*this, {s, i}) : -1;
-            r += rh < 0 ? rowHeight_ : rh;
-            section.rowTops.push_back(r);
+            section.heights.push_back(askRowHeight({s, i}));
         }
+        section.sumFrom(0);
         double f = tableDelegate_ != nullptr ? tableDelegate_->heightForFooter(*this, s) : -1;
         if (f < 0) {
             f = style_ == Style::Grouped || !dataSource_->titleForFooter(*this, s).isEmpty()
@@ -139,13 +162,75 @@ void TableView::rebuildGeometry() {
                     : 0;
         }
         section.footer = f;
-        y += section.height();
         sections_.push_back(std::move(section));
     }
-    if (tableFooterView_) {
-        y += tableFooterView_->frame().height();
+    restackSections(0);
+}
+
+void TableView::updateRowGeometry(RowChange change, const std::vector<IndexPath>& rows) {
+    if (!geometryValid_ || dataSource_ == nullptr) {
+        return;  // the next full build reads the data source as it is now
     }
-    contentHeight_ = y;
+    // Insertions name their new places (taken in ascending order), deletions
+    // their old ones (taken in descending order); only these rows are asked
+    // for their heights.
+    std::vector<IndexPath> sorted(rows.begin(), rows.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (change == RowChange::Delete) {
+        std::reverse(sorted.begin(), sorted.end());
+    }
+    std::map<int, size_t> firstChanged;
+    for (const IndexPath& ip : sorted) {
+        if (ip.section < 0 || ip.section >= int(sections_.size()) || ip.row < 0) {
+            geometryValid_ = false;
+            return;
+        }
+        auto& heights = sections_[size_t(ip.section)].heights;
+        const size_t row = size_t(ip.row);
+        const bool inRange =
+            change == RowChange::Insert ? row <= heights.size() : row < heights.size();
+        if (!inRange) {
+            geometryValid_ = false;
+            return;
+        }
+        switch (change) {
+            case RowChange::Insert:
+                heights.insert(heights.begin() + std::ptrdiff_t(row), askRowHeight(ip));
+                break;
+            case RowChange::Delete:
+                heights.erase(heights.begin() + std::ptrdiff_t(row));
+                break;
+            case RowChange::Reload:
+                heights[row] = askRowHeight(ip);
+                break;
+        }
+        auto [it, added] = firstChanged.emplace(ip.section, row);
+        if (!added) {
+            it->second = std::min(it->second, row);
+        }
+    }
+    // A data source that disagrees with the changes gets a full build.
+    if (dataSource_->numberOfSections(*this) != int(sections_.size())) {
+        geometryValid_ = false;
+        return;
+    }
+    for (const auto& [s, row] : firstChanged) {
+        Section& section = sections_[size_t(s)];
+        if (dataSource_->numberOfRows(*this, s) != int(section.heights.size())) {
+            geometryValid_ = false;
+            return;
+        }
+        section.sumFrom(row);
+    }
+    if (!firstChanged.empty()) {
+        restackSections(size_t(firstChanged.begin()->first));
+    }
+}
+
+void TableView::updateContentSize() {
+    ensureGeometry();
+    setContentSize(QSizeF(bounds().width(), contentHeight_));
 }
 
 int TableView::numberOfSections() const {
@@ -376,7 +461,13 @@ void TableView::layoutVisible() {
                 tableDelegate_->willDisplayCell(*this, *cell, ip);
             }
         }
-        cell->setFrame(rectForRow(ip));
+        const QRectF frame = rectForRow(ip);
+        cell->setFrame(swiped_ == ip ? frame.translated(-swipeOffset_, 0) : frame);
+    }
+    if (swiped_ && deleteButton_) {
+        const QRectF row = rectForRow(*swiped_);
+        deleteButton_->setFrame(
+            QRectF(row.right() - kDeleteButtonWidth, row.top(), kDeleteButtonWidth, row.height()));
     }
     for (int s : wantedHeaders) {
         if (!headers_.count(s)) {
@@ -412,18 +503,19 @@ void TableView::layoutVisible() {
 }
 
 void TableView::reloadData() {
+    hideDeleteButton(false);
     geometryValid_ = false;
     dropAllVisible();
     if (selected_ && (selected_->section >= numberOfSections() ||
                       selected_->row >= numberOfRows(selected_->section))) {
         selected_.reset();
     }
+    updateContentSize();
     setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& rows, RowAnimation) {
-    geometryValid_ = false;
     for (const IndexPath& ip : rows) {
         auto it = visible_.find(ip);
         if (it != visible_.end()) {
@@ -432,23 +524,38 @@ void TableView::reloadRows(const std::vector<IndexPath>& rows, RowAnimation) {
             recycle(ip, cell);
         }
     }
+    updateRowGeometry(RowChange::Reload, rows);
     layoutVisible();
 }
 
-void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation) {
+void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
+    hideDeleteButton(false);
+    const auto before =
+        animation != RowAnimation::None ? shownFrames() : std::map<TableViewCell*, QRectF>();
     const std::set<IndexPath> added(rows.begin(), rows.end());
     shiftCellsForInsertions(visible_, added);
     if (selected_) {
         selected_ = shiftedPastInsertions(*selected_, added);
     }
-    geometryValid_ = false;
+    updateRowGeometry(RowChange::Insert, rows);
     layoutVisible();
+    if (animation != RowAnimation::None) {
+        animateRowChanges(animation, before, rows);
+    }
 }
 
-void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation) {
+void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
+    hideDeleteButton(false);
+    const auto before =
+        animation != RowAnimation::None ? shownFrames() : std::map<TableViewCell*, QRectF>();
     const std::set<IndexPath> gone(rows.begin(), rows.end());
-    removeDeletedCells(visible_, gone,
-                       [this](const IndexPath& ip, const auto& cell) { recycle(ip, cell); });
+    removeDeletedCells(visible_, gone, [this, animation](const IndexPath& ip, const auto& cell) {
+        if (animation == RowAnimation::None) {
+            recycle(ip, cell);
+        } else {
+            animateOut(ip, cell, animation);
+        }
+    });
     if (selected_) {
         if (gone.count(*selected_)) {
             selected_.reset();
@@ -456,11 +563,13 @@ void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation) {
             selected_ = shiftedPastDeletions(*selected_, gone);
         }
     }
-    geometryValid_ = false;
-    ensureGeometry();
-    setContentSize(QSizeF(bounds().width(), contentHeight_));
+    updateRowGeometry(RowChange::Delete, rows);
+    updateContentSize();
     setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
+    if (animation != RowAnimation::None) {
+        animateRowChanges(animation, before, {});
+    }
 }
 
 void TableView::selectRow(const IndexPath& ip, bool animated, ScrollPosition position) {
@@ -488,21 +597,24 @@ void TableView::deselectRow(const IndexPath& ip, bool animated) {
 }
 
 void TableView::scrollToRow(const IndexPath& ip, ScrollPosition position, bool animated) {
+    updateContentSize();  // also before the first layout
     const QRectF row = rectForRow(ip);
     if (row.isNull()) {
         return;
     }
-    const double h = bounds().height();
+    // Within the part of the bounds the insets leave clear.
+    const EdgeInsets& inset = contentInset();
+    const double h = bounds().height() - inset.top - inset.bottom;
     QPointF target = contentOffset();
     switch (position) {
         case ScrollPosition::Top:
-            target.setY(row.top());
+            target.setY(row.top() - inset.top);
             break;
         case ScrollPosition::Middle:
-            target.setY(row.center().y() - h / 2);
+            target.setY(row.center().y() - h / 2 - inset.top);
             break;
         case ScrollPosition::Bottom:
-            target.setY(row.bottom() - h);
+            target.setY(row.bottom() - h - inset.top);
             break;
         case ScrollPosition::None:
             scrollRectToVisible(row, animated);
@@ -520,8 +632,6 @@ void TableView::setItemHighlighted(const IndexPath& ip, bool highlighted) {
         cell->setHighlighted(highlighted);
     }
 }
-
-void TableView::touchesMoved(const Touches&) {}
 
 void TableView::itemTapped(const IndexPath& ip) {
     auto keep = shared_from_this();

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class Button;
+class PanGestureRecognizer;
 class TableViewCell;
 class TableViewDataSource;
 class TableViewDelegate;
@@ -24,10 +26,18 @@ class TableViewDelegate;
 // footers and a table header and footer view. Only the rows (and section
 // headers and footers) that lie in the visible part of the content exist as
 // views; a row that scrolls away gives its cell back to the reuse pool of
-// its identifier. Row heights come from the delegate (or rowHeight) and are
-// all asked again on reloadData. In a plain table the header of the section
-// at the top stays pinned to the top while its rows pass under it. Changes (insert, delete, reload
-// of rows) take effect at once, without animation.
+// its identifier. Row heights come from the delegate (or rowHeight); they
+// are all asked again on reloadData and when the width changes, while
+// inserting, deleting or reloading rows asks only those rows. In a plain table the header of the
+// section at the top stays pinned to the top while its rows pass under it.
+//
+// insertRows and deleteRows animate their rows on the main queue's clock
+// unless asked for RowAnimation::None (Top and Bottom slide the rows in or
+// out vertically, Left and Right sideways, the others fade).
+//
+// Rows the data source lets edit open with a swipe to the left, revealing a
+// delete button; a tap on it hands the delete to the data source, any other
+// touch on the table closes the row again.
 class TableView : public ItemScrollView {
   public:
     enum class Style { Plain, Grouped };
@@ -64,6 +74,12 @@ class TableView : public ItemScrollView {
     // Reuse: a cell kept for the identifier, or one made by the registered
     // factory, or null.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const QString& identifier);
+    // Typed: a cell of the screen's own cell class, never null (see
+    // ReusePool::dequeueAs).
+    template <typename T>
+    std::shared_ptr<T> dequeueReusableCell(const QString& identifier) {
+        return reusePool_.template dequeueAs<T>(identifier);
+    }
     void registerCell(const QString& identifier, CellFactory factory);
 
     void reloadData();
@@ -98,18 +114,36 @@ class TableView : public ItemScrollView {
     void deselectRow(const IndexPath& indexPath, bool animated);
     void scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated);
 
-    void touchesMoved(const Touches& touches) override;
+    void touchesBegan(const Touches& touches) override;
+
+    // Swipe to delete: the row whose delete button shows (or is being
+    // dragged open), and the button.
+    std::optional<IndexPath> indexPathForSwipedRow() const { return swiped_; }
+    Button* deleteButton() const { return deleteButton_.get(); }
+    // Closes an open row.
+    void hideDeleteButton(bool animated);
+    static constexpr double kDeleteButtonWidth = 74;
 
   private:
     struct Section {
         double top = 0;  // of the header
         double header = 0;
         double footer = 0;
-        std::vector<double> rowTops;  // rows.size() + 1 entries, from the first row
+        std::vector<double> heights;  // of the rows, as the delegate gave them
+        std::vector<double> rowTops;  // heights.size() + 1 entries, from the first row
         double rowsTop() const { return top + header; }
         double height() const { return header + rowTops.back() + footer; }
+        // Sums the heights again from the row on.
+        void sumFrom(size_t row);
     };
+    enum class RowChange { Insert, Delete, Reload };
     void rebuildGeometry();
+    // Brings the geometry up to date after rows changed, asking only the
+    // changed rows for their heights.
+    void updateRowGeometry(RowChange change, const std::vector<IndexPath>& rows);
+    void restackSections(size_t first);
+    double askRowHeight(const IndexPath& indexPath);
+    void updateContentSize();
     void ensureGeometry() const;
     void layoutVisible();
     void recycle(const IndexPath& indexPath, const std::shared_ptr<TableViewCell>& cell);
@@ -123,6 +157,19 @@ class TableView : public ItemScrollView {
     bool shouldHighlightItem(const IndexPath& indexPath) override;
     void setItemHighlighted(const IndexPath& indexPath, bool highlighted) override;
     void itemTapped(const IndexPath& indexPath) override;
+    void setUpSwipe();
+    void handleSwipe();
+    // Slides the swiped row's cell left by `offset`, the button behind it.
+    void placeSwipedRow(double offset, bool animated);
+    void commitSwipedDelete();
+    // Row animations: the frames of the shown cells before a change, then
+    // inserted rows coming in and moved rows sliding from where they were;
+    // a deleted row's cell leaves and goes back to the pool afterwards.
+    std::map<TableViewCell*, QRectF> shownFrames() const;
+    void animateRowChanges(RowAnimation animation, const std::map<TableViewCell*, QRectF>& before,
+                           const std::vector<IndexPath>& inserted);
+    void animateOut(const IndexPath& indexPath, const std::shared_ptr<TableViewCell>& cell,
+                    RowAnimation animation);
 
     Style style_;
     TableViewDataSource* dataSource_ = nullptr;
@@ -145,6 +192,12 @@ class TableView : public ItemScrollView {
     std::map<int, View::Ptr> footers_;
     ReusePool<TableViewCell> reusePool_;
     std::optional<IndexPath> selected_;
+
+    std::shared_ptr<PanGestureRecognizer> swipe_;
+    std::shared_ptr<Button> deleteButton_;
+    std::optional<IndexPath> swiped_;
+    double swipeOffset_ = 0;
+    double swipeStart_ = 0;
 };
 
 }  // namespace platform

@@ -20,6 +20,11 @@ class TableViewDataSource {
     virtual std::shared_ptr<TableViewCell> cellForRow(TableView&, const IndexPath&) = 0;
     virtual QString titleForHeader(TableView&, int /*section*/) { return {}; }
     virtual QString titleForFooter(TableView&, int /*section*/) { return {}; }
+    // Swipe to delete: rows that may be swiped open, and the member's tap on
+    // the revealed delete button (the data source removes the row from its
+    // data and tells the table, with deleteRows or reloadData).
+    virtual bool canEditRow(TableView&, const IndexPath&) { return false; }
+    virtual void commitDeleteRow(TableView&, const IndexPath&) {}
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 #include "Platform/Views/IndexPath.h"
@@ -26,6 +28,9 @@ class TableViewDelegate : public ScrollViewDelegate {
     virtual bool shouldHighlightRow(TableView&, const IndexPath&) { return true; }
     virtual void didSelectRow(TableView&, const IndexPath&) {}
     virtual void didDeselectRow(TableView&, const IndexPath&) {}
+    virtual QString titleForDeleteConfirmationButton(TableView&, const IndexPath&) {
+        return QStringLiteral("删除");
+    }
 };
 
 }  // namespace platform
