@@ -59,6 +59,7 @@ void CollectionView::rebuild() {
         dataSource_ != nullptr ? std::max(0, dataSource_->numberOfSections(*this)) : 0;
     for (int s = 0; s < count; ++s) {
         Section section;
+        section.top = y;
         if (layout_.headerReferenceSize.height() > 0) {
             section.header = QRectF(0, y, width, layout_.headerReferenceSize.height());
             y += section.header.height();
@@ -107,6 +108,7 @@ void CollectionView::rebuild() {
                     QRectF(x, y + (lineHeight - sz.height()) / 2, sz.width(), sz.height()));
                 x += sz.width() + spacing;
             }
+            section.lines.push_back(Line{y, y + lineHeight, i, end});
             y += lineHeight;
             i = end;
             if (i < n) {
@@ -118,6 +120,7 @@ void CollectionView::rebuild() {
             section.footer = QRectF(0, y, width, layout_.footerReferenceSize.height());
             y += section.footer.height();
         }
+        section.bottom = y;
         sections_.push_back(std::move(section));
     }
     contentHeight_ = y;
@@ -142,17 +145,44 @@ QRectF CollectionView::frameForItem(const IndexPath& ip) const {
     return sections_[size_t(ip.section)].items[size_t(ip.row)];
 }
 
-std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& point) const {
+template <typename Visit, typename VisitExtra>
+void CollectionView::forEachInRect(const QRectF& rect, Visit visit, VisitExtra visitExtra) const {
     ensureLayout();
-    for (size_t s = 0; s < sections_.size(); ++s) {
-        const auto& items = sections_[s].items;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].contains(point)) {
-                return IndexPath{int(s), int(i)};
+    const double top = rect.top(), bottom = rect.bottom();
+    auto sec = std::upper_bound(sections_.begin(), sections_.end(), top,
+                                [](double y, const Section& s) { return y < s.bottom; });
+    for (; sec != sections_.end() && sec->top <= bottom; ++sec) {
+        const int s = int(sec - sections_.begin());
+        if (!sec->header.isEmpty() && sec->header.intersects(rect)) {
+            visitExtra(s, true);
+        }
+        auto line = std::upper_bound(sec->lines.begin(), sec->lines.end(), top,
+                                     [](double y, const Line& l) { return y < l.bottom; });
+        for (; line != sec->lines.end() && line->top <= bottom; ++line) {
+            for (int i = line->first; i < line->end; ++i) {
+                const QRectF& item = sec->items[size_t(i)];
+                if (item.intersects(rect) || (rect.isEmpty() && item.contains(rect.topLeft()))) {
+                    visit(IndexPath{s, i});
+                }
             }
         }
+        if (!sec->footer.isEmpty() && sec->footer.intersects(rect)) {
+            visitExtra(s, false);
+        }
     }
-    return std::nullopt;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& point) const {
+    std::optional<IndexPath> found;
+    forEachInRect(
+        QRectF(point, QSizeF(0, 0)),
+        [&](const IndexPath& ip) {
+            if (!found) {
+                found = ip;
+            }
+        },
+        [](int, bool) {});
+    return found;
 }
 
 CollectionViewCell* CollectionView::cellForItem(const IndexPath& ip) const {
@@ -183,20 +213,11 @@ void CollectionView::layoutVisible() {
     const QRectF visibleRect = bounds();
     std::set<IndexPath> wanted;
     std::set<std::pair<int, bool>> wantedExtra;
-    for (size_t s = 0; s < sections_.size(); ++s) {
-        const Section& section = sections_[s];
-        if (!section.header.isEmpty() && section.header.intersects(visibleRect)) {
-            wantedExtra.insert({int(s), true});
-        }
-        if (!section.footer.isEmpty() && section.footer.intersects(visibleRect)) {
-            wantedExtra.insert({int(s), false});
-        }
-        for (size_t i = 0; i < section.items.size(); ++i) {
-            if (section.items[i].intersects(visibleRect)) {
-                wanted.insert({int(s), int(i)});
-            }
-        }
-    }
+    forEachInRect(
+        visibleRect, [&](const IndexPath& ip) { wanted.insert(ip); },
+        [&](int s, bool header) {
+            wantedExtra.insert({s, header});
+        });
     keepOnlyWanted(visible_, wanted, [this](const IndexPath&, const auto& cell) { recycle(cell); });
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (!wantedExtra.count(it->first)) {
@@ -213,7 +234,7 @@ void CollectionView::layoutVisible() {
             if (!cell) {
                 cell = View::make<CollectionViewCell>();
             }
-            cell->setSelected(selected_ == ip);
+            cell->setSelected(selected_.count(ip) > 0);
             if (cell->superview() != this) {
                 insertSubview(cell, 0);
             }
@@ -245,7 +266,7 @@ void CollectionView::reloadData() {
         view->removeFromSuperview();
     }
     supplementary_.clear();
-    selected_.reset();
+    selected_.clear();
     ensureLayout();
     setContentSize(QSizeF(bounds().width(), contentHeight_));
     setContentOffset(clampedOffset(contentOffset()));
@@ -253,8 +274,13 @@ void CollectionView::reloadData() {
 }
 
 void CollectionView::insertItems(const std::vector<IndexPath>& items) {
-    shiftCellsForInsertions(visible_, std::set<IndexPath>(items.begin(), items.end()));
-    selected_.reset();
+    const std::set<IndexPath> added(items.begin(), items.end());
+    shiftCellsForInsertions(visible_, added);
+    std::set<IndexPath> selected;
+    for (const IndexPath& ip : selected_) {
+        selected.insert(shiftedPastInsertions(ip, added));
+    }
+    selected_ = std::move(selected);
     valid_ = false;
     layoutVisible();
 }
@@ -263,7 +289,13 @@ void CollectionView::deleteItems(const std::vector<IndexPath>& items) {
     const std::set<IndexPath> gone(items.begin(), items.end());
     removeDeletedCells(visible_, gone,
                        [this](const IndexPath&, const auto& cell) { recycle(cell); });
-    selected_.reset();
+    std::set<IndexPath> selected;
+    for (const IndexPath& ip : selected_) {
+        if (!gone.count(ip)) {
+            selected.insert(shiftedPastDeletions(ip, gone));
+        }
+    }
+    selected_ = std::move(selected);
     valid_ = false;
     ensureLayout();
     setContentSize(QSizeF(bounds().width(), contentHeight_));
@@ -271,11 +303,35 @@ void CollectionView::deleteItems(const std::vector<IndexPath>& items) {
     layoutVisible();
 }
 
-void CollectionView::selectItem(const IndexPath& ip) {
-    if (selected_ && *selected_ != ip) {
-        deselectItem(*selected_);
+void CollectionView::setAllowsMultipleSelection(bool on) {
+    allowsMultipleSelection_ = on;
+    if (!on && selected_.size() > 1) {
+        const IndexPath keep = *selected_.begin();
+        for (const IndexPath& ip : indexPathsForSelectedItems()) {
+            if (ip != keep) {
+                deselectItem(ip);
+            }
+        }
     }
-    selected_ = ip;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForSelectedItem() const {
+    return selected_.empty() ? std::nullopt : std::optional<IndexPath>(*selected_.begin());
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
+    return std::vector<IndexPath>(selected_.begin(), selected_.end());
+}
+
+void CollectionView::selectItem(const IndexPath& ip) {
+    if (!allowsMultipleSelection_) {
+        for (const IndexPath& other : indexPathsForSelectedItems()) {
+            if (other != ip) {
+                deselectItem(other);
+            }
+        }
+    }
+    selected_.insert(ip);
     if (CollectionViewCell* cell = cellForItem(ip)) {
         cell->setSelected(true);
     }
@@ -285,9 +341,7 @@ void CollectionView::deselectItem(const IndexPath& ip) {
     if (CollectionViewCell* cell = cellForItem(ip)) {
         cell->setSelected(false);
     }
-    if (selected_ == ip) {
-        selected_.reset();
-    }
+    selected_.erase(ip);
 }
 
 void CollectionView::scrollToItem(const IndexPath& ip, bool animated) {
@@ -305,11 +359,22 @@ void CollectionView::setItemHighlighted(const IndexPath& ip, bool highlighted) {
 
 void CollectionView::itemTapped(const IndexPath& ip) {
     auto keep = shared_from_this();
-    if (selected_ && *selected_ != ip) {
-        const IndexPath old = *selected_;
-        deselectItem(old);
+    if (allowsMultipleSelection_ && isItemSelected(ip)) {
+        deselectItem(ip);
         if (collectionDelegate_ != nullptr) {
-            collectionDelegate_->didDeselectItem(*this, old);
+            collectionDelegate_->didDeselectItem(*this, ip);
+        }
+        return;
+    }
+    if (!allowsMultipleSelection_) {
+        for (const IndexPath& old : indexPathsForSelectedItems()) {
+            if (old == ip) {
+                continue;
+            }
+            deselectItem(old);
+            if (collectionDelegate_ != nullptr) {
+                collectionDelegate_->didDeselectItem(*this, old);
+            }
         }
     }
     selectItem(ip);

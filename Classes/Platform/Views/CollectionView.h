@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Platform/Views/EdgeInsets.h"
@@ -57,6 +58,12 @@ class CollectionView : public ItemScrollView {
     void registerCell(const QString& identifier, CellFactory factory);
     // A kept cell of the identifier, or a new one from its factory, or null.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const QString& identifier);
+    // Typed: a cell of the screen's own cell class, never null (see
+    // ReusePool::dequeueAs).
+    template <typename T>
+    std::shared_ptr<T> dequeueReusableCell(const QString& identifier) {
+        return reusePool_.template dequeueAs<T>(identifier);
+    }
 
     void reloadData();
     void insertItems(const std::vector<IndexPath>& items);
@@ -69,17 +76,39 @@ class CollectionView : public ItemScrollView {
     CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
     std::vector<IndexPath> indexPathsForVisibleItems() const;
     std::vector<CollectionViewCell*> visibleCells() const;
-    std::optional<IndexPath> indexPathForSelectedItem() const { return selected_; }
+    // With multiple selection a tap toggles its item and the others stay
+    // selected; without, selecting an item deselects the one before.
+    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    void setAllowsMultipleSelection(bool on);
+    // The first selected item.
+    std::optional<IndexPath> indexPathForSelectedItem() const;
+    std::vector<IndexPath> indexPathsForSelectedItems() const;
+    bool isItemSelected(const IndexPath& indexPath) const { return selected_.count(indexPath) > 0; }
     void selectItem(const IndexPath& indexPath);
     void deselectItem(const IndexPath& indexPath);
     void scrollToItem(const IndexPath& indexPath, bool animated);
 
   private:
+    // A line of items, from `first` to before `end`, between top and bottom.
+    struct Line {
+        double top = 0;
+        double bottom = 0;
+        int first = 0;
+        int end = 0;
+    };
     struct Section {
+        double top = 0;     // of the header
+        double bottom = 0;  // of the footer
         QRectF header;
         QRectF footer;
         std::vector<QRectF> items;
+        std::vector<Line> lines;  // top to bottom
     };
+    // Calls visit(indexPath) for every item that meets the rectangle, and
+    // visitExtra(section, isHeader) for every header and footer that does;
+    // found by binary search over sections and lines.
+    template <typename Visit, typename VisitExtra>
+    void forEachInRect(const QRectF& rect, Visit visit, VisitExtra visitExtra) const;
     void rebuild();
     void ensureLayout() const;
     void layoutVisible();
@@ -102,7 +131,8 @@ class CollectionView : public ItemScrollView {
     VisibleCellMap<CollectionViewCell> visible_;
     std::map<std::pair<int, bool>, View::Ptr> supplementary_;  // (section, isHeader)
     ReusePool<CollectionViewCell> reusePool_;
-    std::optional<IndexPath> selected_;
+    std::set<IndexPath> selected_;
+    bool allowsMultipleSelection_ = false;
 };
 
 }  // namespace platform
