@@ -1,6 +1,7 @@
 #include "Platform/Screens/NavigationController.h"
 
 #include "Platform/Screens/TabBarController.h"
+#include "Platform/Screens/ScrollViewInsets.h"
 #include "Core/Log.h"
 
 namespace platform {
@@ -45,6 +46,7 @@ void NavigationController::viewDidLoad() {
         top->view()->setFrame(contentFrame());
         top->view()->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         view()->insertSubviewBelow(top->view(), bar_.get());
+        updateScrollViewInsets(*top);
         top->didMoveToParentViewController(this);
     }
     updateBar();
@@ -91,6 +93,7 @@ void NavigationController::layoutContent() {
     }
     if (ViewController* top = topViewController(); top && top->isViewLoaded() && !transition_) {
         top->view()->setFrame(contentFrame());
+        updateScrollViewInsets(*top);
     }
 }
 
@@ -255,6 +258,9 @@ void NavigationController::transition(Ptr from, Ptr to, bool push, bool animated
     updateBar();
     if (push) {
         updateBottomBar();
+    }
+    if (to) {
+        updateScrollViewInsets(*to);
     }
     if (!animated) {
         finishTransition(id);

@@ -102,6 +102,19 @@ void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) {
     MainQueue::instance().runDue();
 }
 
+void ScreenDriver::drag(const QPointF& from, const QPointF& to, double duration, int steps) {
+    const int finger = g_nextFinger++;
+    TouchDispatcher& touches = window_.window().touchDispatcher();
+    touches.began(finger, from);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        advance(std::max(0.0, duration) / steps);
+        touches.moved(finger, from + (to - from) * (double(i) / steps));
+    }
+    touches.ended(finger, to);
+    MainQueue::instance().runDue();
+}
+
 bool ScreenDriver::type(const QString& text) {
     const bool typed = window_.window().insertText(text);
     MainQueue::instance().runDue();

@@ -41,6 +41,11 @@ class ScreenDriver {
     void tapAt(const QPointF& point);
     // Drags one finger from `from` to `to` (window points) in `steps` moves.
     void drag(const QPointF& from, const QPointF& to, int steps = 5);
+    // The same, the moves spread evenly over `duration` seconds of the clock
+    // (due work runs between them), so the finger lifts at the speed of the
+    // drag: a short duration is a flick that keeps the content moving, a long
+    // one a slow, realistic drag.
+    void drag(const QPointF& from, const QPointF& to, double duration, int steps = 10);
 
     bool type(const QString& text);
     bool pressReturn();

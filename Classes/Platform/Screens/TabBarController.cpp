@@ -1,6 +1,7 @@
 #include "Platform/Screens/TabBarController.h"
 
 #include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScrollViewInsets.h"
 #include "Core/Log.h"
 
 namespace platform {
@@ -137,6 +138,7 @@ void TabBarController::showSelected(ViewController* previous) {
         content->setFrame(view()->bounds());
         content->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         view()->insertSubviewBelow(content, tabBar_.get());
+        updateScrollViewInsets(*selected);
     }
     if (onScreen && previous && previous->parentViewController() == this) {
         previous->endAppearanceTransition();
@@ -195,6 +197,9 @@ void TabBarController::setTabBarHidden(bool hidden) {
     tabBarHidden_ = hidden;
     if (tabBar_) {
         tabBar_->setHidden(hidden);
+    }
+    if (ViewController* selected = selectedViewController()) {
+        updateScrollViewInsets(*selected);
     }
 }
 

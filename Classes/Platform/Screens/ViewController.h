@@ -70,6 +70,11 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     TabBarItem& tabBarItem() { return tabBarItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+    // Whether the containers set the insets of this screen's main scroll
+    // view for the bars that lie over it (see ScrollViewInsets.h); on by
+    // default.
+    bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool on) { adjustsScrollViewInsets_ = on; }
 
     // --- Child screens ---
     ViewController* parentViewController() const { return parent_; }
@@ -133,6 +138,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     NavigationItem navigationItem_;
     TabBarItem tabBarItem_;
     bool hidesBottomBarWhenPushed_ = false;
+    bool adjustsScrollViewInsets_ = true;
 
     ViewController* parent_ = nullptr;
     std::vector<Ptr> children_;
