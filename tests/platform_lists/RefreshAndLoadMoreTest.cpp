@@ -4,6 +4,9 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/Window.h"
 #include "Platform/Views/ActivityIndicator.h"
+#include "Platform/Views/CollectionView.h"
+#include "Platform/Views/CollectionViewCell.h"
+#include "Platform/Views/CollectionViewDataSource.h"
 #include "Platform/Views/LoadMoreControl.h"
 #include "Platform/Views/RefreshControl.h"
 #include "TestSupport.h"
@@ -134,4 +137,49 @@ TEST_F(RefreshAndLoadMoreTest, ReachingTheEndLoadsOnceUntilTheScreenEndsIt) {
     table->reloadData();
     pull(400, -100);
     EXPECT_EQ(loads, 1);
+}
+
+namespace {
+
+struct Photos : CollectionViewDataSource {
+    int count = 30;
+    int numberOfItems(CollectionView&, int) override { return count; }
+    std::shared_ptr<CollectionViewCell> cellForItem(CollectionView& view,
+                                                    const IndexPath&) override {
+        return view.dequeueReusableCell<CollectionViewCell>(QStringLiteral("photo"));
+    }
+};
+
+}  // namespace
+
+TEST(CollectionRefreshTest, AGridRefreshesAndLoadsMoreLikeATable) {
+    MainQueue::instance().useVirtualTime();
+    Window window;  // 320 x 568
+    TouchDriver driver{window};
+    Photos photos;
+    FlowLayout layout;
+    layout.itemSize = QSizeF(100, 100);
+    layout.minimumLineSpacing = 10;
+    auto grid = View::make<CollectionView>(window.bounds(), layout);  // 10 lines: 1,090 points
+    grid->setDataSource(&photos);
+    window.rootView()->addSubview(grid);
+    int refreshes = 0, loads = 0;
+    auto refresh = View::make<RefreshControl>([&] { ++refreshes; });
+    auto loadMore = View::make<LoadMoreControl>([&] { ++loads; });
+    grid->setRefreshControl(refresh);
+    grid->setLoadMoreControl(loadMore);
+    grid->layoutIfNeeded();
+
+    restingDrag(driver, {{160, 100}, {160, 120}, {160, 200}, {160, 300}});
+    TouchDriver::wait(1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(grid->contentOffset().y(), -RefreshControl::kHeight);
+    refresh->endRefreshing();
+    TouchDriver::wait(1);
+    EXPECT_EQ(grid->contentOffset().y(), 0);
+
+    grid->setContentOffset(QPointF(0, 1090 - 568));
+    restingDrag(driver, {{160, 400}, {160, 380}, {160, 300}});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loadMore->frame().top(), 1090);
 }
