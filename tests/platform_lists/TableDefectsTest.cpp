@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "ListFixtures.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/Window.h"
@@ -130,4 +132,48 @@ TEST_F(TableDefectsTest, ChangesThatDisagreeWithTheDataSourceFallBackToAFullBuil
     table->insertRows({{0, 100}});
     EXPECT_EQ(table->numberOfRows(0), 103);
     EXPECT_EQ(table->contentSize().height(), 103 * 44);
+}
+
+TEST_F(TableDefectsTest, ABatchOfChangesIsAppliedAsOne) {
+    std::vector<double> heights;
+    for (int i = 0; i < 1000; ++i) {
+        heights.push_back(40 + i % 9);
+    }
+    rows.count = int(heights.size());
+    rows.heightOf = [&](int row) { return heights[size_t(row)]; };
+    table->layoutIfNeeded();
+    TableViewCell* third = table->cellForRow({0, 3});
+
+    // A page appended first, then each row announced, as list screens do.
+    const int asked = rows.heightsAsked;
+    for (int i = 0; i < 20; ++i) {
+        heights.push_back(50);
+    }
+    rows.count += 20;
+    table->beginUpdates();
+    for (int i = 1000; i < 1020; ++i) {
+        table->insertRows({{0, i}}, TableView::RowAnimation::Top);
+    }
+    EXPECT_EQ(table->numberOfRows(0), 1000);  // nothing happens before the end
+    table->endUpdates();
+    EXPECT_EQ(rows.heightsAsked - asked, 20);
+    EXPECT_EQ(table->numberOfRows(0), 1020);
+
+    // Old places for the deletion and the reload, new ones for the insertion.
+    heights.erase(heights.begin() + 2);
+    heights.insert(heights.begin(), 90);
+    heights[6] = 120;  // old row 6: deleted row 2 before it, a row inserted at 0
+    table->beginUpdates();
+    table->deleteRows({{0, 2}});
+    table->insertRows({{0, 0}});
+    table->reloadRows({{0, 6}});
+    table->endUpdates();
+    EXPECT_EQ(table->cellForRow({0, 3}), third);  // row 3 stays row 3
+    EXPECT_EQ(table->rectForRow({0, 6}).height(), 120);
+    double top = 0;
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(table->rectForRow({0, row}).top(), top) << row;
+        top += heights[size_t(row)];
+    }
+    EXPECT_EQ(table->contentSize().height(), std::accumulate(heights.begin(), heights.end(), 0.0));
 }

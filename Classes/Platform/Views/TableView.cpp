@@ -167,48 +167,57 @@ void TableView::rebuildGeometry() {
     restackSections(0);
 }
 
-void TableView::updateRowGeometry(RowChange change, const std::vector<IndexPath>& rows) {
+void TableView::updateRowGeometry(const RowUpdate& change, const std::set<IndexPath>& gone,
+                                  const std::set<IndexPath>& added) {
     if (!geometryValid_ || dataSource_ == nullptr) {
         return;  // the next full build reads the data source as it is now
     }
-    // Insertions name their new places (taken in ascending order), deletions
-    // their old ones (taken in descending order); only these rows are asked
-    // for their heights.
-    std::vector<IndexPath> sorted(rows.begin(), rows.end());
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (change == RowChange::Delete) {
-        std::reverse(sorted.begin(), sorted.end());
-    }
     std::map<int, size_t> firstChanged;
-    for (const IndexPath& ip : sorted) {
+    // Whether the row is there (an insertion may also go right after the last).
+    auto fits = [this](const IndexPath& ip, bool inserting) {
         if (ip.section < 0 || ip.section >= int(sections_.size()) || ip.row < 0) {
+            return false;
+        }
+        const size_t rows = sections_[size_t(ip.section)].heights.size();
+        return inserting ? size_t(ip.row) <= rows : size_t(ip.row) < rows;
+    };
+    auto changed = [&](const IndexPath& ip) {
+        auto [it, fresh] = firstChanged.emplace(ip.section, size_t(ip.row));
+        if (!fresh) {
+            it->second = std::min(it->second, size_t(ip.row));
+        }
+    };
+    // Deletions from the last up, then insertions from the first down; only
+    // inserted and reloaded rows are asked for their heights.
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        if (!fits(*it, false)) {
+            geometryValid_ = false;
+            return;
+        }
+        auto& heights = sections_[size_t(it->section)].heights;
+        heights.erase(heights.begin() + std::ptrdiff_t(it->row));
+        changed(*it);
+    }
+    for (const IndexPath& ip : added) {
+        if (!fits(ip, true)) {
             geometryValid_ = false;
             return;
         }
         auto& heights = sections_[size_t(ip.section)].heights;
-        const size_t row = size_t(ip.row);
-        const bool inRange =
-            change == RowChange::Insert ? row <= heights.size() : row < heights.size();
-        if (!inRange) {
+        heights.insert(heights.begin() + std::ptrdiff_t(ip.row), askRowHeight(ip));
+        changed(ip);
+    }
+    for (const IndexPath& was : change.reloaded) {
+        if (gone.count(was)) {
+            continue;
+        }
+        const IndexPath ip = shiftedPastInsertions(shiftedPastDeletions(was, gone), added);
+        if (!fits(ip, false)) {
             geometryValid_ = false;
             return;
         }
-        switch (change) {
-            case RowChange::Insert:
-                heights.insert(heights.begin() + std::ptrdiff_t(row), askRowHeight(ip));
-                break;
-            case RowChange::Delete:
-                heights.erase(heights.begin() + std::ptrdiff_t(row));
-                break;
-            case RowChange::Reload:
-                heights[row] = askRowHeight(ip);
-                break;
-        }
-        auto [it, added] = firstChanged.emplace(ip.section, row);
-        if (!added) {
-            it->second = std::min(it->second, row);
-        }
+        sections_[size_t(ip.section)].heights[size_t(ip.row)] = askRowHeight(ip);
+        changed(ip);
     }
     // A data source that disagrees with the changes gets a full build.
     if (dataSource_->numberOfSections(*this) != int(sections_.size())) {
@@ -516,59 +525,99 @@ void TableView::reloadData() {
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& rows, RowAnimation) {
-    for (const IndexPath& ip : rows) {
+    RowUpdate change;
+    change.reloaded = rows;
+    update(std::move(change));
+}
+
+void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
+    RowUpdate change;
+    change.inserted = rows;
+    change.insertAnimation = animation;
+    update(std::move(change));
+}
+
+void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
+    RowUpdate change;
+    change.deleted = rows;
+    change.deleteAnimation = animation;
+    update(std::move(change));
+}
+
+void TableView::beginUpdates() {
+    ++updateDepth_;
+}
+
+void TableView::endUpdates() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0) {
+        return;
+    }
+    RowUpdate change = std::move(pending_);
+    pending_ = RowUpdate();
+    if (!change.deleted.empty() || !change.inserted.empty() || !change.reloaded.empty()) {
+        applyUpdate(change);
+    }
+}
+
+void TableView::update(RowUpdate change) {
+    if (updateDepth_ == 0) {
+        applyUpdate(change);
+        return;
+    }
+    auto append = [](std::vector<IndexPath>& to, const std::vector<IndexPath>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    append(pending_.deleted, change.deleted);
+    append(pending_.inserted, change.inserted);
+    append(pending_.reloaded, change.reloaded);
+    if (change.deleteAnimation != RowAnimation::None) {
+        pending_.deleteAnimation = change.deleteAnimation;
+    }
+    if (change.insertAnimation != RowAnimation::None) {
+        pending_.insertAnimation = change.insertAnimation;
+    }
+}
+
+void TableView::applyUpdate(const RowUpdate& change) {
+    auto keep = shared_from_this();
+    hideDeleteButton(false);
+    const bool animated = change.deleteAnimation != RowAnimation::None ||
+                          change.insertAnimation != RowAnimation::None;
+    const auto before = animated ? shownFrames() : std::map<TableViewCell*, QRectF>();
+    const std::set<IndexPath> gone(change.deleted.begin(), change.deleted.end());
+    const std::set<IndexPath> added(change.inserted.begin(), change.inserted.end());
+    for (const IndexPath& ip : change.reloaded) {
         auto it = visible_.find(ip);
-        if (it != visible_.end()) {
+        if (it != visible_.end() && !gone.count(ip)) {
             auto cell = it->second;
             visible_.erase(it);
             recycle(ip, cell);
         }
     }
-    updateRowGeometry(RowChange::Reload, rows);
-    layoutVisible();
-}
-
-void TableView::insertRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
-    hideDeleteButton(false);
-    const auto before =
-        animation != RowAnimation::None ? shownFrames() : std::map<TableViewCell*, QRectF>();
-    const std::set<IndexPath> added(rows.begin(), rows.end());
-    shiftCellsForInsertions(visible_, added);
-    if (selected_) {
-        selected_ = shiftedPastInsertions(*selected_, added);
-    }
-    updateRowGeometry(RowChange::Insert, rows);
-    layoutVisible();
-    if (animation != RowAnimation::None) {
-        animateRowChanges(animation, before, rows);
-    }
-}
-
-void TableView::deleteRows(const std::vector<IndexPath>& rows, RowAnimation animation) {
-    hideDeleteButton(false);
-    const auto before =
-        animation != RowAnimation::None ? shownFrames() : std::map<TableViewCell*, QRectF>();
-    const std::set<IndexPath> gone(rows.begin(), rows.end());
-    removeDeletedCells(visible_, gone, [this, animation](const IndexPath& ip, const auto& cell) {
-        if (animation == RowAnimation::None) {
+    const RowAnimation out = change.deleteAnimation;
+    removeDeletedCells(visible_, gone, [this, out](const IndexPath& ip, const auto& cell) {
+        if (out == RowAnimation::None) {
             recycle(ip, cell);
         } else {
-            animateOut(ip, cell, animation);
+            animateOut(ip, cell, out);
         }
     });
+    shiftCellsForInsertions(visible_, added);
     if (selected_) {
         if (gone.count(*selected_)) {
             selected_.reset();
         } else {
-            selected_ = shiftedPastDeletions(*selected_, gone);
+            selected_ = shiftedPastInsertions(shiftedPastDeletions(*selected_, gone), added);
         }
     }
-    updateRowGeometry(RowChange::Delete, rows);
+    updateRowGeometry(change, gone, added);
     updateContentSize();
     setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
-    if (animation != RowAnimation::None) {
-        animateRowChanges(animation, before, {});
+    if (animated) {
+        animateRowChanges(change.insertAnimation, before,
+                          change.insertAnimation != RowAnimation::None ? change.inserted
+                                                                       : std::vector<IndexPath>());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Platform/Views/IndexPath.h"
@@ -89,8 +90,11 @@ class TableView : public ItemScrollView {
                     RowAnimation animation = RowAnimation::None);
     void deleteRows(const std::vector<IndexPath>& rows,
                     RowAnimation animation = RowAnimation::None);
-    void beginUpdates() {}
-    void endUpdates() {}
+    // Row changes made between beginUpdates and endUpdates (which nest) are
+    // applied together at the end, as one change: deletions and reloads name
+    // rows as they were before the batch, insertions as they are after it.
+    void beginUpdates();
+    void endUpdates();
 
     int numberOfSections() const;
     int numberOfRows(int section) const;
@@ -136,11 +140,20 @@ class TableView : public ItemScrollView {
         // Sums the heights again from the row on.
         void sumFrom(size_t row);
     };
-    enum class RowChange { Insert, Delete, Reload };
+    // Deleted and reloaded rows as they were, inserted rows as they are.
+    struct RowUpdate {
+        std::vector<IndexPath> deleted, inserted, reloaded;
+        RowAnimation deleteAnimation = RowAnimation::None;
+        RowAnimation insertAnimation = RowAnimation::None;
+    };
     void rebuildGeometry();
+    // Applies the change at once, or keeps it for endUpdates.
+    void update(RowUpdate change);
+    void applyUpdate(const RowUpdate& change);
     // Brings the geometry up to date after rows changed, asking only the
     // changed rows for their heights.
-    void updateRowGeometry(RowChange change, const std::vector<IndexPath>& rows);
+    void updateRowGeometry(const RowUpdate& change, const std::set<IndexPath>& gone,
+                           const std::set<IndexPath>& added);
     void restackSections(size_t first);
     double askRowHeight(const IndexPath& indexPath);
     void updateContentSize();
@@ -192,6 +205,8 @@ class TableView : public ItemScrollView {
     std::map<int, View::Ptr> footers_;
     ReusePool<TableViewCell> reusePool_;
     std::optional<IndexPath> selected_;
+    int updateDepth_ = 0;
+    RowUpdate pending_;
 
     std::shared_ptr<PanGestureRecognizer> swipe_;
     std::shared_ptr<Button> deleteButton_;
