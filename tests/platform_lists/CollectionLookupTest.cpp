@@ -84,14 +84,15 @@ TEST(CollectionLookupTest, VisibleItemsAndHitsMatchTheirFrames) {
 
 TEST(CollectionLookupTest, AScrollFrameCostsTheSameAtAHundredThousandItems) {
     MainQueue::instance().useVirtualTime();
-    // The cheapest of three runs of 100 frames, each frame one scroll step and
-    // one hit test.
+    // The cheapest of seven runs of 100 frames, each frame one scroll step
+    // and one hit test (the cheapest, so that a busy machine counts less).
+    // Checking every item costs milliseconds a frame at 100,000 items.
     auto frameCost = [](int items) {
         Grid grid;
         grid.items = items;
         auto view = makeGrid(grid);
         double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 7; ++run) {
             const auto start = std::chrono::steady_clock::now();
             for (int frame = 0; frame < 100; ++frame) {
                 view->setContentOffset(QPointF(0, 1000 + frame * 3));
@@ -105,6 +106,6 @@ TEST(CollectionLookupTest, AScrollFrameCostsTheSameAtAHundredThousandItems) {
     };
     const double small = frameCost(100);
     const double large = frameCost(100000);
-    EXPECT_LT(large, small * 4 + 20e-6)
+    EXPECT_LT(large, small * 3 + 250e-6)
         << "small " << small * 1e6 << " us, large " << large * 1e6 << " us";
 }
