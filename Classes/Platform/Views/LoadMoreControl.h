@@ -17,7 +17,8 @@ class ScrollView;
 // height so the spinner shows below the last row, and the action runs once.
 // The screen ends it with endLoading() when the next page arrived (or
 // failed); a disabled control (no more pages) neither shows nor starts.
-// Main thread only; the scroll view holds the control.
+// Main thread only; the scroll view holds the control and the control its
+// action (bind the action to its owner's lifetime with platform::guarded).
 class LoadMoreControl : public View {
   public:
     enum class State { Idle, Loading };

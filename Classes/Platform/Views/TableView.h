@@ -29,8 +29,10 @@ class TableViewDelegate;
 // views; a row that scrolls away gives its cell back to the reuse pool of
 // its identifier. Row heights come from the delegate (or rowHeight); they
 // are all asked again on reloadData and when the width changes, while
-// inserting, deleting or reloading rows asks only those rows. In a plain table the header of the
-// section at the top stays pinned to the top while its rows pass under it.
+// inserting, deleting or reloading rows asks only those rows. In a plain
+// table the header of the section at the top stays pinned to the top while
+// its rows pass under it. Main thread only; the table does not own its data
+// source or delegate.
 //
 // insertRows and deleteRows animate their rows on the main queue's clock
 // unless asked for RowAnimation::None (Top and Bottom slide the rows in or
