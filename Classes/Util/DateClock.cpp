@@ -1,12 +1,14 @@
 #include "Util/DateClock.h"
 
+#include <optional>
+
 #include "Platform/Core/MainQueue.h"
 
 namespace {
 
 struct ClockState {
     DateClock::NowProvider provider;
-    QTimeZone zone = QTimeZone::systemTimeZone();
+    std::optional<QTimeZone> zone;  // none: the system's, read at every call
 };
 
 ClockState& state() {
@@ -22,11 +24,12 @@ QDateTime DateClock::now() {
 }
 
 QTimeZone DateClock::timeZone() {
-    return state().zone;
+    const auto& zone = state().zone;
+    return zone ? *zone : QTimeZone::systemTimeZone();
 }
 
 QDateTime DateClock::local(const QDateTime& dt) {
-    return dt.toTimeZone(state().zone);
+    return dt.toTimeZone(timeZone());
 }
 
 void DateClock::setNowProvider(NowProvider provider) {
@@ -39,5 +42,5 @@ void DateClock::setTimeZone(const QTimeZone& zone) {
 
 void DateClock::reset() {
     state().provider = nullptr;
-    state().zone = QTimeZone::systemTimeZone();
+    state().zone.reset();
 }

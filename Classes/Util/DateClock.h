@@ -7,7 +7,8 @@
 
 // Where the date utilities read "now" and the device's time zone. By default
 // now is the main queue's clock (so virtual time moves it too) and the zone is
-// the system's; tests set both.
+// the system's, read again at every call, so a change of the device's zone
+// shows at once; tests set both.
 class DateClock {
   public:
     using NowProvider = std::function<QDateTime()>;

@@ -100,3 +100,25 @@ TEST_F(DateUtilTextTest, FullTextsAreInTheDeviceTimeZone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device's zone changes while the app runs (the member travels): the
+// next date text follows it without a restart.
+TEST(DateClockZone, FollowsTheSystemZoneAtEveryCall) {
+    const QByteArray saved = qgetenv("TZ");
+    DateClock::reset();
+    DateClock::setNowProvider([] { return QDateTime(QDate(2016, 3, 1), QTime(20, 0), Qt::UTC); });
+    qputenv("TZ", "Asia/Shanghai");
+    EXPECT_EQ(DateUtil::getShortDate(), QStringLiteral("20160302"));
+    qputenv("TZ", "America/New_York");
+    EXPECT_EQ(DateUtil::getShortDate(), QStringLiteral("20160301"));
+    if (saved.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", saved);
+    }
+    DateClock::reset();
+}
+
+}  // namespace
