@@ -1,12 +1,16 @@
 #include "App/AppScreens.h"
 
 #include "Session/SessionUi.h"
+#include "Session/UsersManager.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
 
 void wireSession() {
+    // Requests and store keys read the member from the session from the
+    // first request of a launch on, whoever touches the session first.
+    UsersManager::installSources();
     SessionUi::install({.showNotification = &Show::showNotification, .tabFrame = {}});
 }
 

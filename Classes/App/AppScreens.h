@@ -5,6 +5,7 @@
 // and tests that open screens by name).
 namespace AppScreens {
 void registerAll();
-// Gives the session the kit's toasts and the tab frame (part of registerAll).
+// Gives the request road and the store the session's member, and the
+// session the kit's toasts and the tab frame (part of registerAll).
 void wireSession();
 }  // namespace AppScreens

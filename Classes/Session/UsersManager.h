@@ -205,9 +205,13 @@ class UsersManager {
     UsersManager(const UsersManager&) = delete;
     UsersManager& operator=(const UsersManager&) = delete;
 
+    // Points the request road's session id and the store's current uid at
+    // this session. The app does it at start-up; the session's own set-up
+    // and reset do it too.
+    static void installSources();
+
   private:
     UsersManager();
-    static void installSources();
     void showOverlay(platform::View* view);
     void removeOverlay();
     void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
