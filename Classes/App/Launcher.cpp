@@ -6,21 +6,18 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <csignal>
-
 #include "App/AppScreens.h"
-#include "Platform/Core/Application.h"
-#include "Platform/Core/DeviceInfo.h"
-#include "Platform/Views/Font.h"
-#include "Platform/Screens/KeyWindow.h"
-#include "Platform/Views/Label.h"
-#include "Platform/Screens/ViewController.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/QuitSignals.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/Label.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
 
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -97,16 +94,7 @@ int Launcher::run(int argc, char** argv) {
         QTimer::singleShot(int(parser.value(QStringLiteral("seconds")).toDouble() * 1000), &app,
                            finish);
     }
-    std::signal(SIGINT, [](int) { g_interrupted = 1; });
-    std::signal(SIGTERM, [](int) { g_interrupted = 1; });
-    QTimer interruptPoll;
-    QObject::connect(&interruptPoll, &QTimer::timeout, &app, [&] {
-        if (g_interrupted) {
-            interruptPoll.stop();
-            finish();
-        }
-    });
-    interruptPoll.start(100);
+    QuitSignals quitSignals(finish);
     const int result = app.exec();
     application.attachWindow(nullptr);
     application.setDelegate(nullptr);
