@@ -1,8 +1,8 @@
 #include "UIExtensions/Show.h"
 
 #include "Platform/Screens/AlertView.h"
-#include "Platform/Services/Reachability.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Services/Reachability.h"
 #include "UIExtensions/UIView/ToastView.h"
 
 namespace {
@@ -91,4 +91,7 @@ void Show::record(const platform::ViewController* screen, const QString& text, P
     toast.position = position;
     toast.duration = duration;
     log().append(toast);
+    if (log().size() > kShownLimit) {
+        log().removeFirst();
+    }
 }

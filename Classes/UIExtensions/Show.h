@@ -11,10 +11,10 @@ class ViewController;
 // each operation puts a ToastView on the screen's root view (no screen, or no
 // text at all, shows nothing; an empty text shows an empty box).
 //
-// Every toast asked for is also kept in a small in-memory log with its screen,
-// text, position and duration. Tests read the log with Show::shown() and
-// empty it with Show::clearShown(). The log keeps the screen's address only
-// to tell screens apart; it never reads through it.
+// The newest toasts asked for (at most kShownLimit) are also kept in a small
+// in-memory log with their screen, text, position and duration. Tests read
+// the log with Show::shown() and empty it with Show::clearShown(). The log keeps the screen's
+// address only to tell screens apart; it never reads through it.
 class Show {
   public:
     enum class Position { Top, Center, Bottom };
@@ -48,6 +48,7 @@ class Show {
     // button. The argument (the sender) is not used.
     void doAlert(const void* sender = nullptr) const;
 
+    static constexpr qsizetype kShownLimit = 100;
     static QList<Toast> shown();
     static void clearShown();
 

@@ -4,14 +4,14 @@
 
 #include <memory>
 
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/KeyWindow.h"
-#include "Platform/Views/Label.h"
-#include "Platform/Core/MainQueue.h"
-#include "Platform/Services/Reachability.h"
-#include "Platform/Views/Renderer.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Screens/Window.h"
+#include "Platform/Services/Reachability.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/ToastView.h"
@@ -238,6 +238,21 @@ TEST_F(ToastTest, PictureOfAToastOverAScreen) {
     EXPECT_TRUE(picture.save(testing_support::outputPath(QStringLiteral("kit-toast.png"))));
     // The middle of the centre toast is dark.
     EXPECT_LT(qGray(picture.pixel(320, 568)), 128);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToastTest, TheLogKeepsOnlyTheNewestToasts) {
+    auto screen = screenOfSize(QSizeF(320, 568));
+    for (int i = 0; i < 3 * int(Show::kShownLimit); ++i) {
+        Show::showNotification(screen.get(), QString::number(i));
+    }
+    const auto shown = Show::shown();
+    ASSERT_EQ(shown.size(), Show::kShownLimit);
+    EXPECT_EQ(shown.last().text, QString::number(3 * Show::kShownLimit - 1));
+    EXPECT_EQ(shown.first().text, QString::number(2 * Show::kShownLimit));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class ProgressHUD : public View {
     QString detailsLabelText() const { return detailsText_; }
     void setDetailsLabelText(const QString& text);
     void setCustomView(View::Ptr view);
+    Animation animationType() const { return animation_; }
     void setAnimationType(Animation animation) { animation_ = animation; }
     void setMinSize(const QSizeF& size);
     void setMinShowTime(double seconds) { minShowTime_ = seconds; }

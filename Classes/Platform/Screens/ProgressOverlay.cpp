@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Screens/ProgressHUD.h"
+
 namespace {
 
 QList<ProgressOverlay::Event>& eventLog() {
@@ -25,6 +27,12 @@ void forget(const ProgressOverlay* overlay) {
 }  // namespace
 
 ProgressOverlay::ProgressOverlay(platform::View* view) : view_(view) {}
+
+ProgressOverlay::~ProgressOverlay() {
+    if (hud_) {
+        hud_->removeFromSuperview();
+    }
+}
 
 std::shared_ptr<ProgressOverlay> ProgressOverlay::create(platform::View* view) {
     return std::make_shared<ProgressOverlay>(view);
@@ -57,6 +65,18 @@ void ProgressOverlay::show(bool animated) {
     visible_ = true;
     forget(this);
     shownOverlays().append(weak_from_this());
+    if (hud_) {
+        hud_->removeFromSuperview();
+    }
+    hud_ = platform::View::make<platform::ProgressHUD>();
+    hud_->setMode(platform::ProgressHUD::Mode::Indeterminate);
+    hud_->setAnimationType(platform::ProgressHUD::Animation::Zoom);
+    hud_->setRemoveFromSuperViewOnHide(true);
+    if (view_ != nullptr) {
+        hud_->setFrame(view_->bounds());
+        view_->addSubview(hud_);
+    }
+    hud_->show(animated);
     log(Action::Shown, animated);
 }
 
@@ -65,11 +85,18 @@ void ProgressOverlay::hide(bool animated) {
         return;
     }
     visible_ = false;
+    if (hud_) {
+        hud_->hide(animated);
+    }
     log(Action::Hidden, animated);
 }
 
 void ProgressOverlay::removeFromView() {
     visible_ = false;
+    if (hud_) {
+        hud_->removeFromSuperview();
+        hud_.reset();
+    }
     forget(this);
     log(Action::Removed, false);
 }
@@ -96,4 +123,7 @@ void ProgressOverlay::log(Action action, bool animated) const {
     event.action = action;
     event.animated = animated;
     eventLog().append(event);
+    if (eventLog().size() > kEventLimit) {
+        eventLog().removeFirst();
+    }
 }

@@ -5,16 +5,17 @@
 #include <memory>
 
 namespace platform {
+class ProgressHUD;
 class View;
-}
+}  // namespace platform
 
-// The progress overlay that covers a view while a call is running: an
-// indeterminate spinner that zooms in and out.
+// The progress overlay that covers a view while a call is running: the
+// platform's progress box with an indeterminate spinner that zooms in and
+// out, added to the view while shown and removed when hidden.
 //
-// For now it draws nothing; every overlay and every step of its life is kept
-// in a small in-memory log (ProgressOverlay::events()) that tests read and
-// clear. The drawn overlay comes later and keeps this log as it is. The
-// view is not owned: callers keep it alive while its overlay is shown.
+// Every step of every overlay's life is also kept in a small in-memory log
+// (ProgressOverlay::events()) that tests read and clear. The view is not
+// owned: callers keep it alive while its overlay is shown.
 class ProgressOverlay : public std::enable_shared_from_this<ProgressOverlay> {
   public:
     enum class Action { Shown, Hidden, Removed };
@@ -42,14 +43,20 @@ class ProgressOverlay : public std::enable_shared_from_this<ProgressOverlay> {
 
     // Overlays currently shown on `view`.
     static int visibleCount(platform::View* view);
+    // The newest steps of every overlay (at most kEventLimit), oldest first.
+    static constexpr qsizetype kEventLimit = 100;
     static QList<Event> events();
     static void clearEvents();
 
     explicit ProgressOverlay(platform::View* view);
+    ~ProgressOverlay();
+    ProgressOverlay(const ProgressOverlay&) = delete;
+    ProgressOverlay& operator=(const ProgressOverlay&) = delete;
 
   private:
     void log(Action action, bool animated) const;
 
     platform::View* view_ = nullptr;
+    std::shared_ptr<platform::ProgressHUD> hud_;  // while shown or fading out
     bool visible_ = false;
 };
