@@ -4,8 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "Platform/Core/Bundle.h"
 #include "Core/Log.h"
+#include "Platform/Core/Bundle.h"
 
 namespace platform {
 
@@ -93,6 +93,7 @@ Loaded<ViewController> StoryboardRegistry::instantiate(const QString& storyboard
             nullptr,
             missing(QStringLiteral("screen made by \"%1\"").arg(sceneKey(storyboard, identifier)))};
     }
+    screen->setMadeFromNib(true);
     return {screen, std::nullopt};
 }
 
@@ -117,6 +118,7 @@ Loaded<ViewController> StoryboardRegistry::loadScreenNib(const QString& name) {
     if (!screen) {
         return {nullptr, missing(QStringLiteral("screen made by nib \"%1\"").arg(name))};
     }
+    screen->setMadeFromNib(true);
     return {screen, std::nullopt};
 }
 
@@ -129,6 +131,7 @@ Loaded<View> StoryboardRegistry::loadViewNib(const QString& name) {
     if (!view) {
         return {nullptr, missing(QStringLiteral("view made by nib \"%1\"").arg(name))};
     }
+    view->awakeFromNibTree();
     return {view, std::nullopt};
 }
 

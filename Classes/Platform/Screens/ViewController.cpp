@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "Core/Log.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/TabBarController.h"
-#include "Core/Log.h"
 
 namespace platform {
 
@@ -58,6 +58,9 @@ View::Ptr ViewController::view() {
         }
         loadingView_ = false;
         viewDidLoad();
+        if (madeFromNib_ && view_) {
+            view_->awakeFromNibTree();
+        }
     }
     return view_;
 }

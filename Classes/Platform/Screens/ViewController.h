@@ -43,8 +43,12 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     QString className() const;
 
     // --- View ---
-    // Loads the view on first use (loadView, then viewDidLoad).
+    // Loads the view on first use (loadView, then viewDidLoad; for a screen
+    // made from a nib or a storyboard scene, then awakeFromNib over its views).
     View::Ptr view();
+    // Set by the nib loader on the screens it makes.
+    void setMadeFromNib(bool made) { madeFromNib_ = made; }
+    bool isMadeFromNib() const { return madeFromNib_; }
     bool isViewLoaded() const { return view_ != nullptr; }
     View* viewIfLoaded() const { return view_.get(); }
     // Replaces the view; the next view() call does not load again.
@@ -134,6 +138,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
     View::Ptr view_;
     bool loadingView_ = false;
+    bool madeFromNib_ = false;
     QString title_;
     NavigationItem navigationItem_;
     TabBarItem tabBarItem_;

@@ -742,4 +742,12 @@ QRectF View::presentationFrame() const {
     return presentationTransformToSuperview().mapRect(presentation().bounds);
 }
 
+void View::awakeFromNibTree() {
+    const auto children = subviews();  // a copy: awaking may change the tree
+    for (const auto& child : children) {
+        child->awakeFromNibTree();
+    }
+    awakeFromNib();
+}
+
 }  // namespace platform

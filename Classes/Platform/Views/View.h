@@ -163,6 +163,12 @@ class View : public std::enable_shared_from_this<View> {
     virtual QSizeF sizeThatFits(const QSizeF& size) const;
     void sizeToFit();
 
+    // Called once by the nib loader when the view was made from a nib (or
+    // a storyboard scene), after the whole tree exists; see awakeFromNibTree.
+    virtual void awakeFromNib() {}
+    // awakeFromNib for every view of this tree, subviews before their parent.
+    void awakeFromNibTree();
+
     virtual void willMoveToSuperview(View*) {}
     virtual void didMoveToSuperview() {}
     virtual void willMoveToWindow(Window*) {}

@@ -25,8 +25,9 @@ class APRoundedButton : public platform::Button {
     // The bounds with those corners rounded by (20, 30).
     static QPainterPath maskPathFor(const QRectF& bounds, unsigned corners);
 
-    // Rounds the corners of `style` over the current bounds.
-    void awakeFromNib();
+    // Rounds the corners of `style` over the current bounds (the nib loader
+    // calls it once the button's tree is made).
+    void awakeFromNib() override;
 
   private:
     qint32 style_ = 0;
