@@ -3,8 +3,8 @@
 // The fast path of record::decodeBytes: reads the answer's bytes straight into
 // the record, without building a JSON document first. It applies the same
 // conversions as the document path (Record.h) and gives the same result; for
-// anything out of the ordinary (a syntax error, a duplicate key, a surrogate
-// escape, deep nesting, a number out of range) it gives up, and the caller
+// anything out of the ordinary (a syntax error, a duplicate key, a lone
+// surrogate escape, deep nesting, a number out of range) it gives up, and the caller
 // decodes through a QJsonDocument instead, which also classifies the error.
 //
 // Included by Record.h; not for direct use.
@@ -294,18 +294,20 @@ class JsonReader {
                         ++p;
                         break;
                     case 'u': {
-                        if (end_ - p < 5)
-                            giveUp();
-                        unsigned unit = 0;
-                        for (int i = 1; i <= 4; ++i) {
-                            const int digit = hexDigit(p[i]);
-                            if (digit < 0)
-                                giveUp();
-                            unit = unit * 16 + unsigned(digit);
-                        }
-                        if (unit >= 0xD800 && unit <= 0xDFFF)
-                            giveUp();  // surrogates
+                        const unsigned unit = escapedUnit(p);
                         p += 5;
+                        if (unit >= 0xDC00 && unit <= 0xDFFF)
+                            giveUp();  // a low surrogate on its own
+                        if (unit >= 0xD800 && unit <= 0xDBFF) {
+                            // A high surrogate must be followed by a low one:
+                            // together one character past U+FFFF (emoji).
+                            if (end_ - p < 6 || p[0] != '\\')
+                                giveUp();
+                            const unsigned low = escapedUnit(p + 1);
+                            if (low < 0xDC00 || low > 0xDFFF)
+                                giveUp();
+                            p += 6;
+                        }
                         break;
                     }
                     default:
@@ -354,6 +356,20 @@ class JsonReader {
         giveUp();
     }
 
+    // The four hex digits after the 'u' at `p` ("\\u" already read).
+    unsigned escapedUnit(const char* p) const {
+        if (end_ - p < 5 || *p != 'u')
+            giveUp();
+        unsigned unit = 0;
+        for (int i = 1; i <= 4; ++i) {
+            const int digit = hexDigit(p[i]);
+            if (digit < 0)
+                giveUp();
+            unit = unit * 16 + unsigned(digit);
+        }
+        return unit;
+    }
+
     static int hexDigit(char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -395,7 +411,18 @@ class JsonReader {
                     for (int i = 1; i <= 4; ++i)
                         unit = unit * 16 + unsigned(hexDigit(p[i]));
                     p += 4;
-                    if (unit < 0x80) {
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        // Checked by scanString: "\\uDCxx" follows.
+                        unsigned low = 0;
+                        for (int i = 3; i <= 6; ++i)
+                            low = low * 16 + unsigned(hexDigit(p[i]));
+                        p += 6;
+                        const unsigned code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                        utf8 += char(0xF0 | (code >> 18));
+                        utf8 += char(0x80 | ((code >> 12) & 0x3F));
+                        utf8 += char(0x80 | ((code >> 6) & 0x3F));
+                        utf8 += char(0x80 | (code & 0x3F));
+                    } else if (unit < 0x80) {
                         utf8 += char(unit);
                     } else if (unit < 0x800) {
                         utf8 += char(0xC0 | (unit >> 6));
