@@ -300,6 +300,8 @@ const QStringList& SLStoreUtil::tableStatements() {
         QStringLiteral("create table if not exists t_MessagesStatus (id integer primary key "
                        "autoincrement,status VARCHAR, uid VARCHAR, 'date'  DATETIME DEFAULT "
                        "(datetime(CURRENT_TIMESTAMP,'localtime')) ) ;"),
+        // Sign-in reads one member's greetings of today.
+        QStringLiteral("create index if not exists t_Ring_self_date on t_Ring (uid_self, date)"),
     };
     return statements;
 }
@@ -450,6 +452,8 @@ QStringList SLStoreUtil::getRings(const QString& uid) {
     const QString startOfDay =
         DateClock::local(DateClock::now()).date().toString(QStringLiteral("yyyy-MM-dd")) +
         QStringLiteral(" 00:00:00");
+    // A greeting counts for the day it was sent only: older ones are dropped.
+    run(QStringLiteral("DELETE FROM t_Ring WHERE date < ?"), QVariantList{startOfDay});
     QStringList keys;
     auto query = run(QStringLiteral("SELECT messages FROM t_Ring WHERE uid_self = ? AND date >= ? "
                                     "ORDER BY id"),

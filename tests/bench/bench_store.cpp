@@ -1,17 +1,18 @@
 // Per-call cost of the store's hot operations on realistic table sizes:
-// isRing and createRing over 10,000 greetings, getLastLogined over 1,000
-// saved logins, and one read of the Secret Service.
+// getRings over 1,000 to 100,000 greetings, createRing over 10,000,
+// getLastLogined over 1,000 saved logins, and one read of the Secret Service
+// (scripts/bench.sh runs it under a private bus with a keyring of its own).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include "Core/AppConfig.h"
 #include "Platform/Services/CredentialStore.h"
 #include "Platform/Services/KeychainCredentialStore.h"
 #include "Platform/Services/MemoryCredentialStore.h"
 #include "Store/SLStoreUtil.h"
-#include "Core/AppConfig.h"
 
 namespace {
 
@@ -49,15 +50,18 @@ class Fixture {
     QTemporaryDir dir_;
 };
 
-void BM_IsRing_10000(benchmark::State& state) {
-    Fixture fixture(10000, 0);
-    int n = 0;
+// Sign-in reads the member's greetings of today. Half of the rows are older
+// than today: the first read drops them, as it does on a device.
+void BM_GetRings(benchmark::State& state) {
+    Fixture fixture(int(state.range(0)), 0);
+    SLStoreUtil::executeUpdate(
+        QStringLiteral("UPDATE t_Ring SET date = '2000-01-01 00:00:00' "
+                       "WHERE id % 2 = 0"));
     for (auto _ : state) {
-        // Alternately a target greeted today (near the end) and one never greeted.
-        benchmark::DoNotOptimize(SLStoreUtil::isRing(QString::number(n++ % 2 ? 59951 : 99999)));
+        benchmark::DoNotOptimize(SLStoreUtil::getRings(QStringLiteral("1001")));
     }
 }
-BENCHMARK(BM_IsRing_10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetRings)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_CreateRing_10000(benchmark::State& state) {
     Fixture fixture(10000, 0);

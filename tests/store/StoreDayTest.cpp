@@ -45,6 +45,34 @@ TEST_F(StoreTest, TodaysGreetingsStartAtLocalMidnight) {
     EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), expected);
 }
 
+TEST_F(StoreTest, ReadingTodaysGreetingsDropsEveryEarlierDayAndUsesTheIndex) {
+    DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 10), QTime(4, 0), Qt::UTC); });
+    ringAt("1001", "2001", "2026-03-01 10:00:00");
+    ringAt("3003", "2002", "2026-03-09 23:59:59");  // another member's, yesterday
+    ringAt("1001", "2003", "2026-03-10 00:00:00");
+    ringAt("3003", "2004", "2026-03-10 09:00:00");
+
+    EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")),
+              QStringList{QStringLiteral("1001_2003_20260310")});
+    SLResultSet left = SLStoreUtil::executeQuery2(
+        QStringLiteral("SELECT uid_target FROM t_Ring ORDER BY uid_target"));
+    QStringList targets;
+    while (left.next()) {
+        targets << left.stringForColumn(0);
+    }
+    EXPECT_EQ(targets, (QStringList{QStringLiteral("2003"), QStringLiteral("2004")}));
+
+    SLResultSet plan = SLStoreUtil::executeQuery2(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT messages FROM t_Ring WHERE uid_self = '1001' AND date >= "
+        "'2026-03-10 00:00:00' ORDER BY id"));
+    QString steps;
+    while (plan.next()) {
+        steps += plan.stringForColumn(3) + QLatin1Char('\n');
+    }
+    EXPECT_TRUE(steps.contains(QStringLiteral("t_Ring_self_date"))) << steps.toStdString();
+}
+
 TEST_F(StoreTest, DayKeysUseTheCurrentMemberAndToday) {
     DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
     DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 9), QTime(16, 30), Qt::UTC); });

@@ -7,8 +7,8 @@
 
 #include <sys/stat.h>
 
-#include "StoreFixture.h"
 #include "Core/AppConfig.h"
+#include "StoreFixture.h"
 
 namespace {
 
@@ -94,8 +94,8 @@ TEST_F(StoreTest, FirstLaunchCreatesTheFiveTablesOwnerOnly) {
     while (names.next()) {
         all << names.stringForColumn(0);
     }
-    EXPECT_EQ(
-        all, QStringList({"t_DeviceActive", "t_Logined", "t_MessagesStatus", "t_Ring", "t_Users"}));
+    EXPECT_EQ(all, QStringList({"t_DeviceActive", "t_Logined", "t_MessagesStatus", "t_Ring",
+                                "t_Ring_self_date", "t_Users"}));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(SLStoreUtil::databasePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
