@@ -31,6 +31,35 @@ TEST(ReachabilityTest, NetworkStateMapsToStatus) {
     }
 }
 
+TEST(ReachabilityTest, WithoutABackendAnyLiveNonLoopbackInterfaceWithAnAddressReaches) {
+    using I = Reachability::Interface;
+    const I wifi{true, true, false, true};
+    const I loopback{true, true, true, true};
+    const I down{false, false, false, true};
+    const I upNotRunning{true, false, false, true};
+    const I noAddress{true, true, false, false};
+    struct Case {
+        const char* name;
+        QList<I> interfaces;
+        Reachability::Status expected;
+    };
+    const Case cases[] = {
+        {"no interface at all", {}, Reachability::Status::NotReachable},
+        {"loopback only", {loopback}, Reachability::Status::NotReachable},
+        {"down, not running, no address",
+         {down, upNotRunning, noAddress},
+         Reachability::Status::NotReachable},
+        {"one live interface", {loopback, wifi}, Reachability::Status::ReachableViaWiFi},
+        {"live among dead ones",
+         {down, noAddress, wifi, upNotRunning},
+         Reachability::Status::ReachableViaWiFi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Reachability::statusFromInterfaces(c.interfaces), c.expected);
+    }
+}
+
 TEST(ReachabilityTest, AnswersQuicklyFromTheSystemOrTheSimulation) {
     QElapsedTimer timer;
     timer.start();

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/Renderer.h"
 #include "Platform/Screens/Window.h"
+#include "Platform/Views/Renderer.h"
 #include "TestSupport.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/UIView/APRoundedButton.h"
@@ -136,6 +136,46 @@ TEST(APRoundedButtonTest, StyleChoosesTheRoundedCorners) {
         }
         EXPECT_TRUE(button.maskPath()->contains(QPointF(60, 40)));
     }
+}
+
+// Counts the pixels of a region that are drawn in (about) red and in (about)
+// black on a white background.
+struct InkCount {
+    int red = 0;
+    int dark = 0;
+};
+InkCount inkIn(const QImage& image, const QRect& region) {
+    InkCount count;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ++count.red;
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90)
+                ++count.dark;
+        }
+    }
+    return count;
+}
+
+TEST(AttributedLabelTest, DrawsEachRangeInItsOwnColour) {
+    auto label = View::make<AttributedLabel>(QRectF(0, 0, 200, 30));
+    label->setBackgroundColor(Qt::white);
+    label->setTextColor(Qt::black);
+    label->setText(QStringLiteral("回答问题"));
+    label->setColor(Qt::red, 2, 2);
+    const QImage picture = platform::Renderer::render(*label, 1);
+    ASSERT_FALSE(picture.isNull());
+    picture.save(testing_support::outputPath(QStringLiteral("kit-attributedlabel.png")));
+    // 18 pt characters from the left edge: "回答" in [0, 36), "问题" in [36, 72).
+    const InkCount plain = inkIn(picture, QRect(0, 0, 34, 30));
+    const InkCount coloured = inkIn(picture, QRect(38, 0, 34, 30));
+    const InkCount beyond = inkIn(picture, QRect(80, 0, 120, 30));
+    EXPECT_GT(plain.dark, 20);
+    EXPECT_EQ(plain.red, 0);
+    EXPECT_GT(coloured.red, 20);
+    EXPECT_EQ(coloured.dark, 0);
+    EXPECT_EQ(beyond.red + beyond.dark, 0);
 }
 
 TEST(AttributedLabelTest, ColoursOnlyRangesInsideTheText) {

@@ -29,8 +29,9 @@ TEST(StoredRecords, AbsentKeysLeaveDefaults) {
 }
 
 TEST(StoredRecords, KeysAreTheFieldNames) {
-    // The activation request is built from the encoded record: absent fields
-    // must stay out of it and the others must carry their own key.
+    // Encoding leaves absent fields out and writes the others under their
+    // own key. (The activation request itself is checked against the
+    // stand-in service by the session's CreateActiveSendsPresentFieldsOnly.)
     ModeDeviceActive active;
     active.fr = QStringLiteral("market_appstore_01");
     active.resolution = QStringLiteral("320.000000X568.000000");

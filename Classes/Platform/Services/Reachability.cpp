@@ -61,15 +61,19 @@ void Reachability::setSimulatedStatus(std::optional<Status> status) {
 }
 
 Reachability::Status Reachability::statusFromInterfaces() {
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& interface : interfaces) {
+    QList<Interface> seen;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
         const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        if (!interface.addressEntries().isEmpty()) {
+        seen.append(
+            {flags.testFlag(QNetworkInterface::IsUp), flags.testFlag(QNetworkInterface::IsRunning),
+             flags.testFlag(QNetworkInterface::IsLoopBack), !interface.addressEntries().isEmpty()});
+    }
+    return statusFromInterfaces(seen);
+}
+
+Reachability::Status Reachability::statusFromInterfaces(const QList<Interface>& interfaces) {
+    for (const Interface& interface : interfaces) {
+        if (interface.up && interface.running && !interface.loopback && interface.hasAddress) {
             return Status::ReachableViaWiFi;
         }
     }

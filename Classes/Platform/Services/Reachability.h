@@ -23,6 +23,16 @@ class Reachability {
     static Status statusFor(QNetworkInformation::Reachability reachability,
                             QNetworkInformation::TransportMedium medium);
 
+    // One local network interface as the fall-back sees it.
+    struct Interface {
+        bool up = false;
+        bool running = false;
+        bool loopback = false;
+        bool hasAddress = false;
+    };
+    // The fall-back's answer for these interfaces.
+    static Status statusFromInterfaces(const QList<Interface>& interfaces);
+
     // Tests: answer this status instead of asking the system (none = ask).
     static void setSimulatedStatus(std::optional<Status> status);
 
