@@ -4,11 +4,12 @@
 
 #include "Platform/Screens/ActionSheet.h"
 #include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/ProgressHUD.h"
+#include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Views/DatePicker.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/PickerView.h"
-#include "Platform/Screens/ProgressHUD.h"
-#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/Renderer.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -167,6 +168,44 @@ TEST_F(DialogsTest, ProgressOverlayStaysForItsMinimumTimeThenGoes) {
     EXPECT_TRUE(done);
     EXPECT_EQ(ProgressHUD::forView(screen), nullptr);
     EXPECT_FALSE(ProgressHUD::hideForView(screen, false));
+}
+
+}  // namespace
+
+namespace {
+
+struct Years : PickerViewDataSource, PickerViewDelegate {
+    int numberOfComponents(PickerView&) override { return 1; }
+    int numberOfRows(PickerView&, int) override { return 40; }
+    QString titleForRow(PickerView&, int row, int) override {
+        return QString::number(1970 + row) + QStringLiteral("年");
+    }
+};
+
+int darkPixels(const QImage& image, const QRect& region) {
+    int dark = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            dark += image.pixelColor(x, y).lightness() < 150 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// A wheel shows on its own grey, and the rows turning away over its top and
+// bottom edges fade out instead of being cut in half.
+TEST(PickerLook, RowsFadeAtTheWheelsEdgesOverItsOwnBackground) {
+    Years years;
+    auto picker = View::make<PickerView>(QRectF(0, 0, 320, 216));
+    picker->setDataSource(&years);
+    picker->setDelegate(&years);
+    picker->selectRow(20, 0, false);
+    const QImage grab = Renderer::render(*picker, 1);
+    grab.save(testing_support::outputPath(QStringLiteral("picker-wheel.png")));
+    EXPECT_EQ(grab.pixelColor(5, 100), PickerView::kWheelBackground);
+    EXPECT_EQ(darkPixels(grab, QRect(0, 2, 320, 10)), 0) << "half rows at the top edge";
+    EXPECT_EQ(darkPixels(grab, QRect(0, 204, 320, 10)), 0) << "half rows at the bottom edge";
+    EXPECT_GT(darkPixels(grab, QRect(0, 92, 320, 32)), 30) << "the selected row";
 }
 
 }  // namespace

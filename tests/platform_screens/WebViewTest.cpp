@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
-#include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/WebBrowserViewController.h"
-#include "Platform/Views/WebView.h"
 #include "Platform/Screens/Window.h"
+#include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -162,6 +162,36 @@ TEST(WebBrowserTest, PresentedBrowserShowsThePageAndItsCloseItemDismissesIt) {
     ASSERT_TRUE(driver.tap(QStringLiteral("✕")));
     driver.advance(1.0);
     EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The rich-text engine knows no "display: none": hidden elements are left out
+// of the page, and what is around them stays.
+TEST_F(WebViewTest, ElementsHiddenInlineAreNotShown) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"hidden link",
+         R"(<a href="yf://1">看看</a><a style="display:none" href="yf://9">关闭</a>)", "看看"},
+        {"spaces and case", R"(前<DIV STYLE='color:red; Display : None'>藏<b>起</b></DIV>后)",
+         "前后"},
+        {"shown element", R"(<span style="color:red">红</span>字)", "红字"},
+        {"unclosed hidden element", R"(头<p style="display:none">尾)", "头尾"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        web->loadHTMLString(
+            QStringLiteral("<html><body>%1</body></html>").arg(QString::fromUtf8(c.body)));
+        MainQueue::instance().runDue();
+        EXPECT_EQ(web->plainText().simplified().remove(QLatin1Char(' ')),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Platform/Views/Font.h"
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/Font.h"
 
 namespace platform {
 
@@ -16,7 +16,7 @@ constexpr double kTapSlop = 6;
 PickerView::PickerView() : PickerView(QRectF(0, 0, 320, kDefaultHeight)) {}
 
 PickerView::PickerView(const QRectF& frame) : View(frame) {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(kWheelBackground);
     setClipsToBounds(true);
 }
 
@@ -188,15 +188,19 @@ void PickerView::draw(QPainter& painter, const QRectF& rect) {
                 continue;
             }
             const QString title = delegate_->titleForRow(*this, row, c);
-            // Rows fade the further they are from the band.
+            // Rows fade the further they are from the band, and vanish as
+            // they turn away over the wheel's top and bottom edges.
             const double distance = std::abs(row - offsets_[c]);
-            painter.setPen(distance < 0.5
-                               ? QColor(Qt::black)
-                               : QColor(0, 0, 0, std::max(60, int(200 - distance * 40))));
+            const double centre = y + h / 2;
+            const double edge =
+                std::clamp(std::min(centre, bounds().height() - centre) / h, 0.0, 1.0);
+            const int alpha = distance < 0.5 ? 255 : std::max(60, int(200 - distance * 40));
+            painter.setPen(QColor(0, 0, 0, int(alpha * edge)));
             painter.drawText(QRectF(column.left() + 4, y, column.width() - 8, h), Qt::AlignCenter,
                              title);
         }
     }
+    painter.fillRect(QRectF(0, 0, bounds().width(), 0.5), QColor(0, 0, 0, 40));  // top rule
     if (showsSelection_) {
         const double h = numberOfComponents() ? rowHeight(0) : 36;
         painter.fillRect(QRectF(0, mid - h / 2, bounds().width(), 0.5), QColor(0, 0, 0, 60));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <map>
@@ -41,6 +42,9 @@ class PickerViewDelegate {
 // below the band turns to it.
 class PickerView : public View {
   public:
+    // The wheel's own light grey, so it stands apart from a white screen.
+    static inline const QColor kWheelBackground = QColor(0xF7, 0xF7, 0xF7);
+
     static constexpr double kDefaultHeight = 216;
 
     PickerView();

@@ -9,10 +9,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "Platform/Views/Font.h"
+#include "Core/Log.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
-#include "Core/Log.h"
+#include "Platform/Views/Font.h"
 
 namespace platform {
 
@@ -35,6 +35,34 @@ QString withoutScripts(QString html) {
     html.remove(openScript);
     html.remove(handler);
     return html;
+}
+
+// Drops elements hidden by an inline "display: none" (with what they hold):
+// the rich-text engine would otherwise show them. An element of the same tag
+// nested inside a hidden one ends the removal at the first closing tag.
+QString withoutHiddenElements(QString html) {
+    static const QRegularExpression hidden(
+        QStringLiteral("<([a-z][a-z0-9]*)\\b[^>]*\\bstyle\\s*=\\s*(\"[^\"]*\"|'[^']*')[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression displayNone(QStringLiteral("display\\s*:\\s*none"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch open = hidden.match(html, from);
+        if (!open.hasMatch()) {
+            return html;
+        }
+        if (!open.captured(2).contains(displayNone)) {
+            from = open.capturedEnd();
+            continue;
+        }
+        const QString close = QStringLiteral("</") + open.captured(1);
+        const qsizetype end = html.indexOf(close, open.capturedEnd(), Qt::CaseInsensitive);
+        const qsizetype closeEnd = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
+        const qsizetype stop = closeEnd < 0 ? open.capturedEnd() : closeEnd + 1;
+        html.remove(open.capturedStart(), stop - open.capturedStart());
+        from = open.capturedStart();
+    }
 }
 
 }  // namespace
@@ -156,7 +184,7 @@ void WebView::stopLoading() {
 
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
-    html_ = withoutScripts(html);
+    html_ = withoutHiddenElements(withoutScripts(html));
     document_->setHtml(html_);
     document_->setTextWidth(bounds().width());
     offset_ = 0;
