@@ -300,8 +300,8 @@ const QStringList& SLStoreUtil::tableStatements() {
         QStringLiteral("create table if not exists t_MessagesStatus (id integer primary key "
                        "autoincrement,status VARCHAR, uid VARCHAR, 'date'  DATETIME DEFAULT "
                        "(datetime(CURRENT_TIMESTAMP,'localtime')) ) ;"),
-        // Sign-in reads one member's greetings of today.
-        QStringLiteral("create index if not exists t_Ring_self_date on t_Ring (uid_self, date)"),
+        // Sign-in drops the greetings of earlier days and reads those of today.
+        QStringLiteral("create index if not exists t_Ring_date on t_Ring (date)"),
     };
     return statements;
 }

@@ -50,13 +50,14 @@ class Fixture {
     QTemporaryDir dir_;
 };
 
-// Sign-in reads the member's greetings of today. Half of the rows are older
-// than today: the first read drops them, as it does on a device.
+// Sign-in reads the member's greetings of today. The greetings span 100
+// days, the last of them today; the first read drops the older ones, as on a
+// device that has been in use for months.
 void BM_GetRings(benchmark::State& state) {
     Fixture fixture(int(state.range(0)), 0);
-    SLStoreUtil::executeUpdate(
-        QStringLiteral("UPDATE t_Ring SET date = '2000-01-01 00:00:00' "
-                       "WHERE id % 2 = 0"));
+    SLStoreUtil::executeUpdate(QStringLiteral(
+        "UPDATE t_Ring SET date = datetime('now', 'localtime', '-' || (id % 100) || ' days') "
+        "WHERE id % 100 != 0"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(SLStoreUtil::getRings(QStringLiteral("1001")));
     }

@@ -63,14 +63,14 @@ TEST_F(StoreTest, ReadingTodaysGreetingsDropsEveryEarlierDayAndUsesTheIndex) {
     }
     EXPECT_EQ(targets, (QStringList{QStringLiteral("2003"), QStringLiteral("2004")}));
 
-    SLResultSet plan = SLStoreUtil::executeQuery2(QStringLiteral(
-        "EXPLAIN QUERY PLAN SELECT messages FROM t_Ring WHERE uid_self = '1001' AND date >= "
-        "'2026-03-10 00:00:00' ORDER BY id"));
+    // Dropping the old rows goes through the date index, not over the table.
+    SLResultSet plan = SLStoreUtil::executeQuery2(
+        QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM t_Ring WHERE date < '2026-03-10 00:00:00'"));
     QString steps;
     while (plan.next()) {
         steps += plan.stringForColumn(3) + QLatin1Char('\n');
     }
-    EXPECT_TRUE(steps.contains(QStringLiteral("t_Ring_self_date"))) << steps.toStdString();
+    EXPECT_TRUE(steps.contains(QStringLiteral("t_Ring_date"))) << steps.toStdString();
 }
 
 TEST_F(StoreTest, DayKeysUseTheCurrentMemberAndToday) {

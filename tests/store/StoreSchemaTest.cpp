@@ -95,7 +95,7 @@ TEST_F(StoreTest, FirstLaunchCreatesTheFiveTablesOwnerOnly) {
         all << names.stringForColumn(0);
     }
     EXPECT_EQ(all, QStringList({"t_DeviceActive", "t_Logined", "t_MessagesStatus", "t_Ring",
-                                "t_Ring_self_date", "t_Users"}));
+                                "t_Ring_date", "t_Users"}));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(SLStoreUtil::databasePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
