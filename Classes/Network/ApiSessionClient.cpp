@@ -6,10 +6,10 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "Platform/Core/DeviceInfo.h"
-#include "Platform/Core/MainQueue.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace {
 
@@ -356,6 +356,56 @@ void ApiSessionClient::download(const QString& url, DataCompletion completion) {
         return;
     }
     start(manager_.get(makeRequest(address)), false, std::move(completion));
+}
+
+void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
+                                  ProgressHandler progress, qint64 maxBytes) {
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        const QString problem = QStringLiteral("only http and https addresses are fetched");
+        qCWarning(lcNet).noquote() << "request refused:" << problem;
+        platform::MainQueue::instance().post([completion = std::move(completion), problem] {
+            if (completion) {
+                completion(QByteArray(), 0, ApiError::transport(problem));
+            }
+        });
+        return;
+    }
+    iniHeaders();
+    ApiSessionClient& client = sharedClient();
+    if (refuse(address, completion)) {
+        return;
+    }
+    QNetworkReply* reply = client.manager_.get(client.makeRequest(address));
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, tooLarge, maxBytes, progress](qint64 received, qint64 total) {
+                         if (*tooLarge) {
+                             return;
+                         }
+                         if (received > maxBytes || total > maxBytes) {
+                             *tooLarge = true;
+                             reply->abort();
+                             return;
+                         }
+                         if (progress) {
+                             progress(received, total);
+                         }
+                     });
+    client.start(reply, false,
+                 [completion = std::move(completion), tooLarge, maxBytes](
+                     QByteArray body, int status, std::optional<ApiError> error) {
+                     if (*tooLarge) {
+                         body.clear();
+                         error = ApiError::transport(
+                             QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes),
+                             status);
+                     }
+                     if (completion) {
+                         completion(std::move(body), status, std::move(error));
+                     }
+                 });
 }
 
 void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion completion) {

@@ -63,10 +63,14 @@ class ApiSessionClient : public QObject {
     // The body and HTTP status of an accepted answer, or the error.
     using DataCompletion =
         std::function<void(QByteArray body, int httpStatus, std::optional<ApiError> error)>;
+    // Bytes received so far and the announced total (-1 when unknown).
+    using ProgressHandler = std::function<void(qint64 received, qint64 total)>;
     // The session id for x-sid; a null text means "no session id".
     using SessionIdProvider = std::function<QString()>;
 
     static constexpr double kDefaultTimeoutSeconds = 30;
+    // The largest body fetchBytes takes unless told otherwise.
+    static constexpr qint64 kDefaultFetchLimit = 8 * 1024 * 1024;
 
     static ApiSessionClient& sharedClient();
 
@@ -109,6 +113,16 @@ class ApiSessionClient : public QObject {
     static void upload(const QString& url, Parameters& parameters,
                        const std::optional<FilePart>& file, HeaderSet headers,
                        Completion<R> completion);
+
+    // Fetches the bytes at an http or https address (pictures, files) with
+    // the ordinary header set, prepared as for any request: x-sid and the
+    // device headers only reach the API's own host. Any 2xx answer is taken,
+    // whatever its content type. An answer that announces or delivers more
+    // than maxBytes is cut off and fails; another scheme fails without a
+    // request. Progress reports run on the main thread while bytes arrive;
+    // the completion runs once, as a task of the main queue.
+    static void fetchBytes(const QString& url, DataCompletion completion,
+                           ProgressHandler progress = {}, qint64 maxBytes = kDefaultFetchLimit);
 
     // --- The transport under the road: sends already signed parameters with
     // the headers as they are now. Accepts 2xx answers of a JSON content type

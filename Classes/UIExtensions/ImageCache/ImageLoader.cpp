@@ -1,0 +1,86 @@
+#include "UIExtensions/ImageCache/ImageLoader.h"
+
+#include "Core/Log.h"
+#include "UIExtensions/ImageCache/RingImageCache.h"
+
+namespace {
+
+ApiSessionClient::ProgressHandler fractionOf(ImageLoader::Progress progress) {
+    if (!progress) {
+        return {};
+    }
+    return [progress = std::move(progress)](qint64 received, qint64 total) {
+        if (total > 0) {
+            progress(std::clamp(double(received) / double(total), 0.0, 1.0));
+        }
+    };
+}
+
+}  // namespace
+
+void ImageLoader::fetchData(const QString& url, DataCompletion completion, Progress progress,
+                            qint64 maxBytes) {
+    if (url.trimmed().isEmpty()) {
+        platform::MainQueue::instance().post([completion = std::move(completion)] {
+            if (completion) {
+                completion(QByteArray(), ApiError::transport(QStringLiteral("no address")));
+            }
+        });
+        return;
+    }
+    ApiSessionClient::fetchBytes(
+        url,
+        [completion = std::move(completion)](QByteArray body, int, std::optional<ApiError> error) {
+            if (completion) {
+                completion(std::move(body), std::move(error));
+            }
+        },
+        fractionOf(std::move(progress)), maxBytes);
+}
+
+void ImageLoader::load(const QString& url, const Options& options, Completion completion,
+                       Progress progress) {
+    if (options.useCache) {
+        const platform::Image cached = RingImageCache().getImageForURL(url);
+        if (!cached.isNull()) {
+            if (completion) {
+                completion(Result{cached, true, std::nullopt});
+            }
+            return;
+        }
+    }
+    fetchData(
+        url,
+        [url, useCache = options.useCache, completion = std::move(completion)](
+            QByteArray bytes, std::optional<ApiError> error) {
+            Result result;
+            if (error) {
+                result.error = std::move(error);
+            } else {
+                result.image = platform::Image::fromData(bytes);
+                if (result.image.isNull()) {
+                    result.error =
+                        ApiError::unreadable(QStringLiteral("the answer is not a picture"), 200);
+                } else if (useCache) {
+                    RingImageCache().setImage(result.image, url);
+                }
+            }
+            if (result.error) {
+                qCInfo(lcUi).noquote() << "no picture:" << result.error->message;
+            }
+            if (completion) {
+                completion(std::move(result));
+            }
+        },
+        std::move(progress), options.maxBytes);
+}
+
+void ImageLoadTarget::load(const QString& url, const ImageLoader::Options& options,
+                           ImageLoader::Completion completion, ImageLoader::Progress progress) {
+    lifetime_.reset();
+    const auto token = lifetime_.token();
+    ImageLoader::load(url, options, platform::guarded(token, std::move(completion)),
+                      progress
+                          ? ImageLoader::Progress(platform::guarded(token, std::move(progress)))
+                          : ImageLoader::Progress());
+}

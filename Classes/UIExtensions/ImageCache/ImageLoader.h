@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "Network/ApiError.h"
+#include "Network/ApiSessionClient.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Image.h"
+
+// The one road of the app for remote pictures: the picture at an address,
+// from RingImageCache when it holds it, else fetched once through
+// ApiSessionClient::fetchBytes (so the session headers only reach the API's
+// own host, only http and https are fetched and the body has a size limit),
+// decoded in any format Qt reads, and written to the cache.
+//
+// Main thread only. A cache hit completes at once, inside load(); a fetch
+// completes once, as a task of the main queue, with a picture or an error
+// (Transport: no answer, another scheme, too large, a status outside 2xx;
+// UnreadableAnswer: the bytes are not a picture). Completions are not bound
+// to anyone: callers that go away before the answer use ImageLoadTarget, or
+// wrap them with platform::guarded.
+class ImageLoader {
+  public:
+    struct Options {
+        bool useCache = true;  // look the picture up in the cache and keep it there
+        qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit;
+    };
+    struct Result {
+        platform::Image image;  // null on failure
+        bool fromCache = false;
+        std::optional<ApiError> error;
+    };
+    using Completion = std::function<void(Result result)>;
+    // The fraction of the body received so far, 0 to 1 (only when the answer
+    // announces its length).
+    using Progress = std::function<void(double fraction)>;
+    using DataCompletion = std::function<void(QByteArray bytes, std::optional<ApiError> error)>;
+
+    static void load(const QString& url, const Options& options, Completion completion,
+                     Progress progress = {});
+    // The bytes at the address, uncached and undecoded.
+    static void fetchData(const QString& url, DataCompletion completion, Progress progress = {},
+                          qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit);
+};
+
+// One place that shows one remote picture at a time (an avatar view, a
+// cell's picture): each load supersedes the one before, whose progress and
+// completion are then dropped, so a slower earlier answer never replaces a
+// later picture. Destroying the target drops them too.
+class ImageLoadTarget {
+  public:
+    void load(const QString& url, const ImageLoader::Options& options,
+              ImageLoader::Completion completion, ImageLoader::Progress progress = {});
+    // Drops the pending load, if any.
+    void cancel() { lifetime_.reset(); }
+
+  private:
+    platform::Lifetime lifetime_;
+};

@@ -1,0 +1,129 @@
+#include "UIExtensions/ImageCache/RingImageCache.h"
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
+
+namespace {
+
+// Decoded pictures by file path, so a picture is decoded once per process
+// while its file is in use.
+constexpr qint64 kMemoryBudgetBytes = 32 * 1024 * 1024;
+
+QCache<QString, platform::Image>& memory() {
+    static QCache<QString, platform::Image> cache(kMemoryBudgetBytes);
+    return cache;
+}
+
+QStringList& readOnly() {
+    static QStringList folders;
+    return folders;
+}
+
+qint64 costOf(const platform::Image& image) {
+    qint64 bytes = image.bitmap().sizeInBytes();
+    for (const platform::Image& frame : image.frames()) {
+        bytes += frame.bitmap().sizeInBytes();
+    }
+    return std::max<qint64>(1, bytes);
+}
+
+void remember(const QString& path, const platform::Image& image) {
+    const qint64 cost = costOf(image);
+    if (cost <= kMemoryBudgetBytes) {
+        memory().insert(path, new platform::Image(image), cost);
+    }
+}
+
+platform::Image readFile(const QString& path) {
+    if (const platform::Image* hit = memory().object(path)) {
+        return *hit;
+    }
+    if (!QFileInfo::exists(path)) {
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    platform::Image image = platform::Image::fromData(file.readAll());
+    if (!image.isNull()) {
+        remember(path, image);
+    }
+    return image;
+}
+
+}  // namespace
+
+RingImageCache::RingImageCache()
+    : cachePath_(QDir(AppConfig::instance().cachesPath()).filePath(QLatin1String(kFolderName))) {
+    if (!QFileInfo::exists(cachePath_) && !QDir().mkdir(cachePath_)) {
+        qCWarning(lcUi).noquote() << "could not create the image cache folder" << cachePath_;
+    }
+}
+
+std::optional<QString> RingImageCache::fileNameForURL(const QString& url) {
+    if (url.isEmpty() || url.contains(QLatin1Char('?')) || url.contains(QLatin1Char('#'))) {
+        return std::nullopt;
+    }
+    const int dot = url.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return std::nullopt;
+    }
+    const QString extension = url.mid(dot + 1);
+    if (extension != QLatin1String("png") && extension != QLatin1String("jpg") &&
+        extension != QLatin1String("jpeg")) {
+        return std::nullopt;
+    }
+    const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toHex()) + QLatin1Char('.') + extension;
+}
+
+void RingImageCache::setImage(const platform::Image& image, const QString& url) {
+    const std::optional<QString> name = fileNameForURL(url);
+    if (!name || image.isNull()) {
+        return;
+    }
+    const platform::Image still = image.frames().isEmpty() ? image : image.frames().front();
+    const QByteArray bytes =
+        name->endsWith(QLatin1String(".png")) ? still.pngData() : still.jpegData(1.0);
+    const QString path = QDir(cachePath_).filePath(*name);
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        qCWarning(lcUi).noquote() << "could not write the cached picture" << *name;
+        return;
+    }
+    remember(path, image);
+}
+
+platform::Image RingImageCache::getImageForURL(const QString& url) const {
+    const std::optional<QString> name = fileNameForURL(url);
+    if (!name) {
+        return {};
+    }
+    platform::Image image = readFile(QDir(cachePath_).filePath(*name));
+    for (int i = 0; image.isNull() && i < readOnly().size(); ++i) {
+        image = readFile(QDir(readOnly()[i]).filePath(*name));
+    }
+    return image;
+}
+
+void RingImageCache::addReadOnlyFolder(const QString& folder) {
+    if (!folder.isEmpty() && !readOnly().contains(folder)) {
+        readOnly().append(folder);
+    }
+}
+
+QStringList RingImageCache::readOnlyFolders() {
+    return readOnly();
+}
+
+void RingImageCache::clearMemory() {
+    memory().clear();
+}
