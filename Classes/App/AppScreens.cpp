@@ -2,6 +2,7 @@
 
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
+#include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
@@ -17,6 +18,7 @@ void wireSession() {
 void registerAll() {
     wireSession();
     UserCenterUpdateNickName::registerNib();
+    OptionsPanelView2::registerNib();
 }
 
 }  // namespace AppScreens
