@@ -32,6 +32,9 @@ class ActionSheet : public View {
                 const QStringList& otherButtonTitles = {});
     ~ActionSheet() override;
 
+    // The delegate is not owned; an owner that goes first clears it.
+    void setDelegate(ActionSheetDelegate* delegate) { delegate_ = delegate; }
+
     QString title() const { return title_; }
     int numberOfButtons() const { return int(titles_.size()); }
     QString buttonTitleAtIndex(int index) const;
