@@ -25,6 +25,8 @@
 class RingImageCache {
   public:
     static constexpr auto kFolderName = "halo.imagecache.tg";
+    // The bundle's read-only folder that start-up adds.
+    static constexpr auto kBundleFolderName = "CustomPathImages";
 
     // Sets the folder path and creates the folder (not its parents) when it
     // does not exist.
