@@ -135,24 +135,27 @@ void RingProgressImageView::updateWithImage(const platform::Image& image, bool a
         container->setAlpha(1);
         return;
     }
-    // The blocks hold the subviews, not the view: a view gone before its
-    // pop-in ends leaves nothing behind.
+    // The completion waits inside the views' own animations: it holds them
+    // weakly, so a view gone before its pop-in ends leaves nothing behind.
     View::animate(
         duration,
-        [=] {
+        [&] {
             container->setTransform(scaled(1.1));
             container->setAlpha(0);
-            View::animate(duration, delay, platform::AnimationOptionCurveEaseOut, [=] {
+            View::animate(duration, delay, platform::AnimationOptionCurveEaseOut, [&] {
                 picture->setTransform(QTransform());
                 picture->setAlpha(1);
             });
         },
-        [=](bool finished) {
-            if (!finished) {
-                return;  // a newer picture or address took over
+        [weakContainer = std::weak_ptr<View>(container),
+         weakRing = std::weak_ptr<platform::ShapeView>(progressLayer), duration](bool finished) {
+            auto container = weakContainer.lock();
+            auto ring = weakRing.lock();
+            if (!finished || !container || !ring) {
+                return;  // a newer picture or address took over, or the view is gone
             }
-            progressLayer->setStrokeColor(Qt::white);
-            View::animate(duration, [=] {
+            ring->setStrokeColor(Qt::white);
+            View::animate(duration, [&] {
                 container->setTransform(QTransform());
                 container->setAlpha(1);
             });
