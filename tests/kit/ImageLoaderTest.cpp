@@ -13,6 +13,8 @@
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/ViewController.h"
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/BigImageStore.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"
@@ -323,6 +325,39 @@ TEST_F(ImageLoaderTest, BigImageStoreFetchesOnceAndKeepsTheBytes) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_FALSE(BigImageStore::write(QStringLiteral("../escape.jpg"), bytes));
     EXPECT_FALSE(BigImageStore::write(QStringLiteral(".."), bytes));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageLoaderTest, ADownloadedAvatarPopsInAndItsFullRingTurnsWhiteOnScreen) {
+    platform::ScreenDriver driver(QSizeF(320, 568));
+    auto screen = std::make_shared<platform::ViewController>();
+    driver.setRoot(screen);
+    driver.keyWindow().makeKeyAndVisible();
+    auto avatar = platform::View::make<RingProgressImageView>(QRectF(100, 120, 120, 120));
+    screen->view()->setBackgroundColor(QColor(0x33, 0x33, 0x3A));
+    screen->view()->addSubview(avatar);
+    int done = 0;
+    avatar->onLoadFinished = [&](const std::optional<ApiError>& error) {
+        EXPECT_FALSE(error.has_value());
+        ++done;
+    };
+    service().answer(QStringLiteral("GET"), QStringLiteral("/avatars/9.jpg"),
+                     picture(QColor(0x6A, 0xB7, 0xE8), "JPEG"));
+
+    avatar->setImageURL(url(QStringLiteral("/avatars/9.jpg")));
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }));
+    EXPECT_TRUE(avatar->containerImageView().hasAnimations());  // popping in
+    driver.advance(1);
+    EXPECT_FALSE(avatar->containerImageView().hasAnimations());
+    EXPECT_FALSE(avatar->progressContainer().hasAnimations());
+    EXPECT_DOUBLE_EQ(avatar->progress(), 1.0);
+    EXPECT_EQ(avatar->progressLayer().strokeColor(), QColor(Qt::white));
+    EXPECT_TRUE(looksLike(avatar->containerImageView().image(), QColor(0x6A, 0xB7, 0xE8)));
+    EXPECT_TRUE(
+        driver.savePng(testing_support::outputPath(QStringLiteral("ring-avatar-loaded.png"))));
 }
 
 }  // namespace
