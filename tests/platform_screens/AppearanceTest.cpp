@@ -210,4 +210,15 @@ TEST_F(AppearanceTest, PoppedScreenLeavesTheStackAndIsReleased) {
     EXPECT_EQ(nav->topViewController()->navigationController(), nav.get());
 }
 
+TEST(KeyWindowLookupTest, AViewFindsTheKeyWindowItIsShownIn) {
+    KeyWindow first;
+    KeyWindow second;
+    auto root = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    second.setRootViewController(root);
+    first.setRootViewController(std::make_shared<ViewController>());
+    EXPECT_EQ(KeyWindow::containing(*root->topViewController()->view()), &second);
+    EXPECT_EQ(KeyWindow::containing(*first.rootViewController()->view()), &first);
+    EXPECT_EQ(KeyWindow::containing(*View::make()), nullptr);  // in no window
+}
+
 }  // namespace

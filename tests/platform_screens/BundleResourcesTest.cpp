@@ -240,6 +240,7 @@ TEST(BundleResourcesTest, MissingScenesAndNibsFailLoudly) {
          registry.instantiate(QStringLiteral("Login"), QStringLiteral("Register"))},
         {"no initial scene", registry.instantiateInitial(QStringLiteral("YFMain"))},
         {"unknown nib", registry.loadScreenNib(QStringLiteral("PKNormal"))},
+        {"unknown screen class", registry.makeScreen(QStringLiteral("MessagerViewController"))},
     };
     for (const Miss& miss : misses) {
         SCOPED_TRACE(miss.what);
@@ -250,6 +251,10 @@ TEST(BundleResourcesTest, MissingScenesAndNibsFailLoudly) {
     registry.registerViewNib(QStringLiteral("SearchCell"), [] { return View::make(); });
     EXPECT_TRUE(registry.loadViewNib(QStringLiteral("SearchCell")));
     EXPECT_FALSE(registry.loadViewNibAs<ViewController>(QStringLiteral("SearchCell")).value);
+    registry.registerScreenClass(QStringLiteral("Report"),
+                                 [] { return std::make_shared<ViewController>(); });
+    EXPECT_TRUE(registry.makeScreen(QStringLiteral("Report")));
+    EXPECT_FALSE(registry.loadScreenNib(QStringLiteral("Report")));  // a class is not a nib
     registry.reset();
 }
 

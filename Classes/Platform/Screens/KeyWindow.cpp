@@ -2,11 +2,19 @@
 
 #include <QPointer>
 
+#include <vector>
+
 namespace platform {
 
 namespace {
 
 KeyWindow* g_current = nullptr;
+
+// Every key window alive, for finding the one a view is in.
+std::vector<KeyWindow*>& liveWindows() {
+    static std::vector<KeyWindow*> windows;
+    return windows;
+}
 
 // A full-window layer that only its subviews take touches in.
 class PassThroughView : public View {
@@ -31,9 +39,11 @@ KeyWindow::KeyWindow(const QSizeF& size) : window_(size) {
     }
     container_->setBackgroundColor(Qt::black);
     window_.setRootView(container_);
+    liveWindows().push_back(this);
 }
 
 KeyWindow::~KeyWindow() {
+    std::erase(liveWindows(), this);
     if (g_current == this) {
         g_current = nullptr;
     }
@@ -44,6 +54,19 @@ KeyWindow::~KeyWindow() {
 
 KeyWindow* KeyWindow::current() {
     return g_current;
+}
+
+KeyWindow* KeyWindow::containing(const View& view) {
+    const Window* window = view.window();
+    if (!window) {
+        return nullptr;
+    }
+    for (KeyWindow* keyWindow : liveWindows()) {
+        if (&keyWindow->window_ == window) {
+            return keyWindow;
+        }
+    }
+    return nullptr;
 }
 
 void KeyWindow::makeKeyAndVisible() {

@@ -26,6 +26,9 @@ class KeyWindow {
 
     // The key window made visible last, or none.
     static KeyWindow* current();
+    // The live key window that shows `view`, or none when the view is in no
+    // key window.
+    static KeyWindow* containing(const View& view);
 
     Window& window() { return window_; }
     void makeKeyAndVisible();

@@ -135,6 +135,22 @@ Loaded<View> StoryboardRegistry::loadViewNib(const QString& name) {
     return {view, std::nullopt};
 }
 
+void StoryboardRegistry::registerScreenClass(const QString& className, ScreenFactory factory) {
+    screenClasses_.insert(className, std::move(factory));
+}
+
+Loaded<ViewController> StoryboardRegistry::makeScreen(const QString& className) {
+    const auto it = screenClasses_.constFind(className);
+    if (it == screenClasses_.constEnd() || !*it) {
+        return {nullptr, missing(QStringLiteral("screen class \"%1\"").arg(className))};
+    }
+    ViewController::Ptr screen = (*it)();
+    if (!screen) {
+        return {nullptr, missing(QStringLiteral("screen made by class \"%1\"").arg(className))};
+    }
+    return {screen, std::nullopt};
+}
+
 QList<QPair<QString, QString>> StoryboardRegistry::registeredScenes() const {
     QList<QPair<QString, QString>> out;
     for (auto it = scenes_.constBegin(); it != scenes_.constEnd(); ++it) {
@@ -152,6 +168,7 @@ void StoryboardRegistry::reset() {
     scenes_.clear();
     screenNibs_.clear();
     viewNibs_.clear();
+    screenClasses_.clear();
 }
 
 }  // namespace platform

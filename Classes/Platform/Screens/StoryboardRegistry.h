@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "Platform/Core/PlatformError.h"
-#include "Platform/Views/View.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Views/View.h"
 
 namespace platform {
 
@@ -26,7 +26,8 @@ struct Loaded {
 
 // Storyboards and nibs, built in code: a storyboard name with a scene
 // identifier (or its initial scene), or a nib name, maps to a factory that
-// builds the screen or the view (cell). The storyboard names come from the
+// builds the screen or the view (cell). Screens made in code without a nib
+// are registered by their class name. The storyboard names come from the
 // bundle ("storyboards.json"); their scenes are registered by the features.
 // Asking for a name that is not there fails loudly: the answer carries a
 // NotFound error and the miss is logged.
@@ -56,6 +57,10 @@ class StoryboardRegistry {
     Loaded<ViewController> loadScreenNib(const QString& name);
     Loaded<View> loadViewNib(const QString& name);
 
+    // Screens made in code by their plain initialiser, named after their class.
+    void registerScreenClass(const QString& className, ScreenFactory factory);
+    Loaded<ViewController> makeScreen(const QString& className);
+
     // Typed forms: the object must be of type T.
     template <typename T>
     Loaded<T> instantiateAs(const QString& storyboard, const QString& identifier) {
@@ -74,6 +79,7 @@ class StoryboardRegistry {
     // initial scene), screen nibs by name.
     QList<QPair<QString, QString>> registeredScenes() const;
     QStringList registeredScreenNibs() const { return screenNibs_.keys(); }
+    QStringList registeredScreenClasses() const { return screenClasses_.keys(); }
 
     // Drops every registration (tests); the bundle's names are read again.
     void reset();
@@ -99,6 +105,7 @@ class StoryboardRegistry {
     QHash<QString, ScreenFactory> scenes_;  // "storyboard/identifier"; "" for initial
     QHash<QString, ScreenFactory> screenNibs_;
     QHash<QString, ViewFactory> viewNibs_;
+    QHash<QString, ScreenFactory> screenClasses_;
 };
 
 }  // namespace platform
