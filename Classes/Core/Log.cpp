@@ -22,6 +22,7 @@ bool isSensitiveKey(const QString& key) {
         QStringLiteral("code"),        QStringLiteral("verify_code"),
         QStringLiteral("verifycode"),  QStringLiteral("salt"),
         QStringLiteral("client_no"),   QStringLiteral("x-uuid"),
+        QStringLiteral("client_id"),   QStringLiteral("oid"),
     };
     const QString lower = key.trimmed().toLower();
     if (exact.contains(lower)) {
