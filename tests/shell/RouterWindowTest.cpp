@@ -2,6 +2,7 @@
 
 #include <QUrlQuery>
 
+#include "DemoData.h"
 #include "Platform/Screens/TabBarController.h"
 #include "Platform/Screens/WebBrowserViewController.h"
 
@@ -153,7 +154,7 @@ TEST_F(RouterWindowTest, YfLinksReachTheLinkRouterOnlyFromPagesOfTheApiHost) {
         browser->webView().activateLink(QStringLiteral("yf://100001/1"));
         EXPECT_EQ(routed, c.routed);
         EXPECT_EQ(browser->webView().address(), shown);  // never loaded as a page
-        driver.advance(1.0);  // the presentation has finished
+        driver.advance(1.0);                             // the presentation has finished
         root->dismissViewController(false);
         ASSERT_EQ(root->presentedViewController(), nullptr);
     }
@@ -202,6 +203,27 @@ TEST_F(RouterWindowTest, WebPagesOpenOnlyForWebAddresses) {
     ASSERT_TRUE(settle([&] { return presentedBrowser() != nullptr; }));
     ASSERT_TRUE(pageShown(presentedBrowser()));
     EXPECT_EQ(presentedBrowser()->webView().title(), QStringLiteral("爱情秀"));
+}
+
+TEST_F(RouterWindowTest, DemoServiceServesThePushSettingsPageWithARoutableLink) {
+    ASSERT_GT(standin::installDemoData(service()), 0);
+    QStringList routed;
+    AppManager::share().setLinkRouter(
+        [&](platform::ViewController&, const QString& link) { routed.append(link); });
+    UsersManager::share().setUserOwner(member(QStringLiteral("10"), QStringLiteral("s1")));
+    EXPECT_FALSE(AppManager::share().transferAvoidDisturb(root.get()));
+    ASSERT_TRUE(settle([&] { return presentedBrowser() != nullptr; }));
+    WebBrowserViewController* browser = presentedBrowser();
+    ASSERT_TRUE(pageShown(browser));
+    EXPECT_EQ(browser->webView().title(), QStringLiteral("消息免打扰"));
+    ASSERT_TRUE(browser->webView().links().contains(QStringLiteral("yf://100300/1")));
+    browser->webView().activateLink(QStringLiteral("yf://100300/1"));
+    EXPECT_EQ(routed, QStringList{QStringLiteral("yf://100300/1")});
+
+    // The agreement page linked from it loads in the same browser.
+    browser->webView().activateLink(QStringLiteral("/m/users/agreement?code=velamor"));
+    ASSERT_TRUE(settle([&] { return browser->webView().title() == QStringLiteral("用户协议"); }));
+    EXPECT_TRUE(driver.savePng(testing_support::outputPath("shell-agreement-page.png")));
 }
 
 }  // namespace

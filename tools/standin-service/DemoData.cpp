@@ -50,14 +50,18 @@ int installRoutes(StandinService& service, const QString& folder, const QString&
         const QString route = it.key();
         const qsizetype space = route.indexOf(QLatin1Char(' '));
         QByteArray body;
-        if (it.value().isString()) {
-            QFile file(folder + QLatin1Char('/') + it.value().toString());
+        const QString bodyFile = it.value().isString() ? it.value().toString() : QString();
+        if (!bodyFile.isEmpty()) {
+            QFile file(folder + QLatin1Char('/') + bodyFile);
             if (file.open(QIODevice::ReadOnly))
                 body = file.readAll();
         } else {
             body = QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
         }
-        service.answer(route.left(space), route.mid(space + 1), Reply::json(body));
+        const Reply reply = bodyFile.endsWith(QLatin1String(".html"))
+                                ? Reply::text(body, QStringLiteral("text/html; charset=utf-8"))
+                                : Reply::json(body);
+        service.answer(route.left(space), route.mid(space + 1), reply);
     }
     return int(routes.size());
 }
