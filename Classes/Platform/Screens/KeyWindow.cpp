@@ -12,8 +12,8 @@ KeyWindow* g_current = nullptr;
 
 // Every key window alive, for finding the one a view is in.
 std::vector<KeyWindow*>& liveWindows() {
-    static std::vector<KeyWindow*> windows;
-    return windows;
+    static auto* windows = new std::vector<KeyWindow*>();  // outlives every window
+    return *windows;
 }
 
 // A full-window layer that only its subviews take touches in.
