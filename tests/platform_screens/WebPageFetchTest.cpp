@@ -49,4 +49,19 @@ TEST_F(WebPageFetchTest, PageComesThroughAPlainGetAndAMissingPageFails) {
     EXPECT_FALSE(web->isLoading());
 }
 
+TEST_F(WebPageFetchTest, AFailedPageIsReportedWithoutItsQuery) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/users/push_config/"),
+                     Reply::text("gone", "text/plain", 404));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() +
+                          QStringLiteral("/m/users/push_config/?payment_type=apple&sid=S3cr3t")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !outcome.failures.empty(); }));
+    const QString description = outcome.failures[0].description;
+    EXPECT_FALSE(description.contains(QLatin1String("S3cr3t"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QLatin1String("/m/users/push_config/")));
+    EXPECT_TRUE(description.contains(QLatin1String("404")));
+}
+
 }  // namespace

@@ -120,6 +120,16 @@ void WebView::loadRequest(const QUrl& url) {
     fetch(address);
 }
 
+namespace {
+
+// Page addresses in messages: queries may carry session ids, which must not
+// reach a log.
+QString withoutQuery(const QUrl& url) {
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+}  // namespace
+
 void WebView::fetch(const QString& address) {
     const QUrl url(address);
     stopLoading();
@@ -133,7 +143,7 @@ void WebView::fetch(const QString& address) {
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly)) {
             fail(PlatformError::make(PlatformError::Kind::NotFound,
-                                     QStringLiteral("cannot open %1").arg(url.toString())));
+                                     QStringLiteral("cannot open %1").arg(withoutQuery(url))));
             return;
         }
         show(QString::fromUtf8(file.readAll()), address);
@@ -142,7 +152,7 @@ void WebView::fetch(const QString& address) {
     }
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
-                                 QStringLiteral("unsupported address %1").arg(address)));
+                                 QStringLiteral("unsupported address %1").arg(withoutQuery(url))));
         return;
     }
     if (!network_) {
@@ -161,7 +171,13 @@ void WebView::fetch(const QString& address) {
         QNetworkReply* reply = std::exchange(reply_, nullptr);
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
-            fail(PlatformError::make(PlatformError::Kind::Network, reply->errorString()));
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            fail(PlatformError::make(
+                PlatformError::Kind::Network,
+                QStringLiteral("cannot load %1 (%2)")
+                    .arg(withoutQuery(reply->url()),
+                         status ? QStringLiteral("HTTP %1").arg(status)
+                                : QStringLiteral("network error %1").arg(int(reply->error())))));
             return;
         }
         show(QString::fromUtf8(reply->readAll()), reply->url().toString(QUrl::FullyEncoded));
