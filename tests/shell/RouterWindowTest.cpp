@@ -28,10 +28,13 @@ class RouterWindowTest : public RouterTest {
         return presented ? dynamic_cast<WebBrowserViewController*>(presented->topViewController())
                          : nullptr;
     }
+    // The page has loaded and the presentation has finished.
     bool pageShown(WebBrowserViewController* browser) {
-        return settle([&] {
+        const bool shown = settle([&] {
             return !browser->webView().isLoading() && !browser->webView().address().isEmpty();
         });
+        driver.advance(1.0);
+        return shown;
     }
 };
 
