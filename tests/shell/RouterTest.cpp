@@ -3,6 +3,7 @@
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/TabBar.h"
 #include "Platform/Screens/TabBarController.h"
+#include "Platform/Services/Reachability.h"
 
 using platform::NavigationController;
 using platform::PlatformError;
@@ -302,6 +303,22 @@ TEST_F(RouterTest, DeviceModelNamesTheMachineAndLeavesAnUnknownOneAsItIs) {
         AppConfig::instance().setValue(QStringLiteral("device/machine"), QLatin1String(machine));
         EXPECT_EQ(AppManager::getCurrentDeviceModel(), QString::fromUtf8(name));
     }
+}
+
+TEST_F(RouterTest, ConnectionIsUnavailableOnlyWhenTheNetworkIsNotReachable) {
+    using platform::Reachability;
+    const std::pair<Reachability::Status, bool> cases[] = {
+        {Reachability::Status::NotReachable, false},
+        {Reachability::Status::ReachableViaWiFi, true},
+        {Reachability::Status::ReachableViaWWAN, true},
+        {Reachability::Status::Unknown, true},
+    };
+    for (const auto& [status, available] : cases) {
+        SCOPED_TRACE(int(status));
+        Reachability::setSimulatedStatus(status);
+        EXPECT_EQ(AppManager::share().isConnectionAvailable(), available);
+    }
+    Reachability::setSimulatedStatus(std::nullopt);
 }
 
 TEST_F(RouterTest, BarLooksSetTheirColoursAndTranslucency) {
