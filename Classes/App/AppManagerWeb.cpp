@@ -20,7 +20,8 @@ bool isWebScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
-// The address as a web address, or the error that refuses it.
+// None for a web address (http or https, with a host); else the error that
+// refuses it.
 std::optional<PlatformError> refusal(const QUrl& url) {
     if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
         return std::nullopt;
