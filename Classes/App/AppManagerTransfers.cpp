@@ -171,9 +171,10 @@ AppManager::Result AppManager::transferMessageUser(NavigationController* nav,
     return push(nav, nib("MessageUser"));
 }
 
-AppManager::Result AppManager::transferPhotoBrowser(NavigationController* nav,
-                                                    const QList<PagerPhoto>& photos, quint64 index,
-                                                    bool enableGrid, bool startOnGrid) {
+namespace {
+
+// The pager's look for a member's photos and for one's own album.
+PhotoPagerOptions pagerOptions(bool enableGrid, bool startOnGrid, bool isMyAlbum) {
     PhotoPagerOptions options;
     options.displayActionButton = true;
     options.displayNavArrows = false;
@@ -183,7 +184,13 @@ AppManager::Result AppManager::transferPhotoBrowser(NavigationController* nav,
     options.enableGrid = enableGrid;
     options.startOnGrid = startOnGrid;
     options.enableSwipeToDismiss = true;
-    options.isMyAlbum = false;
+    options.isMyAlbum = isMyAlbum;
+    return options;
+}
+
+AppManager::Result pushPhotoPager(platform::NavigationController* nav,
+                                  const QList<PagerPhoto>& photos, quint64 index,
+                                  const PhotoPagerOptions& options) {
     return pushAs<PhotoPagerRouteTarget>(nav, plain("AlbumPhotoPager"),
                                          [&](PhotoPagerRouteTarget& pager) {
                                              pager.setPhotos(photos);
@@ -192,24 +199,17 @@ AppManager::Result AppManager::transferPhotoBrowser(NavigationController* nav,
                                          });
 }
 
+}  // namespace
+
+AppManager::Result AppManager::transferPhotoBrowser(NavigationController* nav,
+                                                    const QList<PagerPhoto>& photos, quint64 index,
+                                                    bool enableGrid, bool startOnGrid) {
+    return pushPhotoPager(nav, photos, index, pagerOptions(enableGrid, startOnGrid, false));
+}
+
 AppManager::Result AppManager::transferAlbumBrowser(NavigationController* nav,
                                                     const QList<PagerPhoto>& photos) {
-    PhotoPagerOptions options;
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = false;
-    options.zoomPhotosToFill = true;
-    options.enableGrid = true;
-    options.startOnGrid = true;
-    options.enableSwipeToDismiss = true;
-    options.isMyAlbum = true;
-    return pushAs<PhotoPagerRouteTarget>(nav, plain("AlbumPhotoPager"),
-                                         [&](PhotoPagerRouteTarget& pager) {
-                                             pager.setPhotos(photos);
-                                             pager.setOptions(options);
-                                             pager.setCurrentPhotoIndex(0);
-                                         });
+    return pushPhotoPager(nav, photos, 0, pagerOptions(true, true, true));
 }
 
 AppManager::Result AppManager::transferFollowersMe(NavigationController* nav, int followersCount) {
