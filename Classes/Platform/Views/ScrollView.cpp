@@ -164,6 +164,24 @@ void ScrollView::flashScrollIndicators() {
     updateIndicators(true, 1.0);
 }
 
+namespace {
+
+QColor indicatorColour(ScrollView::IndicatorStyle style) {
+    return style == ScrollView::IndicatorStyle::White ? QColor(255, 255, 255, 180)
+                                                      : QColor(0, 0, 0, 90);
+}
+
+}  // namespace
+
+void ScrollView::setIndicatorStyle(IndicatorStyle style) {
+    indicatorStyle_ = style;
+    for (View* indicator : {verticalIndicator_.get(), horizontalIndicator_.get()}) {
+        if (indicator != nullptr) {
+            indicator->setBackgroundColor(indicatorColour(style));
+        }
+    }
+}
+
 void ScrollView::placeIndicator(std::shared_ptr<View>& indicator, bool vertical, bool wanted) {
     const QRectF b = bounds();
     const double visible = vertical ? b.height() : b.width();
@@ -178,7 +196,7 @@ void ScrollView::placeIndicator(std::shared_ptr<View>& indicator, bool vertical,
     }
     if (!indicator) {
         indicator = View::make<View>();
-        indicator->setBackgroundColor(QColor(0, 0, 0, 90));
+        indicator->setBackgroundColor(indicatorColour(indicatorStyle_));
         indicator->setCornerRadius(kIndicatorWidth / 2);
         indicator->setUserInteractionEnabled(false);
         indicator->setAlpha(0);

@@ -70,6 +70,10 @@ class ScrollView : public View {
     void setScrollIndicatorInsets(const EdgeInsets& insets);
     // Shows the indicators for a moment (where the content can scroll).
     void flashScrollIndicators();
+    // The indicators' colour: Default and Black a dark grey, White a light one.
+    enum class IndicatorStyle { Default, Black, White };
+    IndicatorStyle indicatorStyle() const { return indicatorStyle_; }
+    void setIndicatorStyle(IndicatorStyle style);
     // The indicator views (null until first shown); alpha 0 while hidden.
     View* verticalScrollIndicator() const { return verticalIndicator_.get(); }
     View* horizontalScrollIndicator() const { return horizontalIndicator_.get(); }
@@ -168,6 +172,7 @@ class ScrollView : public View {
     EdgeInsets automaticInsets_;
     std::shared_ptr<View> verticalIndicator_;
     std::shared_ptr<View> horizontalIndicator_;
+    IndicatorStyle indicatorStyle_ = IndicatorStyle::Default;
     bool indicatorsShown_ = false;
     std::shared_ptr<Timer> indicatorFade_;
     std::shared_ptr<RefreshControl> refreshControl_;
