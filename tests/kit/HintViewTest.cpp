@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
@@ -180,6 +182,21 @@ TEST_F(HintViewTest, SwipingToTheSecondOfThreePagesShowsItsTitle) {
     card->changePage(card->pageControl());
     EXPECT_EQ(scroll.contentOffset(), QPointF(0, 0));
     EXPECT_EQ(card->labelTitle().text(), QStringLiteral("标题1"));
+}
+
+TEST_F(HintViewTest, AFingerSwipesToTheNextPageAndItsTitle) {
+    platform::Window window;
+    window.rootView()->addSubview(screen);
+    platform::TouchDriver finger(window);
+    auto card = addCard({QStringLiteral("t:一"), QStringLiteral("t:二"), QStringLiteral("t:三")});
+    card->show();
+    advance(0.31);
+    finger.drag(QPointF(250, 480), QPointF(150, 480), 0.1, 8);
+    platform::TouchDriver::wait(1);
+    const double W = card->scrollViewPages().bounds().width();
+    EXPECT_EQ(card->scrollViewPages().contentOffset(), QPointF(W, 0));
+    EXPECT_EQ(card->pageControl().currentPage(), 1);
+    EXPECT_EQ(card->labelTitle().text(), QStringLiteral("标题2"));
 }
 
 TEST_F(HintViewTest, ShownForFiveSecondsButDismissedAfterTwoEndsOnce) {
