@@ -7,6 +7,7 @@
 
 #include "Platform/Animation/Interpolation.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "UIExtensions/Animation/Animations.h"
 #include "UIExtensions/UIView/UIViewAnimation.h"
@@ -220,6 +221,21 @@ TEST_F(ViewAnimationTest, ClassMovesZoomsAndPressesEndWhereTheyShould) {
         EXPECT_NEAR(Interpolation::decompose(view->presentation().transform).sx, c.scale, 1e-9);
         EXPECT_DOUBLE_EQ(view->presentation().opacity, c.alpha);
     }
+}
+
+TEST_F(ViewAnimationTest, BackgroundPatternIsTheImageStretchedToTheFrameAndRepeated) {
+    view->setFrame(QRectF(0, 0, 30, 20));
+    Animations::background(*view, QStringLiteral("__background_gray"));
+    const platform::Image& pattern = view->backgroundPattern();
+    ASSERT_FALSE(pattern.isNull());
+    EXPECT_EQ(pattern.size(), QSizeF(30, 20));
+
+    // Grown to twice its width, the view shows the pattern twice.
+    view->setFrame(QRectF(0, 0, 60, 20));
+    const QImage shown = platform::Renderer::render(*view, 1);
+    const QImage tile = pattern.bitmap().scaled(30, 20);
+    EXPECT_EQ(shown.pixelColor(5, 10), shown.pixelColor(35, 10));
+    EXPECT_EQ(shown.pixelColor(5, 10).rgb(), tile.pixelColor(5, 10).rgb());
 }
 
 TEST_F(ViewAnimationTest, ShadowTypesGiveTheirPaths) {

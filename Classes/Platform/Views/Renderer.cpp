@@ -206,7 +206,12 @@ void Renderer::drawContents(QPainter& painter, View& view, double opacity) {
         painter.setClipPath(*view.maskPath(), Qt::IntersectClip);
     }
     painter.setOpacity(opacity);
-    if (state.backgroundColor.isValid() && state.backgroundColor.alpha() > 0) {
+    if (const Image& pattern = view.backgroundPattern(); !pattern.isNull()) {
+        QBrush tiles(pattern.bitmap());
+        tiles.setTransform(QTransform::fromScale(1 / pattern.scale(), 1 / pattern.scale()) *
+                           QTransform::fromTranslate(bounds.x(), bounds.y()));
+        painter.fillPath(shape, tiles);
+    } else if (state.backgroundColor.isValid() && state.backgroundColor.alpha() > 0) {
         if (radius > 0) {
             painter.fillPath(shape, state.backgroundColor);
         } else {

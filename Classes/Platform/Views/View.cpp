@@ -140,6 +140,11 @@ void View::setBackgroundColor(const QColor& color) {
     setNeedsDisplay();
 }
 
+void View::setBackgroundPattern(const Image& pattern) {
+    backgroundPattern_ = pattern;
+    setNeedsDisplay();
+}
+
 void View::animateChange(const QString& keyPath, const QVariant& from, const QVariant& to) {
     if (AnimationTransaction* transaction = AnimationTransaction::current()) {
         transaction->animate(*this, keyPath, from, to);

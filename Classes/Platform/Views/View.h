@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Platform/Animation/AnimationOptions.h"
+#include "Platform/Views/Image.h"
 #include "Platform/Views/LayerState.h"
 
 class QPainter;
@@ -98,6 +99,10 @@ class View : public std::enable_shared_from_this<View> {
     void setHidden(bool hidden);
     QColor backgroundColor() const { return model_.backgroundColor; }
     void setBackgroundColor(const QColor& color);
+    // A picture repeated over the background from the bounds' origin, drawn
+    // in place of the background colour (a null image: the colour).
+    const Image& backgroundPattern() const { return backgroundPattern_; }
+    void setBackgroundPattern(const Image& pattern);
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips);
     double cornerRadius() const { return cornerRadius_; }
@@ -266,6 +271,7 @@ class View : public std::enable_shared_from_this<View> {
     LayerState model_;
     QPointF anchorPoint_{0.5, 0.5};
     bool hidden_ = false;
+    Image backgroundPattern_;
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;

@@ -1,9 +1,14 @@
 #include "UIExtensions/Animation/Animations.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
 #include <cmath>
+
+#include "Platform/Core/Bundle.h"
+#include "Platform/Screens/Screen.h"
 
 using platform::View;
 
@@ -82,6 +87,23 @@ void Animations::frameAndShadow(View& view) {
     view.setShadowOffset(QSizeF(1, 3));
     view.setShadowRadius(5);
     view.setClipsToBounds(false);
+}
+
+void Animations::background(View& view, const QString& imageName) {
+    const double scale = platform::Screen::scale();
+    const QSize pixels = (view.frame().size() * scale).toSize();
+    if (pixels.isEmpty()) {
+        return;
+    }
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        platform::Bundle::image(imageName).draw(painter,
+                                                QRectF(QPointF(0, 0), view.bounds().size()));
+    }
+    view.setBackgroundPattern(platform::Image(picture, scale));
 }
 
 void Animations::roundedCorners(View& view) {

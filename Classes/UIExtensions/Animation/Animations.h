@@ -7,8 +7,8 @@
 #include "Platform/Views/View.h"
 
 // Class operations that zoom, press, fade, move or turn a view with the
-// platform's default curve and no delay, and three that set up a frame,
-// rounded corners and shadows.
+// platform's default curve and no delay, and four that set up a frame,
+// rounded corners, shadows and a background pattern.
 //
 // Nothing waits: a caller that needs to act once an animation is over passes
 // `then`, which is called once on the main queue when it ends (run to its end
@@ -38,6 +38,9 @@ class Animations {
     // A white border 5 wide and a black shadow (0.8, offset (1, 3), radius 5);
     // the view stops clipping.
     static void frameAndShadow(platform::View& view);
+    // The named image, stretched over the view's bounds in a picture of the
+    // view's frame size, becomes the view's repeating background pattern.
+    static void background(platform::View& view, const QString& imageName);
     // Corner radius 5, clipping to it.
     static void roundedCorners(platform::View& view);
     // "Trapezoidal", "Elliptical" or "Curl" shadows under the view; any other
