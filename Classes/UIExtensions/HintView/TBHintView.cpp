@@ -226,9 +226,6 @@ void TBHintView::show() {
 }
 
 void TBHintView::show(double seconds) {
-    if (dismissTimer_) {
-        dismissTimer_->invalidate();
-    }
     std::weak_ptr<View> weak = weak_from_this();
     dismissTimer_ = platform::Timer::scheduled(seconds, false, [weak](platform::Timer&) {
         if (auto self = std::static_pointer_cast<TBHintView>(weak.lock())) {
