@@ -105,6 +105,7 @@ TEST_F(AnimationFactoryTest, EveryAnimationCarriesItsNameTypeAndTiming) {
         EXPECT_FALSE(c.animation->isRemovedOnCompletion());
         EXPECT_EQ(c.animation->delegate(), &factory);
         EXPECT_FALSE(c.animation->isRunning());
+        EXPECT_EQ(c.animation->value(kSEAnimationKeyDelegate), nullptr);  // none was given
     }
     EXPECT_EQ(factory.moveFrom({0, 0}, {1, 1}, 1), nullptr);
     EXPECT_EQ(factory.moveAlongPath(QPainterPath(), 1), nullptr);
@@ -149,6 +150,10 @@ TEST_F(AnimationFactoryTest, ExitCutShortStillHidesTheViewAndTellsTheStopOnce) {
                                      hiddenAtStop = v.isHidden();
                                  }};
     SE::animationSlideOutWithDirection(*view, 2, *boundary, 0.3, observer);
+    const auto stored = view->animationForKey(kSEAnimationSlideOut);
+    EXPECT_NE(stored->value(kSEAnimationKeyDelegate), nullptr);
+    EXPECT_NE(stored->value(kSEAnimationKeyStartSelector), nullptr);
+    EXPECT_NE(stored->value(kSEAnimationKeyStopSelector), nullptr);
     advance(0.1);
     EXPECT_EQ(starts, 1);
     view->removeAllAnimations();  // cut short

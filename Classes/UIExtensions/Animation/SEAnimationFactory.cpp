@@ -60,6 +60,9 @@ void SEAnimationFactory::prepare(Animation& animation, View& view, const QString
 }
 
 void SEAnimationFactory::observe(Animation& animation, const SEAnimationObserver& observer) {
+    if (!observer.onStart && !observer.onStop) {
+        return;  // nobody to tell
+    }
     animation.setValue(kSEAnimationKeyDelegate, observer.owner);
     if (observer.onStart) {
         animation.setValue(kSEAnimationKeyStartSelector, observer.onStart);
