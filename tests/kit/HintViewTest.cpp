@@ -64,6 +64,19 @@ struct Pages : TBHintViewDataSource, TBHintViewDelegate {
     void dismissedHintView(TBHintView&) override { ++dismissed; }
 };
 
+// The page views of a card (its pages view also holds the scroll indicators).
+std::vector<View::Ptr> pageViews(TBHintView& card) {
+    std::vector<View::Ptr> pages;
+    auto& scroll = card.scrollViewPages();
+    for (const auto& view : scroll.subviews()) {
+        if (view.get() != scroll.horizontalScrollIndicator() &&
+            view.get() != scroll.verticalScrollIndicator()) {
+            pages.push_back(view);
+        }
+    }
+    return pages;
+}
+
 class HintViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,7 +153,7 @@ TEST_F(HintViewTest, EachPageTakesTextThenImageThenView) {
     auto card = addCard(
         {QStringLiteral("t:文字"), QStringLiteral("i"), QStringLiteral("v"), QStringLiteral("")});
     card->show();
-    const auto& pages = card->scrollViewPages().subviews();
+    const auto pages = pageViews(*card);
     ASSERT_EQ(pages.size(), 3u);  // the last page stays empty
     auto* label = dynamic_cast<platform::Label*>(pages[0].get());
     ASSERT_NE(label, nullptr);
@@ -169,7 +182,11 @@ TEST_F(HintViewTest, SwipingToTheSecondOfThreePagesShowsItsTitle) {
     const double W = scroll.bounds().width();
     EXPECT_EQ(scroll.contentSize().width(), 3 * W);
     EXPECT_TRUE(scroll.isPagingEnabled());
-    EXPECT_TRUE(scroll.areScrollIndicatorsVisible());  // flashed once
+    // The indicators flash once, white, over the pages.
+    ASSERT_NE(scroll.horizontalScrollIndicator(), nullptr);
+    EXPECT_GT(scroll.horizontalScrollIndicator()->alpha(), 0);
+    EXPECT_GT(scroll.horizontalScrollIndicator()->backgroundColor().lightness(), 200);
+    EXPECT_EQ(scroll.subviews().back().get(), scroll.horizontalScrollIndicator());
     EXPECT_EQ(card->labelTitle().text(), QStringLiteral("标题1"));
 
     scroll.setContentOffset(QPointF(W * 1.4, 0));
@@ -307,10 +324,10 @@ TEST_F(HintViewTest, ADataSourceThatIsGoneIsNotAsked) {
         card->setDataSource(&shortLived);
         card->setDelegate(&shortLived);
         card->show();
-        EXPECT_EQ(card->scrollViewPages().subviews().size(), 2u);
+        EXPECT_EQ(pageViews(*card).size(), 2u);
     }
     card->show();  // builds nothing, asks nothing
-    EXPECT_TRUE(card->scrollViewPages().subviews().empty());
+    EXPECT_TRUE(pageViews(*card).empty());
     card->dismiss();
     advance(0.31);
     EXPECT_EQ(card->superview(), nullptr);

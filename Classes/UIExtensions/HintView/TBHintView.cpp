@@ -278,7 +278,10 @@ void TBHintView::startEntrance(const View& boundary, qint32 direction) {
 
 void TBHintView::buildPages() {
     for (const auto& page : std::vector<View::Ptr>(pages_->subviews())) {
-        page->removeFromSuperview();
+        if (page.get() != pages_->horizontalScrollIndicator() &&
+            page.get() != pages_->verticalScrollIndicator()) {
+            page->removeFromSuperview();
+        }
     }
     qCDebug(lcUi) << " createPages -------------------------- ";
     TBHintViewDataSource* source = liveDataSource();
