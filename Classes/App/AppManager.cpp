@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 
+#include "App/NotifyManager.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
@@ -127,4 +128,11 @@ QString AppManager::idfaString() const {
 bool AppManager::isConnectionAvailable() const {
     using platform::Reachability;
     return Reachability::currentReachabilityStatus() != Reachability::Status::NotReachable;
+}
+
+void AppManager::setIsLogined(bool logined) {
+    isLogined_ = logined;
+    if (logined) {
+        NotifyManager::share().reset();
+    }
 }

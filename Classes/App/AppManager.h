@@ -47,7 +47,8 @@ class AppManager {
 
     // --- Flags ---
     bool isLogined() const { return isLogined_; }
-    void setIsLogined(bool logined) { isLogined_ = logined; }
+    // Every sign-in (true) empties the notices of the previous member.
+    void setIsLogined(bool logined);
     // Whether the tab frame's tick may show the next bottom notice card.
     bool isShowBottomView() const { return isShowBottomView_; }
     void setIsShowBottomView(bool show) { isShowBottomView_ = show; }
@@ -148,6 +149,11 @@ class AppManager {
     // The in-app router of "yf://" links (screen to open from, link).
     using LinkRouter = std::function<void(ViewController& screen, const QString& link)>;
     void setLinkRouter(LinkRouter router) { linkRouter_ = std::move(router); }
+
+    // True while a member is signed in. Every sign-in (true) empties the
+    // notices of the previous member.
+    bool isLogined() const { return isLogined_; }
+    void setIsLogined(bool logined);
 
     AppManager(const AppManager&) = delete;
     AppManager& operator=(const AppManager&) = delete;
