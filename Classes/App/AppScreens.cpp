@@ -1,9 +1,11 @@
 #include "App/AppScreens.h"
 
+#include "App/TopViewCell.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
+#include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -19,6 +21,8 @@ void registerAll() {
     wireSession();
     UserCenterUpdateNickName::registerNib();
     OptionsPanelView2::registerNib();
+    TopViewCell::registerNib();
+    UserDetailBottomView::registerNib();
 }
 
 }  // namespace AppScreens

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "Platform/Core/Application.h"
-#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Services/PushService.h"
 #include "TestSupport.h"
 
@@ -199,3 +199,32 @@ TEST_F(ApplicationTest, HidingAndShowingTheWindowMovesTheAppToAndFromTheBackgrou
 }
 
 }  // namespace
+
+// Only the settings address leaves the app on the desktop; opening it is
+// recorded and announced, anything else is refused and not recorded.
+TEST_F(ApplicationTest, OpensOnlyTheSettingsAddress) {
+    QList<QUrl> announced;
+    auto connection = QObject::connect(&app(), &Application::urlOpened,
+                                       [&](const QUrl& url) { announced.append(url); });
+    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsURLString));
+    struct Case {
+        const char* name;
+        QUrl url;
+        bool opens;
+    } cases[] = {
+        {"settings", settings, true},
+        {"web page", QUrl(QStringLiteral("https://example.com/")), false},
+        {"empty", QUrl(), false},
+        {"other scheme", QUrl(QStringLiteral("tel:10086")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app().canOpenURL(c.url), c.opens);
+        EXPECT_EQ(app().openURL(c.url), c.opens);
+    }
+    EXPECT_EQ(app().openedURLs(), QList<QUrl>{settings});
+    EXPECT_EQ(announced, QList<QUrl>{settings});
+    QObject::disconnect(connection);
+    app().reset();
+    EXPECT_TRUE(app().openedURLs().isEmpty());
+}

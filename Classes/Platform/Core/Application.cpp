@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 
+#include "Core/Log.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Services/PushService.h"
-#include "Core/Log.h"
 
 namespace platform {
 
@@ -247,7 +247,21 @@ void Application::reset() {
     settings_ = {};
     deviceToken_.clear();
     statusBarStyle_ = StatusBarStyle::Default;
+    openedUrls_.clear();
     ++generation_;
+}
+
+bool Application::canOpenURL(const QUrl& url) const {
+    return url.isValid() && url == QUrl(QString::fromLatin1(kOpenSettingsURLString));
+}
+
+bool Application::openURL(const QUrl& url) {
+    if (!canOpenURL(url)) {
+        return false;
+    }
+    openedUrls_.append(url);
+    Q_EMIT urlOpened(url);
+    return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -87,6 +88,15 @@ class Application : public QObject {
     void receiveRemoteNotification(const QVariantMap& userInfo,
                                    std::function<void(BackgroundFetchResult)> completion = {});
 
+    // The address of the app's own page in the system settings.
+    static constexpr const char* kOpenSettingsURLString = "app-settings:";
+    // Addresses that leave the app. The desktop has no settings app: the
+    // settings address is the only one it can open, and opening it records
+    // the address (openedURLs) and tells urlOpened; nothing else happens.
+    bool canOpenURL(const QUrl& url) const;
+    bool openURL(const QUrl& url);
+    QList<QUrl> openedURLs() const { return openedUrls_; }
+
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
 
@@ -96,6 +106,7 @@ class Application : public QObject {
   Q_SIGNALS:
     void stateChanged(platform::Application::State state);
     void badgeNumberChanged(int number);
+    void urlOpened(const QUrl& url);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +126,7 @@ class Application : public QObject {
     NotificationTypes settings_;
     QByteArray deviceToken_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    QList<QUrl> openedUrls_;
     quint64 generation_ = 0;  // drops answers that arrive after reset()
 };
 
