@@ -1,0 +1,106 @@
+#include "App/NoticeCardPage.h"
+
+#include <QTextDocumentFragment>
+
+#include "App/NoticeAvatar.h"
+#include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Views/Accessibility.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/TextBlock.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr double kAnswerGap = 115;  // from the first button's left edge to the second's
+
+}  // namespace
+
+QString NoticeCardPage::plainQuestion(const QString& question) {
+    // Qt's HTML reader builds a document without fetching anything.
+    return QTextDocumentFragment::fromHtml(question)
+        .toPlainText()
+        .remove(QChar::ObjectReplacementCharacter)
+        .trimmed();
+}
+
+NoticeCardPage::Layout NoticeCardPage::layout(double screenWidth, const QString& questionText) {
+    Layout l;
+    l.question = TextBlock::measure(questionText, Font::systemFont(12),
+                                    QSizeF(screenWidth - 140, 10000), LineBreakMode::WordWrap);
+    const float t = static_cast<float>(l.question.height() + 2);
+    l.top = t < 36 ? 6 : 0;
+    l.icon = QRectF(74, l.top + 4, 14, 18);
+    l.questionFrame = QRectF(90, l.top - 5, l.question.width() + 18, double(t) + 20);
+    l.avatar = QRectF(2, 5, 68, 68);
+    const double x1 = screenWidth < 375 ? screenWidth / 3 - 20 : screenWidth / 3;
+    l.firstAnswer = QRectF(x1, 45, 90, 22);
+    l.secondAnswer = QRectF(x1 + kAnswerGap, 45, 90, 22);
+    return l;
+}
+
+NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
+    : View(QRectF(0, 0, 220, 100)) {
+    setBackgroundColor(Qt::transparent);
+    setUserInteractionEnabled(true);
+    const QString text = plainQuestion(notice.question);
+    const Layout l = layout(screenWidth, text);
+
+    icon_ = View::make<ImageView>(l.icon);
+    icon_->setImage(Image::named(QStringLiteral("push03")));
+
+    question_ = View::make<Label>(l.questionFrame);
+    question_->setText(text);
+    question_->setTextColor(Qt::white);
+    question_->setFont(Font::named(QStringLiteral("Helvetica Neue"), 11));
+    question_->setTextAlignment(TextAlignment::Justified);
+    question_->setNumberOfLines(0);
+
+    avatar_ = View::make<ImageView>(l.avatar);
+    avatar_->setContentMode(ContentMode::ScaleAspectFill);
+    avatar_->setCornerRadius(34);
+    avatar_->setClipsToBounds(true);
+    avatar_->setUserInteractionEnabled(true);
+    Accessibility::setIdentifier(*avatar_, QStringLiteral("card.avatar"));
+    NoticeAvatar::show(avatar_, notice.avatar);
+    avatar_->addGestureRecognizer(TapGestureRecognizer::make([this](GestureRecognizer&) {
+        if (onTapUser) {
+            onTapUser();
+        }
+    }));
+
+    first_ = answerButton(l.firstAnswer, notice.first_answer, QColor(170, 170, 170));
+    Accessibility::setIdentifier(*first_, QStringLiteral("card.answer1"));
+    first_->addTarget(ControlEventTouchUpInside, [this](Control&) {
+        if (onClickbuttonAnswer1) {
+            onClickbuttonAnswer1();
+        }
+    });
+    second_ = answerButton(l.secondAnswer, notice.second_answer, QColor(241, 45, 121));
+    Accessibility::setIdentifier(*second_, QStringLiteral("card.answer2"));
+    second_->addTarget(ControlEventTouchUpInside, [this](Control&) {
+        if (onClickbuttonAnswer2) {
+            onClickbuttonAnswer2();
+        }
+    });
+
+    for (const View::Ptr& view : {View::Ptr(icon_), View::Ptr(question_), View::Ptr(avatar_),
+                                  View::Ptr(first_), View::Ptr(second_)}) {
+        addSubview(view);
+    }
+}
+
+std::shared_ptr<Button> NoticeCardPage::answerButton(const QRectF& frame, const QString& title,
+                                                     const QColor& background) {
+    auto button = View::make<Button>(frame);
+    button->setTitle(title, ControlStateNormal);
+    button->setTitleColor(Qt::white, ControlStateNormal);
+    button->setTitleColor(Qt::white, ControlStateHighlighted);
+    button->titleLabel()->setFont(Font::named(QStringLiteral("HelveticaNeue-Light"), 14));
+    button->setBackgroundColor(background);
+    button->setCornerRadius(4);
+    return button;
+}

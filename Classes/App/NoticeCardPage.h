@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "Models/Notices/CustomNotifies.h"
+#include "Platform/Views/View.h"
+
+namespace platform {
+class Button;
+class ImageView;
+class Label;
+}  // namespace platform
+
+// The page of the notice card for one question notice: the other member's
+// round avatar, the question with a bell, and two answer buttons. The
+// question is shown as plain text (markup is read only for its text and line
+// breaks; nothing is loaded, nothing in it is tappable). Positions follow the
+// screen's width and the question's measured height.
+//
+// The page only reports its taps; its owner (the notice card) acts on them.
+// Main thread only.
+class NoticeCardPage : public platform::View {
+  public:
+    struct Layout {
+        QSizeF question;  // the question measured in the system font of 12
+        double top = 0;
+        QRectF icon;
+        QRectF questionFrame;
+        QRectF avatar;
+        QRectF firstAnswer;
+        QRectF secondAnswer;
+    };
+
+    // Where everything goes on a screen `screenWidth` wide.
+    static Layout layout(double screenWidth, const QString& questionText);
+    // The question's text without markup.
+    static QString plainQuestion(const QString& question);
+
+    NoticeCardPage(const CustomNotifies& notice, double screenWidth);
+
+    std::function<void()> onTapUser;
+    std::function<void()> onClickbuttonAnswer1;
+    std::function<void()> onClickbuttonAnswer2;
+
+    platform::ImageView* avatarView() const { return avatar_.get(); }
+    platform::Label* questionLabel() const { return question_.get(); }
+    platform::Button* firstAnswerButton() const { return first_.get(); }
+    platform::Button* secondAnswerButton() const { return second_.get(); }
+    platform::ImageView* iconView() const { return icon_.get(); }
+
+  private:
+    std::shared_ptr<platform::Button> answerButton(const QRectF& frame, const QString& title,
+                                                   const QColor& background);
+
+    std::shared_ptr<platform::ImageView> icon_;
+    std::shared_ptr<platform::Label> question_;
+    std::shared_ptr<platform::ImageView> avatar_;
+    std::shared_ptr<platform::Button> first_;
+    std::shared_ptr<platform::Button> second_;
+};

@@ -1,0 +1,196 @@
+#include "NoticesFixture.h"
+
+#include "App/NoticeCardPage.h"
+#include "App/PopBottomView.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
+
+using namespace platform;
+
+namespace {
+
+class FinishRecorder : public notifyDelegate {
+  public:
+    void onPopFinished(int answer) override { answers.append(answer); }
+    QList<int> answers;
+};
+
+CustomNotifies questionNotice(const QString& question) {
+    CustomNotifies notice;
+    notice.uid = QStringLiteral("20002");
+    notice.avatar = QStringLiteral("/avatars/2.png");
+    notice.nickname = QStringLiteral("小雨");
+    notice.question = question;
+    notice.first_answer = QStringLiteral("宅在家里");
+    notice.second_answer = QStringLiteral("出去走走");
+    notice.type = NotifyTypeQuestionCard;
+    return notice;
+}
+
+// What reached the service apart from the avatar's download.
+QList<standin::RecordedRequest> calls(const standin::StandinService& service) {
+    QList<standin::RecordedRequest> found;
+    for (const auto& request : service.requests()) {
+        if (!request.path.startsWith(QStringLiteral("/avatars/"))) {
+            found.append(request);
+        }
+    }
+    return found;
+}
+
+const QString kShortQuestion = QStringLiteral("周末一起看电影吗？");
+
+// The card's page on a dark strip at the bottom of the selected tab's screen.
+class NoticeCardTest : public NoticesTest {
+  protected:
+    void SetUp() override {
+        NoticesTest::SetUp();
+        StoryboardRegistry::shared().registerScreenNib(
+            QString::fromLatin1(NoticeRouting::kProfileNib),
+            [] { return std::make_shared<ViewController>(); });
+        tab = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        ASSERT_TRUE(driver.start(&delegate, tab));
+        NoticeRouting::install({.setMessagesBadge = {},
+                                .setTopWebViewVisible = {},
+                                .selectedNavigationController = [this] { return tab.get(); }});
+        signIn("1001");
+        service().answer("POST", "/api/messages/ring", standin::Reply::json(R"({"error":0})"));
+
+        owner = PopBottomView::infoHintView();
+        owner->setHintID(1);
+        owner->setFinishDelegate(&finished);
+        owner->addPageWithNotifies(questionNotice(kShortQuestion));
+        auto strip = View::make<View>(QRectF(0, 439, 320, 89));
+        strip->setBackgroundColor(QColor(0x40, 0x34, 0x3A, 217));
+        page = owner->viewForPage(0, 320);
+        ASSERT_NE(page, nullptr);
+        page->setFrame(QRectF(5, 0, 310, 81));
+        strip->addSubview(page);
+        tab->topViewController()->view()->addSubview(strip);
+    }
+    void TearDown() override {
+        StoryboardRegistry::shared().reset();
+        Application::shared().reset();
+        NoticesTest::TearDown();
+    }
+
+    ApplicationDelegate delegate;
+    ScreenDriver driver;
+    std::shared_ptr<NavigationController> tab;
+    FinishRecorder finished;
+    std::shared_ptr<PopBottomView> owner;
+    View::Ptr page;
+};
+
+}  // namespace
+
+// The answer buttons follow the screen's width.
+TEST(NoticeCardLayoutTest, AnswerButtonsFollowTheScreenWidth) {
+    struct Case {
+        double width;
+        double first;
+        double second;
+    } cases[] = {{320, 320.0 / 3 - 20, 320.0 / 3 + 95}, {375, 125, 240}, {414, 138, 253}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto l = NoticeCardPage::layout(c.width, kShortQuestion);
+        EXPECT_NEAR(l.firstAnswer.x(), c.first, 1e-9);
+        EXPECT_NEAR(l.secondAnswer.x(), c.second, 1e-9);
+        EXPECT_EQ(l.firstAnswer.y(), 45);
+        EXPECT_EQ(l.firstAnswer.size(), QSizeF(90, 22));
+        EXPECT_EQ(l.secondAnswer.size(), QSizeF(90, 22));
+        EXPECT_EQ(l.avatar, QRectF(2, 5, 68, 68));
+    }
+    EXPECT_NEAR(NoticeCardPage::layout(320, kShortQuestion).firstAnswer.x(), 86.67, 0.01);
+    EXPECT_NEAR(NoticeCardPage::layout(320, kShortQuestion).secondAnswer.x(), 201.67, 0.01);
+}
+
+// A question of one line starts 6 points lower than one of several lines;
+// the bell and the question move with it.
+TEST(NoticeCardLayoutTest, QuestionTopFollowsItsMeasuredHeight) {
+    const QString longQuestion = QStringLiteral(
+        "如果有一天你可以和喜欢的人去任何一个地方旅行，不用考虑时间和预算，你最想去哪里，"
+        "为什么？");
+    const auto one = NoticeCardPage::layout(320, kShortQuestion);
+    const auto several = NoticeCardPage::layout(320, longQuestion);
+    ASSERT_LT(one.question.height() + 2, 36);
+    ASSERT_GE(several.question.height() + 2, 36);
+    EXPECT_EQ(one.top, 6);
+    EXPECT_EQ(several.top, 0);
+    EXPECT_EQ(one.icon, QRectF(74, 10, 14, 18));
+    EXPECT_EQ(several.icon, QRectF(74, 4, 14, 18));
+    EXPECT_EQ(one.questionFrame.topLeft(), QPointF(90, 1));
+    EXPECT_EQ(several.questionFrame.topLeft(), QPointF(90, -5));
+    EXPECT_LE(several.question.width(), 320 - 140);
+}
+
+// Markup in the question is read for its text only: nothing becomes a link
+// and nothing is fetched.
+TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
+    EXPECT_EQ(NoticeCardPage::plainQuestion(
+                  QStringLiteral("<p>你喜欢<b>猫</b>还是<a href='https://x.example/'>狗</a>？"
+                                 "<img src='https://x.example/a.png'>拨打 13800138000</p>")),
+              QStringLiteral("你喜欢猫还是狗？拨打 13800138000"));
+    EXPECT_EQ(NoticeCardPage::plainQuestion(QStringLiteral("一&lt;二&gt;三")),
+              QStringLiteral("一<二>三"));
+}
+
+// The first answer sends nothing and tells the card's owner to close.
+TEST_F(NoticeCardTest, FirstAnswerClosesWithoutARequest) {
+    EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-card-320.png")));
+    ASSERT_TRUE(driver.tap(QStringLiteral("card.answer1")));
+    testing_support::spin(150);
+    EXPECT_TRUE(calls(service()).isEmpty());
+    EXPECT_EQ(finished.answers, QList<int>{1});
+}
+
+// The second answer greets the member once a day, then tells the owner.
+TEST_F(NoticeCardTest, SecondAnswerGreetsOnceADayThenCloses) {
+    ASSERT_TRUE(driver.tap(QStringLiteral("card.answer2")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return calls(service()).size() == 1; }));
+    EXPECT_EQ(calls(service()).first().path, QStringLiteral("/api/messages/ring"));
+    EXPECT_EQ(calls(service()).first().param("uid"), QStringLiteral("20002"));
+    EXPECT_EQ(finished.answers, QList<int>{2});
+
+    ASSERT_TRUE(driver.tap(QStringLiteral("card.answer2")));
+    testing_support::spin(150);
+    EXPECT_EQ(calls(service()).size(), 1);
+    ASSERT_FALSE(Show::shown().isEmpty());
+    EXPECT_EQ(Show::shown().last().text, QStringLiteral("已打招呼"));
+    EXPECT_EQ(finished.answers, (QList<int>{2, 2}));
+}
+
+// The avatar opens the member's profile on the selected tab and leaves the
+// card alone; a second tap reuses the same member.
+TEST_F(NoticeCardTest, AvatarOpensTheProfileOnTheSelectedTab) {
+    ASSERT_TRUE(driver.tap(QStringLiteral("card.avatar")));
+    driver.advance(1.0);
+    EXPECT_EQ(tab->viewControllers().size(), 2u);
+    EXPECT_TRUE(finished.answers.isEmpty());
+    ASSERT_TRUE(owner->item().has_value());
+    EXPECT_EQ(owner->item()->uid, QStringLiteral("20002"));
+    EXPECT_EQ(UsersManager::share().getSearchItem()->uid, QStringLiteral("20002"));
+
+    owner->onTapUser();
+    driver.advance(1.0);
+    EXPECT_EQ(owner->item()->uid, QStringLiteral("20002"));
+    EXPECT_EQ(tab->viewControllers().size(), 3u);
+}
+
+// A page whose notice has no first answer still has a button that closes.
+TEST_F(NoticeCardTest, AnswerWithoutTitleStillCloses) {
+    CustomNotifies notice = questionNotice(kShortQuestion);
+    notice.first_answer.clear();
+    notice.avatar.clear();
+    owner->addPageWithNotifies(notice);
+    EXPECT_EQ(owner->numberOfPagesInHintView(), 2);
+    auto second = std::static_pointer_cast<NoticeCardPage>(owner->viewForPage(1, 375));
+    EXPECT_TRUE(second->firstAnswerButton()->currentTitle().isEmpty());
+    second->firstAnswerButton()->sendActions(ControlEventTouchUpInside);
+    EXPECT_EQ(finished.answers, QList<int>{1});
+    EXPECT_EQ(owner->viewForPage(5), nullptr);
+}
