@@ -1,5 +1,7 @@
 #include "NoticesFixture.h"
 
+#include "DemoData.h"
+
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
 #include "Platform/Core/Application.h"
@@ -49,6 +51,7 @@ class NoticeCardTest : public NoticesTest {
   protected:
     void SetUp() override {
         NoticesTest::SetUp();
+        standin::installDemoData(service());
         StoryboardRegistry::shared().registerScreenNib(
             QString::fromLatin1(NoticeRouting::kProfileNib),
             [] { return std::make_shared<ViewController>(); });
@@ -141,6 +144,8 @@ TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
 
 // The first answer sends nothing and tells the card's owner to close.
 TEST_F(NoticeCardTest, FirstAnswerClosesWithoutARequest) {
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
+    testing_support::spin(100);
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-card-320.png")));
     ASSERT_TRUE(driver.tap(QStringLiteral("card.answer1")));
     testing_support::spin(150);

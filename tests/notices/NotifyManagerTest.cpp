@@ -1,5 +1,6 @@
 #include "NoticesFixture.h"
 
+#include "DemoData.h"
 #include "Platform/Core/NotificationCenter.h"
 
 using platform::MainQueue;
@@ -217,4 +218,22 @@ TEST_F(NoticesTest, TakersRemoveTheVeryRecordTheyGet) {
     EXPECT_EQ(topNumbers(), QStringList{"c"});
     poller().getBottomNotifiesItem();
     EXPECT_EQ(poller().getBottomNotifiesItem(), nullptr);
+}
+
+// The demo data brings one notice of every kind: the badge, one card, four
+// top notices in the server's order, and the kind that is only recorded.
+TEST_F(NoticesTest, DemoNoticesCoverEveryKind) {
+    ASSERT_GT(standin::installDemoData(service()), 0);
+    signIn("1001");
+    pollNow();
+    EXPECT_EQ(badges, QList<quint64>{3});
+    ASSERT_EQ(poller().getBottomNotifiesCount(), 1);
+    const auto card = poller().getArrayBottomMessages().first();
+    EXPECT_FALSE(card->question.isEmpty());
+    EXPECT_FALSE(card->second_answer.isEmpty());
+    EXPECT_GT(card->expire_at, 0);
+    EXPECT_EQ(topNumbers(),
+              (QStringList{"demo-seen-1", "demo-hi-1", "demo-chat-1", "demo-loveshow-1"}));
+    EXPECT_TRUE(SLStoreUtil::getMessagesStatus(QStringLiteral("demo-other-1")));
+    EXPECT_EQ(bannerCalls, 1);
 }

@@ -1,5 +1,7 @@
 #include "NoticesFixture.h"
 
+#include "DemoData.h"
+
 #include "App/TopView.h"
 #include "App/TopViewCell.h"
 #include "Platform/Core/Application.h"
@@ -9,6 +11,7 @@
 #include "Platform/Screens/WebBrowserViewController.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/TableView.h"
 
 using namespace platform;
@@ -99,6 +102,7 @@ TEST_F(TopViewTest, TableFrameFollowsSystemVersionAndNavigationBar) {
 // Each kind gets its mark; a love show reads "恋爱秀" and loses its red-font
 // markup and brackets; other server text shows as it is, never as markup.
 TEST_F(TopViewTest, RowsShowMarksAndPlainText) {
+    standin::installDemoData(service());
     auto& rows = poller().getArrayTopMessages();
     rows = {notice(3, "1"), notice(4, "2"), notice(5, "3"),
             notice(7, "4", QStringLiteral("送你一朵<font color='red'>[玫瑰]</font>，快来看看")),
@@ -131,6 +135,12 @@ TEST_F(TopViewTest, RowsShowMarksAndPlainText) {
         EXPECT_EQ(cell->_imageAvatar()->cornerRadius(), 30);
     }
     EXPECT_EQ(list->tableView()->rowHeight(), 110);
+
+    // The avatars arrive over the placeholder.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 5; }));
+    testing_support::spin(100);
+    EXPECT_FALSE(sameImage(cellAt(*list, 0)->_imageAvatar()->image(), "_avatar_default2"));
+    EXPECT_TRUE(Renderer::render(*list, 2).save(testing_support::outputPath("notices-list.png")));
 }
 
 // A tap takes the notice out of the poller's list before its screen opens,
