@@ -3,12 +3,36 @@
 #include "App/NoticeCardPage.h"
 #include "App/NoticeRouting.h"
 #include "Core/Log.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/ViewController.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
 
 std::shared_ptr<PopBottomView> PopBottomView::infoHintView() {
-    return std::shared_ptr<PopBottomView>(new PopBottomView());
+    std::shared_ptr<PopBottomView> owner(new PopBottomView());
+    PopBottomView* self = owner.get();  // the callback lives in the owner
+    owner->customDismissedBlock_ = [self] {
+        setHasDismissedHint(static_cast<quint64>(qMax(0, self->hintID_)));
+        qCInfo(lcApp) << "notice card: dismissed";
+    };
+    return owner;
+}
+
+void PopBottomView::dismissedHintView() {
+    if (customDismissedBlock_) {
+        customDismissedBlock_();
+    }
+    if (dismissedBlock_) {
+        dismissedBlock_();
+    }
+}
+
+QString PopBottomView::hintSeenKey(quint64 hintID) {
+    return QStringLiteral("hints.seen.%1").arg(hintID);
+}
+
+void PopBottomView::setHasDismissedHint(quint64 hintID) {
+    platform::UserDefaults::standard().setBool(hintSeenKey(hintID), true);
 }
 
 void PopBottomView::addPageWithNotifies(const CustomNotifies& notice) {

@@ -28,6 +28,11 @@ class notifyDelegate {
 // tap on the avatar opens the member's profile on the selected tab and
 // leaves the card as it is.
 //
+// When the card reports that it has gone (however it was dismissed), the
+// owner runs its custom dismissed callback (infoHintView's records that the
+// hint of hintID was seen) and then the dismissed handler, so whoever shows
+// the card learns that it is gone.
+//
 // Pages are numbered 0, 1, 2… in the order they are added. The finish
 // delegate is not owned; page views hold no reference to the owner beyond
 // its lifetime. Main thread only.
@@ -40,6 +45,17 @@ class PopBottomView {
     void setHintID(int hintID) { hintID_ = hintID; }
     int hintID() const { return hintID_; }
     void setFinishDelegate(notifyDelegate* delegate) { finishDelegate_ = delegate; }
+    void setDismissedHandler(std::function<void()> handler) {
+        dismissedBlock_ = std::move(handler);
+    }
+
+    // The card has gone: the custom dismissed callback, then the handler.
+    void dismissedHintView();
+
+    // Records in the user defaults that the hint `hintID` was seen
+    // ("hints.seen.<id>").
+    static void setHasDismissedHint(quint64 hintID);
+    static QString hintSeenKey(quint64 hintID);
 
     void addPageWithNotifies(const CustomNotifies& notice);
 
@@ -66,5 +82,7 @@ class PopBottomView {
     notifyDelegate* finishDelegate_ = nullptr;
     std::optional<CustomNotifies> notify_;
     std::optional<ModeSearchItem> item_;
+    std::function<void()> customDismissedBlock_;
+    std::function<void()> dismissedBlock_;
     platform::Lifetime lifetime_;
 };

@@ -5,6 +5,7 @@
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
 #include "Platform/Core/Application.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -198,4 +199,18 @@ TEST_F(NoticeCardTest, AnswerWithoutTitleStillCloses) {
     second->firstAnswerButton()->sendActions(ControlEventTouchUpInside);
     EXPECT_EQ(finished.answers, QList<int>{1});
     EXPECT_EQ(owner->viewForPage(5), nullptr);
+}
+
+// However the card went, the owner hears of it: the hint is recorded as
+// seen and the one who showed the card is told, so later cards can show.
+TEST_F(NoticeCardTest, DismissalIsRecordedAndReported) {
+    int told = 0;
+    owner->setDismissedHandler([&] { ++told; });
+    auto& defaults = UserDefaults::standard();
+    defaults.removeObjectForKey(PopBottomView::hintSeenKey(1));
+    owner->dismissedHintView();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("hints.seen.1")));
+    owner->dismissedHintView();
+    EXPECT_EQ(told, 2);
 }
