@@ -29,6 +29,7 @@ TopView::TopView(const QRectF& frame, bool underNavigationBar) : View(frame) {
     tableView_->setDelegate(this);
     tableView_->setBackgroundColor(QColor(0, 0, 0, 204));
     tableView_->setSeparatorStyle(TableView::SeparatorStyle::None);
+    tableView_->setAllowsSelection(false);
     tableView_->setRowHeight(TopViewCell::kRowHeight);
     addSubview(tableView_);
 }

@@ -133,8 +133,11 @@ TEST_F(TopViewTest, RowsShowMarksAndPlainText) {
         EXPECT_EQ(cell->_textContent()->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(cell->tag(), c.row);
         EXPECT_EQ(cell->_imageAvatar()->cornerRadius(), 30);
+        EXPECT_EQ(cell->backgroundColor(), QColor(0, 0, 0, 128));
     }
     EXPECT_EQ(list->tableView()->rowHeight(), 110);
+    EXPECT_FALSE(list->tableView()->allowsSelection());
+    EXPECT_EQ(list->tableView()->separatorColor(), QColor(226, 226, 226));
 
     // The avatars arrive over the placeholder.
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 5; }));
