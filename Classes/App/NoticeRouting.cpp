@@ -73,8 +73,10 @@ bool NoticeRouting::openConversation(platform::NavigationController* navigation,
 
 bool NoticeRouting::openWeb(platform::NavigationController* navigation, const QString& address) {
     const QUrl url(address);
-    if (!navigation || !url.isValid() || address.isEmpty()) {
-        qCWarning(lcApp) << "no page to open";
+    const QString scheme = url.scheme().toLower();
+    if (!navigation || !url.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qCWarning(lcApp) << "not a web page; nothing opened";
         return false;
     }
     auto browser = std::make_shared<platform::WebBrowserViewController>(url);

@@ -44,7 +44,8 @@ class NoticeRouting {
     // Stores the partner and pushes the conversation (the assistant's for uid 0).
     static bool openConversation(platform::NavigationController* navigation,
                                  const ModeMessageUser& partner);
-    // Presents the page in the in-app browser, in a navigation controller of its own.
+    // Presents the page in the in-app browser, in a navigation controller of
+    // its own; only http and https addresses are opened.
     static bool openWeb(platform::NavigationController* navigation, const QString& address);
 
     // The profile, conversation and assistant screens by their registered names.

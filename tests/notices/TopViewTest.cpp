@@ -162,6 +162,7 @@ TEST_F(TopViewTest, TapRemovesTheNoticeThenRoutes) {
         {"new chat", notice(5, "51"), true, {"MessagerViewController"}, false},
         {"assistant chat", notice(5, "0"), true, {"MessageUser"}, false},
         {"love show", notice(7, "71"), true, {}, true},
+        {"love show of a local file", notice(7, "72"), true, {}, false},
         {"unread total", notice(1, "11"), true, {}, false},
     };
     ScreenDriver driver;
@@ -177,7 +178,9 @@ TEST_F(TopViewTest, TapRemovesTheNoticeThenRoutes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenedScreen::opened().clear();
-        c.item->url = service().baseUrl() + QStringLiteral("/loveshow/1");
+        c.item->url = c.item->uid == QStringLiteral("72")
+                          ? QStringLiteral("file:///etc/passwd")
+                          : service().baseUrl() + QStringLiteral("/loveshow/1");
         auto& rows = poller().getArrayTopMessages();
         rows = {notice(3, "99"), c.item};
         auto list = View::make<TopView>(owner->topViewController()->view()->bounds(), true);
