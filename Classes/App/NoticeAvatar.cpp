@@ -23,20 +23,23 @@ void NoticeAvatar::show(const std::shared_ptr<platform::ImageView>& view, const 
     }
     view->setImage(placeholder);
     const QString url = Util::getImagePath(address);
-    lastAsked().insert(view.get(), url);
     if (url.isEmpty()) {
+        lastAsked().remove(view.get());
         return;
     }
+    lastAsked().insert(view.get(), url);
     std::weak_ptr<platform::ImageView> weak = view;
     const platform::ImageView* key = view.get();
     ApiSessionClient::sharedClient().download(
         url, [weak, key, url](QByteArray body, int, std::optional<ApiError> error) {
-            auto target = weak.lock();
-            if (!target) {
-                lastAsked().remove(key);
+            // Only the view's last ask counts; another view may live at the
+            // same address by now.
+            if (lastAsked().value(key) != url) {
                 return;
             }
-            if (error || lastAsked().value(key) != url) {
+            lastAsked().remove(key);
+            auto target = weak.lock();
+            if (!target || error) {
                 return;
             }
             const platform::Image picture = platform::Image::fromData(body, 2.0);
