@@ -150,11 +150,6 @@ class AppManager {
     using LinkRouter = std::function<void(ViewController& screen, const QString& link)>;
     void setLinkRouter(LinkRouter router) { linkRouter_ = std::move(router); }
 
-    // True while a member is signed in. Every sign-in (true) empties the
-    // notices of the previous member.
-    bool isLogined() const { return isLogined_; }
-    void setIsLogined(bool logined);
-
     AppManager(const AppManager&) = delete;
     AppManager& operator=(const AppManager&) = delete;
 

@@ -1,14 +1,10 @@
 #include "App/NoticeRouting.h"
 
-#include <QUrl>
-
 #include "App/AppManager.h"
 #include "Core/Log.h"
 #include "Models/ModeMessageUser.h"
 #include "Models/ModeSearchItem.h"
 #include "Platform/Screens/NavigationController.h"
-#include "Platform/Screens/StoryboardRegistry.h"
-#include "Platform/Screens/WebBrowserViewController.h"
 #include "Session/UsersManager.h"
 
 namespace {
@@ -18,17 +14,12 @@ NoticeRouting::Host& installed() {
     return host;
 }
 
-bool push(platform::NavigationController* navigation, const QString& name) {
+bool opened(const AppManager::Result& result, platform::NavigationController* navigation) {
     if (!navigation) {
-        qCWarning(lcApp).noquote() << "no navigation controller for" << name;
+        qCWarning(lcApp) << "notices: no navigation controller to open on";
         return false;
     }
-    auto screen = platform::StoryboardRegistry::shared().loadScreenNib(name);
-    if (!screen) {
-        return false;
-    }
-    navigation->pushViewController(screen.value, true);
-    return true;
+    return !result.has_value();
 }
 
 }  // namespace
@@ -61,26 +52,17 @@ platform::NavigationController* NoticeRouting::selectedNavigationController() {
 bool NoticeRouting::openProfile(platform::NavigationController* navigation,
                                 const ModeSearchItem& item) {
     UsersManager::share().setSearchItem(item);
-    return push(navigation, QString::fromLatin1(kProfileNib));
+    return opened(AppManager::share().transferUserDetails(navigation), navigation);
 }
 
 bool NoticeRouting::openConversation(platform::NavigationController* navigation,
                                      const ModeMessageUser& partner) {
-    UsersManager::share().set_userChatter(partner);
-    const bool assistant = partner.uid.toLongLong() == 0;
-    return push(navigation, QString::fromLatin1(assistant ? kAssistantNib : kConversationScreen));
+    return opened(AppManager::share().transferMessageUser(navigation, partner), navigation);
 }
 
 bool NoticeRouting::openWeb(platform::NavigationController* navigation, const QString& address) {
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!navigation || !url.isValid() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        qCWarning(lcApp) << "not a web page; nothing opened";
-        return false;
+    if (!navigation) {
+        return opened(std::nullopt, navigation);
     }
-    auto browser = std::make_shared<platform::WebBrowserViewController>(url);
-    navigation->presentViewController(std::make_shared<platform::NavigationController>(browser),
-                                      true);
-    return true;
+    return opened(AppManager::share().transferWWW(navigation, address), navigation);
 }

@@ -11,16 +11,16 @@ namespace platform {
 class NavigationController;
 }
 
-// Where the notices meet the rest of the app: the sign-in state, the
-// conversations badge, the banner and the selected tab (owned by the app's
-// delegate and the tab frame, which install a Host at start-up), and the
-// screens a notice opens. The poller, the notice card and the notice list
-// make every such call through here and nowhere else.
+// Where the notices meet the rest of the app: the sign-in state and the
+// screens a notice opens (through the router), and the conversations badge,
+// the banner and the selected tab (owned by the app's delegate and the tab
+// frame, which install a Host at start-up). The poller, the notice card and
+// the notice list make every such call through here and nowhere else.
 //
 // Without a Host the badge and the banner calls do nothing and there is no
 // selected tab. Opening a screen needs a navigation controller: with none,
-// nothing opens. A screen whose name nothing registered is not opened (the
-// registry logs the miss). Main thread only.
+// nothing opens. What the router refuses (a screen nobody registered, a page
+// that is not http or https) is not opened. Main thread only.
 class NoticeRouting {
   public:
     struct Host {
@@ -41,15 +41,10 @@ class NoticeRouting {
 
     // Stores the member as the one being browsed and pushes the profile.
     static bool openProfile(platform::NavigationController* navigation, const ModeSearchItem& item);
-    // Stores the partner and pushes the conversation (the assistant's for uid 0).
+    // Pushes the conversation with the partner (the assistant's for uid 0).
     static bool openConversation(platform::NavigationController* navigation,
                                  const ModeMessageUser& partner);
     // Presents the page in the in-app browser, in a navigation controller of
     // its own; only http and https addresses are opened.
     static bool openWeb(platform::NavigationController* navigation, const QString& address);
-
-    // The profile, conversation and assistant screens by their registered names.
-    static constexpr const char* kProfileNib = "UserDetails2";
-    static constexpr const char* kConversationScreen = "MessagerViewController";
-    static constexpr const char* kAssistantNib = "MessageUser";
 };

@@ -54,8 +54,7 @@ class NoticeCardTest : public NoticesTest {
         NoticesTest::SetUp();
         standin::installDemoData(service());
         StoryboardRegistry::shared().registerScreenNib(
-            QString::fromLatin1(NoticeRouting::kProfileNib),
-            [] { return std::make_shared<ViewController>(); });
+            QStringLiteral("UserDetails2"), [] { return std::make_shared<ViewController>(); });
         tab = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         ASSERT_TRUE(driver.start(&delegate, tab));
         NoticeRouting::install({.setMessagesBadge = {},

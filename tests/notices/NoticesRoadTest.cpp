@@ -32,8 +32,7 @@ TEST_F(NoticesTest, PolledNoticesReachTheListAndTheCard) {
     standin::installDemoData(service());
     TopViewCell::registerNib();
     StoryboardRegistry::shared().registerScreenNib(
-        QString::fromLatin1(NoticeRouting::kProfileNib),
-        [] { return std::make_shared<ViewController>(); });
+        QStringLiteral("UserDetails2"), [] { return std::make_shared<ViewController>(); });
     ScreenDriver driver;
     ApplicationDelegate delegate;
     auto search = std::make_shared<ViewController>();

@@ -54,12 +54,16 @@ class TopViewTest : public NoticesTest {
         OpenedScreen::opened().clear();
         OpenedScreen::topCountAtLoad() = -1;
         auto& registry = StoryboardRegistry::shared();
-        for (const char* name : {NoticeRouting::kProfileNib, NoticeRouting::kConversationScreen,
-                                 NoticeRouting::kAssistantNib}) {
-            const QString screen = QString::fromLatin1(name);
+        // The profile and the assistant come from nibs, the conversation
+        // from its class.
+        for (const QString& screen :
+             {QStringLiteral("UserDetails2"), QStringLiteral("MessageUser")}) {
             registry.registerScreenNib(screen,
                                        [screen] { return std::make_shared<OpenedScreen>(screen); });
         }
+        registry.registerScreenClass(QStringLiteral("MessagerViewController"), [] {
+            return std::make_shared<OpenedScreen>(QStringLiteral("MessagerViewController"));
+        });
         TopViewCell::registerNib();
     }
     void TearDown() override {
