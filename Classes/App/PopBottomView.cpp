@@ -10,6 +10,14 @@
 
 std::shared_ptr<PopBottomView> PopBottomView::infoHintView() {
     std::shared_ptr<PopBottomView> owner(new PopBottomView());
+    auto card = platform::View::make<TBHintView>(platform::ViewController::screenBounds());
+    card->setDataSource(owner.get());
+    card->setDelegate(owner.get());
+    card->setSpanWidthWeight(1.0);
+    card->setBorderWidth(0);
+    card->setCornerRadius(0);
+    card->setPresentationAnimation(TBHintView::Slide);
+    owner->hintView_ = card;
     PopBottomView* self = owner.get();  // the callback lives in the owner
     owner->customDismissedBlock_ = [self] {
         setHasDismissedHint(static_cast<quint64>(qMax(0, self->hintID_)));
@@ -18,7 +26,18 @@ std::shared_ptr<PopBottomView> PopBottomView::infoHintView() {
     return owner;
 }
 
-void PopBottomView::dismissedHintView() {
+void PopBottomView::showInView(platform::View& view, qint32 orientation) {
+    hintView_->setOrientation(orientation);
+    view.addSubview(hintView_);
+    view.bringSubviewToFront(hintView_.get());
+    hintView_->show();
+}
+
+void PopBottomView::dismiss() {
+    hintView_->dismiss();
+}
+
+void PopBottomView::dismissedHintView(TBHintView&) {
     if (customDismissedBlock_) {
         customDismissedBlock_();
     }
@@ -36,18 +55,30 @@ void PopBottomView::setHasDismissedHint(quint64 hintID) {
 }
 
 void PopBottomView::addPageWithNotifies(const CustomNotifies& notice) {
-    pageContent_.insert(numberOfPagesInHintView(), notice);
+    pageContent_.insert(static_cast<quint64>(pageContent_.size()), notice);
 }
 
-QString PopBottomView::textForPage(int page) const {
+qint64 PopBottomView::numberOfPagesInHintView(TBHintView&) {
+    return pageContent_.size();
+}
+
+std::optional<QString> PopBottomView::textForPage(quint64 page, TBHintView&) {
     const auto it = pageContent_.find(page);
     if (it != pageContent_.end() && std::holds_alternative<QString>(*it)) {
         return std::get<QString>(*it);
     }
-    return {};
+    return std::nullopt;
 }
 
-platform::Image PopBottomView::imageForPage(int page) const {
+std::optional<QString> PopBottomView::titleForPage(quint64, TBHintView&) {
+    return QString();
+}
+
+std::optional<platform::Image> PopBottomView::titleIconForPage(quint64, TBHintView&) {
+    return platform::Image();
+}
+
+platform::Image PopBottomView::imageForPage(quint64 page, TBHintView&) {
     const auto it = pageContent_.find(page);
     if (it != pageContent_.end() && std::holds_alternative<platform::Image>(*it)) {
         return std::get<platform::Image>(*it);
@@ -55,16 +86,14 @@ platform::Image PopBottomView::imageForPage(int page) const {
     return {};
 }
 
-platform::View::Ptr PopBottomView::viewForPage(int page, double screenWidth) {
+platform::View::Ptr PopBottomView::viewForPage(quint64 page, TBHintView&) {
     const auto it = pageContent_.find(page);
     if (it == pageContent_.end() || !std::holds_alternative<CustomNotifies>(*it)) {
         return nullptr;
     }
     notify_ = std::get<CustomNotifies>(*it);
-    if (screenWidth <= 0) {
-        screenWidth = platform::ViewController::screenBounds().width();
-    }
-    auto view = platform::View::make<NoticeCardPage>(*notify_, screenWidth);
+    auto view = platform::View::make<NoticeCardPage>(
+        *notify_, platform::ViewController::screenBounds().width());
     const auto token = lifetime_.token();
     view->onTapUser = platform::guarded(token, [this] { onTapUser(); });
     view->onClickbuttonAnswer1 = platform::guarded(token, [this] { onClickbuttonAnswer1(); });

@@ -16,10 +16,17 @@ using namespace platform;
 
 namespace {
 
+// Closes the card on an answer, as the tab frame does.
 class FinishRecorder : public notifyDelegate {
   public:
-    void onPopFinished(int answer) override { answers.append(answer); }
+    void onPopFinished(int answer) override {
+        answers.append(answer);
+        if (owner) {
+            owner->dismiss();
+        }
+    }
     QList<int> answers;
+    PopBottomView* owner = nullptr;
 };
 
 CustomNotifies questionNotice(const QString& question) {
@@ -47,7 +54,7 @@ QList<standin::RecordedRequest> calls(const standin::StandinService& service) {
 
 const QString kShortQuestion = QStringLiteral("周末一起看电影吗？");
 
-// The card's page on a dark strip at the bottom of the selected tab's screen.
+// The notice card shown at the bottom of the selected tab's screen.
 class NoticeCardTest : public NoticesTest {
   protected:
     void SetUp() override {
@@ -66,15 +73,13 @@ class NoticeCardTest : public NoticesTest {
         owner = PopBottomView::infoHintView();
         owner->setHintID(1);
         owner->setFinishDelegate(&finished);
+        owner->setDismissedHandler([this] { ++dismissals; });
+        finished.owner = owner.get();
         owner->addPageWithNotifies(questionNotice(kShortQuestion));
-        auto strip = View::make<View>(QRectF(0, 439, 320, 89));
-        strip->setBackgroundColor(QColor(0x40, 0x34, 0x3A, 217));
-        page = owner->viewForPage(0, 320);
-        ASSERT_NE(page, nullptr);
-        page->setFrame(QRectF(5, 0, 310, 81));
-        strip->addSubview(page);
-        tab->topViewController()->view()->addSubview(strip);
+        owner->showInView(*tab->view());
+        driver.advance(0.5);
     }
+    bool cardShown() const { return owner->hintView().superview() != nullptr; }
     void TearDown() override {
         StoryboardRegistry::shared().reset();
         Application::shared().reset();
@@ -86,7 +91,7 @@ class NoticeCardTest : public NoticesTest {
     std::shared_ptr<NavigationController> tab;
     FinishRecorder finished;
     std::shared_ptr<PopBottomView> owner;
-    View::Ptr page;
+    int dismissals = 0;
 };
 
 }  // namespace
@@ -147,10 +152,14 @@ TEST_F(NoticeCardTest, FirstAnswerClosesWithoutARequest) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
     testing_support::spin(100);
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-card-320.png")));
+    EXPECT_EQ(owner->hintView().frame(), QRectF(0, 439, 320, 89));
     ASSERT_TRUE(driver.tap(QStringLiteral("card.answer1")));
+    driver.advance(0.5);
     testing_support::spin(150);
     EXPECT_TRUE(calls(service()).isEmpty());
     EXPECT_EQ(finished.answers, QList<int>{1});
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(dismissals, 1);
 }
 
 // The second answer greets the member once a day, then tells the owner.
@@ -160,7 +169,16 @@ TEST_F(NoticeCardTest, SecondAnswerGreetsOnceADayThenCloses) {
     EXPECT_EQ(calls(service()).first().path, QStringLiteral("/api/messages/ring"));
     EXPECT_EQ(calls(service()).first().param("uid"), QStringLiteral("20002"));
     EXPECT_EQ(finished.answers, QList<int>{2});
+    driver.advance(0.5);
+    EXPECT_FALSE(cardShown());
 
+    // A later card for the same member: the greeting is not sent again.
+    auto next = PopBottomView::infoHintView();
+    next->setFinishDelegate(&finished);
+    finished.owner = next.get();
+    next->addPageWithNotifies(questionNotice(kShortQuestion));
+    next->showInView(*tab->view());
+    driver.advance(0.5);
     ASSERT_TRUE(driver.tap(QStringLiteral("card.answer2")));
     testing_support::spin(150);
     EXPECT_EQ(calls(service()).size(), 1);
@@ -176,6 +194,7 @@ TEST_F(NoticeCardTest, AvatarOpensTheProfileOnTheSelectedTab) {
     driver.advance(1.0);
     EXPECT_EQ(tab->viewControllers().size(), 2u);
     EXPECT_TRUE(finished.answers.isEmpty());
+    EXPECT_TRUE(cardShown());
     ASSERT_TRUE(owner->item().has_value());
     EXPECT_EQ(owner->item()->uid, QStringLiteral("20002"));
     EXPECT_EQ(UsersManager::share().getSearchItem()->uid, QStringLiteral("20002"));
@@ -192,24 +211,26 @@ TEST_F(NoticeCardTest, AnswerWithoutTitleStillCloses) {
     notice.first_answer.clear();
     notice.avatar.clear();
     owner->addPageWithNotifies(notice);
-    EXPECT_EQ(owner->numberOfPagesInHintView(), 2);
-    auto second = std::static_pointer_cast<NoticeCardPage>(owner->viewForPage(1, 375));
+    TBHintView& card = owner->hintView();
+    EXPECT_EQ(owner->numberOfPagesInHintView(card), 2);
+    auto second = std::static_pointer_cast<NoticeCardPage>(owner->viewForPage(1, card));
     EXPECT_TRUE(second->firstAnswerButton()->currentTitle().isEmpty());
     second->firstAnswerButton()->sendActions(ControlEventTouchUpInside);
     EXPECT_EQ(finished.answers, QList<int>{1});
-    EXPECT_EQ(owner->viewForPage(5), nullptr);
+    EXPECT_EQ(owner->viewForPage(5, card), nullptr);
 }
 
 // However the card went, the owner hears of it: the hint is recorded as
 // seen and the one who showed the card is told, so later cards can show.
 TEST_F(NoticeCardTest, DismissalIsRecordedAndReported) {
-    int told = 0;
-    owner->setDismissedHandler([&] { ++told; });
     auto& defaults = UserDefaults::standard();
     defaults.removeObjectForKey(PopBottomView::hintSeenKey(1));
-    owner->dismissedHintView();
-    EXPECT_EQ(told, 1);
+    owner->dismiss();  // as a screen that comes on screen does
+    driver.advance(0.5);
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(dismissals, 1);
     EXPECT_TRUE(defaults.boolForKey(QStringLiteral("hints.seen.1")));
-    owner->dismissedHintView();
-    EXPECT_EQ(told, 2);
+    owner->dismiss();
+    driver.advance(0.5);
+    EXPECT_EQ(dismissals, 1);
 }

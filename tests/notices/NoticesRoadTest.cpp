@@ -80,8 +80,12 @@ TEST_F(NoticesTest, PolledNoticesReachTheListAndTheCard) {
     auto owner = PopBottomView::infoHintView();
     owner->setFinishDelegate(&finished);
     owner->addPageWithNotifies(CustomNotifies::from(*card));
-    auto page = std::static_pointer_cast<NoticeCardPage>(owner->viewForPage(0, 320));
-    page->secondAnswerButton()->sendActions(ControlEventTouchUpInside);
+    owner->showInView(*nav->view());
+    driver.advance(0.5);
+    testing_support::spin(200);  // the avatar
+    driver.advance(0.1);
+    EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-road-card.png")));
+    ASSERT_TRUE(driver.tap(QStringLiteral("card.answer2")));
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return service().lastRequest().path == QStringLiteral("/api/messages/ring"); }));
     EXPECT_EQ(service().lastRequest().param("uid"), QStringLiteral("20002"));

@@ -44,11 +44,6 @@ const ShotRegistrar kNoticesShots{{
      [](ScreenDriver& d) {
          auto nav = screenTitled(QStringLiteral("搜索"));
          d.setRoot(nav);
-         View::Ptr host = nav->topViewController()->view();
-         const QRectF screen = ViewController::screenBounds();
-         auto card = View::make<View>(QRectF(8, screen.height() - 129, screen.width() - 16, 90));
-         card->setBackgroundColor(QColor(0x40, 0x34, 0x3A, 217));
-         card->setCornerRadius(8);
          CustomNotifies question;
          question.uid = QStringLiteral("20002");
          question.avatar = QStringLiteral("/avatars/2.png");
@@ -57,10 +52,7 @@ const ShotRegistrar kNoticesShots{{
          question.second_answer = QStringLiteral("出去走走");
          cardOwner() = PopBottomView::infoHintView();
          cardOwner()->addPageWithNotifies(question);
-         auto page = cardOwner()->viewForPage(0, screen.width());
-         page->setFrame(QRectF(5, 0, card->bounds().width() - 10, 82));
-         card->addSubview(page);
-         host->addSubview(card);
+         cardOwner()->showInView(*nav->view());
      }},
     {QStringLiteral("notice-list"),
      [](ScreenDriver& d) {
