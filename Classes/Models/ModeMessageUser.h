@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "Models/ModeBase.h"
 
 // One conversation partner as the conversation list shows it; also the
@@ -19,6 +21,11 @@ struct ModeMessageUser : ModeBase {
     int unaccepted_num = 0;  // unread messages
     int created_at = 0;      // time stamp
     int uindex = 0;
+
+    // The last-message line of the list row: last_content itself for texts
+    // (and for an empty or missing content_type), a fixed mark for media,
+    // questions, gifts and bottles, and none for any other type.
+    std::optional<QString> lastMessageText() const;
 
     static auto fields() {
         using R = ModeMessageUser;
