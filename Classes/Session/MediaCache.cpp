@@ -1,0 +1,152 @@
+#include "Session/MediaCache.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
+#include "Platform/Core/MainQueue.h"
+
+namespace {
+
+void finish(MediaCache::Completion completion, std::optional<QString> path) {
+    platform::MainQueue::instance().post(
+        [completion = std::move(completion), path = std::move(path)] {
+            if (completion) {
+                completion(path);
+            }
+        });
+}
+
+bool fetchable(const QString& url) {
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+MediaCache::MediaCache(QString root, std::shared_ptr<MediaFetcher> fetcher)
+    : root_(std::move(root)), fetcher_(std::move(fetcher)) {}
+
+MediaCache& MediaCache::shared() {
+    static MediaCache cache;
+    return cache;
+}
+
+QString MediaCache::folderName(Slot slot) {
+    switch (slot) {
+        case Slot::Thumbnail:
+        case Slot::Media:
+            return QStringLiteral("image");
+        case Slot::BigImage:
+            return QStringLiteral("bigImage");
+        case Slot::Greeting:
+            return QStringLiteral("audio");
+    }
+    return QStringLiteral("image");
+}
+
+QString MediaCache::extension(Slot slot) {
+    return slot == Slot::Thumbnail || slot == Slot::BigImage ? QStringLiteral(".jpg")
+                                                             : QStringLiteral(".mp3");
+}
+
+std::optional<QString> MediaCache::fileName(const QString& id, Slot slot) {
+    if (id.isEmpty()) {
+        return std::nullopt;
+    }
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    const QString stem =
+        plain.match(id).hasMatch()
+            ? id
+            : QString::fromLatin1(
+                  QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return stem + extension(slot);
+}
+
+std::optional<MediaCache::Entry> MediaCache::entryFor(const ModeMessagesUserDialogue& message) {
+    switch (message.type()) {
+        case MessageContentType::Image:
+            return Entry{Slot::Thumbnail, message.chat_id, message.thumbnail_url};
+        case MessageContentType::Sound:
+        case MessageContentType::SoundBurn:
+        case MessageContentType::ImageBurn:
+            return Entry{Slot::Media, message.chat_id, message.content};
+        default:
+            return std::nullopt;
+    }
+}
+
+MediaCache::Entry MediaCache::bigImageEntryFor(const ModeMessagesUserDialogue& message) {
+    return Entry{Slot::BigImage, message.chat_id, message.content};
+}
+
+MediaCache::Entry MediaCache::greetingEntry(const QString& uid, const QString& url) {
+    return Entry{Slot::Greeting, uid, url};
+}
+
+QString MediaCache::rootPath() const {
+    return root_.isEmpty() ? AppConfig::instance().documentsPath() : root_;
+}
+
+std::optional<QString> MediaCache::pathFor(Slot slot, const QString& id) const {
+    const std::optional<QString> name = fileName(id, slot);
+    if (!name) {
+        return std::nullopt;
+    }
+    const QString folder = QDir::cleanPath(rootPath() + QLatin1Char('/') + folderName(slot));
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + *name);
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void MediaCache::fill(const Entry& entry, Completion completion) {
+    const std::optional<QString> path = pathFor(entry.slot, entry.id);
+    if (!path) {
+        qCWarning(lcApp) << "media cache: no file for an empty id";
+        finish(std::move(completion), std::nullopt);
+        return;
+    }
+    if (QFileInfo(*path).isFile()) {
+        finish(std::move(completion), path);
+        return;
+    }
+    if (!fetchable(entry.url)) {
+        qCWarning(lcApp) << "media cache: refused to fetch a non-http address";
+        finish(std::move(completion), std::nullopt);
+        return;
+    }
+    if (!QDir().mkpath(QFileInfo(*path).absolutePath())) {
+        finish(std::move(completion), std::nullopt);
+        return;
+    }
+    fetcher_->fetch(entry.url, kMaxBytes,
+                    [path = *path,
+                     completion = std::move(completion)](std::optional<QByteArray> bytes) mutable {
+                        if (!bytes || !writeAtomically(path, *bytes)) {
+                            finish(std::move(completion), std::nullopt);
+                            return;
+                        }
+                        finish(std::move(completion), path);
+                    });
+}
