@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+#include "Platform/Services/AudioInput.h"
+
+class QAudioSource;
+class QIODevice;
+
+namespace platform {
+
+class PcmConverter;
+
+// The default microphone through Qt Multimedia. It records in the asked
+// format when the device offers it and converts the device's own format
+// otherwise. On the desktop the record permission is granted when a
+// microphone exists.
+class QtAudioInput : public QObject, public AudioInput {
+    Q_OBJECT
+  public:
+    QtAudioInput();
+    ~QtAudioInput() override;
+
+    void requestRecordPermission(PermissionHandler handler) override;
+    bool start(int sampleRate, int channels, FramesHandler onFrames) override;
+    void stop() override;
+
+  private:
+    void readAvailable();
+
+    std::unique_ptr<QAudioSource> source_;
+    std::unique_ptr<PcmConverter> converter_;
+    QIODevice* device_ = nullptr;
+    FramesHandler onFrames_;
+    int channels_ = 0;
+};
+
+}  // namespace platform
