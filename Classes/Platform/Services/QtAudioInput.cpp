@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QVector>
 
 #include "Core/Log.h"
@@ -10,6 +11,13 @@
 #include "Platform/Services/PcmConverter.h"
 
 namespace platform {
+
+namespace {
+
+// How often the captured bytes are read, whatever period the device chose.
+constexpr double kPollSeconds = 0.02;
+
+}  // namespace
 
 QtAudioInput::QtAudioInput() = default;
 
@@ -46,12 +54,18 @@ bool QtAudioInput::start(int sampleRate, int channels, FramesHandler onFrames) {
     channels_ = channels;
     onFrames_ = std::move(onFrames);
     device_ = source_->start();
-    if (!device_) {
+    if (!device_ || source_->error() != QAudio::NoError) {
         qCWarning(lcPlatform) << "microphone could not start:" << source_->error();
         stop();
         return false;
     }
     connect(device_, &QIODevice::readyRead, this, &QtAudioInput::readAvailable);
+    QPointer<QtAudioInput> self(this);
+    poll_ = Timer::scheduled(kPollSeconds, true, [self](Timer&) {
+        if (self) {
+            self->readAvailable();
+        }
+    });
     return true;
 }
 
@@ -59,8 +73,12 @@ void QtAudioInput::readAvailable() {
     if (!device_ || !converter_) {
         return;
     }
+    const QByteArray bytes = device_->readAll();
+    if (bytes.isEmpty()) {
+        return;
+    }
     QVector<qint16> samples;
-    converter_->convert(device_->readAll(), samples);
+    converter_->convert(bytes, samples);
     const FramesHandler handler = onFrames_;
     if (handler && !samples.isEmpty()) {
         handler(samples.constData(), samples.size() / channels_);
@@ -68,13 +86,19 @@ void QtAudioInput::readAvailable() {
 }
 
 void QtAudioInput::stop() {
+    if (poll_) {
+        poll_->invalidate();
+        poll_.reset();
+    }
+    // stop may be called from inside a handler, while readAvailable runs, so
+    // the source itself goes on the next turn.
     if (device_) {
         disconnect(device_, nullptr, this, nullptr);
         device_ = nullptr;
     }
     if (source_) {
         source_->stop();
-        source_.reset();
+        source_.release()->deleteLater();
     }
     converter_.reset();
     onFrames_ = nullptr;

@@ -12,11 +12,13 @@ class QIODevice;
 namespace platform {
 
 class PcmConverter;
+class Timer;
 
 // The default microphone through Qt Multimedia. It records in the asked
 // format when the device offers it and converts the device's own format
-// otherwise. On the desktop the record permission is granted when a
-// microphone exists.
+// otherwise. What the device captured is read every 20 ms on the main queue
+// and whenever the device says it has data.
+// On the desktop the record permission is granted when a microphone exists.
 class QtAudioInput : public QObject, public AudioInput {
     Q_OBJECT
   public:
@@ -32,6 +34,7 @@ class QtAudioInput : public QObject, public AudioInput {
 
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<PcmConverter> converter_;
+    std::shared_ptr<Timer> poll_;
     QIODevice* device_ = nullptr;
     FramesHandler onFrames_;
     int channels_ = 0;
