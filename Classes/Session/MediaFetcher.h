@@ -17,8 +17,9 @@ class MediaFetcher {
     virtual void fetch(const QString& url, qint64 maxBytes, Completion completion) = 0;
 };
 
-// The app's fetcher: a download through the one HTTP client
-// (ApiSessionClient), so the session headers reach the API host only.
+// The app's fetcher: ApiSessionClient::fetchBytes, the one HTTP road, so the
+// session headers reach the API host only and a body past the limit is cut
+// off while it arrives.
 class ApiMediaFetcher : public MediaFetcher {
   public:
     void fetch(const QString& url, qint64 maxBytes, Completion completion) override;
