@@ -191,3 +191,13 @@ void ZDChatManagerMedia::pauseAudio() {
         }
     }));
 }
+
+std::shared_ptr<platform::AlertView> ZDChatManagerMedia::showMicrophoneRefusedAlert() {
+    const QString message = QStringLiteral("请在iPhone的") +
+                            QStringLiteral("\"设置-隐私-麦克风\"") +
+                            QStringLiteral("中允许Lumeno访问你的麦克风");
+    auto alert = platform::View::make<platform::AlertView>(QStringLiteral("麦克风被禁用"), message,
+                                                           nullptr, QStringLiteral("确定"));
+    alert->show();
+    return alert;
+}

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/AlertView.h"
 #include "Platform/Services/AudioInput.h"
 #include "Platform/Services/AudioPlayer.h"
 #include "Util/CafFile.h"
@@ -67,6 +68,10 @@ class ZDChatManagerMedia {
     void playAudio(const QString& path);
     void stopPlayingAudio();
     void pauseAudio();
+
+    // The alert a caller shows when the permission callback says no: title
+    // "麦克风被禁用", the settings path to the switch, one "确定" button.
+    static std::shared_ptr<platform::AlertView> showMicrophoneRefusedAlert();
 
     OverBlock audioOverBlock;
     PowerBlock audioPowerBlock;

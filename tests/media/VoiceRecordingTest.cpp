@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "AudioFixtures.h"
+#include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Services/FakeAudioInput.h"
 #include "Platform/Services/FakeAudioPlayer.h"
 #include "Session/ZDChatManagerMedia.h"
@@ -185,4 +186,21 @@ TEST_F(VoiceRecordingTest, AMicrophoneThatCannotStartLeavesNothingToConvert) {
     const auto conversion = media->stopRecordAudio();
     ASSERT_TRUE(conversion.error.has_value());
     EXPECT_FALSE(QFile::exists(conversion.path));
+}
+
+TEST(MicrophoneAlert, TellsWhereToAllowTheMicrophoneWithOneButton) {
+    platform::ScreenDriver driver;
+    driver.setRoot(std::make_shared<platform::ViewController>());
+    driver.keyWindow().makeKeyAndVisible();
+    const auto alert = ZDChatManagerMedia::showMicrophoneRefusedAlert();
+    driver.advance(0.5);
+    EXPECT_TRUE(driver.savePng(testing_support::outputPath("microphone-refused-alert.png")));
+    EXPECT_EQ(alert->title(), QStringLiteral("麦克风被禁用"));
+    EXPECT_EQ(alert->message(),
+              QStringLiteral("请在iPhone的\"设置-隐私-麦克风\"中允许Lumeno访问你的麦克风"));
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    ASSERT_TRUE(driver.tap(QStringLiteral("确定")));
+    driver.advance(0.5);
+    EXPECT_FALSE(alert->isVisible());
 }
