@@ -11,6 +11,8 @@
 #include "Util/Mp3Encoder.h"
 
 ZDChatManagerMedia& ZDChatManagerMedia::sharedInstance() {
+    // The main queue is made first, so it outlives the engine at exit.
+    platform::MainQueue::instance();
     static ZDChatManagerMedia media(AppConfig::instance().documentsPath(),
                                     platform::AudioInput::make(),
                                     [] { return platform::AudioPlayer::make(); });
