@@ -164,8 +164,9 @@ TEST_F(VoiceRecordingTest, ARecordingThatReachesSixtySecondsStopsAndIsKept) {
     int limits = 0;
     media->audioLimitBlock = [&] { ++limits; };
     ASSERT_EQ(askToRecord(*media), true);
-    for (int second = 0; second < 61; ++second) {
-        input_->feed(audio_fixtures::stereoSine(440, 1, 11025, 8000, second * 11025LL));
+    // Chunks of 7777 frames: the limit falls inside the 86th.
+    for (int chunk = 0; chunk < 90; ++chunk) {
+        input_->feed(audio_fixtures::stereoSine(440, 7777.0 / 11025, 11025, 8000, chunk * 7777LL));
     }
     EXPECT_EQ(limits, 1);
     EXPECT_FALSE(media->isRecording());
