@@ -149,9 +149,7 @@ void ZDChatManagerMedia::startPlayback(const QString& path) {
         qCInfo(lcApp) << "play audio path [nil]";
         return;
     }
-    if (player_) {
-        player_->stop();
-    }
+    dropPlayer();
     const quint64 generation = ++playback_;
     player_ = makePlayer_ ? makePlayer_() : nullptr;
     if (!player_ || !player_->prepare(path)) {
@@ -180,10 +178,18 @@ void ZDChatManagerMedia::playbackEnded(quint64 generation, bool successfully) {
 
 void ZDChatManagerMedia::stopPlayingAudio() {
     ++playback_;
-    if (player_) {
-        player_->stop();
-        player_.reset();
+    dropPlayer();
+}
+
+void ZDChatManagerMedia::dropPlayer() {
+    if (!player_) {
+        return;
     }
+    player_->stop();
+    // The finish callback may stop the playback from inside the player's own
+    // signal, so the player itself goes on the next turn.
+    platform::MainQueue::instance().post([old = std::move(player_)] {});
+    player_.reset();
 }
 
 void ZDChatManagerMedia::pauseAudio() {

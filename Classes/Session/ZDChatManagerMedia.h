@@ -88,6 +88,7 @@ class ZDChatManagerMedia {
     void meterTick();
     void startPlayback(const QString& path);
     void playbackEnded(quint64 generation, bool successfully);
+    void dropPlayer();
 
     QString recordPath_;
     QString mp3Path_;

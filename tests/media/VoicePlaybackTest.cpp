@@ -111,3 +111,20 @@ TEST_F(VoicePlaybackTest, TheFinishCallbackMayStartTheNextPlayback) {
     EXPECT_EQ(players_[1]->path(), "/voices/next.mp3");
     EXPECT_EQ(players_[1]->state(), FakeAudioPlayer::State::Playing);
 }
+
+TEST_F(VoicePlaybackTest, TheFinishCallbackMayStopThePlaybackThatCalledIt) {
+    media_->audioOverBlock = [this](bool finished) {
+        ends_.push_back(finished);
+        media_->stopPlayingAudio();
+    };
+    media_->playAudio("/voices/a.mp3");
+    nextTurn();
+    std::weak_ptr<FakeAudioPlayer> player = players_[0];
+    players_.clear();
+    player.lock()->finish();
+    EXPECT_EQ(ends_, std::vector<bool>{true});
+    ASSERT_FALSE(player.expired()) << "the player outlives its own callback";
+    EXPECT_EQ(player.lock()->ends(), 1);
+    nextTurn();
+    EXPECT_TRUE(player.expired());
+}

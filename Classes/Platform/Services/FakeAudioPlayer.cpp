@@ -44,6 +44,8 @@ void FakeAudioPlayer::end(bool successfully) {
     if (auto handler = std::exchange(onFinish_, nullptr)) {
         handler(successfully);
     }
+    // Like a platform player, it goes on after its handler has returned.
+    ++ends_;
 }
 
 }  // namespace platform

@@ -26,6 +26,7 @@ class FakeAudioPlayer : public AudioPlayer {
     State state() const { return state_; }
     QString path() const { return path_; }
     double volume() const { return volume_; }
+    int ends() const { return ends_; }
 
   private:
     void end(bool successfully);
@@ -33,6 +34,7 @@ class FakeAudioPlayer : public AudioPlayer {
     State state_ = State::Made;
     QString path_;
     double volume_ = -1;
+    int ends_ = 0;
     QString unplayableSuffix_ = QStringLiteral(".bad");
     FinishHandler onFinish_;
 };
