@@ -16,7 +16,14 @@
 // The one voice engine of the app: records the microphone into
 // "selfRecord.caf" (16-bit PCM, 11025 Hz, 2 channels, at most 60 seconds)
 // with a level report every 0.1 second, converts the recording into
-// "myselfRecord_00.mp3" with LAME, and plays one voice file at a time.
+// "myselfRecord_00.mp3" with LAME, and plays one voice file at a time. Both
+// files live in the documents folder; the engine owns its microphone and
+// its players.
+//
+// The level is (average + 160) / 160, from 0 (silence) to 1 (full scale),
+// where average is the RMS of channel 0 since the last tick in dBFS, never
+// below -160. A microphone that cannot start records nothing, and the
+// conversion that follows reports it.
 //
 // Main thread only. The permission answer arrives later on the main queue;
 // playback starts on the next turn of the main queue, so a caller may set
