@@ -41,12 +41,20 @@ class StartScreen : public platform::ViewController {
 
 }  // namespace
 
+QString Launcher::screenshotPath(const QString& asked, bool offscreen) {
+    if (!asked.isEmpty() || !offscreen) {
+        return asked;
+    }
+    return QDir(AppConfig::instance().dataPath()).filePath(QStringLiteral("velamor-screen.png"));
+}
+
 int Launcher::run(int argc, char** argv) {
     const bool offscreen = !hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    Log::applyDebugSetting();
     QApplication::setApplicationName(QStringLiteral("velamor"));
     QApplication::setApplicationVersion(AppConfig::instance().shortVersion());
 
@@ -59,11 +67,9 @@ int Launcher::run(int argc, char** argv) {
                       QStringLiteral("file")});
     parser.process(app);
 
-    QString screenshot = parser.value(QStringLiteral("screenshot"));
-    const bool onPlatformOffscreen = QApplication::platformName() == QLatin1String("offscreen");
-    if (screenshot.isEmpty() && onPlatformOffscreen) {
-        screenshot = QDir::current().filePath(QStringLiteral("velamor-screen.png"));
-    }
+    const QString screenshot =
+        screenshotPath(parser.value(QStringLiteral("screenshot")),
+                       QApplication::platformName() == QLatin1String("offscreen"));
 
     // The window of the phone's screen size, the start screen as its root
     // until the app's delegate puts its own, and the application object

@@ -1,6 +1,7 @@
 #include "Core/AppConfig.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,7 +23,9 @@ AppConfig& AppConfig::instance() {
     return config;
 }
 
-AppConfig::AppConfig() { loadFile(); }
+AppConfig::AppConfig() {
+    loadFile();
+}
 
 const QHash<QString, QString>& AppConfig::defaults() {
     static const QHash<QString, QString> values = {
@@ -36,6 +39,8 @@ const QHash<QString, QString>& AppConfig::defaults() {
         {QStringLiteral("app/bundle_id"), QStringLiteral("com.quorvin.velamor")},
         {QStringLiteral("app/short_version"), QStringLiteral(VELAMOR_VERSION)},
         {QStringLiteral("app/build_version"), QStringLiteral("150")},
+        // Debug lines in the log: off unless switched on here.
+        {QStringLiteral("log/debug"), QStringLiteral("0")},
         // Credentials of the push-notification and usage-statistics services:
         // issued by those services; none are compiled in (set them here or in
         // the settings file or the environment).
@@ -69,7 +74,9 @@ QString AppConfig::value(const QString& key) const {
     return defaults().value(key);
 }
 
-void AppConfig::setValue(const QString& key, const QString& value) { overrides_.insert(key, value); }
+void AppConfig::setValue(const QString& key, const QString& value) {
+    overrides_.insert(key, value);
+}
 
 void AppConfig::reset() {
     overrides_.clear();
@@ -104,12 +111,23 @@ QString AppConfig::folder(const QString& key) const {
         }
     }
     QDir().mkpath(path);
+    if (key == QLatin1String("paths/documents")) {
+        // The member's store lives here: the owner's alone.
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return path;
 }
 
-QString AppConfig::documentsPath() const { return folder(QStringLiteral("paths/documents")); }
-QString AppConfig::cachesPath() const { return folder(QStringLiteral("paths/caches")); }
-QString AppConfig::dataPath() const { return folder(QStringLiteral("paths/data")); }
+QString AppConfig::documentsPath() const {
+    return folder(QStringLiteral("paths/documents"));
+}
+QString AppConfig::cachesPath() const {
+    return folder(QStringLiteral("paths/caches"));
+}
+QString AppConfig::dataPath() const {
+    return folder(QStringLiteral("paths/data"));
+}
 
 QString AppConfig::resourcePath() const {
     const QString configured = value(QStringLiteral("paths/resources"));

@@ -14,15 +14,20 @@ namespace Log {
 
 bool isSensitiveKey(const QString& key) {
     static const QSet<QString> exact = {
-        QStringLiteral("sid"),         QStringLiteral("x-sid"),
-        QStringLiteral("name"),        QStringLiteral("x-name"),
-        QStringLiteral("real_name"),   QStringLiteral("realname"),
-        QStringLiteral("mobile"),      QStringLiteral("phone"),
-        QStringLiteral("idcard"),      QStringLiteral("id_card"),
-        QStringLiteral("code"),        QStringLiteral("verify_code"),
-        QStringLiteral("verifycode"),  QStringLiteral("salt"),
-        QStringLiteral("client_no"),   QStringLiteral("x-uuid"),
-        QStringLiteral("client_id"),   QStringLiteral("oid"),
+        QStringLiteral("sid"),        QStringLiteral("x-sid"),
+        QStringLiteral("name"),       QStringLiteral("x-name"),
+        QStringLiteral("real_name"),  QStringLiteral("realname"),
+        QStringLiteral("mobile"),     QStringLiteral("phone"),
+        QStringLiteral("idcard"),     QStringLiteral("id_card"),
+        QStringLiteral("code"),       QStringLiteral("verify_code"),
+        QStringLiteral("verifycode"), QStringLiteral("salt"),
+        QStringLiteral("client_no"),  QStringLiteral("x-uuid"),
+        QStringLiteral("client_id"),  QStringLiteral("oid"),
+        QStringLiteral("nickname"),   QStringLiteral("nick_name"),
+        QStringLiteral("idfa"),       QStringLiteral("advertising_id"),
+        QStringLiteral("uuid"),       QStringLiteral("latitude"),
+        QStringLiteral("longitude"),  QStringLiteral("lat"),
+        QStringLiteral("lng"),        QStringLiteral("lon"),
     };
     const QString lower = key.trimmed().toLower();
     if (exact.contains(lower)) {
@@ -53,6 +58,14 @@ QString maskedParameters(const QVariantMap& parameters) {
         pairs.append({it.key(), it.value().toString()});
     }
     return maskedPairs(pairs);
+}
+
+void applyDebugSetting() {
+    const QString setting =
+        AppConfig::instance().value(QStringLiteral("log/debug")).trimmed().toLower();
+    const bool on = setting == QLatin1String("1") || setting == QLatin1String("true");
+    QLoggingCategory::setFilterRules(on ? QStringLiteral("velamor.*.debug=true")
+                                        : QStringLiteral("velamor.*.debug=false"));
 }
 
 QString withoutSalt(const QString& text) {

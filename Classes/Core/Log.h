@@ -8,7 +8,8 @@
 
 // Logging goes through Qt's categories. Values that must never reach a log
 // (passwords, session ids, the salt, tokens, ID-card numbers, verification
-// codes, names and mobile numbers) are masked by the helpers below wherever a
+// codes, names, nicknames, mobile numbers, device and advertising
+// identifiers and location fixes) are masked by the helpers below wherever a
 // parameter dictionary or a header set is written out.
 Q_DECLARE_LOGGING_CATEGORY(lcNet)
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
@@ -29,5 +30,10 @@ QString maskedParameters(const QVariantMap& parameters);
 
 // Replaces every occurrence of the salt in a text (signed texts carry it).
 QString withoutSalt(const QString& text);
+
+// The app's debug lines stay off unless the setting "log/debug" is on ("1"
+// or "true"); warnings and information are always written. The app calls
+// this once at start-up; QT_LOGGING_RULES still overrides it.
+void applyDebugSetting();
 
 }  // namespace Log

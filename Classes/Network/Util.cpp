@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "Core/AppConfig.h"
+#include "Core/Log.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/ScrollView.h"
 #include "Platform/Views/WebView.h"
-#include "Core/AppConfig.h"
-#include "Core/Log.h"
 
 namespace {
 
@@ -129,8 +129,10 @@ Parameters& Util::getParameters(Parameters& parameters) {
     const QString salt = AppConfig::instance().signatureSalt();
     const QString hash = md5HexDigest(text + QLatin1Char('&') + salt);
     parameters.insert(QStringLiteral("hash"), hash);
-    // The salt and personal values never reach the log.
-    qCDebug(lcNet).noquote() << "signed" << Log::maskedPairs(pairs) << "hash" << hash;
+    // The salt, personal values and the hash never reach the log: the salt
+    // ships with the client, so a logged hash would let anyone recover the
+    // masked values by trying candidates.
+    qCDebug(lcNet).noquote() << "signed" << Log::maskedPairs(pairs);
     return parameters;
 }
 

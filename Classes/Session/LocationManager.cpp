@@ -1,8 +1,8 @@
 #include "Session/LocationManager.h"
 
+#include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/MainQueue.h"
-#include "Core/Log.h"
 
 namespace {
 
@@ -59,7 +59,11 @@ void LocationManager::initMap() {
                 return;
             }
             updateLocation(location);
-            qCDebug(lcApp, "location uploaded: %f, %f", location.latitude, location.longitude);
+            qCDebug(lcApp).noquote()
+                << "location uploaded:"
+                << Log::maskedPairs(
+                       {{QStringLiteral("latitude"), QString::number(location.latitude)},
+                        {QStringLiteral("longitude"), QString::number(location.longitude)}});
             stop(current);
         },
         [this, weak](const platform::LocationError& error) {

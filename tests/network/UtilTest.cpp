@@ -5,12 +5,13 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include "Core/AppConfig.h"
 #include "Network/Util.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/ScrollView.h"
 #include "Platform/Views/WebView.h"
 #include "RequestSignature.h"
-#include "Core/AppConfig.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -216,6 +217,17 @@ TEST(UtilGetParameters, TheLogNeverCarriesTheSaltOrPersonalValues) {
     for (const QString& secret : {salt(), QStringLiteral("QZX"), QStringLiteral("张四七")}) {
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
     }
+}
+
+TEST(UtilGetParameters, TheLogNeverCarriesTheSignatureHash) {
+    Parameters parameters{{QStringLiteral("mobile"), QStringLiteral("13800001234")},
+                          {QStringLiteral("page"), QStringLiteral("2")}};
+    testing_support::LogCapture log;
+    Util::getParameters(parameters);
+    const QString hash = parameters.value(QStringLiteral("hash")).toString();
+    ASSERT_EQ(hash.size(), 32);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("page=2"))) << log.text().toStdString();
+    EXPECT_FALSE(log.text().contains(hash)) << log.text().toStdString();
 }
 
 TEST(UtilSetWebViewNoBounces, StopsBouncingOnThePageAndItsScrollViews) {

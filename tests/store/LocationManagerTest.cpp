@@ -3,9 +3,9 @@
 #include "Platform/Services/CredentialStore.h"
 #include "Platform/Services/FakeLocationProvider.h"
 #include "Platform/Services/MemoryCredentialStore.h"
+#include "Session/LocationManager.h"
 #include "Store/SLStoreUtil.h"
 #include "TestSupport.h"
-#include "Session/LocationManager.h"
 
 using platform::FakeLocationProvider;
 using platform::LocationAuthorization;
@@ -130,5 +130,18 @@ TEST_F(LocationManagerTest, CoordinatesAreSentWithSixDecimals) {
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() > 0; }));
         EXPECT_EQ(service().lastRequest().param("latitude"), QLatin1String(c.latitudeText));
         EXPECT_EQ(service().lastRequest().param("longitude"), QLatin1String(c.longitudeText));
+    }
+}
+
+TEST_F(LocationManagerTest, TheFixNeverReachesTheLog) {
+    testing_support::LogCapture log;
+    LocationManager::share().initMap();
+    ASSERT_EQ(made_.size(), 1u);
+    made_.back()->deliver(31.230416, 121.473701, 0.4);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() > 0; }));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("location uploaded")))
+        << log.text().toStdString();
+    for (const char* coordinate : {"31.23", "121.47"}) {
+        EXPECT_FALSE(log.text().contains(QLatin1String(coordinate))) << log.text().toStdString();
     }
 }

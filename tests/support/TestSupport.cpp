@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLoggingCategory>
 #include <QThread>
 
 #include "Core/AppConfig.h"
@@ -42,9 +43,38 @@ QString dataPath(const QString& fileName) {
     return QStringLiteral(VELAMOR_TEST_DATA_DIR) + QLatin1Char('/') + fileName;
 }
 
-QString documentsDir() { return AppConfig::instance().documentsPath(); }
-QString cachesDir() { return AppConfig::instance().cachesPath(); }
-QString dataDir() { return AppConfig::instance().dataPath(); }
+namespace {
+QStringList& capturedLines() {
+    static QStringList lines;
+    return lines;
+}
+}  // namespace
+
+LogCapture::LogCapture() {
+    capturedLines().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("velamor.*.debug=true"));
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                          const QString& message) { capturedLines() << message; });
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(previous_);
+    QLoggingCategory::setFilterRules(QString());
+}
+
+QString LogCapture::text() const {
+    return capturedLines().join(QLatin1Char('\n'));
+}
+
+QString documentsDir() {
+    return AppConfig::instance().documentsPath();
+}
+QString cachesDir() {
+    return AppConfig::instance().cachesPath();
+}
+QString dataDir() {
+    return AppConfig::instance().dataPath();
+}
 
 }  // namespace testing_support
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -26,17 +27,32 @@ QString documentsDir();
 QString cachesDir();
 QString dataDir();
 
+// Collects every log line written while it lives, with the app's debug
+// lines switched on (a test of what reaches the log).
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QString text() const;
+
+  private:
+    QtMessageHandler previous_;
+};
+
 }  // namespace testing_support
 
 // A test that talks to the stand-in service: started on a free port of
 // 127.0.0.1 with the configured salt, and the client pointed at it.
 class ServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     standin::StandinService& service() { return *service_; }
 
-private:
+  private:
     std::unique_ptr<standin::StandinService> service_;
 };
