@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format
   qt6-base-dev qt6-multimedia-dev qt6-positioning-dev libqt6sql6-sqlite
   qt6-qpa-plugins libgl-dev
-  libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev
+  libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libclang-rt-14-dev
   fonts-wqy-microhei

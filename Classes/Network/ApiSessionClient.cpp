@@ -1,9 +1,7 @@
 #include "Network/ApiSessionClient.h"
 
-#include <QHttpMultiPart>
 #include <QLocale>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include "Core/AppConfig.h"
@@ -98,11 +96,9 @@ bool acceptedContentType(const QByteArray& contentType) {
            mime == "image/jpeg";
 }
 
-// Qt's error texts can quote the whole address, whose query carries the
+// Transport error texts can quote the whole address, whose query carries the
 // request's parameters (session ids, passwords): keep the address without it.
-QString errorText(const QNetworkReply* reply) {
-    QString text = reply->errorString();
-    const QUrl url = reply->url();
+QString errorText(QString text, const QUrl& url) {
     const QString bare = url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     for (const QString& form :
          {url.toString(), QString::fromUtf8(url.toEncoded()), url.toDisplayString()}) {
@@ -115,6 +111,55 @@ QString errorText(const QNetworkReply* reply) {
         text.replace(url.query(QUrl::FullyDecoded), QStringLiteral("..."));
     }
     return text;
+}
+
+// The completion with a transport error, as a task of the main queue.
+void failLater(ApiSessionClient::DataCompletion completion, const QString& problem) {
+    qCWarning(lcNet).noquote() << "request refused:" << problem;
+    platform::MainQueue::instance().post([completion = std::move(completion), problem]() {
+        if (completion) {
+            completion(QByteArray(), 0, ApiError::transport(problem));
+        }
+    });
+}
+
+QByteArray quotedPartName(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QLatin1String("%22"));
+    escaped.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return '"' + escaped.toUtf8() + '"';
+}
+
+// A multipart/form-data body: the text fields, then the file.
+QByteArray multipartBody(const QByteArray& boundary, const Parameters& parameters,
+                         const std::optional<ApiSessionClient::FilePart>& file) {
+    QByteArray body;
+    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quotedPartName(it.key()) + "\r\n\r\n";
+        body += Util::parameterText(it.value()).toUtf8() + "\r\n";
+    }
+    if (file) {
+        body += "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=" + quotedPartName(file->name) +
+                "; filename=" + quotedPartName(file->fileName) + "\r\n";
+        QByteArray type = file->contentType.toUtf8();
+        if (type.isEmpty() || !CurlTransport::isSafeHeaderValue(type)) {
+            type = QByteArrayLiteral("application/octet-stream");
+        }
+        body += "Content-Type: " + type + "\r\n\r\n";
+        body += file->data + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
+QByteArray randomBoundary() {
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / 4);
+    return QByteArrayLiteral("velamor-boundary-") + bytes.toHex();
 }
 
 QByteArray acceptLanguage() {
@@ -145,10 +190,7 @@ ApiSessionClient& ApiSessionClient::sharedClient() {
     return *client;
 }
 
-ApiSessionClient::ApiSessionClient() {
-    manager_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    manager_.setCache(nullptr);
-}
+ApiSessionClient::ApiSessionClient() = default;
 
 void ApiSessionClient::setSessionIdProvider(SessionIdProvider provider) {
     sessionIdProvider() = std::move(provider);
@@ -247,22 +289,20 @@ void ApiSessionClient::iniHeaders(const QString& sid) {
 
 // --- Transport -------------------------------------------------------------------
 
-QNetworkRequest ApiSessionClient::makeRequest(const QUrl& url) const {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("Accept-Language", acceptLanguage());
-    request.setRawHeader("User-Agent", userAgent());
+bool ApiSessionClient::requestHeaders(const QUrl& url,
+                                      QList<QPair<QByteArray, QByteArray>>& lines) const {
+    lines = {qMakePair(QByteArrayLiteral("Accept-Language"), acceptLanguage()),
+             qMakePair(QByteArrayLiteral("User-Agent"), userAgent())};
     const bool ownHost = sameOrigin(url, QUrl(AppConfig::instance().apiBaseUrl()));
     for (const auto& [name, value] : headers_) {
         if (ownHost || !isPrivateHeader(name)) {
-            request.setRawHeader(name, value);
+            lines.append({name, value});
         }
     }
-    return request;
+    return std::all_of(lines.begin(), lines.end(), [](const auto& line) {
+        return CurlTransport::isSafeHeaderName(line.first) &&
+               CurlTransport::isSafeHeaderValue(line.second);
+    });
 }
 
 bool ApiSessionClient::refuse(const QUrl& url, DataCompletion& completion) {
@@ -274,12 +314,7 @@ bool ApiSessionClient::refuse(const QUrl& url, DataCompletion& completion) {
     } else {
         return false;
     }
-    qCWarning(lcNet).noquote() << "request refused:" << problem;
-    platform::MainQueue::instance().post([completion = std::move(completion), problem]() {
-        if (completion) {
-            completion(QByteArray(), 0, ApiError::transport(problem));
-        }
-    });
+    failLater(std::move(completion), problem);
     return true;
 }
 
@@ -290,24 +325,23 @@ void ApiSessionClient::sendRequest(Method method, const QString& url, const Para
     if (refuse(address, completion)) {
         return;
     }
-    QNetworkReply* reply = nullptr;
+    CurlTransport::Request request;
     switch (method) {
         case Method::Get:
-            reply = manager_.get(makeRequest(address));
+            request.method = "GET";
             break;
         case Method::Delete:
-            reply = manager_.deleteResource(makeRequest(address));
+            request.method = "DELETE";
             break;
-        case Method::Post: {
-            QNetworkRequest request = makeRequest(address);
-            request.setHeader(
-                QNetworkRequest::ContentTypeHeader,
-                QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-            reply = manager_.post(request, formEncoded(parameters));
+        case Method::Post:
+            request.method = "POST";
+            request.headers.append(
+                qMakePair(QByteArrayLiteral("Content-Type"),
+                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8")));
+            request.body = formEncoded(parameters);
             break;
-        }
     }
-    start(reply, true, std::move(completion));
+    start(std::move(request), address, true, std::move(completion));
 }
 
 void ApiSessionClient::sendMultipart(const QString& url, const Parameters& parameters,
@@ -317,37 +351,14 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
     if (refuse(address, completion)) {
         return;
     }
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    auto quoted = [](const QString& text) {
-        QString escaped = text;
-        escaped.replace(QLatin1Char('"'), QLatin1String("%22"));
-        escaped.replace(QLatin1Char('\r'), QLatin1String("%0D"));
-        escaped.replace(QLatin1Char('\n'), QLatin1String("%0A"));
-        return QLatin1Char('"') + escaped + QLatin1Char('"');
-    };
-    for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          (QStringLiteral("form-data; name=") + quoted(it.key())).toUtf8());
-        part.setBody(Util::parameterText(it.value()).toUtf8());
-        multipart->append(part);
-    }
-    if (file) {
-        QHttpPart filePart;
-        filePart.setRawHeader("Content-Disposition",
-                              (QStringLiteral("form-data; name=") + quoted(file->name) +
-                               QStringLiteral("; filename=") + quoted(file->fileName))
-                                  .toUtf8());
-        filePart.setRawHeader("Content-Type", file->contentType.isEmpty()
-                                                  ? QByteArrayLiteral("application/octet-stream")
-                                                  : file->contentType.toUtf8());
-        filePart.setBody(file->data);
-        multipart->append(filePart);
-    }
-
-    QNetworkReply* reply = manager_.post(makeRequest(address), multipart);
-    multipart->setParent(reply);
-    start(reply, true, std::move(completion));
+    const QByteArray boundary = randomBoundary();
+    CurlTransport::Request request;
+    request.method = "POST";
+    request.headers.append(
+        qMakePair(QByteArrayLiteral("Content-Type"),
+                  QByteArrayLiteral("multipart/form-data; boundary=") + boundary));
+    request.body = multipartBody(boundary, parameters, file);
+    start(std::move(request), address, true, std::move(completion));
 }
 
 void ApiSessionClient::download(const QString& url, DataCompletion completion) {
@@ -355,7 +366,7 @@ void ApiSessionClient::download(const QString& url, DataCompletion completion) {
     if (refuse(address, completion)) {
         return;
     }
-    start(manager_.get(makeRequest(address)), false, std::move(completion));
+    start(CurlTransport::Request{}, address, false, std::move(completion));
 }
 
 void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
@@ -363,13 +374,8 @@ void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        const QString problem = QStringLiteral("only http and https addresses are fetched");
-        qCWarning(lcNet).noquote() << "request refused:" << problem;
-        platform::MainQueue::instance().post([completion = std::move(completion), problem] {
-            if (completion) {
-                completion(QByteArray(), 0, ApiError::transport(problem));
-            }
-        });
+        failLater(std::move(completion),
+                  QStringLiteral("only http and https addresses are fetched"));
         return;
     }
     iniHeaders();
@@ -377,46 +383,34 @@ void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
     if (refuse(address, completion)) {
         return;
     }
-    QNetworkReply* reply = client.manager_.get(client.makeRequest(address));
-    auto tooLarge = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, tooLarge, maxBytes, progress](qint64 received, qint64 total) {
-                         if (*tooLarge) {
-                             return;
-                         }
-                         if (received > maxBytes || total > maxBytes) {
-                             *tooLarge = true;
-                             reply->abort();
-                             return;
-                         }
-                         if (progress) {
-                             progress(received, total);
-                         }
-                     });
-    client.start(reply, false,
-                 [completion = std::move(completion), tooLarge, maxBytes](
-                     QByteArray body, int status, std::optional<ApiError> error) {
-                     if (*tooLarge) {
-                         body.clear();
-                         error = ApiError::transport(
-                             QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes),
-                             status);
-                     }
-                     if (completion) {
-                         completion(std::move(body), status, std::move(error));
-                     }
-                 });
+    CurlTransport::Request request;
+    request.maxBytes = std::max<qint64>(0, maxBytes);
+    request.progress = std::move(progress);
+    client.start(std::move(request), address, false, std::move(completion));
 }
 
-void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion completion) {
+void ApiSessionClient::start(CurlTransport::Request request, const QUrl& url, bool json,
+                             DataCompletion completion) {
+    QList<QPair<QByteArray, QByteArray>> lines;
+    if (!requestHeaders(url, lines)) {
+        failLater(std::move(completion),
+                  QStringLiteral("a header holds a line break or another control character"));
+        return;
+    }
+    lines.append(request.headers);
+    request.headers = std::move(lines);
+    request.url = url.toEncoded();
+
     struct State {
         bool done = false;
+        CurlTransport::TransferId transfer = 0;
         platform::MainQueue::TaskId timer = 0;
         DataCompletion completion;
     };
     auto state = std::make_shared<State>();
     state->completion = std::move(completion);
     auto finish = [state](QByteArray body, int status, std::optional<ApiError> error) {
+        state->done = true;
         if (error) {
             qCInfo(lcNet).noquote() << "request failed:" << error->message;
         }
@@ -430,60 +424,56 @@ void ApiSessionClient::start(QNetworkReply* reply, bool json, DataCompletion com
             });
     };
 
-    state->timer = platform::MainQueue::instance().postAfter(timeout_, [state, reply, finish] {
-        if (state->done) {
-            return;
-        }
-        state->done = true;
-        ApiError error = ApiError::transport(QStringLiteral("the request timed out"));
-        error.timedOut = true;
-        reply->abort();
-        finish(QByteArray(), 0, std::move(error));
-    });
-
-    QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply, json, finish] {
-        reply->deleteLater();
-        if (state->done) {
-            return;
-        }
-        state->done = true;
-        platform::MainQueue::instance().cancel(state->timer);
-
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        if (status == 0) {
-            finish(QByteArray(), 0, ApiError::transport(errorText(reply)));
-            return;
-        }
-        if (status < 200 || status > 299) {
-            finish(QByteArray(), status,
-                   ApiError::transport(QStringLiteral("HTTP status %1").arg(status), status));
-            return;
-        }
-        if (reply->error() != QNetworkReply::NoError) {
-            finish(QByteArray(), status, ApiError::transport(errorText(reply), status));
-            return;
-        }
-        // A body shorter than announced was cut off on the way.
-        bool lengthOk = false;
-        const qint64 announced =
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
-        if (lengthOk && !reply->hasRawHeader("Content-Encoding") && body.size() < announced) {
-            finish(QByteArray(), status,
-                   ApiError::transport(QStringLiteral("the answer was cut off"), status));
-            return;
-        }
-        if (json) {
-            const QByteArray contentType = reply->rawHeader("Content-Type");
-            const bool emptyUntyped = contentType.isEmpty() && body.isEmpty();
-            if (!emptyUntyped && !acceptedContentType(contentType)) {
-                finish(QByteArray(), status,
-                       ApiError::transport(QStringLiteral("unaccepted content type \"%1\"")
-                                               .arg(QString::fromLatin1(contentType)),
-                                           status));
+    state->transfer =
+        transport_.start(request, [state, url, json, finish](CurlTransport::Response response) {
+            if (state->done) {
                 return;
             }
-        }
-        finish(body, status, std::nullopt);
-    });
+            platform::MainQueue::instance().cancel(state->timer);
+            const int status = response.status;
+            if (!response.error.isEmpty() && (status < 200 || status > 299)) {
+                finish(QByteArray(), status,
+                       ApiError::transport(errorText(response.error, url), status));
+                return;
+            }
+            if (status == 0) {
+                finish(QByteArray(), 0, ApiError::transport(QStringLiteral("no answer")));
+                return;
+            }
+            if (status < 200 || status > 299) {
+                finish(QByteArray(), status,
+                       ApiError::transport(QStringLiteral("HTTP status %1").arg(status), status));
+                return;
+            }
+            // A body shorter than announced, or a connection cut mid-answer.
+            if (!response.error.isEmpty()) {
+                finish(QByteArray(), status,
+                       ApiError::transport(errorText(response.error, url), status));
+                return;
+            }
+            if (json) {
+                const QByteArray& contentType = response.contentType;
+                const bool emptyUntyped = contentType.isEmpty() && response.body.isEmpty();
+                if (!emptyUntyped && !acceptedContentType(contentType)) {
+                    finish(QByteArray(), status,
+                           ApiError::transport(QStringLiteral("unaccepted content type \"%1\"")
+                                                   .arg(QString::fromLatin1(contentType)),
+                                               status));
+                    return;
+                }
+            }
+            finish(std::move(response.body), status, std::nullopt);
+        });
+
+    const CurlTransport::TransferId transfer = state->transfer;
+    state->timer =
+        platform::MainQueue::instance().postAfter(timeout_, [this, state, transfer, finish] {
+            if (state->done) {
+                return;
+            }
+            transport_.cancel(transfer);
+            ApiError error = ApiError::transport(QStringLiteral("the request timed out"));
+            error.timedOut = true;
+            finish(QByteArray(), 0, std::move(error));
+        });
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -13,17 +12,19 @@
 
 #include "Models/Record.h"
 #include "Network/ApiError.h"
+#include "Network/CurlTransport.h"
 #include "Network/Parameters.h"
 #include "Network/Util.h"
 
-class QNetworkReply;
-class QNetworkRequest;
 class QUrl;
 
 // The one HTTP client of the service. Requests start on the main thread, and
 // every completion runs as a task of platform::MainQueue, exactly once, with
-// either a record or an error. No retries, no answer cache, no redirects
-// (a 3xx answer is a transport error).
+// either a record or an error. Each call reaches the server at most once:
+// no retries (not even when the server closes the connection unanswered), no
+// answer cache, no redirects (a 3xx answer is a transport error). A header
+// value holding a line break or another control character fails the request
+// as a transport error before anything is sent.
 //
 // The client headers live on the client and persist between requests: each
 // preparation (iniHeaders / iniHeadersManager) overwrites the headers it sets
@@ -154,13 +155,16 @@ class ApiSessionClient : public QObject {
     void setHeader(const QByteArray& name, const QByteArray& value);
     void removeHeader(const QByteArray& name);
     void prepareCommon();
-    QNetworkRequest makeRequest(const QUrl& url) const;
-    void start(QNetworkReply* reply, bool json, DataCompletion completion);
+    // The header lines for a request to `url`; false (and nothing sent)
+    // when a name or value could change the request's shape on the wire.
+    bool requestHeaders(const QUrl& url, QList<QPair<QByteArray, QByteArray>>& lines) const;
+    void start(CurlTransport::Request request, const QUrl& url, bool json,
+               DataCompletion completion);
     // Completes at once with a transport error for an address that is not
     // valid or holds a "." or ".." segment; true when it did.
     static bool refuse(const QUrl& url, DataCompletion& completion);
 
-    QNetworkAccessManager manager_;
+    CurlTransport transport_;
     QList<QPair<QByteArray, QByteArray>> headers_;
     double timeout_ = kDefaultTimeoutSeconds;
 };

@@ -6,13 +6,13 @@
 
 #include <memory>
 
+#include "Core/AppConfig.h"
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/Constants.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
-#include "Core/AppConfig.h"
 
 using standin::RecordedRequest;
 using standin::Reply;
@@ -556,4 +556,66 @@ TEST_F(ApiSessionClientTest, DecodesARecordWithANestedRecordAndAList) {
     EXPECT_TRUE(outcome.record->list[0].photoMaster);
     EXPECT_EQ(outcome.record->list[1].id, QStringLiteral("2"));
     EXPECT_FALSE(outcome.record->list[1].photoMaster);
+}
+
+TEST_F(ApiSessionClientTest, ACallReachesTheServerOnceEvenWhenItHangsUpUnanswered) {
+    // The stand-in reads the first request, closes the connection without a
+    // byte of answer and answers any repeat: a repeat would turn into success.
+    enum class Kind { Get, Post, Delete, Upload };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"get", Kind::Get},
+                 {"post", Kind::Post},
+                 {"delete", Kind::Delete},
+                 {"upload", Kind::Upload}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/api/once/") + QLatin1String(c.name);
+        service().hangUpOnce(QStringLiteral("*"), path, Reply::json(R"({"error":0})"));
+        service().clearRequests();
+        Outcome<ModeBase> outcome;
+        Parameters parameters{{QStringLiteral("content"), QStringLiteral("你好")}};
+        if (c.kind == Kind::Upload) {
+            ApiSessionClient::upload<ModeBase>(
+                url(path), parameters,
+                ApiSessionClient::FilePart{QStringLiteral("file"), QStringLiteral("a.jpg"),
+                                           QStringLiteral("image/jpeg"), QByteArray(300000, 'x')},
+                ApiSessionClient::HeaderSet::Upload, outcome.completion());
+        } else {
+            const auto method = c.kind == Kind::Get    ? ApiSessionClient::Method::Get
+                                : c.kind == Kind::Post ? ApiSessionClient::Method::Post
+                                                       : ApiSessionClient::Method::Delete;
+            ApiSessionClient::send<ModeBase>(method, url(path), parameters, outcome.completion());
+        }
+        ASSERT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+        testing_support::spin(300);  // a repeat would arrive now
+        EXPECT_EQ(service().requestCount(), 1);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.record.has_value());
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+    }
+}
+
+TEST_F(ApiSessionClientTest, AHeaderValueWithAControlCharacterFailsTheRequestUnsent) {
+    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    const QString sids[] = {QStringLiteral("abc\r\nx-admin: 1"), QStringLiteral("abc\ndef"),
+                            QStringLiteral("abc\rdef"), QString::fromUtf8("abc\0def", 7),
+                            QStringLiteral("abc\x7f")};
+    for (const QString& bad : sids) {
+        SCOPED_TRACE(bad.toStdString());
+        sid = bad;
+        service().clearRequests();
+        const auto outcome = get(QStringLiteral("/api/a"));
+        testing_support::spin(50);
+        EXPECT_EQ(service().requestCount(), 0);
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+    }
+    // An ordinary id with a tab inside still goes out.
+    sid = QStringLiteral("S1\tS2");
+    EXPECT_TRUE(get(QStringLiteral("/api/a")).record);
+    EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")), QStringLiteral("S1\tS2"));
 }

@@ -4,11 +4,39 @@
 
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace standin {
 
 namespace {
+
+// Closes the server's end of the connection a request came in on (found by
+// its two ports), so that the client reads nothing at all.
+void closeConnectionOf(const httplib::Request& req) {
+    const long maxFd = sysconf(_SC_OPEN_MAX);
+    for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+            local.ss_family != AF_INET || peer.ss_family != AF_INET) {
+            continue;
+        }
+        const auto* l = reinterpret_cast<const sockaddr_in*>(&local);
+        const auto* p = reinterpret_cast<const sockaddr_in*>(&peer);
+        if (ntohs(l->sin_port) == req.local_port && ntohs(p->sin_port) == req.remote_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
 
 QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -105,6 +133,12 @@ Reply Reply::text(const QByteArray& body, const QString& contentType, int status
 Reply Reply::dropped() {
     Reply reply;
     reply.drop = true;
+    return reply;
+}
+
+Reply Reply::hungUp() {
+    Reply reply;
+    reply.hangUp = true;
     return reply;
 }
 
@@ -212,6 +246,14 @@ void StandinService::answerWith(const QString& method, const QString& path,
     routes_.prepend(Route{method.toUpper(), path, std::move(handler)});
 }
 
+void StandinService::hangUpOnce(const QString& method, const QString& path,
+                                const Reply& repeat) {
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    answerWith(method, path, [first, repeat](const RecordedRequest&) {
+        return first->exchange(false) ? Reply::hungUp() : repeat;
+    });
+}
+
 void StandinService::setFallback(const Reply& reply) {
     std::lock_guard lock(mutex_);
     fallback_ = reply;
@@ -305,6 +347,10 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
     if (reply.delayMs > 0) {
         std::unique_lock lock(mutex_);
         stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
+    }
+    if (reply.hangUp) {
+        closeConnectionOf(req);
+        return;
     }
     if (reply.drop) {
         // Start a chunked body, then give up mid-way: the client sees the

@@ -58,11 +58,13 @@ struct Reply {
     int status = 200;
     QString contentType = QStringLiteral("application/json");
     int delayMs = 0;
-    bool drop = false;  // close the connection without an answer
+    bool drop = false;  // start an answer, then close the connection mid-way
+    bool hangUp = false;  // read the request, close the connection, send no byte
 
     static Reply json(const QByteArray& body, int status = 200);
     static Reply text(const QByteArray& body, const QString& contentType, int status = 200);
     static Reply dropped();
+    static Reply hungUp();
     static Reply delayed(int delayMs, const QByteArray& body = QByteArrayLiteral("{\"error\":0}"));
 };
 
@@ -87,6 +89,9 @@ public:
     // A handler that builds the answer from the request.
     void answerWith(const QString& method, const QString& path,
                     std::function<Reply(const RecordedRequest&)> handler);
+    // The first request to the address is read and its connection closed
+    // without a byte of answer; any repeat gets `repeat`.
+    void hangUpOnce(const QString& method, const QString& path, const Reply& repeat);
     // What unmatched requests get (by default 404 with an error object).
     void setFallback(const Reply& reply);
     // Keys that travel with a request to `path` but are not part of what the
