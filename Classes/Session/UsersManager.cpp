@@ -1,20 +1,22 @@
 #include "Session/UsersManager.h"
 
+#include "Core/Log.h"
+#include "Models/Discovery/ModeWelcomePk.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
 #include "Platform/Core/Bundle.h"
-#include "Store/SLStoreUtil.h"
 #include "Platform/Screens/ProgressOverlay.h"
-#include "Core/Log.h"
-#include "Models/Discovery/ModeWelcomePk.h"
+#include "Store/SLStoreUtil.h"
 
 UsersManager& UsersManager::share() {
     static UsersManager* instance = new UsersManager();
     return *instance;
 }
 
-UsersManager::UsersManager() { installSources(); }
+UsersManager::UsersManager() {
+    installSources();
+}
 
 void UsersManager::installSources() {
     ApiSessionClient::setSessionIdProvider([] { return UsersManager::share().getSid(); });
@@ -83,6 +85,10 @@ void UsersManager::setSid(const QString& sid) {
 
 ModeUserLogined UsersManager::getLastLogined() const {
     return SLStoreUtil::getLastLogined();
+}
+
+void UsersManager::loadLastLogined(std::function<void(ModeUserLogined)> completion) {
+    SLStoreUtil::getLastLogined(std::move(completion));
 }
 
 QString UsersManager::getUserNickName() const {

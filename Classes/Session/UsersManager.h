@@ -8,17 +8,17 @@
 #include <memory>
 #include <optional>
 
-#include "Models/Profiles/AvatarStatus.h"
 #include "Models/Account/ModeDeviceActive.h"
-#include "Models/Profiles/ModeFollowManager.h"
+#include "Models/Account/ModeUserLogined.h"
+#include "Models/Account/ModeUserRegisterQuestion.h"
+#include "Models/Discovery/ModeWelcomePkUser.h"
 #include "Models/ModeMessageUser.h"
 #include "Models/ModeSearchItem.h"
 #include "Models/ModeUser.h"
-#include "Models/Account/ModeUserLogined.h"
-#include "Models/Account/ModeUserRegisterQuestion.h"
-#include "Network/Parameters.h"
-#include "Models/Discovery/ModeWelcomePkUser.h"
+#include "Models/Profiles/AvatarStatus.h"
+#include "Models/Profiles/ModeFollowManager.h"
 #include "Models/Profiles/ModeVisit.h"
+#include "Network/Parameters.h"
 
 class ProgressOverlay;
 
@@ -62,7 +62,15 @@ class UsersManager {
     int getSex() const;
     // Sets the owner's session id; nothing without an owner.
     void setSid(const QString& sid);
+    // The newest saved login, with the password and session id this process
+    // already holds (never waits).
     ModeUserLogined getLastLogined() const;
+    // The newest saved login with its password and session id read from the
+    // credential store, for the automatic sign-in at start-up: returns at
+    // once; the completion runs on the main thread when the read is done or
+    // its bounded wait is over (then without them). Afterwards the getters
+    // above fall back to what was read.
+    void loadLastLogined(std::function<void(ModeUserLogined)> completion);
 
     // Getters answer "" / false without an owner; setters do nothing then.
     QString getUserNickName() const;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -14,13 +15,13 @@
 
 #include <optional>
 
-#include "Platform/Services/CredentialStore.h"
-#include "Platform/Core/MainQueue.h"
-#include "Store/SqlScript.h"
 #include "Core/AppConfig.h"
+#include "Core/Log.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Store/SqlScript.h"
 #include "Util/DateClock.h"
 #include "Util/DateUtil.h"
-#include "Core/Log.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ struct Secrets {
 struct StoreState {
     QString path;  // the file the open connection is on; empty when none is
     SLStoreUtil::UidSource uidSource;
-    // What the credential store gave or was given, per uid (none: nothing to
-    // give back), so the session's fall-backs do not ask it on every request.
-    // Dropped whenever the connection opens and when the store is replaced.
-    QHash<QString, std::optional<Secrets>> secrets;
+    // What the credential store gave or was given, per secret id, so the
+    // session's fall-backs never wait for it. Dropped whenever the connection
+    // opens and when the credential store is replaced.
+    QHash<QString, Secrets> secrets;
     const platform::CredentialStore* secretsOwner = nullptr;
 };
 
@@ -95,16 +96,29 @@ bool openConnection(const QString& path) {
 enum class Probe { Readable, NotADatabase, Failed };
 
 // SQLite opens lazily: the first read of the schema tells whether the file
-// is a database at all.
+// is a database at all, and a quick check whether its other pages are sound
+// (a file whose schema reads but whose tables are corrupt fails every later
+// statement as "malformed").
 Probe probe() {
     QSqlQuery query(connection());
-    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        return Probe::Readable;
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError error = query.lastError();
+        qCWarning(lcStore) << "cannot read the database schema:" << error.text();
+        const QString code = error.nativeErrorCode();
+        return code == kNotADatabase || code == kCorrupt ? Probe::NotADatabase : Probe::Failed;
     }
-    const QSqlError error = query.lastError();
-    qCWarning(lcStore) << "cannot read the database schema:" << error.text();
-    const QString code = error.nativeErrorCode();
-    return code == kNotADatabase || code == kCorrupt ? Probe::NotADatabase : Probe::Failed;
+    QSqlQuery check(connection());
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+        const QSqlError error = check.lastError();
+        qCWarning(lcStore) << "cannot check the database:" << error.text();
+        const QString code = error.nativeErrorCode();
+        return code == kNotADatabase || code == kCorrupt ? Probe::NotADatabase : Probe::Failed;
+    }
+    if (check.next() && check.value(0).toString() != QLatin1String("ok")) {
+        qCWarning(lcStore) << "the database is damaged:" << check.value(0).toString();
+        return Probe::NotADatabase;
+    }
+    return Probe::Readable;
 }
 
 bool moveAside(const QString& path) {
@@ -127,23 +141,27 @@ bool moveAside(const QString& path) {
             QFile::rename(journal, target + QLatin1String(suffix));
         }
     }
-    qCWarning(lcStore) << "the database file was not a database: moved aside to" << target
+    qCWarning(lcStore) << "the database file was not a sound database: moved aside to" << target
                        << "and a new store is created";
     return true;
 }
 
 // Write-ahead logging with normal syncing: a write costs no disk flush of its
 // own (a greeting is recorded on every tap), and a crash or power loss keeps
-// the file consistent, losing at most the last writes.
+// the file consistent, losing at most the last writes. Deleted or overwritten
+// content is zeroed, so wiped values do not linger in free space.
 void configureJournal() {
     QSqlDatabase db = connection();
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON"}) {
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(pragma))) {
             qCWarning(lcStore) << pragma << "failed:" << query.lastError().text();
         }
     }
 }
+
+void upgradeLoginTables();
 
 void createTables() {
     QSqlDatabase db = connection();
@@ -153,6 +171,7 @@ void createTables() {
             qCWarning(lcStore) << "table statement failed:" << query.lastError().text();
         }
     }
+    upgradeLoginTables();
 }
 
 // The open connection on the current documents folder's file, opened (and
@@ -164,6 +183,12 @@ QSqlDatabase database() {
         if (db.isOpen()) {
             return db;
         }
+    }
+    if (QFileInfo(path).isSymLink()) {
+        // SQLite would follow it and create or use a file elsewhere.
+        qCCritical(lcStore) << "the database file is a symbolic link: the store is not used";
+        closeConnection();
+        return QSqlDatabase();
     }
     if (!QFileInfo::exists(path)) {
         createOwnerOnlyFile(path);
@@ -222,57 +247,157 @@ platform::CredentialStore& secretsStore() {
     return store;
 }
 
-QByteArray encodeSecrets(const ModeUser& user) {
+QByteArray encodeSecrets(const Secrets& secrets) {
     QJsonObject object;
-    object.insert(QStringLiteral("password"), SLStoreUtil::textOrAbsent(user.password));
-    object.insert(QStringLiteral("sid"), SLStoreUtil::textOrAbsent(user.sid));
+    object.insert(QStringLiteral("password"), secrets.password);
+    object.insert(QStringLiteral("sid"), secrets.sid);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-void saveSecrets(const ModeUser& user) {
-    const QString uid = user.uid.trimmed();
-    if (uid.isEmpty() || uid == SLStoreUtil::kAbsent) {
-        qCInfo(lcStore) << "login without a uid: its password and session id are not kept";
-        return;
-    }
-    auto& store = secretsStore();
-    if (const auto error = store.write(user.uid, encodeSecrets(user))) {
-        qCWarning(lcStore).noquote()
-            << "credential store" << platform::CredentialStore::kindName(error->kind) << "("
-            << error->description << "): the login is not kept for automatic sign-in";
-        // No older secrets may stand in for the ones that were not kept.
-        store.remove(user.uid);
-        state().secrets.insert(user.uid, std::nullopt);
-        return;
-    }
-    state().secrets.insert(user.uid, Secrets{SLStoreUtil::textOrAbsent(user.password),
-                                             SLStoreUtil::textOrAbsent(user.sid)});
+Secrets decodeSecrets(const QByteArray& bytes) {
+    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    const auto text = [&](const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isString() ? value.toString() : QString();
+    };
+    return Secrets{text("password"), text("sid")};
 }
 
-std::optional<Secrets> loadSecrets(const QString& uid) {
-    if (uid.isNull() || uid == SLStoreUtil::kAbsent) {
-        return std::nullopt;
+// 128 random bits as hex: the key of one login's secrets.
+QString newSecretId() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
+void warnAbout(const platform::CredentialError& error, const char* consequence) {
+    qCWarning(lcStore).noquote() << "credential store"
+                                 << platform::CredentialStore::kindName(error.kind) << "("
+                                 << error.description << "):" << consequence;
+}
+
+// Points every row of `uid` in `table` at `secretId` (none: at nothing) and
+// drops the entries they pointed at before.
+void repoint(const QString& table, const QString& uid, const QString& secretId) {
+    QStringList previous;
+    auto query = run(QStringLiteral("SELECT DISTINCT secret_id FROM %1 WHERE uid = ? AND "
+                                    "secret_id IS NOT NULL")
+                         .arg(table),
+                     {uid});
+    while (query && query->next()) {
+        previous << textColumn(*query, QStringLiteral("secret_id"));
     }
-    auto& store = secretsStore();
-    if (const auto it = state().secrets.constFind(uid); it != state().secrets.constEnd()) {
-        return *it;
+    query.reset();
+    SLStoreUtil::executeUpdate(
+        QStringLiteral("UPDATE %1 SET secret_id = ? WHERE uid = ?").arg(table),
+        QVariantList{secretId.isNull() ? QVariant() : QVariant(secretId), uid});
+    for (const QString& id : previous) {
+        if (id != secretId) {
+            state().secrets.remove(id);
+            secretsStore().remove(id, nullptr);
+        }
     }
-    const platform::CredentialRead read = store.read(uid);
-    std::optional<Secrets> found;
-    if (read.ok()) {
-        const QJsonObject object = QJsonDocument::fromJson(read.secret).object();
-        const auto text = [&](const char* key) {
-            const QJsonValue value = object.value(QLatin1String(key));
-            return value.isString() ? value.toString() : QString();
-        };
-        found = Secrets{text("password"), text("sid")};
-    } else if (read.error->kind != platform::CredentialError::Kind::NotFound) {
-        qCWarning(lcStore).noquote()
-            << "credential store" << platform::CredentialStore::kindName(read.error->kind) << "("
-            << read.error->description << "): saved login read without password and session id";
+}
+
+// Reads the secrets behind `secretId` into the cache, then calls `done`.
+void loadSecrets(const QString& secretId, std::function<void()> done) {
+    if (secretId.isEmpty() || state().secrets.contains(secretId)) {
+        done();
+        return;
     }
-    state().secrets.insert(uid, found);
-    return found;
+    const platform::CredentialStore* owner = &secretsStore();
+    secretsStore().read(secretId, [secretId, owner,
+                                   done = std::move(done)](platform::CredentialRead read) {
+        if (read.ok() && owner == &secretsStore()) {
+            state().secrets.insert(secretId, decodeSecrets(read.secret));
+        } else if (!read.ok() && read.error->kind != platform::CredentialError::Kind::NotFound) {
+            warnAbout(*read.error, "saved login read without password and session id");
+        }
+        done();
+    });
+}
+
+template <typename Record>
+void fillSecrets(Record& record, const QString& secretId) {
+    if (const auto it = state().secrets.constFind(secretId); it != state().secrets.constEnd()) {
+        record.password = it->password;
+        record.sid = it->sid;
+    }
+}
+
+struct UserRow {
+    ModeUser user;
+    QString secretId;
+};
+
+QList<UserRow> userRows() {
+    QList<UserRow> rows;
+    auto query = run(QStringLiteral(" SELECT * FROM t_Users "), {});
+    while (query && query->next()) {
+        UserRow row;
+        row.user.uid = textColumn(*query, QStringLiteral("uid"));
+        row.user.nickname = textColumn(*query, QStringLiteral("nickname"));
+        row.secretId = textColumn(*query, QStringLiteral("secret_id"));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+struct LoginedRow {
+    ModeUserLogined logined;
+    QString secretId;
+};
+
+LoginedRow lastLoginedRow() {
+    LoginedRow row;
+    auto query = run(QStringLiteral(" SELECT  * FROM t_Logined order by [id] desc limit 0,1 "), {});
+    if (!query || !query->next()) {
+        return row;
+    }
+    row.logined.id = query->value(QStringLiteral("id")).toInt();
+    row.logined.sex = query->value(QStringLiteral("sex")).toInt();
+    row.logined.uid = textColumn(*query, QStringLiteral("uid"));
+    row.secretId = textColumn(*query, QStringLiteral("secret_id"));
+    return row;
+}
+
+bool hasColumn(const QString& table, const QString& column) {
+    QSqlQuery query(connection());
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
+        return false;
+    }
+    while (query.next()) {
+        if (query.value(QStringLiteral("name")).toString() == column) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The login tables point at their secrets by a secret id; a store of an
+// older version gets the column, and clear passwords or session ids that an
+// older version left in a row are wiped.
+void upgradeLoginTables() {
+    QSqlDatabase db = connection();
+    for (const char* table : {"t_Users", "t_Logined"}) {
+        QSqlQuery query(db);
+        if (!hasColumn(QLatin1String(table), QStringLiteral("secret_id")) &&
+            !query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN secret_id text")
+                            .arg(QLatin1String(table)))) {
+            qCWarning(lcStore) << "cannot add the secret id to" << table << ":"
+                               << query.lastError().text();
+        }
+        if (!query.exec(QStringLiteral("UPDATE %1 SET password = NULL, sid = NULL WHERE password "
+                                       "IS NOT NULL OR sid IS NOT NULL")
+                            .arg(QLatin1String(table)))) {
+            qCWarning(lcStore) << "cannot wipe old secrets of" << table << ":"
+                               << query.lastError().text();
+        } else if (query.numRowsAffected() > 0) {
+            qCWarning(lcStore) << "wiped clear passwords and session ids from"
+                               << query.numRowsAffected() << "rows of" << table;
+        }
+    }
 }
 
 }  // namespace
@@ -329,26 +454,66 @@ void SLStoreUtil::close() {
 
 // --- writing ---
 
-void SLStoreUtil::saveLogin(const char* table, const ModeUser& user) {
-    saveSecrets(user);
-    executeUpdate(
-        QStringLiteral("insert into %1 (sex, uid, sid, login_name, password, nickname) "
-                       "values (?, ?, ?, ?, ?, ?)")
-            .arg(QLatin1String(table)),
-        QVariantList{user.sex, textOrAbsent(user.uid), QVariant(), textOrAbsent(user.login_name),
-                     QVariant(), textOrAbsent(user.nickname)});
+void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptCompletion kept) {
+    const QString tableName = QLatin1String(table);
+    auto inserted =
+        run(QStringLiteral("insert into %1 (sex, uid, sid, login_name, password, nickname) "
+                           "values (?, ?, ?, ?, ?, ?)")
+                .arg(tableName),
+            QVariantList{user.sex, textOrAbsent(user.uid), QVariant(),
+                         textOrAbsent(user.login_name), QVariant(), textOrAbsent(user.nickname)});
+    const QString uid = textOrAbsent(user.uid);
+    const auto done = [kept = std::move(kept)](bool ok) {
+        if (kept) {
+            kept(ok);
+        }
+    };
+    if (!inserted) {
+        done(false);
+        return;
+    }
+    inserted.reset();
+    if (uid.trimmed().isEmpty() || uid == kAbsent) {
+        qCInfo(lcStore) << "login without a uid: its password and session id are not kept";
+        done(false);
+        return;
+    }
+    // Until the credential store has kept the new secrets, the uid's rows
+    // point at nothing: no older secrets stand in for the ones not yet kept.
+    repoint(tableName, uid, QString());
+    const QString secretId = newSecretId();
+    const Secrets secrets{textOrAbsent(user.password), textOrAbsent(user.sid)};
+    const QString path = databasePath();
+    const platform::CredentialStore* owner = &secretsStore();
+    secretsStore().write(secretId, encodeSecrets(secrets),
+                         [=](std::optional<platform::CredentialError> error) {
+                             if (error) {
+                                 warnAbout(*error, "the login is not kept for automatic sign-in");
+                                 done(false);
+                                 return;
+                             }
+                             if (owner != &secretsStore() || path != databasePath()) {
+                                 // The store moved on meanwhile: nothing points at this entry.
+                                 secretsStore().remove(secretId, nullptr);
+                                 done(false);
+                                 return;
+                             }
+                             state().secrets.insert(secretId, secrets);
+                             repoint(tableName, uid, secretId);
+                             done(true);
+                         });
 }
 
-void SLStoreUtil::createUser(const ModeUser& user) {
-    saveLogin("t_Users", user);
+void SLStoreUtil::createUser(const ModeUser& user, KeptCompletion kept) {
+    saveLogin("t_Users", user, std::move(kept));
 }
 
-void SLStoreUtil::createLoginedUser(const ModeUser& user) {
-    saveLogin("t_Logined", user);
+void SLStoreUtil::createLoginedUser(const ModeUser& user, KeptCompletion kept) {
+    saveLogin("t_Logined", user, std::move(kept));
 }
 
-void SLStoreUtil::createLogined(const ModeUser& user) {
-    createLoginedUser(user);
+void SLStoreUtil::createLogined(const ModeUser& user, KeptCompletion kept) {
+    createLoginedUser(user, std::move(kept));
 }
 
 void SLStoreUtil::createActive(const ModeDeviceActive& active) {
@@ -382,6 +547,7 @@ void SLStoreUtil::createMessages(const QString& name) {
 }
 
 void SLStoreUtil::deleteCurrentUser(const ModeUser& user) {
+    repoint(QStringLiteral("t_Users"), textOrAbsent(user.uid), QString());
     executeUpdate(QStringLiteral("delete from t_Users where uid = ?"),
                   QVariantList{textOrAbsent(user.uid)});
 }
@@ -389,47 +555,52 @@ void SLStoreUtil::deleteCurrentUser(const ModeUser& user) {
 // --- reading ---
 
 QList<ModeUser> SLStoreUtil::getUsers() {
+    secretsStore();
     QList<ModeUser> users;
-    auto query = run(QStringLiteral(" SELECT * FROM t_Users "), {});
-    if (!query) {
-        return users;
-    }
-    while (query->next()) {
-        ModeUser user;
-        user.uid = textColumn(*query, QStringLiteral("uid"));
-        user.nickname = textColumn(*query, QStringLiteral("nickname"));
-        users.append(std::move(user));
-    }
-    query->finish();
-    // One credential lookup per member, after the statement is done.
-    QHash<QString, std::optional<Secrets>> secrets;
-    for (ModeUser& user : users) {
-        if (!secrets.contains(user.uid)) {
-            secrets.insert(user.uid, loadSecrets(user.uid));
-        }
-        if (const auto& found = secrets.value(user.uid)) {
-            user.password = found->password;
-            user.sid = found->sid;
-        }
+    for (UserRow& row : userRows()) {
+        fillSecrets(row.user, row.secretId);
+        users.append(std::move(row.user));
     }
     return users;
 }
 
+void SLStoreUtil::getUsers(std::function<void(QList<ModeUser>)> completion) {
+    secretsStore();
+    QStringList ids;
+    for (const UserRow& row : userRows()) {
+        if (!row.secretId.isEmpty() && !ids.contains(row.secretId)) {
+            ids << row.secretId;
+        }
+    }
+    // One credential lookup per entry; the list once the last has answered.
+    auto pending = std::make_shared<int>(static_cast<int>(ids.size()) + 1);
+    auto step = [pending, completion = std::move(completion)] {
+        if (--*pending == 0 && completion) {
+            completion(getUsers());
+        }
+    };
+    for (const QString& id : ids) {
+        loadSecrets(id, step);
+    }
+    step();
+}
+
 ModeUserLogined SLStoreUtil::getLastLogined() {
-    ModeUserLogined logined;
-    auto query = run(QStringLiteral(" SELECT  * FROM t_Logined order by [id] desc limit 0,1 "), {});
-    if (!query || !query->next()) {
-        return logined;
-    }
-    logined.id = query->value(QStringLiteral("id")).toInt();
-    logined.sex = query->value(QStringLiteral("sex")).toInt();
-    logined.uid = textColumn(*query, QStringLiteral("uid"));
-    query->finish();
-    if (const auto found = loadSecrets(logined.uid)) {
-        logined.password = found->password;
-        logined.sid = found->sid;
-    }
-    return logined;
+    secretsStore();
+    LoginedRow row = lastLoginedRow();
+    fillSecrets(row.logined, row.secretId);
+    return row.logined;
+}
+
+void SLStoreUtil::getLastLogined(std::function<void(ModeUserLogined)> completion) {
+    secretsStore();
+    LoginedRow row = lastLoginedRow();
+    loadSecrets(row.secretId, [row, completion = std::move(completion)]() mutable {
+        fillSecrets(row.logined, row.secretId);
+        if (completion) {
+            completion(std::move(row.logined));
+        }
+    });
 }
 
 bool SLStoreUtil::isActive() {

@@ -11,10 +11,10 @@
 #include <type_traits>
 
 #include "Models/Account/ModeDeviceActive.h"
-#include "Models/ModeUser.h"
 #include "Models/Account/ModeUserLogined.h"
 #include "Models/Messages/RingUserData.h"
 #include "Models/Messages/UserMessagesStatus.h"
+#include "Models/ModeUser.h"
 #include "Store/SLResultSet.h"
 
 // The device's SQLite store: the file "data2.sqlite" in the documents folder
@@ -31,10 +31,14 @@
 // owner only.
 //
 // Passwords and session ids never go into the file: they are kept in the
-// platform's credential store under the member's uid, and the rows hold NULL
-// in those columns. Reading a saved login or account takes them back from the
-// credential store. Where the credential store does not answer, the login is
-// still recorded but without them (so it cannot sign in automatically).
+// platform's credential store under a random secret id, and the rows hold
+// NULL in those columns. A login's row is written at once and points at its
+// secrets (column secret_id) only once the credential store has kept them;
+// until then, and for good when it could not, the member's rows point at
+// nothing, so no older secrets come back, not even after a restart. Clear
+// passwords or session ids that an older version left in a row are wiped on
+// open. Credential-store calls never block: the synchronous reads give the
+// secrets this process already holds, the reads with a completion fetch them.
 //
 // Values are always bound as statement parameters. A value the record lacks
 // is written as the text "(null)". Failures are logged and read as an empty
@@ -59,10 +63,13 @@ class SLStoreUtil {
     // Closes the connection (tests, before touching the file).
     static void close();
 
-    // Writing.
-    static void createUser(const ModeUser& user);
-    static void createLoginedUser(const ModeUser& user);
-    static void createLogined(const ModeUser& user);
+    // Writing. `kept` (optional) is told once whether the login's password
+    // and session id were kept for automatic sign-in; it may run before the
+    // call returns.
+    using KeptCompletion = std::function<void(bool kept)>;
+    static void createUser(const ModeUser& user, KeptCompletion kept = {});
+    static void createLoginedUser(const ModeUser& user, KeptCompletion kept = {});
+    static void createLogined(const ModeUser& user, KeptCompletion kept = {});
     static void createActive(const ModeDeviceActive& active);
     static void createRing(const RingUserData& ring);
     // Fills in the record's day key, then writes it as createRing.
@@ -71,9 +78,15 @@ class SLStoreUtil {
     static void createMessages(const QString& name);
     static void deleteCurrentUser(const ModeUser& user);
 
-    // Reading.
+    // Reading. These forms never wait: passwords and session ids are filled in
+    // where this process already holds them.
     static QList<ModeUser> getUsers();
     static ModeUserLogined getLastLogined();
+    // The same, with the secrets read from the credential store (bounded by
+    // its wait); the completion runs on the main thread, possibly before the
+    // call returns when nothing has to be read.
+    static void getUsers(std::function<void(QList<ModeUser>)> completion);
+    static void getLastLogined(std::function<void(ModeUserLogined)> completion);
     static bool isActive();
     // The null QString when the device was never activated.
     static QString getActive();
@@ -120,5 +133,5 @@ class SLStoreUtil {
             return QVariant::fromValue(value);
         }
     }
-    static void saveLogin(const char* table, const ModeUser& user);
+    static void saveLogin(const char* table, const ModeUser& user, KeptCompletion kept);
 };

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -84,18 +85,40 @@ void BM_GetLastLogined_1000(benchmark::State& state) {
 }
 BENCHMARK(BM_GetLastLogined_1000)->Unit(benchmark::kMicrosecond);
 
+// Runs the event loop until `done` holds (a credential-store answer).
+void runUntil(const bool& done) {
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
 // What a saved login costs when its secrets are not yet in memory.
 void BM_SecretServiceRead(benchmark::State& state) {
     platform::KeychainCredentialStore store(QStringLiteral("velamor-bench-") +
                                             QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (store.write(QStringLiteral("1001"), "{\"password\":\"pw\",\"sid\":\"sid\"}")) {
+    bool written = false;
+    std::optional<platform::CredentialError> error;
+    store.write(QStringLiteral("1001"), "{\"password\":\"pw\",\"sid\":\"sid\"}",
+                [&](std::optional<platform::CredentialError> e) {
+                    error = e;
+                    written = true;
+                });
+    runUntil(written);
+    if (error) {
         state.SkipWithError("no Secret Service on this session bus");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.read(QStringLiteral("1001")));
+        bool read = false;
+        store.read(QStringLiteral("1001"), [&](platform::CredentialRead result) {
+            benchmark::DoNotOptimize(result);
+            read = true;
+        });
+        runUntil(read);
     }
-    store.remove(QStringLiteral("1001"));
+    bool removed = false;
+    store.remove(QStringLiteral("1001"), [&](auto) { removed = true; });
+    runUntil(removed);
 }
 BENCHMARK(BM_SecretServiceRead)->Unit(benchmark::kMicrosecond);
 

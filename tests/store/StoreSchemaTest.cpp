@@ -67,10 +67,10 @@ TEST_F(StoreTest, FirstLaunchCreatesTheFiveTablesOwnerOnly) {
     } tables[] = {
         {"t_Users",
          {"id integer 1 ", "sex integer 0 ", "uid text 0 ", "sid text 0 ", "login_name text 0 ",
-          "password text 0 ", "nickname text 0 ", "date " + kDate}},
+          "password text 0 ", "nickname text 0 ", "date " + kDate, "secret_id text 0 "}},
         {"t_Logined",
          {"id integer 1 ", "sex integer 0 ", "uid text 0 ", "sid text 0 ", "login_name text 0 ",
-          "password text 0 ", "nickname text 0 ", "date " + kDate}},
+          "password text 0 ", "nickname text 0 ", "date " + kDate, "secret_id text 0 "}},
         {"t_DeviceActive",
          {"id integer 1 ", "device_no VARCHAR 0 ", "resolution VARCHAR 0 ", "imei VARCHAR 0 ",
           "imsi VARCHAR 0 ", "ua VARCHAR 0 ", "wifi VARCHAR 0 ", "gps VARCHAR 0 ", "fr VARCHAR 0 ",
@@ -143,6 +143,59 @@ TEST_F(StoreTest, GarbageFileIsMovedAsideAndReplaced) {
     QFile moved(QFileInfo(SLStoreUtil::databasePath()).dir().filePath(aside.first()));
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), garbage);
+}
+
+TEST_F(StoreTest, AFileWhoseTablesAreCorruptIsMovedAsideAndReplaced) {
+    // The schema page reads, the pages of the tables behind it do not.
+    QStringList statements = SLStoreUtil::tableStatements();
+    for (int i = 0; i < 200; ++i) {
+        statements << QStringLiteral(
+                          "insert into t_Ring (uid_target, uid_self, messages) values "
+                          "('%1', '1001', '%2')")
+                          .arg(i)
+                          .arg(QString(100, QLatin1Char('m')));
+    }
+    writeRawDatabase(statements);
+    {
+        QFile file(SLStoreUtil::databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 4 * 4096);
+        ASSERT_TRUE(file.seek(4096));
+        file.write(QByteArray(int(file.size()) - 4096, '\x5a'));
+    }
+    SLStoreUtil::initialize();
+    const QStringList aside = QDir(QFileInfo(SLStoreUtil::databasePath()).path())
+                                  .entryList({QStringLiteral("data2.sqlite.unreadable-*")});
+    EXPECT_EQ(aside.size(), 1);
+    SLStoreUtil::createMessages(QStringLiteral("after"));
+    EXPECT_TRUE(SLStoreUtil::getMessagesStatus(QStringLiteral("after")));
+}
+
+TEST_F(StoreTest, ClearSecretsAnOlderVersionLeftInTheRowsAreWipedOnOpen) {
+    QStringList statements = SLStoreUtil::tableStatements();
+    for (const char* table : {"t_Users", "t_Logined"}) {
+        statements << QStringLiteral(
+                          "insert into %1 (sex, uid, sid, login_name, password, "
+                          "nickname) values (1, '1001', 'sid-CLEAR', 'a', 'pw-CLEAR', "
+                          "'b')")
+                          .arg(QLatin1String(table));
+    }
+    writeRawDatabase(statements);
+    SLStoreUtil::initialize();
+    SLStoreUtil::close();
+    QByteArray bytes;
+    const QFileInfo info(SLStoreUtil::databasePath());
+    for (const QString& name : QDir(info.path()).entryList({info.fileName() + "*"}, QDir::Files)) {
+        QFile file(info.dir().filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes += file.readAll();
+    }
+    EXPECT_FALSE(bytes.contains("pw-CLEAR"));
+    EXPECT_FALSE(bytes.contains("sid-CLEAR"));
+    const ModeUserLogined last = SLStoreUtil::getLastLogined();
+    EXPECT_EQ(last.uid, QStringLiteral("1001"));
+    EXPECT_TRUE(last.password.isNull());
+    EXPECT_TRUE(last.sid.isNull());
 }
 
 TEST_F(StoreTest, FollowsTheDocumentsFolder) {

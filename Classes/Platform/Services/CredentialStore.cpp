@@ -1,5 +1,6 @@
 #include "Platform/Services/CredentialStore.h"
 
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Services/KeychainCredentialStore.h"
 
 namespace platform {
@@ -11,7 +12,56 @@ std::shared_ptr<CredentialStore>& sharedSlot() {
     return store;
 }
 
+CredentialError noAnswer(double seconds) {
+    return CredentialError{
+        CredentialError::Kind::Unavailable,
+        QStringLiteral("no answer from the credential store within %1 s").arg(seconds)};
+}
+
+// `completion` once: with the first of the store's answer or `late` after
+// `seconds`.
+template <typename Result>
+std::function<void(Result)> bounded(std::function<void(Result)> completion, double seconds,
+                                    Result late) {
+    struct State {
+        bool done = false;
+        MainQueue::TaskId timer = 0;
+        std::function<void(Result)> completion;
+    };
+    auto state = std::make_shared<State>();
+    state->completion = std::move(completion);
+    auto finish = [state](Result result) {
+        if (state->done) {
+            return;
+        }
+        state->done = true;
+        MainQueue::instance().cancel(state->timer);
+        if (auto completion = std::move(state->completion)) {
+            completion(std::move(result));
+        }
+    };
+    state->timer = MainQueue::instance().postAfter(
+        seconds, [finish, late = std::move(late)]() mutable { finish(std::move(late)); });
+    return finish;
+}
+
 }  // namespace
+
+void CredentialStore::read(const QString& key, ReadCompletion completion) {
+    startRead(key, bounded<CredentialRead>(std::move(completion), waitSeconds_,
+                                           CredentialRead{noAnswer(waitSeconds_), {}}));
+}
+
+void CredentialStore::write(const QString& key, const QByteArray& secret, Completion completion) {
+    startWrite(key, secret,
+               bounded<std::optional<CredentialError>>(std::move(completion), waitSeconds_,
+                                                       noAnswer(waitSeconds_)));
+}
+
+void CredentialStore::remove(const QString& key, Completion completion) {
+    startRemove(key, bounded<std::optional<CredentialError>>(std::move(completion), waitSeconds_,
+                                                             noAnswer(waitSeconds_)));
+}
 
 CredentialStore& CredentialStore::shared() {
     auto& slot = sharedSlot();

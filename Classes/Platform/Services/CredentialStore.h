@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,15 +30,29 @@ struct CredentialRead {
 };
 
 // The platform's store of secrets (passwords, session ids), kept apart from
-// the app's own files. Every call is synchronous and runs on the main thread.
+// the app's own files.
+//
+// Every call is asynchronous and returns at once; nothing waits in a nested
+// loop. Its completion runs once, on the main thread: with the store's answer,
+// or with Kind::Unavailable when no answer came within waitSeconds() on the
+// main queue's clock (an answer after that is dropped). A store that answers
+// from memory may run the completion before the call returns.
 class CredentialStore {
   public:
+    using ReadCompletion = std::function<void(CredentialRead read)>;
+    using Completion = std::function<void(std::optional<CredentialError> error)>;
+
+    static constexpr double kDefaultWaitSeconds = 5;
+
     virtual ~CredentialStore() = default;
 
-    virtual CredentialRead read(const QString& key) = 0;
-    virtual std::optional<CredentialError> write(const QString& key, const QByteArray& secret) = 0;
+    void read(const QString& key, ReadCompletion completion);
+    void write(const QString& key, const QByteArray& secret, Completion completion);
     // Removing a key that holds nothing is not an error.
-    virtual std::optional<CredentialError> remove(const QString& key) = 0;
+    void remove(const QString& key, Completion completion);
+
+    void setWaitSeconds(double seconds) { waitSeconds_ = seconds; }
+    double waitSeconds() const { return waitSeconds_; }
 
     // The store the app uses: the desktop's Secret Service unless a test put
     // another one in place.
@@ -47,6 +62,15 @@ class CredentialStore {
     static void resetShared();
 
     static QString kindName(CredentialError::Kind kind);
+
+  protected:
+    // The store's own work: each calls `done` once, on the main thread.
+    virtual void startRead(const QString& key, ReadCompletion done) = 0;
+    virtual void startWrite(const QString& key, const QByteArray& secret, Completion done) = 0;
+    virtual void startRemove(const QString& key, Completion done) = 0;
+
+  private:
+    double waitSeconds_ = kDefaultWaitSeconds;
 };
 
 }  // namespace platform

@@ -1,12 +1,8 @@
 #include "Platform/Services/KeychainCredentialStore.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <qt6keychain/keychain.h>
 
 #include "Core/AppConfig.h"
-#include "Core/Log.h"
 
 namespace platform {
 
@@ -32,90 +28,62 @@ CredentialError toError(const QKeychain::Job& job) {
     return CredentialError{kind, job.errorString()};
 }
 
-// Starts `job` and waits for it. The job belongs to the caller when it
-// finished in time; otherwise it deletes itself once it does finish.
-bool runToCompletion(QKeychain::Job* job, int timeoutMs) {
-    job->setAutoDelete(false);
+// Starts a job that deletes itself once it has finished and handed its
+// result to `onFinished`.
+template <typename JobType, typename OnFinished>
+void startJob(JobType* job, OnFinished onFinished) {
+    job->setAutoDelete(true);
     job->setInsecureFallback(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    // A guard of the platform layer itself, not an app timer: a Secret
-    // Service that never answers must not hang the caller.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(timeoutMs);
+    QObject::connect(
+        job, &QKeychain::Job::finished, job,
+        [job, onFinished = std::move(onFinished)](QKeychain::Job*) mutable { onFinished(*job); });
     job->start();
-    if (!finished) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!finished) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        job->setAutoDelete(true);
-    }
-    return finished;
-}
-
-CredentialError timedOut(int timeoutMs) {
-    return CredentialError{
-        CredentialError::Kind::Unavailable,
-        QStringLiteral("no answer from the Secret Service within %1 ms").arg(timeoutMs)};
 }
 
 }  // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service, int timeoutMs)
-    : service_(service.isEmpty() ? AppConfig::instance().bundleIdentifier() : std::move(service)),
-      timeoutMs_(timeoutMs) {}
+KeychainCredentialStore::KeychainCredentialStore(QString service)
+    : service_(service.isEmpty() ? AppConfig::instance().bundleIdentifier() : std::move(service)) {}
 
-CredentialRead KeychainCredentialStore::read(const QString& key) {
+QString KeychainCredentialStore::encodedKey(const QString& key) {
+    return QString::fromLatin1(
+        key.toUtf8().toPercentEncoding(QByteArrayLiteral(" !\"#$&'()*+,-./:;<=>?@[\\]^_`{|}~")));
+}
+
+void KeychainCredentialStore::startRead(const QString& key, ReadCompletion done) {
     auto* job = new QKeychain::ReadPasswordJob(service_);
-    job->setKey(key);
-    if (!runToCompletion(job, timeoutMs_)) {
-        return CredentialRead{timedOut(timeoutMs_), {}};
-    }
-    CredentialRead result;
-    if (job->error() != QKeychain::NoError) {
-        result.error = toError(*job);
-    } else {
-        result.secret = job->binaryData();
-    }
-    delete job;
-    return result;
+    job->setKey(encodedKey(key));
+    startJob(job, [done = std::move(done)](QKeychain::ReadPasswordJob& finished) {
+        CredentialRead result;
+        if (finished.error() != QKeychain::NoError) {
+            result.error = toError(finished);
+        } else {
+            result.secret = finished.binaryData();
+        }
+        done(std::move(result));
+    });
 }
 
-std::optional<CredentialError> KeychainCredentialStore::write(const QString& key,
-                                                              const QByteArray& secret) {
+void KeychainCredentialStore::startWrite(const QString& key, const QByteArray& secret,
+                                         Completion done) {
     auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setKey(key);
+    job->setKey(encodedKey(key));
     job->setBinaryData(secret);
-    if (!runToCompletion(job, timeoutMs_)) {
-        return timedOut(timeoutMs_);
-    }
-    std::optional<CredentialError> error;
-    if (job->error() != QKeychain::NoError) {
-        error = toError(*job);
-    }
-    delete job;
-    return error;
+    startJob(job, [done = std::move(done)](QKeychain::WritePasswordJob& finished) {
+        done(finished.error() == QKeychain::NoError
+                 ? std::nullopt
+                 : std::optional<CredentialError>(toError(finished)));
+    });
 }
 
-std::optional<CredentialError> KeychainCredentialStore::remove(const QString& key) {
+void KeychainCredentialStore::startRemove(const QString& key, Completion done) {
     auto* job = new QKeychain::DeletePasswordJob(service_);
-    job->setKey(key);
-    if (!runToCompletion(job, timeoutMs_)) {
-        return timedOut(timeoutMs_);
-    }
-    std::optional<CredentialError> error;
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-        error = toError(*job);
-    }
-    delete job;
-    return error;
+    job->setKey(encodedKey(key));
+    startJob(job, [done = std::move(done)](QKeychain::DeletePasswordJob& finished) {
+        const bool ok =
+            finished.error() == QKeychain::NoError || finished.error() == QKeychain::EntryNotFound;
+        done(ok ? std::nullopt : std::optional<CredentialError>(toError(finished)));
+    });
 }
 
 }  // namespace platform

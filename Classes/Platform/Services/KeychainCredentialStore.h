@@ -7,25 +7,28 @@
 namespace platform {
 
 // Secrets in the desktop's Secret Service (gnome-keyring, KWallet) through
-// QtKeychain. The insecure fallback (a plain settings file) is off: where no
-// Secret Service answers, every call fails with Kind::Unavailable.
-//
-// QtKeychain is asynchronous; each call runs a local event loop until its job
-// finishes or `timeoutMs` passes.
+// QtKeychain's jobs, which answer through the run loop. The insecure fallback
+// (a plain settings file) is off: where no Secret Service answers, every call
+// fails with Kind::Unavailable. The Secret Service cuts keys at a NUL byte,
+// so every key is stored in an encoded form that holds none.
 class KeychainCredentialStore : public CredentialStore {
   public:
     // `service` defaults to the app's bundle identifier.
-    explicit KeychainCredentialStore(QString service = QString(), int timeoutMs = 15000);
-
-    CredentialRead read(const QString& key) override;
-    std::optional<CredentialError> write(const QString& key, const QByteArray& secret) override;
-    std::optional<CredentialError> remove(const QString& key) override;
+    explicit KeychainCredentialStore(QString service = QString());
 
     const QString& service() const { return service_; }
 
+    // The key as the Secret Service gets it: printable ASCII kept, every
+    // other byte of its UTF-8 form (and '%') percent-encoded.
+    static QString encodedKey(const QString& key);
+
+  protected:
+    void startRead(const QString& key, ReadCompletion done) override;
+    void startWrite(const QString& key, const QByteArray& secret, Completion done) override;
+    void startRemove(const QString& key, Completion done) override;
+
   private:
     QString service_;
-    int timeoutMs_;
 };
 
 }  // namespace platform

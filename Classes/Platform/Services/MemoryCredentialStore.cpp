@@ -1,5 +1,7 @@
 #include "Platform/Services/MemoryCredentialStore.h"
 
+#include "Platform/Core/MainQueue.h"
+
 namespace platform {
 
 std::optional<CredentialError> MemoryCredentialStore::unavailable() const {
@@ -10,32 +12,48 @@ std::optional<CredentialError> MemoryCredentialStore::unavailable() const {
                            QStringLiteral("the credential store is switched off")};
 }
 
-CredentialRead MemoryCredentialStore::read(const QString& key) {
-    if (auto error = unavailable()) {
-        return CredentialRead{error, {}};
+template <typename F>
+void MemoryCredentialStore::answer(F&& f) {
+    ++calls_;
+    switch (answering_) {
+        case Answering::AtOnce:
+            f();
+            return;
+        case Answering::Later:
+            MainQueue::instance().post(std::forward<F>(f));
+            return;
+        case Answering::Never:
+            return;
     }
-    const auto it = secrets_.constFind(key);
-    if (it == secrets_.constEnd()) {
-        return CredentialRead{CredentialError{CredentialError::Kind::NotFound, key}, {}};
-    }
-    return CredentialRead{std::nullopt, *it};
 }
 
-std::optional<CredentialError> MemoryCredentialStore::write(const QString& key,
-                                                            const QByteArray& secret) {
+void MemoryCredentialStore::startRead(const QString& key, ReadCompletion done) {
+    CredentialRead result;
     if (auto error = unavailable()) {
-        return error;
+        result.error = error;
+    } else if (const auto it = secrets_.constFind(key); it == secrets_.constEnd()) {
+        result.error = CredentialError{CredentialError::Kind::NotFound, key};
+    } else {
+        result.secret = *it;
     }
-    secrets_.insert(key, secret);
-    return std::nullopt;
+    answer([done = std::move(done), result] { done(result); });
 }
 
-std::optional<CredentialError> MemoryCredentialStore::remove(const QString& key) {
-    if (auto error = unavailable()) {
-        return error;
+void MemoryCredentialStore::startWrite(const QString& key, const QByteArray& secret,
+                                       Completion done) {
+    auto error = unavailable();
+    if (!error && answering_ != Answering::Never) {
+        secrets_.insert(key, secret);
     }
-    secrets_.remove(key);
-    return std::nullopt;
+    answer([done = std::move(done), error] { done(error); });
+}
+
+void MemoryCredentialStore::startRemove(const QString& key, Completion done) {
+    auto error = unavailable();
+    if (!error && answering_ != Answering::Never) {
+        secrets_.remove(key);
+    }
+    answer([done = std::move(done), error] { done(error); });
 }
 
 }  // namespace platform
