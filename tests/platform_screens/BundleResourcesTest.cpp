@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include "Core/AppConfig.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "TestSupport.h"
@@ -218,6 +220,30 @@ TEST(BundleResourcesTest, NamesOutsideTheBundleAreNotFound) {
         Bundle::readText(QStringLiteral("_notify_bottom"), QStringLiteral("html"));
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(missing.error->kind, PlatformError::Kind::NotFound);
+}
+
+TEST(BundleResourcesTest, ATypeCannotLeadOutOfTheBundle) {
+    // A bundle with a folder "page.d" beside "page.html", and a file outside.
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("bundle/page.d")));
+    for (const QString& name :
+         {QStringLiteral("bundle/page.html"), QStringLiteral("outside.txt")}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("text");
+    }
+    AppConfig::instance().setValue(QStringLiteral("paths/resources"),
+                                   root.filePath(QStringLiteral("bundle")));
+    EXPECT_FALSE(Bundle::pathForResource(QStringLiteral("page"), QStringLiteral("html")).isEmpty());
+    for (const char* type : {"d/../../outside.txt", "d/../page.html", "/../outside.txt", ".."}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(Bundle::pathForResource(QStringLiteral("page"), QLatin1String(type)).isEmpty());
+        EXPECT_TRUE(Bundle::readText(QStringLiteral("page"), QLatin1String(type)).error);
+    }
+    // Nor can a link inside the bundle.
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("outside.txt")),
+                            root.filePath(QStringLiteral("bundle/link.txt"))));
+    EXPECT_TRUE(Bundle::pathForResource(QStringLiteral("link"), QStringLiteral("txt")).isEmpty());
 }
 
 TEST(BundleResourcesTest, MissingScenesAndNibsFailLoudly) {

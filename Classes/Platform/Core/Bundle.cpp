@@ -11,14 +11,24 @@ namespace platform {
 
 namespace {
 
+// A file that really lies inside `folder` (after following links).
+bool isFileInside(const QString& folder, const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        return false;
+    }
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && info.canonicalFilePath().startsWith(root + QLatin1Char('/'));
+}
+
 QString existing(const QString& folder, const QString& base, const QString& type) {
     const QString suffix = type.isEmpty() ? QString() : QLatin1Char('.') + type;
     const QString plain = folder + QLatin1Char('/') + base + suffix;
-    if (QFileInfo(plain).isFile()) {
+    if (isFileInside(folder, plain)) {
         return plain;
     }
     const QString doubled = folder + QLatin1Char('/') + base + QStringLiteral("@2x") + suffix;
-    if (QFileInfo(doubled).isFile()) {
+    if (isFileInside(folder, doubled)) {
         return doubled;
     }
     return {};
@@ -26,8 +36,15 @@ QString existing(const QString& folder, const QString& base, const QString& type
 
 bool isSafeName(const QString& name) {
     // Names come from code, but never let one climb out of the bundle.
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) &&
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('/')) && !name.contains(QChar(0)) &&
+           !name.contains(QLatin1Char('\\')) &&
            !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// A type is one extension ("png", "html"): no folder and no climbing.
+bool isSafeType(const QString& type) {
+    return !type.contains(QLatin1Char('/')) && !type.contains(QLatin1Char('\\')) &&
+           !type.contains(QChar(0)) && !type.contains(QStringLiteral(".."));
 }
 
 }  // namespace
@@ -41,7 +58,7 @@ QString Bundle::imagesPath() {
 }
 
 QString Bundle::pathForResource(const QString& name, const QString& type) {
-    if (!isSafeName(name)) {
+    if (!isSafeName(name) || !isSafeType(type)) {
         return {};
     }
     QString path = existing(resourcePath(), name, type);
