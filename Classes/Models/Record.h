@@ -49,6 +49,7 @@
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace record {
 
@@ -139,8 +140,7 @@ bool storeInteger(qint64 n, T& out) {
         out = n != 0;
         return true;
     } else {
-        if (n < qint64(std::numeric_limits<T>::min()) ||
-            n > qint64(std::numeric_limits<T>::max())) {
+        if (!std::in_range<T>(n)) {
             return false;
         }
         out = static_cast<T>(n);

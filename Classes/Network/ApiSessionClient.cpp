@@ -163,12 +163,7 @@ QByteArray randomBoundary() {
 }
 
 QByteArray acceptLanguage() {
-    QStringList parts;
-    const QStringList languages = QLocale::system().uiLanguages();
-    for (int i = 0; i < languages.size() && i < 6; ++i) {
-        parts << QStringLiteral("%1;q=%2").arg(languages[i]).arg(1.0 - 0.1 * i, 0, 'g', 1);
-    }
-    return parts.join(QStringLiteral(", ")).toUtf8();
+    return Util::acceptLanguage(QLocale::system().uiLanguages());
 }
 
 QByteArray userAgent() {

@@ -142,6 +142,27 @@ Parameters Util::getParameters() {
     return parameters;
 }
 
+QByteArray Util::acceptLanguage(const QStringList& uiLanguages) {
+    QStringList languages;
+    for (const QString& language : uiLanguages) {
+        const bool noLanguage = language.isEmpty() || language == QLatin1String("C") ||
+                                language == QLatin1String("POSIX") ||
+                                language.startsWith(QLatin1String("C.")) ||
+                                language.startsWith(QLatin1String("C-"));
+        if (!noLanguage && !languages.contains(language)) {
+            languages << language;
+        }
+    }
+    if (languages.isEmpty()) {
+        languages << QStringLiteral("zh-Hans-CN");
+    }
+    QStringList parts;
+    for (int i = 0; i < languages.size() && i < 6; ++i) {
+        parts << QStringLiteral("%1;q=%2").arg(languages[i]).arg(1.0 - 0.1 * i, 0, 'g', 1);
+    }
+    return parts.join(QStringLiteral(", ")).toUtf8();
+}
+
 QString Util::md5HexDigest(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());

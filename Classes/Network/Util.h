@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "Network/Parameters.h"
@@ -32,6 +33,11 @@ class Util {
 
     // MD5 of the text's UTF-8 bytes as 32 lower-case hex digits.
     static QString md5HexDigest(const QString& text);
+
+    // The Accept-Language value for the preferred languages (at most six,
+    // q falling by 0.1). The C and POSIX locales name no language: without a
+    // real one the value is "zh-Hans-CN;q=1".
+    static QByteArray acceptLanguage(const QStringList& uiLanguages);
 
     // A server image path as an address: null for a blank path or an in-app
     // "yf://" link, an http:// or https:// address unchanged, anything else

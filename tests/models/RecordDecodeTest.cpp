@@ -80,6 +80,41 @@ TEST(RecordDecode, RuleTable) {
     }
 }
 
+TEST(RecordDecode, UnsignedFieldsTakeEveryValueThatFits) {
+    struct Counters {
+        quint64 total = 7;
+        quint32 small = 7;
+        static auto fields() {
+            return std::make_tuple(record::field("total", &Counters::total),
+                                   record::field("small", &Counters::small));
+        }
+    };
+    const struct {
+        const char* json;
+        bool decodes;
+        quint64 total;
+        quint32 small;
+    } cases[] = {
+        {R"({"total":0,"small":0})", true, 0, 0},
+        {R"({"total":42,"small":"42"})", true, 42, 42},
+        {R"({"total":"9007199254740993"})", true, 9007199254740993ull, 7},
+        {R"({"total":9223372036854775807})", true, 9223372036854775807ull, 7},
+        {R"({"small":4294967295})", true, 7, 4294967295u},
+        {R"({"small":4294967296})", false, 0, 0},
+        {R"({"total":-1})", false, 0, 0},
+        {R"({"small":"-1"})", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto got = record::decodeBytes<Counters>(QByteArray(c.json));
+        ASSERT_EQ(got.has_value(), c.decodes);
+        if (got) {
+            EXPECT_EQ(got->total, c.total);
+            EXPECT_EQ(got->small, c.small);
+        }
+    }
+}
+
 TEST(RecordDecode, NestedRecordListAndFullPrecision) {
     const auto got = parse(R"({"big":9007199254740993,"flag":"1","ratio":"0.25",
         "owner":{"uid":123,"age":"30"},

@@ -230,6 +230,24 @@ TEST(UtilGetParameters, TheLogNeverCarriesTheSignatureHash) {
     EXPECT_FALSE(log.text().contains(hash)) << log.text().toStdString();
 }
 
+TEST(UtilAcceptLanguage, NamesARealLanguageEvenUnderTheCLocale) {
+    const struct {
+        QStringList languages;
+        const char* expected;
+    } cases[] = {
+        {{QStringLiteral("C")}, "zh-Hans-CN;q=1"},
+        {{QStringLiteral("POSIX")}, "zh-Hans-CN;q=1"},
+        {{}, "zh-Hans-CN;q=1"},
+        {{QStringLiteral("C"), QStringLiteral("en-US")}, "en-US;q=1"},
+        {{QStringLiteral("zh-Hans-CN"), QStringLiteral("zh-CN"), QStringLiteral("en")},
+         "zh-Hans-CN;q=1, zh-CN;q=0.9, en;q=0.8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(Util::acceptLanguage(c.languages), QByteArray(c.expected));
+    }
+}
+
 TEST(UtilSetWebViewNoBounces, StopsBouncingOnThePageAndItsScrollViews) {
     platform::WebView webView(QRectF(0, 0, 320, 200));
     auto inner = platform::View::make<platform::ScrollView>();

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QUuid>
 
+#include <sys/stat.h>
+
+#include "Core/AppConfig.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "TestSupport.h"
-#include "Core/AppConfig.h"
 
 namespace {
 
@@ -41,6 +43,17 @@ TEST(DeviceInfoTest, VendorIdentifierIsUuidTextStableAcrossReadsAndKeptInTheData
     const QString replaced = DeviceInfo::vendorIdentifier();
     EXPECT_FALSE(QUuid::fromString(replaced).isNull());
     EXPECT_EQ(DeviceInfo::vendorIdentifier(), replaced);
+}
+
+TEST(DeviceInfoTest, TheVendorIdentifierFileAndTheDocumentsFolderAreTheOwnersAlone) {
+    DeviceInfo::vendorIdentifier();
+    struct stat info {};
+    const QByteArray file = QFile::encodeName(
+        QDir(testing_support::dataDir()).filePath(QStringLiteral("vendor-identifier")));
+    ASSERT_EQ(::stat(file.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(testing_support::documentsDir()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST(DeviceInfoTest, IdentityComesFromSettings) {

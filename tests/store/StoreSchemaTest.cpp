@@ -198,6 +198,16 @@ TEST_F(StoreTest, ClearSecretsAnOlderVersionLeftInTheRowsAreWipedOnOpen) {
     EXPECT_TRUE(last.sid.isNull());
 }
 
+TEST_F(StoreTest, AStoreNamedByASymbolicLinkIsRefused) {
+    const QString target = QFileInfo(SLStoreUtil::databasePath()).path() + "/../elsewhere.sqlite";
+    ASSERT_TRUE(QFile::link(target, SLStoreUtil::databasePath()));  // dangling
+    SLStoreUtil::initialize();
+    SLStoreUtil::createMessages(QStringLiteral("n"));
+    EXPECT_FALSE(SLStoreUtil::getMessagesStatus(QStringLiteral("n")));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(SLStoreUtil::databasePath()).isSymLink());
+}
+
 TEST_F(StoreTest, FollowsTheDocumentsFolder) {
     SLStoreUtil::createMessages(QStringLiteral("first"));
     const QString firstPath = SLStoreUtil::databasePath();

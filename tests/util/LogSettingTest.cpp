@@ -41,6 +41,8 @@ TEST_F(LogSettingTest, LocationFixesNicknamesAndDeviceIdentifiersAreMasked) {
                                              {QStringLiteral("longitude"), QStringLiteral("121.4")},
                                              {QStringLiteral("nickname"), QStringLiteral("小七")},
                                              {QStringLiteral("idfa"), QStringLiteral("AD-1")},
+                                             {QStringLiteral("ifa"), QStringLiteral("AD-1")},
                                              {QStringLiteral("page"), QStringLiteral("3")}});
-    EXPECT_EQ(masked, QStringLiteral("latitude=***&longitude=***&nickname=***&idfa=***&page=3"));
+    EXPECT_EQ(masked,
+              QStringLiteral("latitude=***&longitude=***&nickname=***&idfa=***&ifa=***&page=3"));
 }

@@ -84,7 +84,10 @@ QString DeviceInfo::vendorIdentifier() {
     }
     id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(id.toLatin1()) < 0 || !file.commit()) {
+    // The identifier is the owner's alone.
+    const bool opened = file.open(QIODevice::WriteOnly) &&
+                        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || file.write(id.toLatin1()) < 0 || !file.commit()) {
         qCWarning(lcPlatform) << "could not keep the vendor identifier in" << path;
     }
     return id;
