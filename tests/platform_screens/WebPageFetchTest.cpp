@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
@@ -62,6 +65,55 @@ TEST_F(WebPageFetchTest, AFailedPageIsReportedWithoutItsQuery) {
     EXPECT_FALSE(description.contains(QLatin1String("S3cr3t"))) << description.toStdString();
     EXPECT_TRUE(description.contains(QLatin1String("/m/users/push_config/")));
     EXPECT_TRUE(description.contains(QLatin1String("404")));
+}
+
+TEST_F(WebPageFetchTest, ARemotePageCannotLeadToALocalFile) {
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("private.html"));
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>LOCAL-SECRET</title></head></html>");
+    }
+    const QString fileAddress = QUrl::fromLocalFile(local).toString();
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/page"),
+                     Reply::text(QStringLiteral("<html><head><title>远程</title></head><body>"
+                                                "<a href=\"%1\">x</a></body></html>")
+                                     .arg(fileAddress)
+                                     .toUtf8(),
+                                 QStringLiteral("text/html; charset=utf-8")));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/page")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return outcome.finished == 1; }));
+    ASSERT_EQ(web->links(), QStringList{fileAddress});
+
+    for (const QString& href :
+         {fileAddress, QStringLiteral("FILE://") + local, QStringLiteral("qrc:/x.html"),
+          QStringLiteral("data:text/html,x")}) {
+        SCOPED_TRACE(href.toStdString());
+        outcome.failures.clear();
+        web->activateLink(href);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !outcome.failures.empty(); }));
+        EXPECT_EQ(outcome.failures[0].kind, PlatformError::Kind::InvalidArgument);
+        EXPECT_EQ(web->title(), QStringLiteral("远程"));
+    }
+    // A local page may still lead to another local one.
+    web->loadRequest(QUrl::fromLocalFile(local));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return outcome.finished == 2; }));
+    EXPECT_TRUE(WebView::mayFollow(web->address(), fileAddress));
+}
+
+TEST(WebViewSanitizing, NoScriptSurvivesEvenWhenARemovalJoinsOneTogether) {
+    for (const char* html :
+         {"<scr<script>x</script>ipt>alert(1)</script>", "<scr onclick=1ipt>alert(1)</script>",
+          "<SCRIPT src=x>", "a<script>b</script>c<script>d"}) {
+        SCOPED_TRACE(html);
+        EXPECT_FALSE(WebView::withoutScripts(QString::fromUtf8(html))
+                         .contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(WebView::withoutScripts(QStringLiteral("<p>好</p>")), QStringLiteral("<p>好</p>"));
 }
 
 }  // namespace

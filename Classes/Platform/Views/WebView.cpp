@@ -20,21 +20,9 @@ namespace {
 
 constexpr double kTapSlop = 10;
 
-// Drops script elements and inline handlers: pages are shown, never run.
-QString withoutScripts(QString html) {
-    static const QRegularExpression script(
-        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression openScript(
-        QStringLiteral("<script\\b.*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression handler(
-        QStringLiteral("\\son[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    html.remove(script);
-    html.remove(openScript);
-    html.remove(handler);
-    return html;
+bool isWebScheme(const QString& scheme) {
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+           scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 // Drops elements hidden by an inline "display: none" (with what they hold):
@@ -66,6 +54,43 @@ QString withoutHiddenElements(QString html) {
 }
 
 }  // namespace
+
+// Pages are shown, never run. Removing one piece can join the text around it
+// into a new "<script" or handler, so the removals repeat until nothing
+// changes.
+QString WebView::withoutScripts(const QString& html) {
+    static const QRegularExpression script(
+        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression openScript(
+        QStringLiteral("<script\\b.*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression handler(
+        QStringLiteral("\\son[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    for (qsizetype before = -1; before != out.size();) {
+        before = out.size();
+        out.remove(script);
+        out.remove(openScript);
+        out.remove(handler);
+    }
+    return out;
+}
+
+QString WebView::linkTarget(const QString& pageAddress, const QString& href) {
+    static const QRegularExpression schemed(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QUrl page(pageAddress);
+    if (!schemed.match(href).hasMatch() && page.isValid() &&
+        page.scheme() != QLatin1String("about")) {
+        return page.resolved(QUrl(href)).toString(QUrl::FullyEncoded);
+    }
+    return href;
+}
+
+bool WebView::mayFollow(const QString& pageAddress, const QString& target) {
+    return !isWebScheme(QUrl(pageAddress).scheme()) || isWebScheme(QUrl(target).scheme());
+}
 
 WebView::WebView() : WebView(QRectF()) {}
 
@@ -200,7 +225,8 @@ void WebView::stopLoading() {
 
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
-    html_ = withoutHiddenElements(withoutScripts(html));
+    // Scripts go first and last: removing a hidden element can join a new one.
+    html_ = withoutScripts(withoutHiddenElements(withoutScripts(html)));
     document_->setHtml(html_);
     document_->setTextWidth(bounds().width());
     offset_ = 0;
@@ -237,16 +263,16 @@ void WebView::activateLink(const QString& href) {
     if (href.isEmpty()) {
         return;
     }
-    // An address with a scheme stays as written; a relative one is resolved
-    // against the page's own address.
-    static const QRegularExpression schemed(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    QString target = href;
-    const QUrl page(address_);
-    if (!schemed.match(href).hasMatch() && page.isValid() &&
-        page.scheme() != QLatin1String("about")) {
-        target = page.resolved(QUrl(href)).toString(QUrl::FullyEncoded);
-    }
+    const QString target = linkTarget(address_, href);
     if (!ask(target, WebNavigationType::LinkClicked)) {
+        return;
+    }
+    if (!mayFollow(address_, target)) {
+        qCWarning(lcUi).noquote() << "web view: a remote page cannot lead to"
+                                  << QUrl(target).scheme() << "addresses";
+        fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
+                                 QStringLiteral("a page from the network may only lead to http "
+                                                "and https addresses")));
         return;
     }
     fetch(target);

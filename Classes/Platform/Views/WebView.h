@@ -84,8 +84,19 @@ class WebView : public View {
     double contentOffset() const { return offset_; }
     void setContentOffset(double offset);
 
-    // What a tap on a link does (the touch handlers call it too).
+    // What a tap on a link does (the touch handlers call it too). A page
+    // from the network may only lead to http and https addresses: the
+    // delegate still sees any other, but it is never loaded.
     void activateLink(const QString& href);
+
+    // The page as it is laid out: script elements, inline handlers and any
+    // "<script" they could leave behind removed.
+    static QString withoutScripts(const QString& html);
+    // Where a link leads from the page at `pageAddress`: an address with a
+    // scheme as written, a relative one resolved against the page.
+    static QString linkTarget(const QString& pageAddress, const QString& href);
+    // Whether a link from the page at `pageAddress` may load `target`.
+    static bool mayFollow(const QString& pageAddress, const QString& target);
 
     void draw(QPainter& painter, const QRectF& rect) override;
     void touchesBegan(const Touches& touches) override;
