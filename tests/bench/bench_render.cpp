@@ -8,12 +8,13 @@
 
 #include <memory>
 
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
-#include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Renderer.h"
+#include "Platform/Views/RichLabel.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewCell.h"
 #include "Platform/Views/TableViewDataSource.h"
@@ -173,6 +174,27 @@ void BM_ScrollTableByOneScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollTableByOneScreen)->Unit(benchmark::kMillisecond);
+
+// A chat text made of nothing but emoji codes: building and laying out the
+// label must grow linearly with the text.
+void BM_RichLabelEmojiCodes(benchmark::State& state) {
+    QImage face(32, 32, QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::yellow);
+    const QString text = QStringLiteral("[微笑]").repeated(int(state.range(0)) / 4);
+    for (auto _ : state) {
+        auto label = View::make<RichLabel>(QRectF(0, 0, 300, 100));
+        label->setEmojiImages({{QStringLiteral("[微笑]"), Image(face)}});
+        label->setText(text);
+        benchmark::DoNotOptimize(label->sizeThatFits(QSizeF(300, 0)));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RichLabelEmojiCodes)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/Window.h"
 #include "Platform/Views/ActivityIndicator.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/CollectionViewCell.h"
 #include "Platform/Views/CollectionViewDataSource.h"
 #include "Platform/Views/ImageView.h"
-#include "Platform/Core/MainQueue.h"
 #include "Platform/Views/PageControl.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
 #include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/ShapeView.h"
 #include "Platform/Views/Switch.h"
-#include "Platform/Input/TouchDriver.h"
-#include "Platform/Screens/Window.h"
 
 using namespace platform;
 
@@ -186,6 +188,22 @@ TEST_F(ControlsTest, RichLabelDrawsEmojiCodesAsPicturesAndReportsLinkTaps) {
     EXPECT_EQ(tapped, std::vector<QString>{QStringLiteral("@小明")});
     EXPECT_FALSE(label->linkAt(QPointF(2, line / 2)).has_value());
     EXPECT_GT(label->sizeThatFits(QSizeF(100, 0)).height(), line * 2);
+}
+
+TEST_F(ControlsTest, RichLabelWithThousandsOfEmojiCodesStaysQuickAndDrawsAtMostTheCap) {
+    auto label = add(View::make<RichLabel>(QRectF(10, 10, 300, 200)));
+    label->setEmojiImages({{QStringLiteral("[微笑]"), Image::filled(Qt::yellow, QSizeF(20, 20))}});
+    label->setDetectsMentions(true);
+    // 16k codes with a mention among them.
+    const QString codes = QStringLiteral("[微笑]").repeated(8000);
+    label->setText(codes + QStringLiteral(" @小明 ") + codes);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(label->emojiCount(), RichLabel::kMaxEmojiPictures);
+    EXPECT_GT(label->sizeThatFits(QSizeF(300, 0)).height(), 0);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    ASSERT_EQ(label->links().size(), 1u);
+    EXPECT_EQ(label->links()[0].text, QStringLiteral("@小明"));
 }
 
 TEST_F(ControlsTest, ActivityIndicatorTurnsOnTheClockAndHidesWhenStopped) {

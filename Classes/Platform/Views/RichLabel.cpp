@@ -36,6 +36,37 @@ struct Piece {
     enum Kind { Emoji, Url, Mention, Topic } kind;
 };
 
+// Where the emoji pattern matches, in order and without overlaps.
+std::vector<std::pair<int, int>> emojiRanges(const QRegularExpression& pattern,
+                                             const QString& text) {
+    std::vector<std::pair<int, int>> ranges;
+    auto it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        ranges.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
+    }
+    return ranges;
+}
+
+// The links that no emoji code covers, in order: one pass over both sorted
+// lists.
+std::vector<RichLabel::Link> uncovered(const std::vector<RichLabel::Link>& links,
+                                       const std::vector<std::pair<int, int>>& emoji) {
+    std::vector<RichLabel::Link> shown;
+    size_t e = 0;
+    for (const RichLabel::Link& l : links) {
+        const int end = l.location + int(l.text.size());
+        while (e < emoji.size() && emoji[e].second <= l.location) {
+            ++e;
+        }
+        const bool overlaps = e < emoji.size() && emoji[e].first < end;
+        if (!overlaps) {
+            shown.push_back(l);
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 RichLabel::RichLabel() {
@@ -145,20 +176,13 @@ std::vector<RichLabel::Link> RichLabel::links() const {
 QString RichLabel::html() const {
     std::vector<Piece> pieces;
     emojiCount_ = 0;
-    auto it = emojiPattern_.globalMatch(text_);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        pieces.push_back({int(m.capturedStart()), int(m.capturedLength()), Piece::Emoji});
+    const auto emoji = emojiRanges(emojiPattern_, text_);
+    for (const auto& [start, end] : emoji) {
+        pieces.push_back({start, end - start, Piece::Emoji});
     }
     int linkIndex = 0;
-    const std::vector<Link> found = links();
-    for (const Link& l : found) {
-        const bool overlaps = std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
-            return l.location < p.start + p.length && p.start < l.location + l.text.size();
-        });
-        if (!overlaps) {
-            pieces.push_back({l.location, int(l.text.size()), Piece::Url});
-        }
+    for (const Link& l : uncovered(links(), emoji)) {
+        pieces.push_back({l.location, int(l.text.size()), Piece::Url});
     }
     std::sort(pieces.begin(), pieces.end(),
               [](const Piece& a, const Piece& b) { return a.start < b.start; });
@@ -166,6 +190,7 @@ QString RichLabel::html() const {
         QStringLiteral("color:%1;text-decoration:none").arg(linkColor_.name());
     const int side = int(std::lround(font_.lineHeight()));
     QString out;
+    QHash<QString, QString> resourceOfCode;
     int pos = 0;
     auto plain = [&](int from, int to) {
         out += text_.mid(from, to - from)
@@ -176,15 +201,24 @@ QString RichLabel::html() const {
         plain(pos, p.start);
         const QString piece = text_.mid(p.start, p.length);
         if (p.kind == Piece::Emoji) {
-            Image image = emojiImages_.value(piece);
-            if (image.isNull() && emojiResolver_) {
-                image = emojiResolver_(piece);
+            Image image;
+            if (emojiCount_ < kMaxEmojiPictures) {
+                image = emojiImages_.value(piece);
+                if (image.isNull() && emojiResolver_) {
+                    image = emojiResolver_(piece);
+                }
             }
             if (image.isNull()) {
                 plain(p.start, p.start + p.length);
             } else {
-                const QString name = QStringLiteral("emoji:%1").arg(emojiCount_++);
-                document_->addResource(QTextDocument::ImageResource, QUrl(name), image.bitmap());
+                // One resource per distinct code.
+                QString& name = resourceOfCode[piece];
+                if (name.isEmpty()) {
+                    name = QStringLiteral("emoji:%1").arg(resourceOfCode.size());
+                    document_->addResource(QTextDocument::ImageResource, QUrl(name),
+                                           image.bitmap());
+                }
+                ++emojiCount_;
                 out += QStringLiteral(
                            "<img src=\"%1\" width=\"%2\" height=\"%2\" "
                            "style=\"vertical-align:middle\"/>")
@@ -273,21 +307,7 @@ std::optional<RichLabel::Link> RichLabel::linkAt(const QPointF& point) const {
     }
     const int index = anchor.mid(5).toInt();
     // Links in the document are those not covered by an emoji code, in order.
-    std::vector<Link> shown;
-    std::vector<std::pair<int, int>> emoji;
-    auto it = emojiPattern_.globalMatch(text_);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        emoji.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
-    }
-    for (const Link& l : links()) {
-        const bool overlaps = std::any_of(emoji.begin(), emoji.end(), [&](const auto& e) {
-            return l.location < e.second && e.first < l.location + l.text.size();
-        });
-        if (!overlaps) {
-            shown.push_back(l);
-        }
-    }
+    const std::vector<Link> shown = uncovered(links(), emojiRanges(emojiPattern_, text_));
     if (index < 0 || index >= int(shown.size())) {
         return std::nullopt;
     }

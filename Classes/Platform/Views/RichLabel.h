@@ -56,7 +56,10 @@ class RichLabel : public View {
 
     // Emoji: the pattern that finds codes, and the picture of each code
     // (a table, or a resolver asked for codes not in the table). A code
-    // without a picture stays text.
+    // without a picture stays text, and so does every code after the first
+    // kMaxEmojiPictures pictures (a text of thousands of codes must not
+    // freeze the interface).
+    static constexpr int kMaxEmojiPictures = 100;
     void setEmojiPattern(const QRegularExpression& pattern);
     void setEmojiImages(const QHash<QString, Image>& images);
     void setEmojiResolver(EmojiResolver resolver);
