@@ -196,3 +196,22 @@ TEST_F(SessionTest, GiftReceiverIsOneValue) {
     manager().setAcceptid(QStringLiteral("502"));
     EXPECT_EQ(manager().getAcceptUid(), QStringLiteral("502"));
 }
+
+TEST_F(SessionTest, AtLaunchTheSavedLoginIsReadWithoutWaitingAndThenBacksTheGetters) {
+    auto& store =
+        dynamic_cast<platform::MemoryCredentialStore&>(platform::CredentialStore::shared());
+    SLStoreUtil::createLoginedUser(member("2002", "sid-saved", "pw-saved", 1));
+    SLStoreUtil::close();  // the next launch: nothing held in memory
+    manager().resetState();
+    store.setAnswering(platform::MemoryCredentialStore::Answering::Later);
+
+    EXPECT_TRUE(manager().getSid().isNull());  // never waits for the keyring
+    std::optional<ModeUserLogined> loaded;
+    manager().loadLastLogined([&](ModeUserLogined logined) { loaded = logined; });
+    EXPECT_FALSE(loaded.has_value());  // the answer comes through the run loop
+    ASSERT_TRUE(testing_support::waitUntil([&] { return loaded.has_value(); }));
+    EXPECT_EQ(loaded->uid, QStringLiteral("2002"));
+    EXPECT_EQ(loaded->sid, QStringLiteral("sid-saved"));
+    EXPECT_EQ(manager().getSid(), QStringLiteral("sid-saved"));
+    EXPECT_EQ(manager().getPassword(), QStringLiteral("pw-saved"));
+}
