@@ -75,7 +75,7 @@ int Launcher::run(int argc, char** argv) {
     // until the app's delegate puts its own, and the application object
     // following the window's focus and visibility.
     AppScreens::registerAll();
-    platform::KeyWindow window(QSizeF(platform::DeviceInfo::screenSize()));
+    platform::KeyWindow window{QSizeF(platform::DeviceInfo::screenSize())};
     window.setRootViewController(std::make_shared<StartScreen>());
     std::unique_ptr<platform::ApplicationDelegate> delegate = platform::Application::makeDelegate();
     platform::Application& application = platform::Application::shared();
