@@ -125,6 +125,8 @@ CurlTransport::TransferId CurlTransport::start(const Request& request, Handler h
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Straight to the server: no proxy taken from the environment.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
     // A fresh connection per transfer, closed afterwards: the only case in
     // which libcurl repeats a request by itself is a reused connection.
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);

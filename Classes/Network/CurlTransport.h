@@ -18,8 +18,8 @@
 // its own when a reused connection turns out closed; every transfer here
 // opens a fresh connection and closes it afterwards, so a request that the
 // server drops unanswered fails instead of reaching it again. No redirects
-// are followed, only http and https are spoken, and compressed answers are
-// unpacked.
+// are followed, only http and https are spoken, no proxy is used, and
+// compressed answers are unpacked.
 //
 // Lives on the main thread. The handler of a transfer runs once, from the
 // run loop (never inside start()), unless the transfer was cancelled first.
