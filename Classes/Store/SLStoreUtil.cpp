@@ -375,22 +375,29 @@ bool hasColumn(const QString& table, const QString& column) {
     return false;
 }
 
-// The login tables point at their secrets by a secret id; a store of an
-// older version gets the column, and clear passwords or session ids that an
-// older version left in a row are wiped.
+// The login tables point at their secrets by a secret id. A store of an
+// older version gets the column, and the entries that version kept under the
+// member's uid are dropped (they are never read again); clear passwords or
+// session ids that an older version left in a row are wiped.
 void upgradeLoginTables() {
     QSqlDatabase db = connection();
-    for (const char* table : {"t_Users", "t_Logined"}) {
+    for (const char* name : {"t_Users", "t_Logined"}) {
+        const QString table = QLatin1String(name);
         QSqlQuery query(db);
-        if (!hasColumn(QLatin1String(table), QStringLiteral("secret_id")) &&
-            !query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN secret_id text")
-                            .arg(QLatin1String(table)))) {
-            qCWarning(lcStore) << "cannot add the secret id to" << table << ":"
-                               << query.lastError().text();
+        if (!hasColumn(table, QStringLiteral("secret_id"))) {
+            if (!query.exec(
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN secret_id text").arg(table))) {
+                qCWarning(lcStore)
+                    << "cannot add the secret id to" << table << ":" << query.lastError().text();
+            } else if (query.exec(QStringLiteral("SELECT DISTINCT uid FROM %1").arg(table))) {
+                while (query.next()) {
+                    secretsStore().remove(query.value(0).toString(), nullptr);
+                }
+            }
         }
         if (!query.exec(QStringLiteral("UPDATE %1 SET password = NULL, sid = NULL WHERE password "
                                        "IS NOT NULL OR sid IS NOT NULL")
-                            .arg(QLatin1String(table)))) {
+                            .arg(table))) {
             qCWarning(lcStore) << "cannot wipe old secrets of" << table << ":"
                                << query.lastError().text();
         } else if (query.numRowsAffected() > 0) {

@@ -180,9 +180,12 @@ TEST_F(StoreTest, ClearSecretsAnOlderVersionLeftInTheRowsAreWipedOnOpen) {
                           "'b')")
                           .arg(QLatin1String(table));
     }
+    // What that version kept in the keyring under the uid goes too.
+    ASSERT_FALSE(writeNow(*memory_, QStringLiteral("1001"), "{\"password\":\"pw-OLD\"}"));
     writeRawDatabase(statements);
     SLStoreUtil::initialize();
     SLStoreUtil::close();
+    EXPECT_FALSE(memory_->contains(QStringLiteral("1001")));
     QByteArray bytes;
     const QFileInfo info(SLStoreUtil::databasePath());
     for (const QString& name : QDir(info.path()).entryList({info.fileName() + "*"}, QDir::Files)) {
