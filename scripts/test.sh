@@ -13,17 +13,29 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=
   -DVELAMOR_BENCHMARKS=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
-# The answer decoder's fuzz target: built with clang in a build of its own and
-# run for a bounded time; a crash fails the script.
+# The fuzz targets, built with clang in a build of their own and each run for
+# a bounded time; a crash, or an input slower than its time limit, fails the
+# script. The answer decoder; the rich label's layout (with a time limit per
+# input, so that slowness is found as well as crashes); the web view's script
+# removal and link resolution. (Qt and fontconfig keep their caches until the
+# process ends, so the targets that lay out text do not count leaks.)
 FUZZ_DIR=${VELAMOR_FUZZ_BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${VELAMOR_FUZZ_SECONDS:-20}
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELAMOR_FUZZ=ON -DVELAMOR_BENCHMARKS=OFF
-cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode
-mkdir -p "$FUZZ_DIR/corpus/decode"
-"$FUZZ_DIR/tests/fuzz/fuzz_decode" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \
-  -dict=tests/fuzz/json.dict -artifact_prefix="$FUZZ_DIR/" \
-  "$FUZZ_DIR/corpus/decode" tests/data/fuzz/decode
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_webview
+fuzz() {
+  local name=$1
+  shift
+  mkdir -p "$FUZZ_DIR/corpus/$name"
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${FUZZ_ASAN_OPTIONS:-}" \
+    "$FUZZ_DIR/tests/fuzz/fuzz_$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \
+    -artifact_prefix="$FUZZ_DIR/$name-" "$@" \
+    "$FUZZ_DIR/corpus/$name" "tests/data/fuzz/$name"
+}
+fuzz decode -dict=tests/fuzz/json.dict
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096
 
 # The credential store talks to the Secret Service: run the tests inside a
 # private session bus with an unlocked keyring of their own.
