@@ -162,6 +162,42 @@ QByteArray randomBoundary() {
     return QByteArrayLiteral("velamor-boundary-") + bytes.toHex();
 }
 
+// What a finished exchange means to the caller: the accepted body, or why
+// it is not accepted.
+struct Outcome {
+    QByteArray body;
+    int status = 0;
+    std::optional<ApiError> error;
+};
+
+Outcome outcomeOf(CurlTransport::Response response, const QUrl& url, bool json) {
+    const int status = response.status;
+    if (status == 0) {
+        const QString why =
+            response.error.isEmpty() ? QStringLiteral("no answer") : errorText(response.error, url);
+        return {QByteArray(), 0, ApiError::transport(why)};
+    }
+    if (status < 200 || status > 299) {
+        return {QByteArray(), status,
+                ApiError::transport(QStringLiteral("HTTP status %1").arg(status), status)};
+    }
+    // A body shorter than announced, or a connection cut mid-answer.
+    if (!response.error.isEmpty()) {
+        return {QByteArray(), status, ApiError::transport(errorText(response.error, url), status)};
+    }
+    if (json) {
+        const QByteArray& contentType = response.contentType;
+        const bool emptyUntyped = contentType.isEmpty() && response.body.isEmpty();
+        if (!emptyUntyped && !acceptedContentType(contentType)) {
+            return {QByteArray(), status,
+                    ApiError::transport(QStringLiteral("unaccepted content type \"%1\"")
+                                            .arg(QString::fromLatin1(contentType)),
+                                        status)};
+        }
+    }
+    return {std::move(response.body), status, std::nullopt};
+}
+
 QByteArray acceptLanguage() {
     return Util::acceptLanguage(QLocale::system().uiLanguages());
 }
@@ -425,39 +461,8 @@ void ApiSessionClient::start(CurlTransport::Request request, const QUrl& url, bo
                 return;
             }
             platform::MainQueue::instance().cancel(state->timer);
-            const int status = response.status;
-            if (!response.error.isEmpty() && (status < 200 || status > 299)) {
-                finish(QByteArray(), status,
-                       ApiError::transport(errorText(response.error, url), status));
-                return;
-            }
-            if (status == 0) {
-                finish(QByteArray(), 0, ApiError::transport(QStringLiteral("no answer")));
-                return;
-            }
-            if (status < 200 || status > 299) {
-                finish(QByteArray(), status,
-                       ApiError::transport(QStringLiteral("HTTP status %1").arg(status), status));
-                return;
-            }
-            // A body shorter than announced, or a connection cut mid-answer.
-            if (!response.error.isEmpty()) {
-                finish(QByteArray(), status,
-                       ApiError::transport(errorText(response.error, url), status));
-                return;
-            }
-            if (json) {
-                const QByteArray& contentType = response.contentType;
-                const bool emptyUntyped = contentType.isEmpty() && response.body.isEmpty();
-                if (!emptyUntyped && !acceptedContentType(contentType)) {
-                    finish(QByteArray(), status,
-                           ApiError::transport(QStringLiteral("unaccepted content type \"%1\"")
-                                                   .arg(QString::fromLatin1(contentType)),
-                                               status));
-                    return;
-                }
-            }
-            finish(std::move(response.body), status, std::nullopt);
+            Outcome outcome = outcomeOf(std::move(response), url, json);
+            finish(std::move(outcome.body), outcome.status, std::move(outcome.error));
         });
 
     const CurlTransport::TransferId transfer = state->transfer;
