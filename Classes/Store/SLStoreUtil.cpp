@@ -46,6 +46,10 @@ struct StoreState {
     // opens and when the credential store is replaced.
     QHash<QString, Secrets> secrets;
     const platform::CredentialStore* secretsOwner = nullptr;
+    // The newest save per table and uid: an older one that finishes later
+    // must not point the rows back at its secrets.
+    QHash<QString, quint64> newestSave;
+    quint64 saves = 0;
 };
 
 StoreState& state() {
@@ -492,6 +496,9 @@ void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptComplet
     const Secrets secrets{textOrAbsent(user.password), textOrAbsent(user.sid)};
     const QString path = databasePath();
     const platform::CredentialStore* owner = &secretsStore();
+    const QString saveKey = tableName + QLatin1Char('/') + uid;
+    const quint64 save = ++state().saves;
+    state().newestSave.insert(saveKey, save);
     secretsStore().write(secretId, encodeSecrets(secrets),
                          [=](std::optional<platform::CredentialError> error) {
                              if (error) {
@@ -499,8 +506,10 @@ void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptComplet
                                  done(false);
                                  return;
                              }
-                             if (owner != &secretsStore() || path != databasePath()) {
-                                 // The store moved on meanwhile: nothing points at this entry.
+                             if (owner != &secretsStore() || path != databasePath() ||
+                                 state().newestSave.value(saveKey) != save) {
+                                 // The store or a newer login moved on meanwhile: nothing
+                                 // points at this entry.
                                  secretsStore().remove(secretId, nullptr);
                                  done(false);
                                  return;

@@ -154,3 +154,21 @@ TEST_F(StoreTest, AHungKeyringNeitherBlocksSavingNorReadingTheLogin) {
     EXPECT_TRUE(read->password.isNull());
     EXPECT_LT(elapsed.elapsed(), 1000);
 }
+
+TEST_F(StoreTest, AnOlderLoginWhoseSecretsAreKeptLastNeverReplacesTheNewerOne) {
+    // The first write is answered through the run loop, the second at once:
+    // the older login's answer comes last.
+    memory_->setAnswering(platform::MemoryCredentialStore::Answering::Later);
+    std::optional<bool> first;
+    SLStoreUtil::createLoginedUser(member("1001", "old-pw", "old-sid"),
+                                   [&](bool kept) { first = kept; });
+    memory_->setAnswering(platform::MemoryCredentialStore::Answering::AtOnce);
+    ASSERT_TRUE(saveNow(&SLStoreUtil::createLoginedUser, member("1001", "new-pw", "new-sid")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return first.has_value(); }));
+    EXPECT_FALSE(*first);
+    SLStoreUtil::close();
+    const ModeUserLogined last = lastLoginedNow();
+    EXPECT_EQ(last.password, QStringLiteral("new-pw"));
+    EXPECT_EQ(last.sid, QStringLiteral("new-sid"));
+    EXPECT_EQ(memory_->size(), 1);  // the older entry is gone
+}
