@@ -401,11 +401,8 @@ TEST_F(ApiSessionClientTest, AnswerHandlingTable) {
         testing_support::spin(30);  // a second call would show up now
         EXPECT_EQ(outcome.calls, 1) << c.name;
         EXPECT_TRUE(outcome.onMainThread) << c.name;
-        // Nothing retried, no redirect followed. (Qt's HTTP stack itself sends
-        // a request again when the connection closes before any answer.)
-        if (!c.reply.drop) {
-            EXPECT_EQ(service().requestCount() - before, 1) << c.name;
-        }
+        // Nothing retried, not even a dropped answer; no redirect followed.
+        EXPECT_EQ(service().requestCount() - before, 1) << c.name;
         EXPECT_EQ(outcome.record.has_value(), c.record) << c.name;
         EXPECT_NE(outcome.record.has_value(), outcome.error.has_value()) << c.name;
         if (outcome.error) {
