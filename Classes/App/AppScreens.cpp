@@ -1,5 +1,7 @@
 #include "App/AppScreens.h"
 
+#include "App/AppDelegate.h"
+#include "App/MainTabBarController.h"
 #include "App/TopViewCell.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
@@ -14,11 +16,16 @@ void wireSession() {
     // Requests and store keys read the member from the session from the
     // first request of a launch on, whoever touches the session first.
     UsersManager::installSources();
-    SessionUi::install({.showNotification = &Show::showNotification, .tabFrame = {}});
+    SessionUi::install({.showNotification = &Show::showNotification, .tabFrame = [] {
+                            return static_cast<platform::ViewController*>(
+                                MainTabBarController::share());
+                        }});
 }
 
 void registerAll() {
     wireSession();
+    AppDelegate::install();
+    MainFrameScenes::registerScenes();
     UserCenterUpdateNickName::registerNib();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();

@@ -13,6 +13,7 @@
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/QuitSignals.h"
 #include "Platform/Screens/KeyWindow.h"
+#include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
@@ -24,7 +25,7 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Shown until the app's own screens take the window over.
+// The window's first screen while the main storyboard has none.
 class StartScreen : public platform::ViewController {
   public:
     void viewDidLoad() override {
@@ -71,12 +72,15 @@ int Launcher::run(int argc, char** argv) {
         screenshotPath(parser.value(QStringLiteral("screenshot")),
                        QApplication::platformName() == QLatin1String("offscreen"));
 
-    // The window of the phone's screen size, the start screen as its root
-    // until the app's delegate puts its own, and the application object
-    // following the window's focus and visibility.
+    // The window of the phone's screen size with the main storyboard's first
+    // screen as its root (the start screen when the storyboard has none), and
+    // the application object, run by the app's delegate, following the
+    // window's focus and visibility.
     AppScreens::registerAll();
     platform::KeyWindow window{QSizeF(platform::DeviceInfo::screenSize())};
-    window.setRootViewController(std::make_shared<StartScreen>());
+    platform::StoryboardRegistry& registry = platform::StoryboardRegistry::shared();
+    auto first = registry.instantiateInitial(registry.mainStoryboardName());
+    window.setRootViewController(first ? first.value : std::make_shared<StartScreen>());
     std::unique_ptr<platform::ApplicationDelegate> delegate = platform::Application::makeDelegate();
     platform::Application& application = platform::Application::shared();
     application.setDelegate(delegate.get());

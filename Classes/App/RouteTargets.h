@@ -68,3 +68,11 @@ class PhotoPagerRouteTarget {
     virtual void setOptions(const PhotoPagerOptions& options) = 0;
     virtual void setCurrentPhotoIndex(quint64 index) = 0;
 };
+
+// The radar screen of tab 3 ("Nearby"): asks the member to share the
+// location when the tab is selected.
+class NearbyPrivacyAlertTarget {
+  public:
+    virtual ~NearbyPrivacyAlertTarget() = default;
+    virtual void showPrivacyAlert() = 0;
+};

@@ -1,0 +1,170 @@
+#include "App/AppDelegate.h"
+
+#include "App/AppManager.h"
+#include "App/MainTabBarController.h"
+#include "App/PushSdkManager.h"
+#include "App/UsageStatsManager.h"
+#include "Core/Log.h"
+#include "Models/Account/ModeClientStatus.h"
+#include "Models/Questions/ModeYFShow.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/Bundle.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Session/LocationManager.h"
+#include "Session/SessionUi.h"
+#include "Store/SLStoreUtil.h"
+#include "UIExtensions/ImageCache/RingImageCache.h"
+
+using platform::Application;
+
+namespace {
+AppDelegate* instance = nullptr;
+}  // namespace
+
+void AppDelegate::install() {
+    Application::registerDelegateClass([] { return std::make_unique<AppDelegate>(); });
+    AppManager::share().setDelegateHooks({
+        .initMainBoard =
+            [](platform::ViewController& tabFrame) {
+                if (AppDelegate* app = shared()) {
+                    app->initMainBoard(tabFrame);
+                } else {
+                    qCCritical(lcApp) << "app: no application delegate to set the tabs up";
+                }
+            },
+        .setDirectLogining =
+            [] {
+                if (AppDelegate* app = shared()) {
+                    app->setDirectLogining(true);
+                }
+            },
+    });
+}
+
+AppDelegate* AppDelegate::shared() {
+    return instance;
+}
+
+AppDelegate::Services AppDelegate::Services::app() {
+    return {
+        .openStore = [] { SLStoreUtil::initialize(); },
+        .addImageFolder =
+            [] {
+                RingImageCache::addReadOnlyFolder(platform::Bundle::resourcePath() +
+                                                  QLatin1Char('/') +
+                                                  QLatin1String(RingImageCache::kBundleFolderName));
+            },
+        .startNotices = [] {},
+        .startLocation = [] { LocationManager::share().initMap(); },
+        .startUsageStats = [] { UsageStatsManager::share().usageTrack(); },
+        .startPushSdk = [] { PushSdkManager::sharedInstance().startSdk(); },
+        .stopPushSdk = [] { PushSdkManager::sharedInstance().stopSdk(); },
+    };
+}
+
+AppDelegate::AppDelegate() : AppDelegate(Services::app()) {}
+
+AppDelegate::AppDelegate(Services services) : services_(std::move(services)) {
+    instance = this;
+}
+
+AppDelegate::~AppDelegate() {
+    if (mainTabBarController_) {
+        mainTabBarController_->setDelegate(nullptr);
+    }
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+// --- Launch ---
+
+bool AppDelegate::willFinishLaunching(Application& application, const QVariantMap&) {
+    services_.openStore();
+    services_.addImageFolder();
+    services_.startNotices();
+    services_.startLocation();
+    application.cancelAllLocalNotifications();
+    application.setApplicationIconBadgeNumber(0);
+    return true;
+}
+
+bool AppDelegate::didFinishLaunching(Application& application, const QVariantMap& options) {
+    application.setStatusBarStyle(Application::StatusBarStyle::LightContent);
+    services_.startUsageStats();
+    services_.startPushSdk();
+    registerUserNotification();
+    receiveNotificationByLaunchingOptions(options);
+    return true;
+}
+
+// --- Life cycle ---
+
+void AppDelegate::willResignActive(Application&) {
+    saveClientStatus(QStringLiteral("0"));
+}
+
+void AppDelegate::didEnterBackground(Application&) {
+    saveTabOrder();
+    services_.stopPushSdk();
+}
+
+void AppDelegate::willEnterForeground(Application&) {
+    services_.startLocation();
+    saveClientStatus(QStringLiteral("1"));
+}
+
+void AppDelegate::didBecomeActive(Application& application) {
+    application.setApplicationIconBadgeNumber(0);
+    services_.startPushSdk();
+}
+
+void AppDelegate::saveClientStatus(const QString& online) {
+    Parameters parameters{{QStringLiteral("online"), online}};
+    HttpClientUtil::saveClientStatus(parameters, [](auto, auto) {});
+}
+
+void AppDelegate::sendPushNotfication() {
+    Parameters parameters;
+    HttpClientUtil::sendPushNotfication(parameters, [](auto, auto) {});
+}
+
+// --- Badge ---
+
+void AppDelegate::setMessagesBadge(quint64 count) {
+    if (!messageNavigationController_) {
+        return;
+    }
+    messagesUnreadNumber_ = count;
+    messageNavigationController_->tabBarItem().setBadgeValue(count > 0 ? QString::number(count)
+                                                                       : QString());
+}
+
+void AppDelegate::setMessagesBadgeReduce(quint64 n) {
+    if (!messageNavigationController_) {
+        return;
+    }
+    platform::TabBarItem& item = messageNavigationController_->tabBarItem();
+    if (n == 0) {
+        item.setBadgeValue({});
+        return;
+    }
+    messagesUnreadNumber_ = messagesUnreadNumber_ > n ? messagesUnreadNumber_ - n : 0;
+    const bool shown = messagesUnreadNumber_ >= 1 && messagesUnreadNumber_ <= 500;
+    item.setBadgeValue(shown ? QString::number(messagesUnreadNumber_) : QString());
+}
+
+// --- Banner ---
+
+void AppDelegate::topWebViewVisible(bool show) {
+    if (mainTabBarController_) {
+        mainTabBarController_->topWebViewVisible(show);
+    }
+}
+
+void AppDelegate::setTopWebViewVisible() {
+    if (showTopView_) {
+        topWebViewVisible(true);
+    }
+}

@@ -1,0 +1,290 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "App/PushManager.h"
+#include "AppFrameFixture.h"
+#include "Core/AppConfig.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Screens/WebBrowserViewController.h"
+
+using platform::Application;
+using platform::NotificationType;
+
+TEST_F(AppFrameTest, LaunchStartsTheServicesInTheirOrderAndClearsTheBadge) {
+    Application& application = Application::shared();
+    application.setApplicationIconBadgeNumber(4);
+    application.scheduleLocalNotification({{QStringLiteral("alertBody"), QStringLiteral("x")}});
+    startApp();
+
+    // Will finish, did finish, then becoming active starts the push SDK again.
+    EXPECT_EQ(calls, (QStringList{"store", "images", "notices", "location", "stats", "push start",
+                                  "push start"}));
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(application.scheduledLocalNotifications().isEmpty());
+    EXPECT_EQ(application.statusBarStyle(), Application::StatusBarStyle::LightContent);
+    EXPECT_EQ(AppDelegate::shared(), app.get());
+}
+
+namespace {
+
+// Counts the answers of the two registration steps.
+class CountingDelegate : public AppDelegate {
+  public:
+    using AppDelegate::AppDelegate;
+    void didRegisterUserNotificationSettings(Application& application,
+                                             platform::NotificationTypes types) override {
+        ++settingsAnswers;
+        AppDelegate::didRegisterUserNotificationSettings(application, types);
+    }
+    void didRegisterForRemoteNotifications(Application& application,
+                                           const QByteArray& token) override {
+        ++tokens;
+        AppDelegate::didRegisterForRemoteNotifications(application, token);
+    }
+    int settingsAnswers = 0;
+    int tokens = 0;
+};
+
+}  // namespace
+
+TEST_F(AppFrameTest, NotificationRegistrationFollowsTheSystemVersion) {
+    struct Case {
+        const char* version;
+        int settingsAnswers;
+    };
+    for (const Case& c : {Case{"7.1.2", 0}, Case{"8.0", 1}, Case{"9.3", 1}}) {
+        SCOPED_TRACE(c.version);
+        AppConfig::instance().setValue(QLatin1String(platform::DeviceInfo::kSystemVersionKey),
+                                       QLatin1String(c.version));
+        Application::shared().reset();
+        CountingDelegate delegate(recorders());
+        Application::shared().setDelegate(&delegate);
+        delegate.registerUserNotification();
+        // Either way the token comes; through settings only after their answer.
+        EXPECT_TRUE(settle([&] { return delegate.tokens == 1; }));
+        EXPECT_EQ(delegate.settingsAnswers, c.settingsAnswers);
+        EXPECT_EQ(Application::shared().currentUserNotificationSettings(),
+                  platform::NotificationTypes(NotificationType::Badge) | NotificationType::Sound |
+                      NotificationType::Alert);
+        Application::shared().setDelegate(nullptr);
+    }
+    EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QStringLiteral("7.1.2")), 7.1);
+}
+
+TEST_F(AppFrameTest, DeviceTokenTextHoldsOnlyItsHexadecimalDigits) {
+    EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray::fromHex("0a1b2c3d")),
+              QStringLiteral("0a1b2c3d"));
+    startApp();
+    app->didRegisterForRemoteNotifications(Application::shared(),
+                                           QByteArray::fromHex("0a1b2c3d4e5f"));
+    EXPECT_EQ(PushManager::share().deviceToken(), QStringLiteral("0a1b2c3d4e5f"));
+}
+
+TEST_F(AppFrameTest, LifeCycleReportsTheOnlineStateToTheServer) {
+    startApp();
+    Application& application = Application::shared();
+    auto online = [this] {
+        QStringList values;
+        for (const auto& request : service().requests()) {
+            if (request.path == QLatin1String("/api/users/client_status")) {
+                values << request.param(QStringLiteral("online"));
+            }
+        }
+        return values;
+    };
+    application.attachWindow(nullptr);  // the test alone moves the states
+    calls.clear();
+    application.resignActive();
+    application.enterBackground();
+    ASSERT_TRUE(settle([&] { return online().size() == 1; })) << online().join(',').toStdString();
+    EXPECT_EQ(online(), QStringList{"0"});
+    application.enterForeground();
+    application.becomeActive();
+    ASSERT_TRUE(settle([&] { return online().size() == 2; })) << online().join(',').toStdString();
+    EXPECT_EQ(online(), (QStringList{"0", "1"}));
+    EXPECT_EQ(calls, (QStringList{"push stop", "location", "push start"}));
+}
+
+class RemoteNotificationTest : public AppFrameTest {
+  protected:
+    void SetUp() override {
+        AppFrameTest::SetUp();
+        registerFeatureScreens();
+        startApp();
+        frame = signIn();
+        ASSERT_NE(frame, nullptr);
+        Application::shared().attachWindow(nullptr);  // the test alone moves the states
+        Application::shared().enterBackground();
+        driver.advance(1);
+        service().clearRequests();
+    }
+    static QVariantMap payload(const QJsonObject& object) {
+        return {{QStringLiteral("payload"),
+                 QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))}};
+    }
+    // Delivers the notification; answers whether the completion ran.
+    bool deliver(const QVariantMap& userInfo) {
+        bool completed = false;
+        app->didReceiveRemoteNotification(
+            Application::shared(), userInfo,
+            [&](platform::BackgroundFetchResult) { completed = true; });
+        driver.advance(1);
+        return completed;
+    }
+    QString pushedOn(size_t tab) {
+        auto* nav = app->getCurrentNavigationController(qsizetype(tab));
+        auto* top = nav && nav->viewControllers().size() > 1
+                        ? dynamic_cast<FeatureScreen*>(nav->topViewController())
+                        : nullptr;
+        return top ? top->madeAs : QString();
+    }
+    QString presentedAddress() {
+        auto* presented = frame->selectedViewController()->presentedViewController();
+        auto* nav = dynamic_cast<platform::NavigationController*>(presented);
+        auto* browser =
+            nav ? dynamic_cast<platform::WebBrowserViewController*>(nav->topViewController())
+                : nullptr;
+        return browser ? browser->url().toString() : QString();
+    }
+    MainTabBarController* frame = nullptr;
+};
+
+TEST_F(RemoteNotificationTest, PayloadsRouteByTypeAndHostileOnesAreDropped) {
+    const QString base = AppConfig::instance().apiBaseUrl();
+    struct Case {
+        const char* name;
+        QJsonObject payload;
+        int selected;            // tab selected afterwards
+        const char* pushedTab1;  // screen pushed on tab 1
+        const char* pushedTab2;
+        QString address;  // page presented from the selected tab
+    };
+    const Case cases[] = {
+        {"new chat",
+         {{"type", 5}, {"uid", "1001"}, {"nickname", "小雨"}},
+         2,
+         "",
+         "MessagerViewController",
+         {}},
+        {"seen", {{"type", 3}, {"uid", "1002"}}, 1, "UserDetails2", "", {}},
+        {"hi", {{"type", 4}, {"uid", "1003"}}, 1, "UserDetails2", "", {}},
+        {"love show",
+         {{"type", 7}, {"url", "https://example.org/show"}},
+         0,
+         "",
+         "",
+         "https://example.org/show"},
+        {"type 8 path", {{"type", 8}, {"url", "/m/x"}}, 0, "", "", base + "/m/x"},
+        {"type 8 address",
+         {{"type", 8}, {"url", "http://example.org/y"}},
+         0,
+         "",
+         "",
+         "http://example.org/y"},
+        {"type 7 path", {{"type", 7}, {"url", "/m/x"}}, 0, "", "", {}},
+        {"script address", {{"type", 8}, {"url", "javascript:alert(1)"}}, 0, "", "", {}},
+        {"file address", {{"type", 7}, {"url", "file:///etc/passwd"}}, 0, "", "", {}},
+        {"protocol-relative", {{"type", 8}, {"url", "//evil.example/x"}}, 0, "", "", {}},
+        {"uid with path", {{"type", 3}, {"uid", "../1"}}, 0, "", "", {}},
+        {"empty uid", {{"type", 5}, {"uid", ""}}, 0, "", "", {}},
+        {"other type", {{"type", 9}, {"uid", "1004"}}, 0, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->setSelectedIndex(0);
+        for (size_t tab : {1, 2}) {
+            app->getCurrentNavigationController(qsizetype(tab))->popToRootViewController(false);
+        }
+        if (auto* presented = frame->selectedViewController()->presentedViewController()) {
+            presented->presentingViewController()->dismissViewController(false);
+        }
+        driver.advance(1);
+        service().clearRequests();
+        EXPECT_TRUE(deliver(payload(c.payload)));
+        EXPECT_EQ(frame->selectedIndex(), c.selected);
+        EXPECT_EQ(pushedOn(1), c.pushedTab1 == QString() ? QString() : QString(c.pushedTab1));
+        EXPECT_EQ(pushedOn(2), QString(c.pushedTab2));
+        EXPECT_EQ(presentedAddress(), c.address);
+        // Every tapped payload is reported as clicked.
+        EXPECT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/push/click")) == 1; }));
+    }
+}
+
+TEST_F(RemoteNotificationTest, TheSameProfileOpensForSeenAndHiWithTheStoredMember) {
+    EXPECT_TRUE(deliver(
+        payload({{"type", 4}, {"uid", "1003"}, {"nickname", "小雨"}, {"avatar", "/a.png"}})));
+    const std::optional<ModeSearchItem> item = UsersManager::share().getSearchItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->uid, QStringLiteral("1003"));
+    EXPECT_EQ(item->small_avatar, QStringLiteral("/a.png"));
+}
+
+TEST_F(RemoteNotificationTest, NothingIsRoutedInTheForegroundOrWithoutAPayload) {
+    struct Case {
+        const char* name;
+        QVariantMap userInfo;
+        bool active;
+    };
+    const Case cases[] = {
+        {"active", payload({{"type", 5}, {"uid", "1001"}}), true},
+        {"not json", {{QStringLiteral("payload"), QStringLiteral("{type:5")}}, false},
+        {"no payload", {{QStringLiteral("aps"), QStringLiteral("x")}}, false},
+        {"not an object", {{QStringLiteral("payload"), QStringLiteral("[5]")}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.active) {
+            Application::shared().becomeActive();
+        } else {
+            Application::shared().enterBackground();
+        }
+        driver.advance(1);
+        service().clearRequests();
+        Application::shared().setApplicationIconBadgeNumber(3);
+        EXPECT_TRUE(deliver(c.userInfo));
+        EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
+        EXPECT_EQ(requestsTo(QStringLiteral("/api/push/click")), 0);
+        EXPECT_EQ(pushedOn(2), QString());
+        EXPECT_EQ(frame->selectedIndex(), 0);
+    }
+}
+
+TEST_F(AppFrameTest, BadgeOfTheConversationsTabFollowsTheUnreadCount) {
+    registerFeatureScreens();
+    startApp();
+    ASSERT_NE(signIn(), nullptr);
+    platform::TabBarItem& item = app->getCurrentNavigationController(2)->tabBarItem();
+    struct Case {
+        const char* name;
+        quint64 set;     // setMessagesBadge first
+        quint64 reduce;  // then setMessagesBadgeReduce, unless kNone
+        const char* badge;
+        quint64 stored;
+    };
+    constexpr quint64 kNone = ~quint64(0);
+    const Case cases[] = {
+        {"three", 3, kNone, "3", 3},
+        {"zero", 0, kNone, "", 0},
+        {"above 500 after reducing", 600, 50, "", 550},
+        {"reduced", 10, 3, "7", 7},
+        {"reduced by zero", 10, 0, "", 10},
+        {"reduced beyond the count", 2, 5, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->setMessagesBadge(c.set);
+        if (c.reduce != kNone) {
+            app->setMessagesBadgeReduce(c.reduce);
+        }
+        EXPECT_EQ(item.badgeValue(), QLatin1String(c.badge));
+        EXPECT_EQ(app->messagesUnreadNumber(), c.stored);
+    }
+}
+
+TEST_F(AppFrameTest, BadgeCallsBeforeTheTabsExistDoNothing) {
+    startApp();
+    app->setMessagesBadge(5);
+    app->setMessagesBadgeReduce(1);
+    EXPECT_EQ(app->messagesUnreadNumber(), 0u);
+    EXPECT_EQ(app->getCurrentNavigationController(0), nullptr);
+}
