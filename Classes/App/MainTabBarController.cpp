@@ -234,7 +234,6 @@ void MainTabBarController::makeTopWebView() {
     const double width = platform::DeviceInfo::screenSize().width();
     topWebView_ = View::make<platform::WebView>(QRectF(0, kBannerTop, width, kBannerHeight));
     platform::Accessibility::setIdentifier(*topWebView_, QStringLiteral("notice-banner"));
-    topWebView_->setScrollEnabled(false);
     auto close = View::make<platform::Button>(QRectF(width - 35, 0, 36, 36));
     platform::Accessibility::setIdentifier(*close, QStringLiteral("notice-banner-close"));
     close->setBackgroundColor(Qt::transparent);

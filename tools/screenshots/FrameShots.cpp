@@ -1,0 +1,44 @@
+// The tab frame with its notice banner over the first tab.
+#include "Shots.h"
+
+#include "App/MainTabBarController.h"
+#include "App/NotifyManager.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<ModeNotifiesItem> topNotice(int type, const char* notifyNo, const char* desc) {
+    auto notice = std::make_shared<ModeNotifiesItem>();
+    notice->type = type;
+    notice->notify_no = QLatin1String(notifyNo);
+    notice->uid = QStringLiteral("10002");
+    notice->desc = QString::fromUtf8(desc);
+    return notice;
+}
+
+// The main storyboard's tab frame as the window's root.
+MainTabBarController* showFrame(ScreenDriver& driver) {
+    auto frame = StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain")).value;
+    driver.setRoot(frame);
+    return dynamic_cast<MainTabBarController*>(frame.get());
+}
+
+const ShotRegistrar kFrameShots{{
+    {QStringLiteral("frame-banner"),
+     [](ScreenDriver& driver) {
+         NotifyManager::share().reset();
+         NotifyManager::share().getArrayTopMessages()
+             << topNotice(3, "d1", "<font color=\"#DF214F\">小雨</font> 刚刚看过你的资料")
+             << topNotice(4, "d2", "<font color=\"#DF214F\">晓晴</font> 向你打了招呼")
+             << topNotice(5, "d3", "<font color=\"#DF214F\">思思</font> 给你发来一条新消息");
+         if (MainTabBarController* frame = showFrame(driver)) {
+             frame->view();
+             frame->topWebViewVisible(true);
+         }
+     }},
+}};
+
+}  // namespace
