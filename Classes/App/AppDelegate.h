@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/ApplicationDelegate.h"
@@ -133,6 +134,9 @@ class AppDelegate : public platform::ApplicationDelegate,
     // --- Account switch ---
     bool directLogining() const { return directLogining_; }
     void setDirectLogining(bool on) { directLogining_ = on; }
+    // For the screen that acts on the switch: the flag, cleared, so that a
+    // later start signs in as usual.
+    bool takeDirectLogining() { return std::exchange(directLogining_, false); }
 
     // --- Reports (answers ignored) ---
     static void saveClientStatus(const QString& online);

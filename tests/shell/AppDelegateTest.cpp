@@ -6,6 +6,7 @@
 #include "Core/AppConfig.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/WebBrowserViewController.h"
+#include "Platform/Services/PushSdk.h"
 
 using platform::Application;
 using platform::NotificationType;
@@ -78,6 +79,29 @@ TEST_F(AppFrameTest, DeviceTokenTextHoldsOnlyItsHexadecimalDigits) {
     app->didRegisterForRemoteNotifications(Application::shared(),
                                            QByteArray::fromHex("0a1b2c3d4e5f"));
     EXPECT_EQ(PushManager::share().deviceToken(), QStringLiteral("0a1b2c3d4e5f"));
+}
+
+TEST_F(AppFrameTest, AFailedRegistrationGivesThePushSdkAnEmptyToken) {
+    startApp();
+    app->didRegisterForRemoteNotifications(Application::shared(), QByteArray::fromHex("0a1b"));
+    app->didFailToRegisterForRemoteNotifications(
+        Application::shared(),
+        platform::PlatformError::make(platform::PlatformError::Kind::NotPermitted, "refused"));
+    EXPECT_EQ(platform::PushSdk::shared().deviceToken(), QString());
+}
+
+TEST_F(AppFrameTest, TheAccountSwitchFlagIsClearedOnceActedOn) {
+    startApp();
+    AppManager::share().setDelegateHooks({});
+    AppDelegate::install();
+    AppConfig::instance().setValue(QStringLiteral("app/bundle_id"),
+                                   QStringLiteral("other.product"));
+    AppManager::share().directUserLogin(nullptr);
+    EXPECT_TRUE(app->directLogining());
+    EXPECT_TRUE(app->takeDirectLogining());
+    EXPECT_FALSE(app->directLogining());
+    EXPECT_FALSE(app->takeDirectLogining());
+    AppConfig::instance().setValue(QStringLiteral("app/bundle_id"), bundle);
 }
 
 TEST_F(AppFrameTest, LifeCycleReportsTheOnlineStateToTheServer) {
