@@ -94,6 +94,8 @@ TEST_F(AppFrameTest, TheAccountSwitchFlagIsClearedOnceActedOn) {
     startApp();
     AppManager::share().setDelegateHooks({});
     AppDelegate::install();
+    // Another product only sets the flag.
+    const QString bundle = AppConfig::instance().value(QStringLiteral("app/bundle_id"));
     AppConfig::instance().setValue(QStringLiteral("app/bundle_id"),
                                    QStringLiteral("other.product"));
     AppManager::share().directUserLogin(nullptr);
