@@ -2,6 +2,8 @@
 
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
+#include "App/NoticeRouting.h"
+#include "App/NotifyManager.h"
 #include "App/PushSdkManager.h"
 #include "App/UsageStatsManager.h"
 #include "Core/Log.h"
@@ -40,6 +42,25 @@ void AppDelegate::install() {
                 }
             },
     });
+    NoticeRouting::install({
+        .setMessagesBadge =
+            [](quint64 count) {
+                if (AppDelegate* app = shared()) {
+                    app->setMessagesBadge(count);
+                }
+            },
+        .setTopWebViewVisible =
+            [] {
+                if (AppDelegate* app = shared()) {
+                    app->setTopWebViewVisible();
+                }
+            },
+        .selectedNavigationController = []() -> platform::NavigationController* {
+            AppDelegate* app = shared();
+            MainTabBarController* frame = app ? app->mainTabBarController() : nullptr;
+            return frame ? app->shownNavigationController(frame->selectedIndex()) : nullptr;
+        },
+    });
 }
 
 AppDelegate* AppDelegate::shared() {
@@ -55,7 +76,7 @@ AppDelegate::Services AppDelegate::Services::app() {
                                                   QLatin1Char('/') +
                                                   QLatin1String(RingImageCache::kBundleFolderName));
             },
-        .startNotices = [] {},
+        .startNotices = [] { NotifyManager::share().initNotifyTimer(); },
         .startLocation = [] { LocationManager::share().initMap(); },
         .startUsageStats = [] { UsageStatsManager::share().usageTrack(); },
         .startPushSdk = [] { PushSdkManager::sharedInstance().startSdk(); },

@@ -23,8 +23,44 @@ namespace {
 
 MainTabBarController* current = nullptr;
 
+// The notice card at the bottom of the frame, over every tab.
+class NoticeCard : public BottomNoticeCard {
+  public:
+    explicit NoticeCard(std::shared_ptr<PopBottomView> owner) : owner_(std::move(owner)) {}
+    void dismiss() override { owner_->dismiss(); }
+
+  private:
+    std::shared_ptr<PopBottomView> owner_;
+};
+
+std::shared_ptr<BottomNoticeCard> showNoticeCard(MainTabBarController& frame,
+                                                 const ModeNotifiesItem& n) {
+    CustomNotifies page;
+    page.type = n.type;
+    page.expire_at = n.expire_at;
+    page.question_id = n.question_id;
+    page.question = n.question;
+    page.nickname = n.nickname;
+    page.avatar = n.avatar;
+    page.uid = n.uid;
+    page.desc = n.desc;
+    page.first_answer = n.first_answer;
+    page.second_answer = n.second_answer;
+    page.third_answer = n.third_answer;
+    page.first_desc = n.first_desc;
+    page.second_desc = n.second_desc;
+    page.third_desc = n.third_desc;
+    page.url = n.url;
+    auto owner = PopBottomView::infoHintView();
+    owner->setHintID(1);
+    owner->setFinishDelegate(&frame);
+    owner->addPageWithNotifies(page);
+    owner->showInView(*frame.view());
+    return std::make_shared<NoticeCard>(owner);
+}
+
 MainTabBarController::CardMaker& cardMaker() {
-    static MainTabBarController::CardMaker maker;
+    static MainTabBarController::CardMaker maker = &showNoticeCard;
     return maker;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "App/PopBottomView.h"
 #include "Models/Notices/ModeNotifiesItem.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/TabBarController.h"
@@ -43,7 +44,9 @@ class BottomNoticeCard {
 // links name notices by their notify_no, so a link opens the notice it shows
 // even after the list changed. The notices' server text is escaped (a
 // <font color> tag stays). Main thread only.
-class MainTabBarController : public platform::TabBarController, public platform::WebViewDelegate {
+class MainTabBarController : public platform::TabBarController,
+                             public platform::WebViewDelegate,
+                             public notifyDelegate {
   public:
     static constexpr double kTickSeconds = 30;
     static constexpr double kBannerTop = 64;
@@ -55,7 +58,8 @@ class MainTabBarController : public platform::TabBarController, public platform:
     static MainTabBarController* share();
 
     // How cards are made: from the notice taken out of the bottom queue,
-    // shown over `frame`'s view. Installed at start-up.
+    // shown over `frame`'s view. The notice card at the bottom unless another
+    // maker is set.
     using CardMaker = std::function<std::shared_ptr<BottomNoticeCard>(MainTabBarController& frame,
                                                                       const ModeNotifiesItem&)>;
     static void setCardMaker(CardMaker maker);
@@ -82,7 +86,7 @@ class MainTabBarController : public platform::TabBarController, public platform:
 
     // --- The card ---
     void closeBottomAD();
-    void onPopFinished(int answer);
+    void onPopFinished(int answer) override;
     BottomNoticeCard* bottomCard() const { return bottomView_.get(); }
 
     // --- The banner ---
