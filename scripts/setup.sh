@@ -11,7 +11,7 @@ PACKAGES=(
   libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libclang-rt-14-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-noto-color-emoji
   dbus-bin dbus-daemon gnome-keyring
 )
 

@@ -23,6 +23,21 @@ QString Font::family() {
     return chosen;
 }
 
+QString Font::emojiFamily() {
+    static const QString chosen = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& wanted :
+             {QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
+              QStringLiteral("Twemoji"), QStringLiteral("Noto Emoji")}) {
+            if (installed.contains(wanted)) {
+                return wanted;
+            }
+        }
+        return QString();
+    }();
+    return chosen;
+}
+
 Font::Font(const QString& name, double pointSize)
     : name_(name), pointSize_(pointSize > 0 ? pointSize : 17) {
     const QString lower = name.toLower();
@@ -30,6 +45,10 @@ Font::Font(const QString& name, double pointSize)
             lower.contains(QLatin1String("heavy")) || lower.contains(QLatin1String("black")) ||
             lower.contains(QLatin1String("semibold"));
     qfont_ = QFont(family());
+    if (!emojiFamily().isEmpty()) {
+        // Emoji (in nicknames and chat) come from the colour emoji font.
+        qfont_.setFamilies({family(), emojiFamily()});
+    }
     qfont_.setPixelSize(std::max(1, int(std::lround(pointSize_))));
     qfont_.setBold(bold_);
     qfont_.setStyleStrategy(QFont::PreferAntialias);

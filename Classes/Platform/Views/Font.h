@@ -7,8 +7,8 @@ namespace platform {
 
 // A font by the phone platform's name ("STHeitiTC-Light", "Helvetica Neue",
 // "HelveticaNeue-Bold", the system font…) and point size, drawn with an
-// installed family that covers Chinese. Names that say Bold (or Medium,
-// Heavy, Black) draw bold.
+// installed family that covers Chinese, with the colour emoji font behind it. Names that say Bold
+// (or Medium, Heavy, Black) draw bold.
 class Font {
   public:
     Font() : Font(systemFont(17)) {}
@@ -30,6 +30,9 @@ class Font {
 
     // The installed family everything maps to.
     static QString family();
+    // The installed colour emoji family every font falls back to (empty
+    // when none is installed).
+    static QString emojiFamily();
 
     bool operator==(const Font& other) const {
         return name_ == other.name_ && pointSize_ == other.pointSize_;
