@@ -8,6 +8,7 @@
 
 #include "Platform/Views/EdgeInsets.h"
 
+class QColor;
 class QPainter;
 
 namespace platform {
@@ -47,6 +48,11 @@ class Image {
 
     const QList<Image>& frames() const { return frames_; }
     double animationDuration() const { return duration_; }
+
+    // The picture blurred (a Gaussian-like blur of `radius` points) for
+    // frosted backgrounds, with `tint` laid over it when valid (use a
+    // translucent colour). Animated pictures blur their first frame.
+    Image blurred(double radius, const QColor& tint = QColor()) const;
 
     // PNG bytes of the bitmap.
     QByteArray pngData() const;
