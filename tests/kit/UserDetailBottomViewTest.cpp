@@ -72,19 +72,19 @@ TEST_F(UserDetailBottomViewTest, SettingsOpensThenClosesAndCloseOnlyCloses) {
     ASSERT_TRUE(driver.start(&delegate, std::make_shared<ViewController>()));
     auto overlay = UserDetailBottomView::sharedUserDetailBottomView();
     driver.keyWindow().window().rootView()->addSubview(overlay);
-    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsURLString));
+    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsUrl));
 
     ASSERT_TRUE(driver.tap(QStringLiteral("overlay.close")));  // no callback yet
-    EXPECT_TRUE(Application::shared().openedURLs().isEmpty());
+    EXPECT_TRUE(Application::shared().openedUrls().isEmpty());
 
     QList<int> openedAtClose;
     overlay->setNotficationViewBlock([&](UserDetailBottomView& closed) {
         EXPECT_EQ(&closed, overlay.get());
-        openedAtClose.append(static_cast<int>(Application::shared().openedURLs().size()));
+        openedAtClose.append(static_cast<int>(Application::shared().openedUrls().size()));
     });
     ASSERT_TRUE(driver.tap(QStringLiteral("overlay.settings")));
-    EXPECT_EQ(Application::shared().openedURLs(), QList<QUrl>{settings});
+    EXPECT_EQ(Application::shared().openedUrls(), QList<QUrl>{settings});
     ASSERT_TRUE(driver.tap(QStringLiteral("overlay.close")));
     EXPECT_EQ(openedAtClose, (QList<int>{1, 1}));
-    EXPECT_EQ(Application::shared().openedURLs().size(), 1);
+    EXPECT_EQ(Application::shared().openedUrls().size(), 1);
 }

@@ -200,31 +200,31 @@ TEST_F(ApplicationTest, HidingAndShowingTheWindowMovesTheAppToAndFromTheBackgrou
 
 }  // namespace
 
-// Only the settings address leaves the app on the desktop; opening it is
-// recorded and announced, anything else is refused and not recorded.
-TEST_F(ApplicationTest, OpensOnlyTheSettingsAddress) {
+// Addresses a handler takes are recorded and announced; anything else is
+// refused and neither recorded nor announced.
+TEST_F(ApplicationTest, OpenedAddressesAreRecordedAndAnnounced) {
     QList<QUrl> announced;
     auto connection = QObject::connect(&app(), &Application::urlOpened,
                                        [&](const QUrl& url) { announced.append(url); });
-    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsURLString));
+    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsUrl));
     struct Case {
         const char* name;
         QUrl url;
         bool opens;
     } cases[] = {
         {"settings", settings, true},
-        {"web page", QUrl(QStringLiteral("https://example.com/")), false},
         {"empty", QUrl(), false},
-        {"other scheme", QUrl(QStringLiteral("tel:10086")), false},
+        {"script", QUrl(QStringLiteral("javascript:alert(1)")), false},
+        {"local file", QUrl(QStringLiteral("file:///etc/passwd")), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(app().canOpenURL(c.url), c.opens);
-        EXPECT_EQ(app().openURL(c.url), c.opens);
+        EXPECT_EQ(app().canOpenUrl(c.url), c.opens);
+        EXPECT_EQ(app().openUrl(c.url), c.opens);
     }
-    EXPECT_EQ(app().openedURLs(), QList<QUrl>{settings});
+    EXPECT_EQ(app().openedUrls(), QList<QUrl>{settings});
     EXPECT_EQ(announced, QList<QUrl>{settings});
     QObject::disconnect(connection);
     app().reset();
-    EXPECT_TRUE(app().openedURLs().isEmpty());
+    EXPECT_TRUE(app().openedUrls().isEmpty());
 }

@@ -1,7 +1,9 @@
 #include "Platform/Core/Application.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWindowStateChangeEvent>
 
 #include "Core/Log.h"
@@ -251,17 +253,28 @@ void Application::reset() {
     ++generation_;
 }
 
-bool Application::canOpenURL(const QUrl& url) const {
-    return url.isValid() && url == QUrl(QString::fromLatin1(kOpenSettingsURLString));
+bool Application::canOpenUrl(const QUrl& url) const {
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto"), QStringLiteral("tel"),
+                                     QStringLiteral("app-settings")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-bool Application::openURL(const QUrl& url) {
-    if (!canOpenURL(url)) {
+bool Application::openUrl(const QUrl& url) {
+    if (!canOpenUrl(url)) {
+        qCWarning(lcPlatform).noquote() << "no handler for" << url.scheme() << "links";
         return false;
     }
     openedUrls_.append(url);
     Q_EMIT urlOpened(url);
-    return true;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return true;
+    }
+    if (url.scheme() == QLatin1String("app-settings")) {
+        // The desktop has no settings page of the app.
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace platform

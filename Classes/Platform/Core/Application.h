@@ -88,14 +88,15 @@ class Application : public QObject {
     void receiveRemoteNotification(const QVariantMap& userInfo,
                                    std::function<void(BackgroundFetchResult)> completion = {});
 
-    // The address of the app's own page in the system settings.
-    static constexpr const char* kOpenSettingsURLString = "app-settings:";
-    // Addresses that leave the app. The desktop has no settings app: the
-    // settings address is the only one it can open, and opening it records
-    // the address (openedURLs) and tells urlOpened; nothing else happens.
-    bool canOpenURL(const QUrl& url) const;
-    bool openURL(const QUrl& url);
-    QList<QUrl> openedURLs() const { return openedUrls_; }
+    // Opens a URL outside the app: web links in the desktop's browser, the
+    // app's page of the system settings (kOpenSettingsUrl). Every URL asked
+    // for is recorded (openedUrls()); under the offscreen platform (tests,
+    // screenshots) nothing is handed to the desktop. False for a URL no
+    // handler takes (canOpenUrl) or when the desktop refuses it.
+    static constexpr const char* kOpenSettingsUrl = "app-settings:";
+    bool canOpenUrl(const QUrl& url) const;
+    bool openUrl(const QUrl& url);
+    QList<QUrl> openedUrls() const { return openedUrls_; }
 
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }

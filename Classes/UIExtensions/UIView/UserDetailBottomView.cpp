@@ -119,10 +119,10 @@ void UserDetailBottomView::isHidden(View*) {
 }
 
 void UserDetailBottomView::notficationSetting(View*) {
-    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsURLString));
+    const QUrl settings(QString::fromLatin1(Application::kOpenSettingsUrl));
     Application& application = Application::shared();
-    if (application.canOpenURL(settings)) {
-        application.openURL(settings);
+    if (application.canOpenUrl(settings)) {
+        application.openUrl(settings);
     }
     if (notficationViewBlock_) {
         notficationViewBlock_(*this);
