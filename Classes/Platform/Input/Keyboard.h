@@ -3,6 +3,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
+#include "Platform/Animation/AnimationOptions.h"
+#include "Platform/Core/NotificationCenter.h"
+
 namespace platform {
 
 enum class KeyboardType {
@@ -29,6 +34,27 @@ enum class ReturnKeyType {
     EmergencyCall
 };
 
+class View;
+
+// What one keyboard notification says, read from its userInfo once: the
+// frames before and after the move (screen coordinates), how long the move
+// takes and its curve (ready for View::animate's options).
+struct KeyboardTransition {
+    QRectF beginFrame;
+    QRectF endFrame;
+    double duration = 0;
+    AnimationOptions curve = AnimationOptionCurveEaseInOut;
+
+    static KeyboardTransition from(const Notification& notification);
+    // Whether the keyboard ends up on screen.
+    bool isShowing() const;
+    // The height of the keyboard that ends up on screen (0 when it goes down).
+    double visibleHeight() const;
+    // How far the keyboard at its end frame covers `view` from below (0
+    // when it does not reach it).
+    double overlap(const View& view) const;
+};
+
 // The on-screen keyboard. It rises when a text field or text view becomes
 // first responder and goes down when no text input holds the focus any more
 // (switching between two fields keeps it up). Each move is announced on the
@@ -51,14 +77,21 @@ class Keyboard {
 
     static Keyboard& instance();
 
+    // Calls `handler` with each move of the keyboard (will-change-frame),
+    // until `owner` is gone.
+    static void observe(const Lifetime& owner,
+                        std::function<void(const KeyboardTransition&)> handler);
+
     bool isVisible() const { return visible_; }
     // Where the keyboard is (or would be) on screen.
     QRectF frame() const;
     double height() const;
     KeyboardType type() const { return type_; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
 
     // Called by text inputs as they take and give up the focus.
-    void inputDidBecomeFirstResponder(KeyboardType type);
+    void inputDidBecomeFirstResponder(KeyboardType type,
+                                      ReturnKeyType returnKey = ReturnKeyType::Default);
     void inputDidResignFirstResponder();
 
   private:
@@ -67,6 +100,7 @@ class Keyboard {
 
     bool visible_ = false;
     KeyboardType type_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     quint64 pendingHide_ = 0;
 };
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/GestureRecognizer.h"
 
 namespace platform {
 
@@ -145,7 +145,34 @@ void TouchDispatcher::deliverToViews(TouchPhase phase, const Touches& touches) {
     }
 }
 
-void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& points) {
+std::vector<TouchDispatcher::Point> TouchDispatcher::intercept(TouchPhase phase,
+                                                               const std::vector<Point>& points) {
+    std::vector<Point> rest;
+    for (const Point& p : points) {
+        const bool taken = phase == TouchPhase::Began
+                               ? interceptor_ && interceptor_(phase, p.location)
+                               : intercepted_.count(p.id) > 0;
+        if (!taken) {
+            rest.push_back(p);
+        } else if (phase == TouchPhase::Began) {
+            intercepted_.insert(p.id);
+        } else {
+            if (interceptor_) {
+                interceptor_(phase, p.location);
+            }
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+                intercepted_.erase(p.id);
+            }
+        }
+    }
+    return rest;
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& all) {
+    const std::vector<Point> points = intercept(phase, all);
+    if (points.empty()) {
+        return;
+    }
     const double now = MainQueue::instance().now();
     Touches touches;
     if (phase == TouchPhase::Began) {

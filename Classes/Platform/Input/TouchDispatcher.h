@@ -2,8 +2,10 @@
 
 #include <QPointF>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Platform/Input/Touch.h"
@@ -40,7 +42,14 @@ class TouchDispatcher {
     // The view a window point would hit (null when nothing takes touches).
     View* hitTest(const QPointF& windowPoint) const;
 
+    // Takes fingers away from the views before hit-testing (the on-screen
+    // keyboard's area): a finger whose Began it answers true for stays with
+    // it, and its later phases go to it too.
+    using Interceptor = std::function<bool(TouchPhase, const QPointF&)>;
+    void setInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
+
   private:
+    std::vector<Point> intercept(TouchPhase phase, const std::vector<Point>& points);
     void collectRecognizers(View* view);
     void recognizerChanged(GestureRecognizer& recognizer);
     void cancelViewTouches();
@@ -48,6 +57,8 @@ class TouchDispatcher {
     Touches touchesFor(const GestureRecognizer& recognizer, const Touches& touches) const;
 
     View* root_;
+    Interceptor interceptor_;
+    std::set<int> intercepted_;
     std::map<int, std::shared_ptr<Touch>> active_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     bool viewsCancelled_ = false;

@@ -1,5 +1,8 @@
 #include "Platform/Screens/BarButtonItem.h"
 
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/Label.h"
 #include "Platform/Views/View.h"
 
 namespace platform {
@@ -64,6 +67,34 @@ QString BarButtonItem::displayTitle() const {
             break;
     }
     return {};
+}
+
+std::shared_ptr<View> BarButtonItem::makeView(const std::shared_ptr<BarButtonItem>& item,
+                                              const QColor& barTint) {
+    if (auto custom = item->customView()) {
+        return custom;
+    }
+    auto button = View::make<Button>();
+    const QColor tint = item->tintColor().isValid() ? item->tintColor() : barTint;
+    if (!item->image().isNull()) {
+        button->setImage(item->image());
+    } else {
+        button->setTitle(item->displayTitle());
+        button->setTitleColor(tint);
+        button->setTitleColor(QColor(tint.red(), tint.green(), tint.blue(), 90),
+                              ControlStateDisabled);
+        button->titleLabel()->setFont(item->style() == Style::Done ? Font::boldSystemFont(16)
+                                                                   : Font::systemFont(16));
+    }
+    button->setEnabled(item->isEnabled());
+    button->sizeToFit();
+    std::weak_ptr<BarButtonItem> weakItem = item;
+    button->addTarget(ControlEventTouchUpInside, [weakItem](Control&) {
+        if (auto it = weakItem.lock()) {
+            it->trigger();
+        }
+    });
+    return button;
 }
 
 }  // namespace platform

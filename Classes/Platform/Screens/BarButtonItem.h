@@ -49,6 +49,11 @@ class BarButtonItem {
 
     // The text a title-less system item shows.
     QString displayTitle() const;
+    // What a bar shows for the item: its custom view, or a button with its
+    // picture or title in the tint (the item's own, else `barTint`) whose tap
+    // triggers the item.
+    static std::shared_ptr<View> makeView(const std::shared_ptr<BarButtonItem>& item,
+                                          const QColor& barTint);
 
   private:
     QString title_;

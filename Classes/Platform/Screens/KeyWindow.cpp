@@ -40,6 +40,10 @@ KeyWindow::KeyWindow(const QSizeF& size) : window_(size) {
     container_->setBackgroundColor(Qt::black);
     window_.setRootView(container_);
     liveWindows().push_back(this);
+    window_.setStatusBarShown([this] {
+        const ViewController* top = topViewController();
+        return top == nullptr || !top->isStatusBarHidden();
+    });
 }
 
 KeyWindow::~KeyWindow() {

@@ -3,10 +3,10 @@
 #include <QPainter>
 
 #include "Platform/Screens/BarButtonItem.h"
-#include "Platform/Views/Button.h"
-#include "Platform/Views/Label.h"
 #include "Platform/Screens/NavigationItem.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
 
 namespace platform {
 
@@ -88,31 +88,7 @@ void NavigationBar::clearItems() {
 }
 
 std::shared_ptr<View> NavigationBar::makeItemView(const std::shared_ptr<BarButtonItem>& item) {
-    if (auto custom = item->customView()) {
-        return custom;
-    }
-    auto button = View::make<Button>();
-    const QColor tint = item->tintColor().isValid() ? item->tintColor() : tintColor_;
-    if (!item->image().isNull()) {
-        button->setImage(item->image());
-    } else {
-        button->setTitle(item->displayTitle());
-        button->setTitleColor(tint);
-        button->setTitleColor(QColor(tint.red(), tint.green(), tint.blue(), 90),
-                              ControlStateDisabled);
-        button->titleLabel()->setFont(item->style() == BarButtonItem::Style::Done
-                                          ? Font::boldSystemFont(16)
-                                          : Font::systemFont(16));
-    }
-    button->setEnabled(item->isEnabled());
-    button->sizeToFit();
-    std::weak_ptr<BarButtonItem> weakItem = item;
-    button->addTarget(ControlEventTouchUpInside, [weakItem](Control&) {
-        if (auto it = weakItem.lock()) {
-            it->trigger();
-        }
-    });
-    return button;
+    return BarButtonItem::makeView(item, tintColor_);
 }
 
 void NavigationBar::refresh() {

@@ -1,8 +1,12 @@
 #include "Platform/Screens/NavigationController.h"
 
-#include "Platform/Screens/TabBarController.h"
-#include "Platform/Screens/ScrollViewInsets.h"
+#include <cmath>
+
 #include "Core/Log.h"
+#include "Platform/Input/PanGestureRecognizer.h"
+#include "Platform/Input/Touch.h"
+#include "Platform/Screens/ScrollViewInsets.h"
+#include "Platform/Screens/TabBarController.h"
 
 namespace platform {
 
@@ -42,6 +46,14 @@ void NavigationController::viewDidLoad() {
                         NavigationBar::kHeight));
     bar.setHidden(barHidden_);
     view()->addSubview(bar_);
+    Toolbar& tools = toolbar();
+    const QRectF bounds = view()->bounds();
+    tools.setFrame(QRectF(0, bounds.height() - (toolbarHidden_ ? 0 : Toolbar::kHeight),
+                          bounds.width(), Toolbar::kHeight));
+    tools.setAutoresizingMask(FlexibleWidth | FlexibleTopMargin);
+    tools.setHidden(toolbarHidden_);
+    view()->addSubview(toolbar_);
+    installPopGesture();
     if (ViewController* top = topViewController()) {
         top->view()->setFrame(contentFrame());
         top->view()->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
@@ -50,6 +62,56 @@ void NavigationController::viewDidLoad() {
         top->didMoveToParentViewController(this);
     }
     updateBar();
+}
+
+Toolbar& NavigationController::toolbar() {
+    if (!toolbar_) {
+        toolbar_ = View::make<Toolbar>();
+    }
+    return *toolbar_;
+}
+
+void NavigationController::updateToolbar() {
+    if (toolbar_) {
+        ViewController* top = topViewController();
+        toolbar_->setItems(top != nullptr ? top->toolbarItems() : std::vector<BarButtonItemPtr>{});
+    }
+}
+
+void NavigationController::installPopGesture() {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    auto self = [weakSelf] {
+        return std::static_pointer_cast<NavigationController>(weakSelf.lock());
+    };
+    auto pan = PanGestureRecognizer::make([self](GestureRecognizer& g) {
+        auto nav = self();
+        if (!nav || g.state() != GestureRecognizer::State::Ended) {
+            return;
+        }
+        const auto& p = static_cast<PanGestureRecognizer&>(g);
+        const View* view = nav->viewIfLoaded();
+        const double width = view->bounds().width();
+        if (p.translationInView(view).x() > width / 4 || p.velocityInView(view).x() > 500) {
+            nav->popViewController(true);
+        }
+    });
+    pan->shouldReceiveTouch = [self](GestureRecognizer&, const Touch& touch) {
+        auto nav = self();
+        return nav && nav->isViewLoaded() &&
+               nav->viewIfLoaded()->convertPointFrom(touch.startLocation, nullptr).x() <=
+                   kEdgeWidth;
+    };
+    pan->shouldBegin = [self](GestureRecognizer& g) {
+        auto nav = self();
+        if (!nav || !nav->popGestureEnabled_ || nav->transition_ ||
+            nav->childViewControllers().size() < 2) {
+            return false;
+        }
+        const QPointF t =
+            static_cast<PanGestureRecognizer&>(g).translationInView(nav->viewIfLoaded());
+        return t.x() > std::abs(t.y());
+    };
+    view()->addGestureRecognizer(pan);
 }
 
 ViewController* NavigationController::topViewController() const {
@@ -80,7 +142,10 @@ std::vector<ViewController*> NavigationController::childrenForAppearance() const
 }
 
 QRectF NavigationController::contentFrame() const {
-    const QRectF bounds = isViewLoaded() ? viewIfLoaded()->bounds() : screenBounds();
+    QRectF bounds = isViewLoaded() ? viewIfLoaded()->bounds() : screenBounds();
+    if (!toolbarHidden_) {
+        bounds.setBottom(bounds.bottom() - Toolbar::kHeight);
+    }
     if (barHidden_ || !bar_ || bar_->isTranslucent()) {
         return bounds;
     }
@@ -98,6 +163,7 @@ void NavigationController::layoutContent() {
 }
 
 void NavigationController::updateBar() {
+    updateToolbar();
     if (!bar_) {
         return;
     }
@@ -182,8 +248,35 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
 }
 
 void NavigationController::setToolbarHidden(bool hidden, bool animated) {
-    Q_UNUSED(animated);
-    toolbarHidden_ = hidden;  // the stack shows no toolbar of its own
+    if (hidden == toolbarHidden_) {
+        return;
+    }
+    toolbarHidden_ = hidden;
+    if (!isViewLoaded()) {
+        return;
+    }
+    Toolbar& tools = toolbar();
+    const QRectF b = viewIfLoaded()->bounds();
+    const QRectF shown(0, b.height() - Toolbar::kHeight, b.width(), Toolbar::kHeight);
+    const QRectF gone(0, b.height(), b.width(), Toolbar::kHeight);
+    tools.setHidden(false);
+    std::weak_ptr<View> weakTools = toolbar_;
+    auto settle = [weakTools, hidden, weakSelf = weak_from_this(), this](bool) {
+        auto self = weakSelf.lock();
+        auto view = weakTools.lock();
+        if (self && view && toolbarHidden_ == hidden) {
+            view->setHidden(hidden);
+        }
+    };
+    if (animated) {
+        View::animate(
+            kBarAnimationDuration,
+            [&tools, hidden, shown, gone] { tools.setFrame(hidden ? gone : shown); }, settle);
+    } else {
+        tools.setFrame(hidden ? gone : shown);
+        settle(true);
+    }
+    layoutContent();
 }
 
 void NavigationController::finishRunningTransition() {

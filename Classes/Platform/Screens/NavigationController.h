@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Screens/NavigationBar.h"
+#include "Platform/Screens/Toolbar.h"
 #include "Platform/Screens/ViewController.h"
 
 namespace platform {
@@ -29,6 +30,11 @@ class NavigationControllerDelegate {
 // items or else a back item (the screen below's back item, or its title, or
 // "返回"), and its right items. A screen in the stack that hides the bottom
 // bar when pushed hides the tab bar of the frame around the stack.
+//
+// The toolbar (hidden by default) runs along the bottom with the top
+// screen's toolbar items. A finger that starts at the left edge and swipes
+// right (a quarter of the width, or quickly) pops the top screen, unless
+// the swipe-back switch is off.
 class NavigationController : public ViewController {
   public:
     static constexpr double kBarAnimationDuration = 0.2;
@@ -55,6 +61,15 @@ class NavigationController : public ViewController {
     void setNavigationBarHidden(bool hidden, bool animated);
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated);
+    Toolbar& toolbar();
+    // Shows the top screen's toolbar items (screens call it through
+    // setToolbarItems).
+    void updateToolbar();
+
+    // The swipe back from the left edge (on by default).
+    static constexpr double kEdgeWidth = 20;
+    bool isInteractivePopGestureEnabled() const { return popGestureEnabled_; }
+    void setInteractivePopGestureEnabled(bool on) { popGestureEnabled_ = on; }
 
     void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
     NavigationControllerDelegate* delegate() const { return delegate_; }
@@ -64,6 +79,9 @@ class NavigationController : public ViewController {
 
     void loadView() override;
     void viewDidLoad() override;
+    ViewController* childViewControllerForStatusBarHidden() const override {
+        return topViewController();
+    }
 
   protected:
     std::vector<ViewController*> childrenForAppearance() const override;
@@ -76,10 +94,13 @@ class NavigationController : public ViewController {
     void updateBar();
     void updateBottomBar();
     void layoutContent();
+    void installPopGesture();
 
     std::shared_ptr<NavigationBar> bar_;
     bool barHidden_ = false;
     bool toolbarHidden_ = true;
+    std::shared_ptr<Toolbar> toolbar_;
+    bool popGestureEnabled_ = true;
     NavigationControllerDelegate* delegate_ = nullptr;
     std::unique_ptr<Transition> transition_;
     quint64 nextTransition_ = 1;

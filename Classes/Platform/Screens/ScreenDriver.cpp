@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "Platform/Views/Accessibility.h"
+#include "Core/Log.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/StoryboardRegistry.h"
-#include "Core/Log.h"
+#include "Platform/Views/Accessibility.h"
 
 namespace platform {
 
@@ -63,9 +63,12 @@ bool ScreenDriver::tap(View* view) {
         return false;
     }
     const QPointF at = view->convertPointTo(view->bounds().center(), nullptr);
-    // The finger must reach the view (or the control it is part of).
+    // The finger must reach the view (or the control it is part of), and
+    // not land on the keyboard.
     View* hit = window_.window().rootView()->hitTest(at);
-    if (!hit || !(hit->isDescendantOf(view) || view->isDescendantOf(hit))) {
+    const auto keyboard = window_.window().keyboardPanel();
+    if (!hit || !(hit->isDescendantOf(view) || view->isDescendantOf(hit)) ||
+        (keyboard && keyboard->frame().contains(at))) {
         qCInfo(lcUi) << "driver: something lies over the view at" << at;
         return false;
     }

@@ -48,6 +48,9 @@ class TabBarController : public ViewController {
 
     void loadView() override;
     void viewDidLoad() override;
+    ViewController* childViewControllerForStatusBarHidden() const override {
+        return selectedViewController();
+    }
 
   protected:
     std::vector<ViewController*> childrenForAppearance() const override;

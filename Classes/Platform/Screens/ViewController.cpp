@@ -182,6 +182,31 @@ void ViewController::endAppearanceTransition() {
     }
 }
 
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+    toolbarItems_ = std::move(items);
+    if (NavigationController* stack = navigationController();
+        stack != nullptr && stack->topViewController() == this) {
+        stack->updateToolbar();
+    }
+}
+
+bool ViewController::isStatusBarHidden() const {
+    const ViewController* deciding = this;
+    while (const ViewController* child = deciding->childViewControllerForStatusBarHidden()) {
+        deciding = child;
+    }
+    return deciding->prefersStatusBarHidden();
+}
+
+View* ViewController::coveredView() {
+    ViewController* top = this;
+    while (top->parent_ != nullptr) {
+        top = top->parent_;
+    }
+    View* view = top->viewIfLoaded();
+    return view != nullptr && view != presentationHost() ? view : nullptr;
+}
+
 View* ViewController::presentationHost() {
     View* root = rootViewController()->view().get();
     return root->superview() ? root->superview() : root;
@@ -215,17 +240,34 @@ void ViewController::presentViewController(Ptr screen, bool animated,
     const bool onScreen = covered->appearance_ == Appearance::Appeared ||
                           covered->appearance_ == Appearance::Appearing;
     if (onScreen) {
-        covered->beginAppearanceTransition(false, animated);
+        if (covers(*screen)) {
+            covered->beginAppearanceTransition(false, animated);
+        }
         screen->beginAppearanceTransition(true, animated);
     }
     if (!animated) {
         finishPresentation(screen, false, std::move(completion));
         return;
     }
-    View::performWithoutAnimation([&] { view->setFrame(bounds.translated(0, bounds.height())); });
+    const bool fade = screen->transitionStyle_ == ModalTransitionStyle::CrossDissolve;
+    const double alpha = view->alpha();
+    View::performWithoutAnimation([&] {
+        if (fade) {
+            view->setAlpha(0);
+        } else {
+            view->setFrame(bounds.translated(0, bounds.height()));
+        }
+    });
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     View::animate(
-        kTransitionDuration, [view, bounds] { view->setFrame(bounds); },
+        kTransitionDuration,
+        [view, bounds, fade, alpha] {
+            if (fade) {
+                view->setAlpha(alpha);
+            } else {
+                view->setFrame(bounds);
+            }
+        },
         [weakSelf, screen, completion = std::move(completion)](bool) mutable {
             if (auto self = weakSelf.lock()) {
                 self->finishPresentation(screen, true, std::move(completion));
@@ -237,7 +279,13 @@ void ViewController::finishPresentation(Ptr screen, bool animated,
                                         std::function<void()> completion) {
     Q_UNUSED(animated);
     ViewController* covered = rootViewController();
-    covered->endAppearanceTransition();
+    if (covers(*screen)) {
+        covered->endAppearanceTransition();
+        // Covered for good: the screen below leaves the window's drawing.
+        if (View* below = coveredView()) {
+            below->setHidden(true);
+        }
+    }
     screen->endAppearanceTransition();
     covered->transitioning_ = transitioning_ = false;
     if (completion) {
@@ -271,7 +319,12 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         screen->appearance_ == Appearance::Appeared || screen->appearance_ == Appearance::Appearing;
     if (onScreen) {
         screen->beginAppearanceTransition(false, animated);
-        covered->beginAppearanceTransition(true, animated);
+        if (covers(*screen)) {
+            covered->beginAppearanceTransition(true, animated);
+        }
+    }
+    if (View* below = coveredView()) {
+        below->setHidden(false);
     }
     View::Ptr view = screen->view();
     if (!animated || !view->superview()) {
@@ -279,9 +332,17 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         return;
     }
     const QRectF frame = view->frame();
+    const bool fade = screen->transitionStyle_ == ModalTransitionStyle::CrossDissolve;
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     View::animate(
-        kTransitionDuration, [view, frame] { view->setFrame(frame.translated(0, frame.height())); },
+        kTransitionDuration,
+        [view, frame, fade] {
+            if (fade) {
+                view->setAlpha(0);
+            } else {
+                view->setFrame(frame.translated(0, frame.height()));
+            }
+        },
         [weakSelf, completion = std::move(completion)](bool) mutable {
             if (auto self = weakSelf.lock()) {
                 self->finishDismissal(true, std::move(completion));
@@ -294,12 +355,15 @@ void ViewController::finishDismissal(bool animated, std::function<void()> comple
     Ptr screen = std::move(presented_);
     presented_.reset();
     ViewController* covered = rootViewController();
+    const bool covering = screen && covers(*screen);
     if (screen) {
         screen->view()->removeFromSuperview();
         screen->endAppearanceTransition();
         screen->presenting_ = nullptr;
     }
-    covered->endAppearanceTransition();
+    if (covering) {
+        covered->endAppearanceTransition();
+    }
     covered->transitioning_ = transitioning_ = false;
     if (completion) {
         completion();

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class BarButtonItem;
 class NavigationController;
 class TabBarController;
 
@@ -71,6 +72,11 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     // Also titles the navigation item and the tab item.
     void setTitle(const QString& title);
     NavigationItem& navigationItem() { return navigationItem_; }
+    // The items the navigation stack's toolbar shows while this screen is on top.
+    const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const {
+        return toolbarItems_;
+    }
+    void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items);
     TabBarItem& tabBarItem() { return tabBarItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
@@ -79,6 +85,16 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     // default.
     bool automaticallyAdjustsScrollViewInsets() const { return adjustsScrollViewInsets_; }
     void setAutomaticallyAdjustsScrollViewInsets(bool on) { adjustsScrollViewInsets_ = on; }
+
+    // --- Status bar ---
+    // Whether the status bar hides while this screen shows (default: no).
+    virtual bool prefersStatusBarHidden() const { return prefersStatusBarHidden_; }
+    void setPrefersStatusBarHidden(bool hidden) { prefersStatusBarHidden_ = hidden; }
+    // The child whose wish counts instead of this screen's (containers: the
+    // screen they show).
+    virtual ViewController* childViewControllerForStatusBarHidden() const { return nullptr; }
+    // The wish of the screen that decides, following those children.
+    bool isStatusBarHidden() const;
 
     // --- Child screens ---
     ViewController* parentViewController() const { return parent_; }
@@ -93,9 +109,19 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     TabBarController* tabBarController() const;
 
     // --- Modal presentation ---
-    // The presented screen covers the whole frame from the bottom; the screens
-    // below it disappear. A screen already presenting passes the request to
-    // the screen it presents.
+    // Full screen: the screens below disappear and their views go off once
+    // the presented screen covers them. Over the current context: they stay
+    // on screen and in place, seen through the presented screen's clear parts.
+    enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
+    // Cover vertical slides up from the bottom; cross dissolve fades in.
+    enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
+    ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
+    ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { transitionStyle_ = style; }
+    // The presented screen covers the whole frame, brought in by its
+    // transition style and presentation style. A screen already presenting
+    // passes the request to the screen it presents.
     void presentViewController(Ptr screen, bool animated, std::function<void()> completion = {});
     // On the presenting or the presented screen (or a screen inside it):
     // dismisses what is presented, with anything it presents in turn.
@@ -132,9 +158,15 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     }
 
   private:
+    // Whether presenting `screen` takes the screens below off screen.
+    static bool covers(const ViewController& screen) {
+        return screen.presentationStyle_ == ModalPresentationStyle::FullScreen;
+    }
     void finishPresentation(Ptr screen, bool animated, std::function<void()> completion);
     void finishDismissal(bool animated, std::function<void()> completion);
     View* presentationHost();
+    // The view a full-screen presentation by this screen hides.
+    View* coveredView();
 
     View::Ptr view_;
     bool loadingView_ = false;
@@ -144,6 +176,10 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     TabBarItem tabBarItem_;
     bool hidesBottomBarWhenPushed_ = false;
     bool adjustsScrollViewInsets_ = true;
+    bool prefersStatusBarHidden_ = false;
+    std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
+    ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::FullScreen;
+    ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
 
     ViewController* parent_ = nullptr;
     std::vector<Ptr> children_;

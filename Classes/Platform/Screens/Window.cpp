@@ -9,8 +9,10 @@
 
 #include "Platform/Animation/Animation.h"
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/Renderer.h"
+#include "Platform/Input/Keyboard.h"
 #include "Platform/Screens/Screen.h"
+#include "Platform/Screens/StatusBar.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/TextInput.h"
 
 namespace platform {
@@ -48,6 +50,9 @@ class Window::Surface : public QWidget {
         }
     }
     void keyPressEvent(QKeyEvent* e) override {
+        if (owner_.editingKey(*e)) {
+            return;
+        }
         switch (e->key()) {
             case Qt::Key_Backspace:
                 owner_.deleteBackward();
@@ -64,8 +69,15 @@ class Window::Surface : public QWidget {
         }
     }
     void inputMethodEvent(QInputMethodEvent* e) override {
+        auto* input = dynamic_cast<TextInput*>(View::firstResponder());
+        if (input == nullptr) {
+            return;
+        }
         if (!e->commitString().isEmpty()) {
-            owner_.insertText(e->commitString());
+            input->insertText(e->commitString());
+        }
+        if (!e->preeditString().isEmpty() || input->hasMarkedText()) {
+            input->setMarkedText(e->preeditString());
         }
     }
 
@@ -79,6 +91,9 @@ Window::Window(const QSizeF& size)
     surface_->setFixedSize(int(std::ceil(size_.width())), int(std::ceil(size_.height())));
     setRootView(View::make<View>());
     root_->setBackgroundColor(Qt::white);
+    dispatcher_.setInterceptor([this](TouchPhase phase, const QPointF& location) {
+        return keyboardTouch(phase, location);
+    });
 }
 
 Window::~Window() {
@@ -165,6 +180,66 @@ void Window::paint(QWidget& widget) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     Renderer::drawInSuperview(painter, *root_);
+    drawChrome(painter);
+}
+
+std::optional<KeyboardPanel> Window::keyboardPanel() const {
+    const Keyboard& keyboard = Keyboard::instance();
+    if (g_keyWindow != this || !keyboard.isVisible()) {
+        return std::nullopt;
+    }
+    const double h = keyboard.height();
+    KeyboardPanel panel(keyboard.type(), keyboard.returnKeyType(),
+                        QRectF(0, size_.height() - h, size_.width(), h));
+    if (auto* input = dynamic_cast<TextInput*>(View::firstResponder())) {
+        panel.setCandidate(input->markedText());
+    }
+    return panel;
+}
+
+void Window::drawChrome(QPainter& painter) {
+    if (statusBarShown_ && statusBarShown_()) {
+        StatusBar::draw(painter, QRectF(0, 0, size_.width(), StatusBar::kHeight));
+    }
+    if (const auto panel = keyboardPanel()) {
+        panel->draw(painter);
+    }
+}
+
+bool Window::keyboardTouch(TouchPhase phase, const QPointF& location) {
+    const auto panel = keyboardPanel();
+    if (phase == TouchPhase::Began) {
+        if (!panel || !panel->frame().contains(location)) {
+            return false;
+        }
+        const KeyboardPanel::Key* key = panel->keyAt(location);
+        pressedKey_ = key != nullptr ? key->frame : QRectF();
+        return true;
+    }
+    if (phase != TouchPhase::Ended || !panel || !pressedKey_.contains(location)) {
+        return true;
+    }
+    const KeyboardPanel::Key* key = panel->keyAt(location);
+    if (key == nullptr || key->frame != pressedKey_) {
+        return true;
+    }
+    switch (key->kind) {
+        case KeyboardPanel::Key::Kind::Character:
+            insertText(key->title);
+            break;
+        case KeyboardPanel::Key::Kind::Space:
+            insertText(QStringLiteral(" "));
+            break;
+        case KeyboardPanel::Key::Kind::Delete:
+            deleteBackward();
+            break;
+        case KeyboardPanel::Key::Kind::Return:
+            pressReturn();
+            break;
+        case KeyboardPanel::Key::Kind::Other:
+            break;
+    }
+    return true;
 }
 
 QImage Window::grab(double scale) {
@@ -181,6 +256,7 @@ QImage Window::grab(double scale) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.scale(scale, scale);
         Renderer::drawInSuperview(painter, *root_);
+        drawChrome(painter);
     }
     return image;
 }
@@ -195,6 +271,52 @@ bool Window::insertText(const QString& text) {
         return true;
     }
     return false;
+}
+
+bool Window::editingKey(const QKeyEvent& e) {
+    auto* input = dynamic_cast<TextInput*>(View::firstResponder());
+    if (input == nullptr) {
+        return false;
+    }
+    if (e.matches(QKeySequence::Copy)) {
+        input->copy();
+        return true;
+    }
+    if (e.matches(QKeySequence::Cut)) {
+        input->cut();
+        return true;
+    }
+    if (e.matches(QKeySequence::Paste)) {
+        input->paste();
+        return true;
+    }
+    if (e.matches(QKeySequence::SelectAll)) {
+        input->selectAll();
+        return true;
+    }
+    const bool extend = (e.modifiers() & Qt::ShiftModifier) != 0;
+    switch (e.key()) {
+        case Qt::Key_Left:
+            input->moveCaret(CaretMove::Left, extend);
+            return true;
+        case Qt::Key_Right:
+            input->moveCaret(CaretMove::Right, extend);
+            return true;
+        case Qt::Key_Up:
+            input->moveCaret(CaretMove::Up, extend);
+            return true;
+        case Qt::Key_Down:
+            input->moveCaret(CaretMove::Down, extend);
+            return true;
+        case Qt::Key_Home:
+            input->moveCaret(CaretMove::LineStart, extend);
+            return true;
+        case Qt::Key_End:
+            input->moveCaret(CaretMove::LineEnd, extend);
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool Window::deleteBackward() {

@@ -4,11 +4,16 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "Platform/Input/KeyboardPanel.h"
 #include "Platform/Input/TouchDispatcher.h"
 #include "Platform/Views/View.h"
 
+class QKeyEvent;
+class QPainter;
 class QWidget;
 
 namespace platform {
@@ -46,11 +51,21 @@ class Window {
     QImage grab(double scale = 0);
     bool savePng(const QString& path, double scale = 0);
 
+    // The status bar over the top of the root, drawn while `shown` answers
+    // true (the key window asks its top screen); none by default.
+    void setStatusBarShown(std::function<bool()> shown) { statusBarShown_ = std::move(shown); }
+    // The on-screen keyboard as drawn over this window: while it is up and
+    // this is the key window. Fingers in its area go to its keys.
+    std::optional<KeyboardPanel> keyboardPanel() const;
+
     TouchDispatcher& touchDispatcher() { return dispatcher_; }
     // Typing for the first responder (what the keyboard sends).
     bool insertText(const QString& text);
     bool deleteBackward();
     bool pressReturn();
+    // Caret keys, select all, copy, cut and paste for the first responder;
+    // false when the key is not one of them or no text input has the focus.
+    bool editingKey(const QKeyEvent& event);
 
     QWidget* widget() const;
     int paintCount() const { return paintCount_; }
@@ -59,6 +74,8 @@ class Window {
     class Surface;
     friend class Surface;
     void paint(QWidget& widget);
+    void drawChrome(QPainter& painter);
+    bool keyboardTouch(TouchPhase phase, const QPointF& location);
     void startDisplayTimer();
 
     QSizeF size_;
@@ -67,6 +84,8 @@ class Window {
     TouchDispatcher dispatcher_;
     std::shared_ptr<Timer> displayTimer_;
     int paintCount_ = 0;
+    std::function<bool()> statusBarShown_;
+    QRectF pressedKey_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@ namespace platform {
 
 struct TextBlock::Line {
     QString text;
+    int start = 0;
     double width = 0;
     double y = 0;
     QTextLayout layout;
@@ -18,9 +20,13 @@ struct TextBlock::Line {
 
 namespace {
 
-// Breaks one paragraph into lines no wider than `width`.
-QStringList wrap(const QString& paragraph, const QFont& font, double width, LineBreakMode mode) {
+// Breaks one paragraph into lines no wider than `width`; `starts` gets the
+// offset of each line in the paragraph.
+QStringList wrap(const QString& paragraph, const QFont& font, double width, LineBreakMode mode,
+                 QList<int>& starts) {
+    starts.clear();
     if (paragraph.isEmpty()) {
+        starts << 0;
         return {QString()};
     }
     QTextLayout layout(paragraph, font);
@@ -37,6 +43,7 @@ QStringList wrap(const QString& paragraph, const QFont& font, double width, Line
         }
         line.setLineWidth(width);
         out << paragraph.mid(line.textStart(), line.textLength());
+        starts << line.textStart();
     }
     layout.endLayout();
     return out;
@@ -64,7 +71,7 @@ TextBlock& TextBlock::operator=(TextBlock&&) noexcept = default;
 
 TextBlock::TextBlock(const QString& text, const Font& font, double width, int maxLines,
                      LineBreakMode mode, TextAlignment alignment)
-    : width_(width), alignment_(alignment) {
+    : width_(width), lineHeight_(font.lineHeight()), alignment_(alignment) {
     if (text.isEmpty()) {
         return;
     }
@@ -74,19 +81,24 @@ TextBlock::TextBlock(const QString& text, const Font& font, double width, int ma
     const bool singleLine =
         maxLines == 1 && mode != LineBreakMode::WordWrap && mode != LineBreakMode::CharWrap;
     QStringList lines;
+    QList<int> lineStarts;
+    int paragraphStart = 0;
     bool cut = false;
     const QStringList paragraphs =
         QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
+        QList<int> starts{0};
         const QStringList wrapped =
-            singleLine ? QStringList{paragraph} : wrap(paragraph, qfont, limit, mode);
-        for (const QString& l : wrapped) {
+            singleLine ? QStringList{paragraph} : wrap(paragraph, qfont, limit, mode, starts);
+        for (qsizetype i = 0; i < wrapped.size(); ++i) {
             if (maxLines > 0 && lines.size() == maxLines) {
                 cut = true;
                 break;
             }
-            lines << l;
+            lines << wrapped[i];
+            lineStarts << paragraphStart + starts.value(i);
         }
+        paragraphStart += int(paragraph.size()) + 1;
         if (cut) {
             break;
         }
@@ -123,9 +135,11 @@ TextBlock::TextBlock(const QString& text, const Font& font, double width, int ma
     double y = 0;
     double widest = 0;
     const double lineHeight = metrics.height();
-    for (const QString& l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& l = lines[i];
         auto line = std::make_unique<Line>();
         line->text = l;
+        line->start = lineStarts.value(i);
         line->layout.setText(l);
         line->layout.setFont(qfont);
         QTextOption option;
@@ -151,21 +165,91 @@ QString TextBlock::lineText(int index) const {
     return index >= 0 && index < lineCount() ? lines_[size_t(index)]->text : QString();
 }
 
+double TextBlock::lineX(const Line& line) const {
+    const double free = width_ > 0 ? width_ - line.width : 0;
+    if (alignment_ == TextAlignment::Center) {
+        return free / 2;
+    }
+    if (alignment_ == TextAlignment::Right) {
+        return free;
+    }
+    return 0;
+}
+
 void TextBlock::draw(QPainter& painter, const QPointF& origin, const QColor& color) const {
     if (lines_.empty()) {
         return;
     }
     painter.setPen(color);
     for (const auto& line : lines_) {
-        double x = origin.x();
-        const double free = width_ > 0 ? width_ - line->width : 0;
-        if (alignment_ == TextAlignment::Center) {
-            x += free / 2;
-        } else if (alignment_ == TextAlignment::Right) {
-            x += free;
-        }
-        line->layout.draw(&painter, QPointF(x, origin.y() + line->y));
+        line->layout.draw(&painter, QPointF(origin.x() + lineX(*line), origin.y() + line->y));
     }
+}
+
+int TextBlock::lineIndex(int position) const {
+    int index = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i]->start <= position) {
+            index = int(i);
+        }
+    }
+    return index;
+}
+
+QPointF TextBlock::caretPoint(int position) const {
+    if (lines_.empty()) {
+        const double free = width_ > 0 ? width_ : 0;
+        const double x = alignment_ == TextAlignment::Center  ? free / 2
+                         : alignment_ == TextAlignment::Right ? free
+                                                              : 0;
+        return QPointF(x, 0);
+    }
+    const Line& line = *lines_[size_t(lineIndex(position))];
+    const int inLine = std::clamp(position - line.start, 0, int(line.text.size()));
+    const QTextLine tl = line.layout.lineAt(0);
+    const double x = tl.isValid() ? tl.cursorToX(inLine) : 0;
+    return QPointF(lineX(line) + x, line.y);
+}
+
+int TextBlock::positionAt(const QPointF& point) const {
+    if (lines_.empty()) {
+        return 0;
+    }
+    const int index =
+        std::clamp(int(std::floor(point.y() / std::max(1.0, lineHeight_))), 0, lineCount() - 1);
+    const Line& line = *lines_[size_t(index)];
+    const QTextLine tl = line.layout.lineAt(0);
+    int inLine = tl.isValid() ? tl.xToCursor(point.x() - lineX(line)) : 0;
+    // A wrapped line's trailing space belongs before the next line's start.
+    if (size_t(index) + 1 < lines_.size() && inLine == line.text.size() && inLine > 0 &&
+        line.start + inLine == lines_[size_t(index) + 1]->start) {
+        --inLine;
+    }
+    return line.start + inLine;
+}
+
+std::vector<QRectF> TextBlock::rangeRects(int from, int to) const {
+    std::vector<QRectF> rects;
+    if (lines_.empty() || to <= from) {
+        return rects;
+    }
+    for (const auto& line : lines_) {
+        const int lineEnd = line->start + int(line->text.size());
+        const int a = std::max(from, line->start);
+        const int b = std::min(to, lineEnd);
+        if (a > b || (a == b && from != to)) {
+            continue;
+        }
+        const QTextLine tl = line->layout.lineAt(0);
+        if (!tl.isValid()) {
+            continue;
+        }
+        const double x0 = tl.cursorToX(a - line->start);
+        const double x1 = tl.cursorToX(b - line->start);
+        rects.emplace_back(lineX(*line) + std::min(x0, x1), line->y, std::abs(x1 - x0),
+                           lineHeight_);
+    }
+    return rects;
 }
 
 QSizeF TextBlock::measure(const QString& text, const Font& font, const QSizeF& maxSize,

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -46,6 +47,16 @@ class TextBlock {
     // Draws the lines with their top-left at `origin` (alignment within width).
     void draw(QPainter& painter, const QPointF& origin, const QColor& color) const;
 
+    // Editing geometry, relative to the block's origin, for texts laid out
+    // without an ellipsis. Positions are offsets into the text.
+    // The top of the caret before `position`.
+    QPointF caretPoint(int position) const;
+    // The position nearest to a point.
+    int positionAt(const QPointF& point) const;
+    // One rectangle per line the range covers (selection, underline).
+    std::vector<QRectF> rangeRects(int from, int to) const;
+    double lineHeight() const { return lineHeight_; }
+
     // The size a text needs inside maxSize (a height of 0 or less: no limit).
     static QSizeF measure(const QString& text, const Font& font, const QSizeF& maxSize,
                           LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
@@ -54,7 +65,11 @@ class TextBlock {
     struct Line;
     std::vector<std::unique_ptr<Line>> lines_;
     QSizeF size_;
+    int lineIndex(int position) const;
+    double lineX(const Line& line) const;
+
     double width_ = 0;
+    double lineHeight_ = 0;
     TextAlignment alignment_ = TextAlignment::Left;
 };
 

@@ -3,8 +3,10 @@
 #include <QPainter>
 
 #include "Platform/Core/NotificationCenter.h"
-#include "Platform/Views/TextFieldDelegate.h"
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/TextFieldDelegate.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -23,8 +25,9 @@ TextField::~TextField() {
 }
 
 void TextField::setText(const QString& text) {
-    text_ = text;
-    setNeedsDisplay();
+    storeText(text);
+    scroll_ = 0;
+    editingStateDidChange();
 }
 
 void TextField::setPlaceholder(const QString& placeholder) {
@@ -88,7 +91,7 @@ void TextField::setRightView(View::Ptr view) {
 }
 
 QString TextField::displayText() const {
-    return secure_ ? QString(text_.size(), QChar(0x25CF)) : text_;
+    return secure_ ? QString(text().size(), QChar(0x25CF)) : text();
 }
 
 QRectF TextField::textRect() const {
@@ -121,9 +124,10 @@ bool TextField::becomeFirstResponder() {
     }
     auto keep = shared_from_this();
     if (clearsOnBeginEditing_) {
-        text_.clear();
+        storeText(QString());
     }
-    Keyboard::instance().inputDidBecomeFirstResponder(keyboardType_);
+    moveCaret(CaretMove::DocumentEnd);
+    Keyboard::instance().inputDidBecomeFirstResponder(keyboardType_, returnKeyType_);
     if (delegate_ != nullptr) {
         delegate_->textFieldDidBeginEditing(*this);
     }
@@ -141,6 +145,9 @@ bool TextField::resignFirstResponder() {
         return false;
     }
     auto keep = shared_from_this();
+    if (hasMarkedText()) {
+        unmarkText();
+    }
     View::resignFirstResponder();
     Keyboard::instance().inputDidResignFirstResponder();
     if (delegate_ != nullptr) {
@@ -153,12 +160,21 @@ bool TextField::resignFirstResponder() {
 }
 
 void TextField::endTracking(const Touch* touch) {
-    if (touch != nullptr && isTouchInside()) {
-        becomeFirstResponder();
+    if (touch == nullptr || !isTouchInside()) {
+        return;
     }
+    if (!isFirstResponder()) {
+        becomeFirstResponder();
+        return;
+    }
+    const TextBlock block(composedText(), font_, 0, 1, LineBreakMode::Clip);
+    const QPointF at = touch->locationInView(this);
+    const int position = block.positionAt(QPointF(at.x() - editingTextX(block.size().width()), 0));
+    setSelectedRange(TextRange{position, 0});
 }
 
-QString TextField::accepted(const QString& typed) const {
+QString TextField::acceptedText(const QString& text) const {
+    const QString typed = QString(text).remove(QLatin1Char('\n'));
     QString allowed;
     for (const QChar c : typed) {
         switch (keyboardType_) {
@@ -184,34 +200,64 @@ QString TextField::accepted(const QString& typed) const {
     return allowed;
 }
 
-void TextField::replace(int location, int length, const QString& replacement) {
+bool TextField::replaceCharacters(TextRange range, const QString& replacement) {
     if (!isEnabled()) {
-        return;
+        return false;
     }
     if (delegate_ != nullptr &&
-        !delegate_->shouldChangeCharacters(*this, location, length, replacement)) {
-        return;
+        !delegate_->shouldChangeCharacters(*this, range.location, range.length, replacement)) {
+        return false;
     }
     auto keep = shared_from_this();
-    text_.replace(location, length, replacement);
-    setNeedsDisplay();
+    applyReplacement(range, replacement);
+    editingStateDidChange();
     sendActions(ControlEventEditingChanged);
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kTextDidChange), this);
+    return true;
 }
 
-void TextField::insertText(const QString& text) {
-    const QString typed = accepted(QString(text).remove(QLatin1Char('\n')));
-    if (!typed.isEmpty()) {
-        replace(int(text_.size()), 0, typed);
+void TextField::editingStateDidChange() {
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+double TextField::editingTextX(double textWidth) const {
+    const QRectF area = textRect();
+    if (textWidth + 2 > area.width()) {
+        return area.x() - scroll_;
+    }
+    switch (alignment_) {
+        case TextAlignment::Center:
+            return area.x() + (area.width() - textWidth) / 2;
+        case TextAlignment::Right:
+            return area.right() - textWidth - 2;
+        default:
+            return area.x();
     }
 }
 
-void TextField::deleteBackward() {
-    if (text_.isEmpty()) {
+void TextField::scrollToCaret() {
+    const QRectF area = textRect();
+    const TextBlock block(composedText(), font_, 0, 1, LineBreakMode::Clip);
+    const double width = block.size().width();
+    if (width + 2 <= area.width() || area.width() < 4) {
+        scroll_ = 0;
         return;
     }
-    const int n = text_.size() >= 2 && text_.back().isLowSurrogate() ? 2 : 1;
-    replace(int(text_.size()) - n, n, QString());
+    // Keep the caret (2 points wide) inside the text area, moving no more
+    // than needed, and never leave empty room after the end.
+    const double caret = block.caretPoint(composedCaret()).x();
+    scroll_ = std::clamp(scroll_, caret + 2 - area.width(), caret);
+    scroll_ = std::clamp(scroll_, 0.0, width + 2 - area.width());
+}
+
+QRectF TextField::caretRect(int position) const {
+    const QRectF area = textRect();
+    const TextBlock block(composedText(), font_, 0, 1, LineBreakMode::Clip);
+    const double top = area.y() + (area.height() - font_.lineHeight()) / 2;
+    const double x = editingTextX(block.size().width()) +
+                     block.caretPoint(position < 0 ? composedCaret() : position).x();
+    return QRectF(x, top, 2, font_.lineHeight());
 }
 
 void TextField::returnKeyPressed() {
@@ -263,23 +309,43 @@ void TextField::draw(QPainter& painter, const QRectF&) {
             break;
     }
     const QRectF area = textRect();
-    const bool empty = text_.isEmpty();
-    const QString shown = empty ? placeholder_ : displayText();
-    TextBlock block(shown, font_, area.width(), 1, LineBreakMode::TruncatingTail, alignment_);
     const double top = area.y() + (area.height() - font_.lineHeight()) / 2;
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    block.draw(painter, QPointF(area.x(), top), empty ? placeholderColor_ : textColor_);
     if (isFirstResponder()) {
-        double x = area.x() + (empty ? 0 : block.size().width());
-        if (alignment_ == TextAlignment::Center) {
-            x = area.center().x() + (empty ? 0 : block.size().width() / 2);
-        } else if (alignment_ == TextAlignment::Right) {
-            x = area.right() - 1;
-        }
-        painter.fillRect(QRectF(x, top, 2, font_.lineHeight()), QColor(0, 122, 255));
+        drawEditing(painter, area, top);
+    } else {
+        const bool empty = text().isEmpty();
+        const TextBlock block(empty ? placeholder_ : displayText(), font_, area.width(), 1,
+                              LineBreakMode::TruncatingTail, alignment_);
+        block.draw(painter, QPointF(area.x(), top), empty ? placeholderColor_ : textColor_);
     }
     painter.restore();
+}
+
+void TextField::drawEditing(QPainter& painter, const QRectF& area, double top) {
+    const QString shown = composedText();
+    if (shown.isEmpty()) {
+        const TextBlock placeholder(placeholder_, font_, area.width(), 1,
+                                    LineBreakMode::TruncatingTail, alignment_);
+        placeholder.draw(painter, QPointF(area.x(), top), placeholderColor_);
+    }
+    const TextBlock block(shown, font_, 0, 1, LineBreakMode::Clip);
+    const QPointF origin(editingTextX(block.size().width()), top);
+    const TextRange selection = composedSelection();
+    for (const QRectF& r : block.rangeRects(selection.location, selection.end())) {
+        painter.fillRect(r.translated(origin), QColor(0, 122, 255, 60));
+    }
+    block.draw(painter, origin, textColor_);
+    const TextRange marked = composedMarkedRange();
+    for (const QRectF& r : block.rangeRects(marked.location, marked.end())) {
+        const QRectF at = r.translated(origin);
+        painter.fillRect(QRectF(at.left(), at.bottom() - 1.5, at.width(), 1), textColor_);
+    }
+    if (selection.isEmpty()) {
+        const double x = origin.x() + block.caretPoint(composedCaret()).x();
+        painter.fillRect(QRectF(x, top, 2, font_.lineHeight()), QColor(0, 122, 255));
+    }
 }
 
 }  // namespace platform

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QString>
 
+#include "Platform/Input/Keyboard.h"
 #include "Platform/Views/Control.h"
 #include "Platform/Views/Font.h"
-#include "Platform/Input/Keyboard.h"
 #include "Platform/Views/TextBlock.h"
 #include "Platform/Views/TextInput.h"
 
@@ -14,11 +14,14 @@ namespace platform {
 class TextFieldDelegate;
 
 // A one-line text input. A tap makes it first responder (the keyboard rises);
-// typed text is added at the end, each change asked of the delegate first
+// a tap while editing moves the caret there. Typed text goes in at the caret
+// (replacing the selection), each change asked of the delegate first
 // (shouldChangeCharacters) and then reported as EditingChanged and with the
-// kTextDidChange notification. Return asks textFieldShouldReturn and sends
-// EditingDidEndOnExit. Secure entry draws dots; a number or phone pad
-// keyboard types digits only (and the phone pad "+*#").
+// kTextDidChange notification. While editing the text scrolls sideways to
+// keep the caret in view; otherwise a long text ends with an ellipsis.
+// Return asks textFieldShouldReturn and sends EditingDidEndOnExit. Secure
+// entry draws dots; a number or phone pad keyboard types digits only (and the
+// phone pad "+*#").
 class TextField : public Control, public TextInput {
   public:
     enum class BorderStyle { None, Line, Bezel, RoundedRect };
@@ -30,7 +33,6 @@ class TextField : public Control, public TextInput {
     explicit TextField(const QRectF& frame);
     ~TextField() override;
 
-    const QString& text() const { return text_; }
     void setText(const QString& text);
     const QString& placeholder() const { return placeholder_; }
     void setPlaceholder(const QString& placeholder);
@@ -65,13 +67,14 @@ class TextField : public Control, public TextInput {
     // The text as drawn (dots for secure entry).
     QString displayText() const;
     QRectF textRect() const;
+    // Where the caret before `position` of composedText() is drawn (the
+    // caret's own position by default), in the field's bounds.
+    QRectF caretRect(int position = -1) const;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    void insertText(const QString& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override;
 
     void layoutSubviews() override;
@@ -79,12 +82,18 @@ class TextField : public Control, public TextInput {
 
   protected:
     void endTracking(const Touch* touch) override;
+    bool replaceCharacters(TextRange range, const QString& replacement) override;
+    QString acceptedText(const QString& typed) const override;
+    bool isSecure() const override { return secure_; }
+    void editingStateDidChange() override;
 
   private:
-    void replace(int location, int length, const QString& replacement);
-    QString accepted(const QString& typed) const;
+    // The x of the composed text's start in the field while editing.
+    double editingTextX(double textWidth) const;
+    void scrollToCaret();
+    void drawEditing(QPainter& painter, const QRectF& area, double top);
 
-    QString text_;
+    double scroll_ = 0;
     QString placeholder_;
     QColor placeholderColor_{0xC7, 0xC7, 0xCD};
     Font font_ = Font::systemFont(17);

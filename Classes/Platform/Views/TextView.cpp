@@ -28,7 +28,7 @@ void TextView::setup() {
     setBackgroundColor(Qt::white);
     tap_ = TapGestureRecognizer::make([](GestureRecognizer& g) {
         if (auto* self = static_cast<TextView*>(g.view())) {
-            self->becomeFirstResponder();
+            self->tapped(g.locationInView(self));
         }
     });
     tap_->setCancelsTouchesInView(false);
@@ -42,8 +42,24 @@ void TextView::setDelegate(TextViewDelegate* delegate) {
 }
 
 void TextView::setText(const QString& text) {
-    text_ = text;
+    storeText(text);
     relayout();
+}
+
+void TextView::setSecureTextEntry(bool on) {
+    secure_ = on;
+    relayout();
+}
+
+void TextView::tapped(const QPointF& at) {
+    if (!isFirstResponder()) {
+        becomeFirstResponder();
+        return;
+    }
+    if (block_) {
+        const int position = block_->positionAt(QPointF(at.x() - inset_.left, at.y() - inset_.top));
+        setSelectedRange(TextRange{position, 0});
+    }
 }
 
 void TextView::setPlaceholder(const QString& placeholder) {
@@ -85,9 +101,8 @@ void TextView::setTextContainerInset(const EdgeInsets& inset) {
 
 void TextView::relayout() {
     const double width = std::max(1.0, bounds().width() - inset_.left - inset_.right);
-    const QString shown = secure_ ? QString(text_.size(), QChar(0x25CF)) : text_;
-    block_ =
-        std::make_unique<TextBlock>(shown, font_, width, 0, LineBreakMode::WordWrap, alignment_);
+    block_ = std::make_unique<TextBlock>(composedText(), font_, width, 0, LineBreakMode::WordWrap,
+                                         alignment_);
     const double textHeight = std::max(block_->size().height(), font_.lineHeight());
     setContentSize(QSizeF(bounds().width(), textHeight + inset_.top + inset_.bottom));
     setNeedsDisplay();
@@ -95,7 +110,7 @@ void TextView::relayout() {
 
 QSizeF TextView::sizeThatFits(const QSizeF& size) const {
     const double width = std::max(1.0, size.width() - inset_.left - inset_.right);
-    const TextBlock block(text_, font_, width, 0, LineBreakMode::WordWrap);
+    const TextBlock block(text(), font_, width, 0, LineBreakMode::WordWrap);
     return QSizeF(size.width(),
                   std::max(block.size().height(), font_.lineHeight()) + inset_.top + inset_.bottom);
 }
@@ -111,7 +126,7 @@ bool TextView::becomeFirstResponder() {
     if (!View::becomeFirstResponder()) {
         return false;
     }
-    Keyboard::instance().inputDidBecomeFirstResponder(keyboardType_);
+    Keyboard::instance().inputDidBecomeFirstResponder(keyboardType_, returnKeyType_);
     if (textDelegate_ != nullptr) {
         textDelegate_->textViewDidBeginEditing(*this);
     }
@@ -126,6 +141,9 @@ bool TextView::resignFirstResponder() {
     if (textDelegate_ != nullptr && !textDelegate_->textViewShouldEndEditing(*this)) {
         return false;
     }
+    if (hasMarkedText()) {
+        unmarkText();
+    }
     View::resignFirstResponder();
     Keyboard::instance().inputDidResignFirstResponder();
     if (textDelegate_ != nullptr) {
@@ -135,37 +153,59 @@ bool TextView::resignFirstResponder() {
     return true;
 }
 
-void TextView::replace(int location, int length, const QString& replacement) {
+bool TextView::replaceCharacters(TextRange range, const QString& replacement) {
     if (!editable_) {
-        return;
+        return false;
     }
     if (textDelegate_ != nullptr &&
-        !textDelegate_->shouldChangeText(*this, location, length, replacement)) {
-        return;
+        !textDelegate_->shouldChangeText(*this, range.location, range.length, replacement)) {
+        return false;
     }
     auto keep = shared_from_this();
-    text_.replace(location, length, replacement);
-    relayout();
-    // Keep the end of the text in view.
-    setContentOffset(clampedOffset(QPointF(0, contentSize().height() - bounds().height())));
+    applyReplacement(range, replacement);
+    editingStateDidChange();
     if (textDelegate_ != nullptr) {
         textDelegate_->textViewDidChange(*this);
     }
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kTextDidChange), this);
+    return true;
 }
 
-void TextView::insertText(const QString& text) {
-    if (!text.isEmpty()) {
-        replace(int(text_.size()), 0, text);
-    }
+void TextView::editingStateDidChange() {
+    relayout();
+    scrollToCaret();
 }
 
-void TextView::deleteBackward() {
-    if (text_.isEmpty()) {
-        return;
+QRectF TextView::caretRect() const {
+    const QPointF at = block_ ? block_->caretPoint(composedCaret()) : QPointF();
+    return QRectF(inset_.left + at.x(), inset_.top + at.y(), 2, font_.lineHeight());
+}
+
+void TextView::scrollToCaret() {
+    const QRectF caret = caretRect().adjusted(0, -inset_.top, 0, inset_.bottom);
+    QPointF offset = contentOffset();
+    if (caret.bottom() > offset.y() + bounds().height()) {
+        offset.setY(caret.bottom() - bounds().height());
     }
-    const int n = text_.size() >= 2 && text_.back().isLowSurrogate() ? 2 : 1;
-    replace(int(text_.size()) - n, n, QString());
+    if (caret.top() < offset.y()) {
+        offset.setY(caret.top());
+    }
+    setContentOffset(clampedOffset(offset));
+}
+
+int TextView::positionOnOtherLine(int position, int lines) const {
+    if (!block_ || hasMarkedText()) {
+        return TextInput::positionOnOtherLine(position, lines);
+    }
+    const QPointF at = block_->caretPoint(position);
+    const double y = at.y() + block_->lineHeight() * (lines + 0.5);
+    if (y < 0) {
+        return 0;
+    }
+    if (y > block_->lineHeight() * block_->lineCount()) {
+        return int(text().size());
+    }
+    return block_->positionAt(QPointF(at.x(), y));
 }
 
 void TextView::returnKeyPressed() {
@@ -181,7 +221,7 @@ void TextView::layoutSubviews() {
 
 void TextView::draw(QPainter& painter, const QRectF&) {
     const QPointF origin(inset_.left, inset_.top);
-    if (text_.isEmpty()) {
+    if (composedText().isEmpty()) {
         if (!placeholder_.isEmpty()) {
             const TextBlock placeholder(placeholder_, font_,
                                         bounds().width() - inset_.left - inset_.right, 0,
@@ -192,15 +232,27 @@ void TextView::draw(QPainter& painter, const QRectF&) {
         block_->draw(painter, origin, textColor_);
     }
     if (isFirstResponder() && block_) {
-        // The caret after the last character (a final line break opens an
-        // empty last line).
-        const int last = std::max(0, block_->lineCount() - 1);
-        const double y = inset_.top + font_.lineHeight() * last;
-        const double x =
-            inset_.left +
-            TextBlock(block_->lineText(last), font_, 0, 1, LineBreakMode::Clip).size().width();
-        painter.fillRect(QRectF(x, y, 2, font_.lineHeight()), QColor(0, 122, 255));
+        drawEditing(painter, origin);
     }
+}
+
+void TextView::drawEditing(QPainter& painter, const QPointF& origin) {
+    const TextRange selection = composedSelection();
+    if (!selection.isEmpty()) {
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        for (const QRectF& r : block_->rangeRects(selection.location, selection.end())) {
+            painter.fillRect(r.translated(origin), QColor(0xB4, 0xD5, 0xFE));
+        }
+        painter.restore();
+        return;
+    }
+    const TextRange marked = composedMarkedRange();
+    for (const QRectF& r : block_->rangeRects(marked.location, marked.end())) {
+        const QRectF at = r.translated(origin);
+        painter.fillRect(QRectF(at.left(), at.bottom() - 1.5, at.width(), 1), textColor_);
+    }
+    painter.fillRect(caretRect(), QColor(0, 122, 255));
 }
 
 }  // namespace platform

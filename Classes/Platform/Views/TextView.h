@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "Platform/Input/Keyboard.h"
 #include "Platform/Views/EdgeInsets.h"
 #include "Platform/Views/Font.h"
-#include "Platform/Input/Keyboard.h"
 #include "Platform/Views/ScrollView.h"
 #include "Platform/Views/TextBlock.h"
 #include "Platform/Views/TextInput.h"
@@ -18,11 +18,12 @@ class TapGestureRecognizer;
 class TextViewDelegate;
 
 // A scrolling, wrapping, multi-line text input. A tap makes it first
-// responder when it is editable; typing adds at the end (the return key
-// types a line break), each change asked of the delegate first and then
-// reported (textViewDidChange and the kTextDidChange notification). The
-// content size follows the text, and typing keeps the end in view. With an
-// empty text the placeholder shows.
+// responder when it is editable, a tap while editing moves the caret there.
+// Typing goes in at the caret (the return key types a line break), each
+// change asked of the delegate first and then reported (textViewDidChange
+// and the kTextDidChange notification). The content size follows the text,
+// and editing keeps the caret in view. With an empty text the placeholder
+// shows.
 class TextView : public ScrollView, public TextInput {
   public:
     static constexpr const char* kTextDidChange = "TextViewTextDidChangeNotification";
@@ -31,7 +32,6 @@ class TextView : public ScrollView, public TextInput {
     explicit TextView(const QRectF& frame);
     ~TextView() override;
 
-    const QString& text() const { return text_; }
     void setText(const QString& text);
     const QString& placeholder() const { return placeholder_; }
     void setPlaceholder(const QString& placeholder);
@@ -46,7 +46,7 @@ class TextView : public ScrollView, public TextInput {
     bool isEditable() const { return editable_; }
     void setEditable(bool on);
     bool isSecureTextEntry() const { return secure_; }
-    void setSecureTextEntry(bool on) { secure_ = on; }
+    void setSecureTextEntry(bool on);
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
@@ -63,19 +63,26 @@ class TextView : public ScrollView, public TextInput {
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    void insertText(const QString& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override;
+    // Where the caret is drawn, in content coordinates.
+    QRectF caretRect() const;
 
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
 
+  protected:
+    bool replaceCharacters(TextRange range, const QString& replacement) override;
+    bool isSecure() const override { return secure_; }
+    int positionOnOtherLine(int position, int lines) const override;
+    void editingStateDidChange() override;
+
   private:
     void setup();
-    void replace(int location, int length, const QString& replacement);
     void relayout();
+    void scrollToCaret();
+    void tapped(const QPointF& at);
+    void drawEditing(QPainter& painter, const QPointF& origin);
 
-    QString text_;
     QString placeholder_;
     QColor placeholderColor_{0xC7, 0xC7, 0xCD};
     Font font_ = Font::systemFont(12);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/Animation/AnimationOptions.h"
+
+namespace platform {
+
+class View;
+struct KeyboardTransition;
+
+// Keeps the text input that holds the focus above the on-screen keyboard,
+// so screens with forms need no code of their own for it. When the keyboard
+// rises, or the focus moves to another input while it is up, and the input
+// would sit under the keyboard (or closer than kMargin to it), the top view
+// of its window (the one holding the screens) slides up just as far as
+// needed, with the keyboard's own duration and curve; never so far that the
+// input's top would leave the screen. When the keyboard goes down the view
+// slides back.
+//
+// On for the whole app; a screen that moves its content itself turns it
+// off while it shows. Main thread only.
+class KeyboardManager {
+  public:
+    static constexpr double kMargin = 10;
+
+    static KeyboardManager& instance();
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // How far the view is moved up now.
+    double shift() const { return shift_; }
+
+    // The keyboard calls these.
+    void keyboardWillMove(const KeyboardTransition& transition);
+    void focusDidMove();
+
+  private:
+    KeyboardManager() = default;
+    void moveTo(double shift, double duration, AnimationOptions curve);
+
+    bool enabled_ = true;
+    bool keyboardUp_ = false;
+    double keyboardTop_ = 0;
+    double shift_ = 0;
+    std::weak_ptr<View> moved_;
+};
+
+}  // namespace platform
