@@ -257,6 +257,7 @@ TEST_F(SystemServicesTest, SwipeFromTheLeftEdgePopsOnlyWhileTheSwitchIsOn) {
         driver.drag(c.from, c.to, 8);
         driver.advance(1);
         EXPECT_EQ(nav->viewControllers().size(), c.screensAfter);
+        EXPECT_EQ(nav->topViewController()->view()->frame().x(), 0);  // settled in place
     }
 }
 

@@ -83,16 +83,33 @@ void NavigationController::installPopGesture() {
     auto self = [weakSelf] {
         return std::static_pointer_cast<NavigationController>(weakSelf.lock());
     };
+    // The top screen follows the finger; let go far or fast enough it
+    // pops, else it slides back.
     auto pan = PanGestureRecognizer::make([self](GestureRecognizer& g) {
         auto nav = self();
-        if (!nav || g.state() != GestureRecognizer::State::Ended) {
+        ViewController* top = nav ? nav->topViewController() : nullptr;
+        if (!top || !top->isViewLoaded() || nav->transition_) {
             return;
         }
         const auto& p = static_cast<PanGestureRecognizer&>(g);
         const View* view = nav->viewIfLoaded();
-        const double width = view->bounds().width();
-        if (p.translationInView(view).x() > width / 4 || p.velocityInView(view).x() > 500) {
-            nav->popViewController(true);
+        const QRectF frame = nav->contentFrame();
+        const double dx = std::max(0.0, p.translationInView(view).x());
+        View::Ptr topView = top->view();
+        switch (g.state()) {
+            case GestureRecognizer::State::Began:
+            case GestureRecognizer::State::Changed:
+                View::performWithoutAnimation([&] { topView->setFrame(frame.translated(dx, 0)); });
+                break;
+            case GestureRecognizer::State::Ended:
+                if (dx > frame.width() / 4 || p.velocityInView(view).x() > 500) {
+                    nav->popViewController(true);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                View::animate(kBarAnimationDuration,
+                              [topView, frame] { topView->setFrame(frame); });
         }
     });
     pan->shouldReceiveTouch = [self](GestureRecognizer&, const Touch& touch) {
