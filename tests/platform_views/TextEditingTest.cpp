@@ -208,6 +208,29 @@ TEST_F(TextEditingTest, TappingAFocusedFieldPutsTheCaretWhereTheFingerIs) {
     EXPECT_EQ(input->caretPosition(), 1);
 }
 
+TEST_F(TextEditingTest, TextViewCaretMovesBetweenLinesAndFollowsTaps) {
+    auto* input = focused(true, QStringLiteral("第一行文字\n第二行\n第三行也有文字"));
+    auto* view = dynamic_cast<TextView*>(input);
+    input->setSelectedRange({2, 0});
+    input->moveCaret(CaretMove::Down);
+    EXPECT_EQ(input->caretPosition(), 8);  // under the third character of the first line
+    input->moveCaret(CaretMove::Down);
+    EXPECT_EQ(input->caretPosition(), 12);
+    input->moveCaret(CaretMove::LineEnd);
+    EXPECT_EQ(input->caretPosition(), int(input->text().size()));
+    input->moveCaret(CaretMove::Up, true);
+    EXPECT_EQ(input->selectedRange(), (TextRange{9, 8}));
+    input->moveCaret(CaretMove::LineStart);
+    EXPECT_EQ(input->caretPosition(), 6);
+
+    // A tap on the third line puts the caret before the character tapped.
+    input->setSelectedRange({13, 0});
+    const QRectF third = view->caretRect();
+    input->setSelectedRange({0, 0});
+    driver.tap(view->convertPointTo(third.center() + QPointF(2, 0), nullptr));
+    EXPECT_EQ(input->caretPosition(), 13);
+}
+
 TEST_F(TextEditingTest, ALongTextScrollsInsteadOfBeingCutWhileEditing) {
     auto* input = focused(false, QString());
     auto* field = dynamic_cast<TextField*>(input);
