@@ -158,6 +158,23 @@ TEST_F(SystemServicesTest, KeyboardManagerLiftsAFieldUnderTheKeyboardAndLeavesAV
     EXPECT_FALSE(driver.keyWindow().window().keyboardPanel().has_value());
 }
 
+TEST_F(SystemServicesTest, ATouchOutsideEndsEditingOnlyWhenTheManagerIsSetSo) {
+    auto form = std::make_shared<FormScreen>();
+    ASSERT_TRUE(driver.start(&delegate, form));
+    TextField* nickname = form->field(QStringLiteral("nickname"));
+    ASSERT_TRUE(driver.tap(QStringLiteral("nickname")));
+    driver.tapAt(QPointF(160, 250));  // on the empty screen
+    EXPECT_TRUE(nickname->isFirstResponder());
+
+    KeyboardManager::instance().setResignsOnTouchOutside(true);
+    driver.tapAt(QPointF(160, 250));
+    EXPECT_FALSE(nickname->isFirstResponder());
+    ASSERT_TRUE(driver.tap(QStringLiteral("nickname")));
+    driver.tapAt(nickname->convertPointTo(QPointF(5, 5), nullptr));  // on the field itself
+    EXPECT_TRUE(nickname->isFirstResponder());
+    KeyboardManager::instance().setResignsOnTouchOutside(false);
+}
+
 TEST_F(SystemServicesTest, KeyboardNotificationsReadAsTypedTransitions) {
     auto form = std::make_shared<FormScreen>();
     ASSERT_TRUE(driver.start(&delegate, form));

@@ -67,6 +67,19 @@ void KeyboardManager::focusDidMove() {
     moveTo(shift, Keyboard::kAnimationDuration, AnimationOptionCurveEaseInOut);
 }
 
+void KeyboardManager::touchBegan(View* hit) {
+    View* focus = View::firstResponder();
+    if (!resignsOnTouchOutside_ || focus == nullptr || dynamic_cast<TextInput*>(focus) == nullptr) {
+        return;
+    }
+    for (View* v = hit; v != nullptr; v = v->superview()) {
+        if (v == focus || dynamic_cast<TextInput*>(v) != nullptr) {
+            return;
+        }
+    }
+    focus->resignFirstResponder();
+}
+
 void KeyboardManager::moveTo(double shift, double duration, AnimationOptions curve) {
     auto moved = moved_.lock();
     if (!moved || shift == shift_) {

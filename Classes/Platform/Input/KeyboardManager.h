@@ -20,6 +20,8 @@ struct KeyboardTransition;
 //
 // On for the whole app; a screen that moves its content itself turns it
 // off while it shows. Main thread only.
+//
+// It can also end editing when a finger comes down anywhere else.
 class KeyboardManager {
   public:
     static constexpr double kMargin = 10;
@@ -30,16 +32,23 @@ class KeyboardManager {
     void setEnabled(bool on);
     // How far the view is moved up now.
     double shift() const { return shift_; }
+    // A finger that comes down outside the text input holding the focus
+    // (and not on another one) ends editing; off by default.
+    bool resignsOnTouchOutside() const { return resignsOnTouchOutside_; }
+    void setResignsOnTouchOutside(bool on) { resignsOnTouchOutside_ = on; }
 
     // The keyboard calls these.
     void keyboardWillMove(const KeyboardTransition& transition);
     void focusDidMove();
+    // The touch dispatcher calls this for each finger that comes down.
+    void touchBegan(View* hit);
 
   private:
     KeyboardManager() = default;
     void moveTo(double shift, double duration, AnimationOptions curve);
 
     bool enabled_ = true;
+    bool resignsOnTouchOutside_ = false;
     bool keyboardUp_ = false;
     double keyboardTop_ = 0;
     double shift_ = 0;

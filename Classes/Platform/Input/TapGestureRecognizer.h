@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/GestureRecognizer.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/GestureRecognizer.h"
+#include "Platform/Input/KeyboardManager.h"
 
 namespace platform {
 
@@ -198,7 +199,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& all) 
             const bool again = lastTapTime_ >= 0 && now - lastTapTime_ <= kMultiTapInterval &&
                                QLineF(lastTapLocation_, p.location).length() <= kMultiTapDistance;
             t->tapCount = again ? lastTapCount_ + 1 : 1;
-            if (View* hit = hitTest(p.location)) {
+            View* hit = hitTest(p.location);
+            KeyboardManager::instance().touchBegan(hit);
+            if (hit != nullptr) {
                 t->view = hit->weak_from_this();
                 collectRecognizers(hit);
             }

@@ -4,9 +4,9 @@
 #include <QElapsedTimer>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/Window.h"
 #include "Platform/Views/TextInput.h"
 #include "Platform/Views/View.h"
-#include "Platform/Screens/Window.h"
 
 namespace platform {
 
