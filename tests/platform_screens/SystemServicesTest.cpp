@@ -156,6 +156,12 @@ TEST_F(SystemServicesTest, KeyboardManagerLiftsAFieldUnderTheKeyboardAndLeavesAV
     driver.advance(0.5);
     EXPECT_EQ(content.frame().y(), restY);
     EXPECT_FALSE(driver.keyWindow().window().keyboardPanel().has_value());
+
+    // A screen that handles the keyboard itself is left alone.
+    KeyboardManager::instance().disableWithin(*form->view());
+    ASSERT_TRUE(driver.tap(QStringLiteral("signature")));
+    driver.advance(0.5);
+    EXPECT_EQ(content.frame().y(), restY);
 }
 
 TEST_F(SystemServicesTest, ATouchOutsideEndsEditingOnlyWhenTheManagerIsSetSo) {

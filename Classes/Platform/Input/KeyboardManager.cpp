@@ -33,6 +33,11 @@ void KeyboardManager::setEnabled(bool on) {
     }
 }
 
+void KeyboardManager::disableWithin(const View& view) {
+    std::erase_if(disabledWithin_, [](const auto& weak) { return weak.expired(); });
+    disabledWithin_.push_back(view.weak_from_this());
+}
+
 void KeyboardManager::keyboardWillMove(const KeyboardTransition& transition) {
     keyboardUp_ = transition.isShowing();
     keyboardTop_ = transition.endFrame.top();
@@ -51,6 +56,12 @@ void KeyboardManager::focusDidMove() {
     }
     if (moved_.expired()) {
         shift_ = 0;  // the view moved last is gone
+    }
+    for (const auto& weak : disabledWithin_) {
+        if (auto off = weak.lock(); off && focus->isDescendantOf(off.get())) {
+            moveTo(0, Keyboard::kAnimationDuration, AnimationOptionCurveEaseInOut);
+            return;
+        }
     }
     View* sliding = slidingAncestor(*focus);
     if (sliding == focus && focus->superview() == nullptr) {

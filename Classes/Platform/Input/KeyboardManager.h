@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "Platform/Animation/AnimationOptions.h"
 
@@ -30,6 +31,9 @@ class KeyboardManager {
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
+    // Leaves inputs inside `view` (a screen that moves its own content
+    // with the keyboard) alone for as long as the view lives.
+    void disableWithin(const View& view);
     // How far the view is moved up now.
     double shift() const { return shift_; }
     // A finger that comes down outside the text input holding the focus
@@ -53,6 +57,7 @@ class KeyboardManager {
     double keyboardTop_ = 0;
     double shift_ = 0;
     std::weak_ptr<View> moved_;
+    std::vector<std::weak_ptr<const View>> disabledWithin_;
 };
 
 }  // namespace platform
