@@ -170,6 +170,7 @@ void TextField::endTracking(const Touch* touch) {
     const TextBlock block(composedText(), font_, 0, 1, LineBreakMode::Clip);
     const QPointF at = touch->locationInView(this);
     const int position = block.positionAt(QPointF(at.x() - editingTextX(block.size().width()), 0));
+    unmarkText();  // a tap commits what is being composed
     setSelectedRange(TextRange{position, 0});
 }
 

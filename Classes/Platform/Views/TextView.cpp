@@ -58,6 +58,7 @@ void TextView::tapped(const QPointF& at) {
     }
     if (block_) {
         const int position = block_->positionAt(QPointF(at.x() - inset_.left, at.y() - inset_.top));
+        unmarkText();  // a tap commits what is being composed
         setSelectedRange(TextRange{position, 0});
     }
 }
