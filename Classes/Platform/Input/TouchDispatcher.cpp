@@ -200,6 +200,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& all) 
                                QLineF(lastTapLocation_, p.location).length() <= kMultiTapDistance;
             t->tapCount = again ? lastTapCount_ + 1 : 1;
             View* hit = hitTest(p.location);
+            // Ending editing runs delegates: the view is held meanwhile.
+            const std::shared_ptr<View> held = hit ? hit->weak_from_this().lock() : nullptr;
             KeyboardManager::instance().touchBegan(hit);
             if (hit != nullptr) {
                 t->view = hit->weak_from_this();
