@@ -308,6 +308,11 @@ TEST_F(SystemServicesTest, FadeAndSeeThroughModalsShowWhatIsBelowOnlyWhenAsked) 
     EXPECT_EQ(below->appearance(), ViewController::Appearance::Appeared);
     below->dismissViewController(true);
     driver.advance(1);
+    // Faded out, then shown again: it fades in to full opacity.
+    below->presentViewController(seeThrough, true);
+    driver.advance(1);
+    EXPECT_EQ(window.grab(1).pixelColor(inside), QColor(Qt::white));
+    below->dismissViewController(false);
 
     auto fullScreen = std::make_shared<CardScreen>();
     fullScreen->setModalTransitionStyle(ViewController::ModalTransitionStyle::CrossDissolve);

@@ -333,6 +333,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     }
     const QRectF frame = view->frame();
     const bool fade = screen->transitionStyle_ == ModalTransitionStyle::CrossDissolve;
+    const double alpha = view->alpha();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     View::animate(
         kTransitionDuration,
@@ -343,7 +344,9 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
                 view->setFrame(frame.translated(0, frame.height()));
             }
         },
-        [weakSelf, completion = std::move(completion)](bool) mutable {
+        [weakSelf, view, alpha, completion = std::move(completion)](bool) mutable {
+            // Off the window: as it was, should it be presented again.
+            View::performWithoutAnimation([&] { view->setAlpha(alpha); });
             if (auto self = weakSelf.lock()) {
                 self->finishDismissal(true, std::move(completion));
             }
