@@ -215,6 +215,8 @@ TEST_F(SystemServicesTest, StatusBarShowsUnlessTheScreenOnTopHidesIt) {
 
     full->dismissViewController(false);
     EXPECT_GT(darkPixels(driver.keyWindow().window().grab(1), bar), 20);
+    Application::shared().setStatusBarHidden(true);  // for the whole app
+    EXPECT_EQ(darkPixels(driver.keyWindow().window().grab(1), bar), 0);
 }
 
 TEST_F(SystemServicesTest, OpenedUrlsAreRecordedAndUnknownSchemesRefused) {

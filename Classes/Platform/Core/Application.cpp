@@ -249,6 +249,7 @@ void Application::reset() {
     settings_ = {};
     deviceToken_.clear();
     statusBarStyle_ = StatusBarStyle::Default;
+    statusBarHidden_ = false;
     openedUrls_.clear();
     ++generation_;
 }

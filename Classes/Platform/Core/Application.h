@@ -98,6 +98,9 @@ class Application : public QObject {
     bool openUrl(const QUrl& url);
     QList<QUrl> openedUrls() const { return openedUrls_; }
 
+    // The status bar hidden for the whole app, whatever the screens prefer.
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
 
@@ -127,6 +130,7 @@ class Application : public QObject {
     NotificationTypes settings_;
     QByteArray deviceToken_;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    bool statusBarHidden_ = false;
     QList<QUrl> openedUrls_;
     quint64 generation_ = 0;  // drops answers that arrive after reset()
 };

@@ -1,4 +1,5 @@
 #include "Platform/Screens/KeyWindow.h"
+#include "Platform/Core/Application.h"
 
 #include <QPointer>
 
@@ -42,7 +43,8 @@ KeyWindow::KeyWindow(const QSizeF& size) : window_(size) {
     liveWindows().push_back(this);
     window_.setStatusBarShown([this] {
         const ViewController* top = topViewController();
-        return top == nullptr || !top->isStatusBarHidden();
+        return !Application::shared().isStatusBarHidden() &&
+               (top == nullptr || !top->isStatusBarHidden());
     });
 }
 

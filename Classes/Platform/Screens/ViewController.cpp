@@ -11,6 +11,7 @@
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/TabBarController.h"
+#include "Platform/Screens/Window.h"
 
 namespace platform {
 
@@ -196,6 +197,12 @@ bool ViewController::isStatusBarHidden() const {
         deciding = child;
     }
     return deciding->prefersStatusBarHidden();
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate() {
+    if (View* view = viewIfLoaded(); view != nullptr && view->window() != nullptr) {
+        view->window()->setNeedsDisplay();
+    }
 }
 
 View* ViewController::coveredView() {

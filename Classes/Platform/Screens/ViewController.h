@@ -95,6 +95,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     virtual ViewController* childViewControllerForStatusBarHidden() const { return nullptr; }
     // The wish of the screen that decides, following those children.
     bool isStatusBarHidden() const;
+    // Redraws the window's status bar after the wish changed.
+    void setNeedsStatusBarAppearanceUpdate();
 
     // --- Child screens ---
     ViewController* parentViewController() const { return parent_; }
