@@ -273,6 +273,10 @@ TEST_F(TextEditingTest, ComposingTextShowsUnderlinedUntilTheInputMethodCommits) 
     EXPECT_EQ(input->markedText(), QStringLiteral("bei jing"));
     EXPECT_EQ(input->composedText(), QStringLiteral("我在bei jing"));
     EXPECT_EQ(input->composedCaret(), 10);
+    // The desktop's input method finds the caret to put its candidates beside.
+    const QRect caretInWindow = window.widget()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(caretInWindow, field->convertRectTo(field->caretRect(), nullptr).toAlignedRect());
+    EXPECT_TRUE(window.widget()->inputMethodQuery(Qt::ImEnabled).toBool());
 
     // The composing text is underlined: a line of text colour under it.
     const QImage grab = window.grab(1);

@@ -68,6 +68,24 @@ class Window::Surface : public QWidget {
             owner_.insertText(e->text());
         }
     }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        View* focus = View::firstResponder();
+        auto* input = dynamic_cast<TextInput*>(focus);
+        switch (query) {
+            case Qt::ImEnabled:
+                return input != nullptr;
+            case Qt::ImCursorRectangle:
+                return input != nullptr
+                           ? focus->convertRectTo(input->caretBounds(), nullptr).toAlignedRect()
+                           : QRect();
+            case Qt::ImSurroundingText:
+                return input != nullptr ? input->text() : QString();
+            case Qt::ImCursorPosition:
+                return input != nullptr ? input->caretPosition() : 0;
+            default:
+                return QWidget::inputMethodQuery(query);
+        }
+    }
     void inputMethodEvent(QInputMethodEvent* e) override {
         auto* input = dynamic_cast<TextInput*>(View::firstResponder());
         if (input == nullptr) {

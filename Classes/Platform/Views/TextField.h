@@ -70,6 +70,7 @@ class TextField : public Control, public TextInput {
     // Where the caret before `position` of composedText() is drawn (the
     // caret's own position by default), in the field's bounds.
     QRectF caretRect(int position = -1) const;
+    QRectF caretBounds() const override { return caretRect(); }
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 namespace platform {
@@ -70,6 +71,9 @@ class TextInput {
     int composedCaret() const;
     TextRange composedSelection() const;
     TextRange composedMarkedRange() const;
+    // Where the caret is drawn, in the input view's own coordinates (the
+    // desktop's input method puts its candidate window beside it).
+    virtual QRectF caretBounds() const = 0;
 
   protected:
     // Asks the delegate and applies the change (applyReplacement), or

@@ -66,6 +66,7 @@ class TextView : public ScrollView, public TextInput {
     void returnKeyPressed() override;
     // Where the caret is drawn, in content coordinates.
     QRectF caretRect() const;
+    QRectF caretBounds() const override { return caretRect(); }
 
     void layoutSubviews() override;
     void draw(QPainter& painter, const QRectF& rect) override;
