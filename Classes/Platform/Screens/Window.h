@@ -26,6 +26,9 @@ class Timer;
 // it is never on a screen, but it paints, grabs and takes input all the same.
 //
 // The window holds its root view; the root view always fills the window.
+// Over the root it draws the status bar (when asked to) and, while it is
+// the key window and a text input has the keyboard up, the keyboard, whose
+// area takes the fingers that come down in it.
 class Window {
   public:
     explicit Window(const QSizeF& size = QSizeF());
