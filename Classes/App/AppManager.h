@@ -144,8 +144,12 @@ class AppManager {
     struct DelegateHooks {
         std::function<void(ViewController& tabFrame)> initMainBoard;
         std::function<void()> setDirectLogining;
+        // Whether the launch follows an account switch.
+        std::function<bool()> isDirectLogining;
     };
     void setDelegateHooks(DelegateHooks hooks) { hooks_ = std::move(hooks); }
+    // The delegate's account-switch flag; false while no delegate is wired.
+    bool isDirectLogining() const { return hooks_.isDirectLogining && hooks_.isDirectLogining(); }
     // The in-app router of "yf://" links (screen to open from, link).
     using LinkRouter = std::function<void(ViewController& screen, const QString& link)>;
     void setLinkRouter(LinkRouter router) { linkRouter_ = std::move(router); }

@@ -8,6 +8,7 @@
 #include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
+#include "ViewControllers/Account/AccountScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -30,6 +31,7 @@ void registerAll() {
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();
+    AccountScreens::registerScreens();
 }
 
 }  // namespace AppScreens

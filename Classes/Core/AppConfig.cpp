@@ -39,6 +39,7 @@ const QHash<QString, QString>& AppConfig::defaults() {
         {QStringLiteral("app/bundle_id"), QStringLiteral("com.quorvin.velamor")},
         {QStringLiteral("app/short_version"), QStringLiteral(VELAMOR_VERSION)},
         {QStringLiteral("app/build_version"), QStringLiteral("150")},
+        {QStringLiteral("app/display_name"), QStringLiteral("Lumeno")},
         // Debug lines in the log: off unless switched on here.
         {QStringLiteral("log/debug"), QStringLiteral("0")},
         // Credentials of the push-notification and usage-statistics services:

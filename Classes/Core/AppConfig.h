@@ -30,6 +30,7 @@ public:
     QString bundleIdentifier() const { return value(QStringLiteral("app/bundle_id")); }
     QString shortVersion() const { return value(QStringLiteral("app/short_version")); }
     QString buildVersion() const { return value(QStringLiteral("app/build_version")); }
+    QString displayName() const { return value(QStringLiteral("app/display_name")); }
 
     // Folders; each is created on first use.
     QString documentsPath() const;

@@ -1,0 +1,9 @@
+#pragma once
+
+// The account screens: the first screen, sign-up and its following steps.
+namespace AccountScreens {
+
+// Registers every account screen with the storyboard registry.
+void registerScreens();
+
+}  // namespace AccountScreens

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "App/AppManager.h"
+#include "App/NotifyManager.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/MemoryCredentialStore.h"
+#include "Session/LocationManager.h"
+#include "Session/UsersManager.h"
+#include "Store/SLResultSet.h"
+#include "Store/SLStoreUtil.h"
+#include "TestSupport.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Account/AccountScreens.h"
+
+// A screen another feature owns, made by the name the router asked for.
+class OtherScreen : public platform::ViewController {
+  public:
+    explicit OtherScreen(QString madeAs) : madeAs(std::move(madeAs)) {}
+    QString madeAs;
+};
+
+// The account screens over a fresh session, store and stand-in service, on a
+// driven window of 320×568 points. The screens of other features the account
+// screens open (sign-in, the tab frame, the avatar step) are OtherScreens.
+class AccountTest : public ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        savedScreen_ = platform::DeviceInfo::screenSize();
+        platform::DeviceInfo::setScreenSize(QSize(320, 568));
+        platform::CredentialStore::setShared(std::make_shared<platform::MemoryCredentialStore>());
+        SLStoreUtil::initialize();
+        UsersManager::share().resetState();
+        NotifyManager::share().reset();
+        LocationManager::share().manager.reset();
+        Show::clearShown();
+        ProgressOverlay::clearEvents();
+        AppManager::share().setIsLogined(false);
+        AppManager::share().setDelegateHooks(
+            {.initMainBoard = [](platform::ViewController&) {},
+             .setDirectLogining = {},
+             .isDirectLogining = [this] { return directLogining; }});
+        auto& registry = platform::StoryboardRegistry::shared();
+        registry.reset();
+        AccountScreens::registerScreens();
+        const auto other = [&registry](const char* storyboard, const char* identifier) {
+            const QString name =
+                QStringLiteral("%1/%2").arg(QLatin1String(storyboard), QLatin1String(identifier));
+            registry.registerScene(QLatin1String(storyboard), QLatin1String(identifier),
+                                   [name] { return std::make_shared<OtherScreen>(name); });
+        };
+        other("Login", "UserLogin");
+        other("YFLogin", "UserLogin");
+        registry.registerInitialScene(QStringLiteral("YFMain"), [] {
+            return std::make_shared<OtherScreen>(QStringLiteral("YFMain"));
+        });
+        registry.registerScreenNib(QStringLiteral("UserCenterUpdateAvatar"), [] {
+            return std::make_shared<OtherScreen>(QStringLiteral("UserCenterUpdateAvatar"));
+        });
+    }
+
+    void TearDown() override {
+        driver.reset();
+        platform::StoryboardRegistry::shared().reset();
+        AppManager::share().setDelegateHooks({});
+        AppManager::share().setIsLogined(false);
+        platform::Application::shared().reset();
+        SLStoreUtil::close();
+        platform::CredentialStore::resetShared();
+        platform::DeviceInfo::setScreenSize(savedScreen_);
+        ServiceTest::TearDown();
+    }
+
+    // Starts the app from the main storyboard's first scene.
+    void launch(const QSize& screen = QSize(320, 568)) {
+        platform::DeviceInfo::setScreenSize(screen);
+        if (driver) {
+            driver.reset();
+            platform::Application::shared().reset();
+        }
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(screen));
+        ASSERT_TRUE(driver->start(&delegate));
+    }
+
+    platform::ViewController* rootScreen() const {
+        return driver->keyWindow().rootViewController();
+    }
+    platform::NavigationController* nav() const {
+        return dynamic_cast<platform::NavigationController*>(rootScreen());
+    }
+    platform::ViewController* top() const { return nav() ? nav()->topViewController() : nullptr; }
+    // The name of the other feature's screen on top of the stack (or the
+    // window's root), "" when the top is an account screen.
+    QString otherOnTop() const {
+        if (auto* root = dynamic_cast<OtherScreen*>(rootScreen())) {
+            return root->madeAs;
+        }
+        auto* screen = dynamic_cast<OtherScreen*>(top());
+        return screen ? screen->madeAs : QString();
+    }
+
+    // Moves the virtual clock in small steps, letting answers arrive, until
+    // `done` holds.
+    bool settle(const std::function<bool()>& done) {
+        return testing_support::waitUntil([&] {
+            driver->advance(0.05);
+            return done();
+        });
+    }
+    // Lets answers arrive without moving the clock.
+    bool settleNow(const std::function<bool()>& done) {
+        return testing_support::waitUntil([&] {
+            driver->advance(0);
+            return done();
+        });
+    }
+
+    static QStringList toastTexts() {
+        QStringList texts;
+        for (const auto& toast : Show::shown()) {
+            texts.append(toast.text);
+        }
+        return texts;
+    }
+
+    bool directLogining = false;
+    std::unique_ptr<platform::ScreenDriver> driver;
+    platform::ApplicationDelegate delegate;
+
+  private:
+    QSize savedScreen_;
+};
+
+// Rows of a store table.
+inline int rowCount(const char* table) {
+    SLResultSet rows = SLStoreUtil::executeQuery2(
+        QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    return rows.next() ? rows.intForColumn(0) : -1;
+}
