@@ -23,6 +23,7 @@ done
 port=$(cat "$port_file")
 echo "stand-in service on http://127.0.0.1:$port (log: $BUILD_DIR/standin-service.log)"
 export VELAMOR_API_BASE_URL="http://127.0.0.1:$port"
+export VELAMOR_WEB_BASE_URL="http://127.0.0.1:$port"
 
 args=()
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then

@@ -30,6 +30,7 @@ AppConfig::AppConfig() {
 const QHash<QString, QString>& AppConfig::defaults() {
     static const QHash<QString, QString> values = {
         {QStringLiteral("api/base_url"), QStringLiteral("http://api.velamor.com")},
+        {QStringLiteral("web/base_url"), QStringLiteral("http://m.velamor.com")},
         {QStringLiteral("api/salt"),
          QStringLiteral("2oqimgszamgyvminh263gmqavyna5064319gzdyzeisemi5g4f38rj3ighob2mjimqbbjs")},
         {QStringLiteral("client/code"), QStringLiteral("velamor")},

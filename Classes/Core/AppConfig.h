@@ -22,6 +22,8 @@ public:
     void reset();
 
     QString apiBaseUrl() const { return value(QStringLiteral("api/base_url")); }
+    // The service's web site (pages such as the user agreement).
+    QString webBaseUrl() const { return value(QStringLiteral("web/base_url")); }
     QString signatureSalt() const { return value(QStringLiteral("api/salt")); }
     QString productCode() const { return value(QStringLiteral("client/code")); }
     QString platformName() const { return value(QStringLiteral("client/platform")); }

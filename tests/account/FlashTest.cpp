@@ -31,21 +31,7 @@ class FlashTest : public AccountTest {
                    ? dynamic_cast<Flash*>(nav()->viewControllers().front().get())
                    : nullptr;
     }
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-    standin::RecordedRequest requestTo(const QString& path) {
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                return request;
-            }
-        }
-        return {};
-    }
+    standin::RecordedRequest requestTo(const QString& path) { return lastRequestTo(path); }
     static void saveLogin(const QString& uid, const QString& sid, const QString& password) {
         ModeUser user;
         user.uid = uid;
