@@ -50,8 +50,12 @@ void VerifyMobile::loadView() {
     const double width = bounds.width();
     auto root = View::make(bounds);
     root->setBackgroundColor(QColor(0xF4, 0xF4, 0xF4));
-    root->addGestureRecognizer(platform::TapGestureRecognizer::make(
-        [this](platform::GestureRecognizer&) { view()->endEditing(); }));
+    // A touch on the background closes the keyboard; the fields and buttons
+    // keep their own touches.
+    auto endEditing = platform::TapGestureRecognizer::make(
+        [this](platform::GestureRecognizer&) { view()->endEditing(); });
+    endEditing->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(endEditing);
 
     tipsLabel_ = View::make<Label>(QRectF(15, 74, width - 30, 80));
     tipsLabel_->setNumberOfLines(0);
