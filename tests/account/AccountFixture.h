@@ -27,10 +27,12 @@
 #include "ViewControllers/Account/AccountScreens.h"
 
 // A screen another feature owns, made by the name the router asked for.
-class OtherScreen : public platform::ViewController {
+class OtherScreen : public platform::ViewController, public UpdateAvatarRouteTarget {
   public:
     explicit OtherScreen(QString madeAs) : madeAs(std::move(madeAs)) {}
+    void set_isRegister(bool value) override { isRegister = value; }
     QString madeAs;
+    bool isRegister = false;
 };
 
 // The account screens over a fresh session, store and stand-in service, on a

@@ -3,6 +3,7 @@
 #include "ViewControllers/Account/Flash.h"
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
+#include "ViewControllers/Account/RegisterQuestion.h"
 #include "ViewControllers/Account/VerifyMobile.h"
 
 namespace AccountScreens {
@@ -10,6 +11,7 @@ namespace AccountScreens {
 void registerScreens() {
     Flash::registerScene();
     Register::registerScene();
+    RegisterQuestion::registerScene();
     VerifyMobile::registerNib();
     ProtocolForUser::registerClass();
 }
