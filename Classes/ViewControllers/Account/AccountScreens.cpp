@@ -1,6 +1,8 @@
 #include "ViewControllers/Account/AccountScreens.h"
 
+#include "Platform/Screens/StoryboardRegistry.h"
 #include "ViewControllers/Account/Flash.h"
+#include "ViewControllers/Account/LoginContainers.h"
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
@@ -14,6 +16,12 @@ void registerScreens() {
     RegisterQuestion::registerScene();
     VerifyMobile::registerNib();
     ProtocolForUser::registerClass();
+    ButtonTableViewCell::registerNib();
+    auto& registry = platform::StoryboardRegistry::shared();
+    registry.registerScreenClass(QStringLiteral("LoginTabBarController"),
+                                 [] { return std::make_shared<LoginTabBarController>(); });
+    registry.registerScreenClass(QStringLiteral("LoginNavigationController"),
+                                 [] { return std::make_shared<LoginNavigationController>(); });
 }
 
 }  // namespace AccountScreens
