@@ -18,6 +18,7 @@
 #include "Models/Profiles/AvatarStatus.h"
 #include "Models/Profiles/ModeFollowManager.h"
 #include "Models/Profiles/ModeVisit.h"
+#include "Network/ApiError.h"
 #include "Network/Parameters.h"
 
 class ProgressOverlay;
@@ -113,6 +114,26 @@ class UsersManager {
     // Takes the first question off the list; none when there is none.
     std::optional<ModeUserRegisterQuestion> getQuestionItem();
     int getQuestionListCount() const;
+
+    // --- Sign-up helpers ------------------------------------------------------
+    // Each shows a progress overlay on the screen's view while it runs, when
+    // a screen is given; an answer that arrives after the screen is gone is
+    // dropped.
+
+    using WelcomePkCallback = std::function<void(std::optional<QList<ModeWelcomePkUser>> list,
+                                                 std::optional<ApiError> error)>;
+    // Fetches the welcome recommendations for a screen that shows them; the
+    // list goes to the callback only and is not kept here.
+    void getWelcomePk(Screen* screen, WelcomePkCallback callback);
+    // A sign-up that opens no screen: an accepted answer becomes the signed-in
+    // member, is kept as saved account and newest saved login, its questions
+    // are held, a location fix starts and the recommendations are fetched.
+    // Failures are shown as toasts on the screen; a refusal stores nothing.
+    void userRegister(Parameters parameters, Screen* screen);
+    // Uploads the avatar picture held from sign-up, if any. The picture is
+    // dropped once the server answered, and kept after a transport failure
+    // so the member can try again.
+    void uploadRegisterAratar();
 
     // --- The members being browsed -----------------------------------------
 
