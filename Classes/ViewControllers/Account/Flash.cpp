@@ -97,6 +97,7 @@ void Flash::viewDidLoad() {
         imageYFLabel_->setFrame(QRectF(0, 290, 320, 190));
         imageFlashYF_->setFrame(QRectF(94, 320, 140, 80));
         image_flashLabel_->setFrame(QRectF(82, 405, 152, 19));
+        loadingView_->setFrame(QRectF(150, 440, 20, 20));
     }
     if (AppManager::share().isDirectLogining()) {
         openSignIn();

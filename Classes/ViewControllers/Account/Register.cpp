@@ -52,23 +52,23 @@ void Register::loadView() {
     auto root = View::make(bounds);
     root->setBackgroundColor(QColor(0xF4, 0xF4, 0xF4));
     const double width = bounds.width();
-    // Below the opaque navigation bar; the picker gives up height on short screens.
-    const double pickerHeight = bounds.height() >= 568 ? 216 : 162;
+    // The view lies below the opaque navigation bar.
+    const double pickerHeight = platform::PickerView::kDefaultHeight;
 
-    labelAge_ = View::make<Label>(QRectF(20, 84, width - 40, 30));
+    labelAge_ = View::make<Label>(QRectF(20, 20, width - 40, 30));
     labelAge_->setText(QStringLiteral("请选择年龄"));
     labelAge_->setTextColor(QColor(0x55, 0x55, 0x55));
     labelAge_->setFont(platform::Font::systemFont(16));
     labelAge_->setTextAlignment(platform::TextAlignment::Center);
     root->addSubview(labelAge_);
 
-    mypickerView_ = View::make<platform::PickerView>(QRectF(0, 118, width, pickerHeight));
+    mypickerView_ = View::make<platform::PickerView>(QRectF(0, 54, width, pickerHeight));
     mypickerView_->setDataSource(this);
     mypickerView_->setDelegate(this);
     platform::Accessibility::setIdentifier(*mypickerView_, QStringLiteral("register.age"));
     root->addSubview(mypickerView_);
 
-    const double buttonsTop = 118 + pickerHeight + 20;
+    const double buttonsTop = 54 + pickerHeight + 20;
     const double buttonWidth = (width - 60) / 2;
     buttonRegisterMan_ =
         signUpButton(QStringLiteral("我是男生"), QColor(0x3B, 0x8F, 0xE8), "register.man");
@@ -85,7 +85,7 @@ void Register::loadView() {
 
     const double agreementTop = buttonsTop + 60;
     btnBox_ = View::make<Button>();
-    btnBox_->setFrame(QRectF(60, agreementTop, 24, 24));
+    btnBox_->setFrame(QRectF(20, agreementTop, 24, 24));
     btnBox_->setTitle(QStringLiteral("☐"));
     btnBox_->setTitle(QStringLiteral("☑"), platform::ControlStateSelected);
     btnBox_->setTitleColor(QColor(0x88, 0x88, 0x88));
@@ -94,7 +94,9 @@ void Register::loadView() {
                        [this](platform::Control&) { selectedBox(); });
     root->addSubview(btnBox_);
     auto link = View::make<Button>();
-    link->setFrame(QRectF(84, agreementTop, width - 144, 24));
+    link->setFrame(QRectF(44, agreementTop, width - 64, 24));
+    link->titleLabel()->setFont(platform::Font::systemFont(14));
+    link->setContentHorizontalAlignment(platform::ContentHorizontalAlignment::Left);
     link->setTitle(QStringLiteral("同意《使用协议及隐私政策》"));
     link->setTitleColor(UIColor::yf_mainColor());
     platform::Accessibility::setIdentifier(*link, QStringLiteral("register.protocol"));

@@ -103,17 +103,17 @@ void RegisterQuestion::loadView() {
 
 void RegisterQuestion::buildPanel(View& panel, int number) {
     const double width = panel.bounds().width();
-    auto avatar = View::make<platform::ImageView>(QRectF(10, 74, 44, 44));
+    auto avatar = View::make<platform::ImageView>(QRectF(10, 16, 44, 44));
     avatar->setImage(platform::Image::named(QStringLiteral("_avatar_default0")));
     avatar->setCornerRadius(22);
     avatar->setClipsToBounds(true);
     panel.addSubview(avatar);
     imageAvatar_[number - 1] = avatar;
 
-    auto bubble = View::make<platform::ImageView>(QRectF(60, 74, width - 70, 44));
+    auto bubble = View::make<platform::ImageView>(QRectF(60, 16, width - 70, 44));
     panel.addSubview(bubble);
     imageQ_[number - 1] = bubble;
-    auto label = View::make<Label>(QRectF(76, 74, width - 96, 44));
+    auto label = View::make<Label>(QRectF(76, 16, width - 96, 44));
     label->setText(QString::fromUtf8(kManQuestions[number - 1]));
     label->setFont(platform::Font::systemFont(15));
     label->setTextColor(QColor(0x33, 0x33, 0x33));
@@ -126,12 +126,15 @@ void RegisterQuestion::buildPanel(View& panel, int number) {
         const int index = tag - tags.first;
         auto button = View::make<Button>();
         button->setFrame(
-            QRectF(15 + (index % 3) * (buttonWidth + 10), 134 + (index / 3) * 46, buttonWidth, 36));
+            QRectF(15 + (index % 3) * (buttonWidth + 10), 76 + (index / 3) * 46, buttonWidth, 36));
         button->setTag(tag);
         button->setTitle(manTitle(number, tag));
         button->setTitleColor(QColor(0x55, 0x55, 0x55));
         button->setBackgroundColor(Qt::white);
         button->setCornerRadius(4);
+        button->titleLabel()->setFont(platform::Font::systemFont(14));
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(0.6);
         platform::Accessibility::setIdentifier(*button, QStringLiteral("question.%1").arg(tag));
         panel.addSubview(button);
     }
