@@ -221,4 +221,13 @@ TEST_F(FlashTest, QuickSignUpKeepsOnlyAnAcceptedAccount) {
     }
 }
 
+TEST_F(FlashTest, TheSplashOpensSignUpAfterTwoSeconds) {
+    show(std::make_shared<platform::ViewController>());
+    ASSERT_FALSE(AppManager::share().transferSplash(nav()));
+    driver->advance(1.9);
+    EXPECT_EQ(otherOnTop(), "");
+    driver->advance(0.2);
+    EXPECT_EQ(otherOnTop(), "Login/Register");
+}
+
 }  // namespace

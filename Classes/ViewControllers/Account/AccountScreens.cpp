@@ -6,6 +6,7 @@
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
+#include "ViewControllers/Account/Splash.h"
 #include "ViewControllers/Account/VerifyMobile.h"
 
 namespace AccountScreens {
@@ -16,6 +17,7 @@ void registerScreens() {
     RegisterQuestion::registerScene();
     VerifyMobile::registerNib();
     ProtocolForUser::registerClass();
+    Splash::registerNib();
     ButtonTableViewCell::registerNib();
     auto& registry = platform::StoryboardRegistry::shared();
     registry.registerScreenClass(QStringLiteral("LoginTabBarController"),

@@ -133,6 +133,7 @@ void RegisterQuestion::buildPanel(View& panel, int number) {
         button->setBackgroundColor(Qt::white);
         button->setCornerRadius(4);
         button->titleLabel()->setFont(platform::Font::systemFont(14));
+        button->titleLabel()->setNumberOfLines(2);
         button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         button->titleLabel()->setMinimumScaleFactor(0.6);
         platform::Accessibility::setIdentifier(*button, QStringLiteral("question.%1").arg(tag));
