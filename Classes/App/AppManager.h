@@ -144,12 +144,14 @@ class AppManager {
     struct DelegateHooks {
         std::function<void(ViewController& tabFrame)> initMainBoard;
         std::function<void()> setDirectLogining;
-        // Whether the launch follows an account switch.
-        std::function<bool()> isDirectLogining;
     };
     void setDelegateHooks(DelegateHooks hooks) { hooks_ = std::move(hooks); }
-    // The delegate's account-switch flag; false while no delegate is wired.
-    bool isDirectLogining() const { return hooks_.isDirectLogining && hooks_.isDirectLogining(); }
+    // Where the delegate's account-switch flag is read (the first screen asks
+    // it); false while nothing is installed.
+    void setDirectLoginingSource(std::function<bool()> source) {
+        directLoginingSource_ = std::move(source);
+    }
+    bool isDirectLogining() const { return directLoginingSource_ && directLoginingSource_(); }
     // The in-app router of "yf://" links (screen to open from, link).
     using LinkRouter = std::function<void(ViewController& screen, const QString& link)>;
     void setLinkRouter(LinkRouter router) { linkRouter_ = std::move(router); }
@@ -165,5 +167,6 @@ class AppManager {
     bool isShowBottomView_ = false;
     QString loginStoryboardName_ = QStringLiteral("Login");
     DelegateHooks hooks_;
+    std::function<bool()> directLoginingSource_;
     LinkRouter linkRouter_;
 };

@@ -53,9 +53,8 @@ class AccountTest : public ServiceTest {
         ProgressOverlay::clearEvents();
         AppManager::share().setIsLogined(false);
         AppManager::share().setDelegateHooks(
-            {.initMainBoard = [](platform::ViewController&) {},
-             .setDirectLogining = {},
-             .isDirectLogining = [this] { return directLogining; }});
+            {.initMainBoard = [](platform::ViewController&) {}, .setDirectLogining = {}});
+        AppManager::share().setDirectLoginingSource([this] { return directLogining; });
         auto& registry = platform::StoryboardRegistry::shared();
         registry.reset();
         AccountScreens::registerScreens();
@@ -79,6 +78,7 @@ class AccountTest : public ServiceTest {
         driver.reset();
         platform::StoryboardRegistry::shared().reset();
         AppManager::share().setDelegateHooks({});
+        AppManager::share().setDirectLoginingSource({});
         AppManager::share().setIsLogined(false);
         platform::Application::shared().reset();
         SLStoreUtil::close();
