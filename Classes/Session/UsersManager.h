@@ -131,8 +131,8 @@ class UsersManager {
     // Failures are shown as toasts on the screen; a refusal stores nothing.
     void userRegister(Parameters parameters, Screen* screen);
     // Uploads the avatar picture held from sign-up, if any. The picture is
-    // dropped once the server answered, and kept after a transport failure
-    // so the member can try again.
+    // dropped once the server took it, and kept after a failed upload
+    // (transport failure or refusal) so the member can try again.
     void uploadRegisterAratar();
 
     // --- The members being browsed -----------------------------------------

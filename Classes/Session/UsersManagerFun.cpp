@@ -94,14 +94,12 @@ void UsersManager::uploadRegisterAratar() {
     }
     HttpClientUtil::uploadAvatar(
         imageUserAvatar_, [](std::optional<ModeAvatar> answer, std::optional<ApiError> error) {
-            if (error) {
+            if (error || !answer || answer->error < 0) {
                 qCWarning(lcApp) << "sign-up avatar upload failed; the picture is kept:"
-                                 << error->message;
+                                 << (error ? error->message : QString());
                 return;
             }
             UsersManager::share().set_imageUserAvatar(QImage());
-            if (answer) {
-                qCInfo(lcApp) << QStringLiteral("setAvatarViewStatus %1").arg(answer->avatar_auth);
-            }
+            qCInfo(lcApp) << QStringLiteral("setAvatarViewStatus %1").arg(answer->avatar_auth);
         });
 }

@@ -18,7 +18,7 @@ QImage picture() {
     return image;
 }
 
-TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerAnswered) {
+TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerTookIt) {
     manager().uploadRegisterAratar();
     testing_support::spin(100);
     EXPECT_EQ(service().requestCount(), 0);
@@ -30,7 +30,7 @@ TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerAnswered) {
     };
     const Case cases[] = {
         {"transport failure", standin::Reply::json("", 500), true},
-        {"refusal", standin::Reply::json(R"({"error":-1,"error_reason":"x"})"), false},
+        {"refusal", standin::Reply::json(R"({"error":-1,"error_reason":"x"})"), true},
         {"accepted", standin::Reply::json(R"({"error":0,"avatar_auth":0})"), false},
     };
     for (const Case& c : cases) {
