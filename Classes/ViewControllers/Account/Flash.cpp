@@ -47,7 +47,7 @@ void Flash::loadView() {
     auto root = View::make(bounds);
     root->setBackgroundColor(Qt::white);
 
-    imageFlash_ = View::make<ImageView>(QRectF(30, 60, 260, 240));
+    imageFlash_ = View::make<ImageView>(QRectF((bounds.width() - 260) / 2, 60, 260, 240));
     imageFlash_->setImage(platform::Image::filled(UIColor::yf_mainColorAlpha(), QSizeF(260, 240)));
     imageFlash_->setCornerRadius(12);
     imageFlash_->setClipsToBounds(true);
