@@ -3,7 +3,9 @@
 // the profile questions, the avatar step; and a returning member's launch
 // straight into the tab frame.
 #include "AccountFixture.h"
+#include "App/AppScreens.h"
 #include "DemoData.h"
+#include "ViewControllers/Account/Flash.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
 
@@ -54,6 +56,17 @@ TEST_F(SignUpRoadTest, AReturningMemberLandsInTheTabFrame) {
     ASSERT_TRUE(settle([&] { return otherOnTop() == "YFMain"; }));
     EXPECT_TRUE(AppManager::share().isLogined());
     EXPECT_EQ(UsersManager::share().getSid(), "demo-session-880001");
+}
+
+TEST_F(AccountTest, TheAppStartsFromTheFirstScreenInANavigationStack) {
+    platform::StoryboardRegistry::shared().reset();
+    AppScreens::registerAll();
+    const auto first = platform::StoryboardRegistry::shared().instantiateInitial(
+        platform::StoryboardRegistry::shared().mainStoryboardName());
+    ASSERT_TRUE(first);
+    auto* stack = dynamic_cast<platform::NavigationController*>(first.value.get());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_NE(dynamic_cast<Flash*>(stack->topViewController()), nullptr);
 }
 
 }  // namespace
