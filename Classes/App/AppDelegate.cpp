@@ -42,6 +42,11 @@ void AppDelegate::install() {
                 }
             },
     });
+    // The first screen reads the account-switch flag once and acts on it.
+    AppManager::share().setDirectLoginingSource([] {
+        AppDelegate* app = shared();
+        return app != nullptr && app->takeDirectLogining();
+    });
     NoticeRouting::install({
         .setMessagesBadge =
             [](quint64 count) {

@@ -103,6 +103,10 @@ TEST_F(AppFrameTest, TheAccountSwitchFlagIsClearedOnceActedOn) {
     EXPECT_TRUE(app->takeDirectLogining());
     EXPECT_FALSE(app->directLogining());
     EXPECT_FALSE(app->takeDirectLogining());
+    // The first screen reads it through the router, once.
+    AppManager::share().directUserLogin(nullptr);
+    EXPECT_TRUE(AppManager::share().isDirectLogining());
+    EXPECT_FALSE(AppManager::share().isDirectLogining());
     AppConfig::instance().setValue(QStringLiteral("app/bundle_id"), bundle);
 }
 
