@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-#include "Network/ApiSessionClient.h"
 #include "Network/Util.h"
 #include "Platform/Views/ImageView.h"
+#include "UIExtensions/ImageCache/ImageLoader.h"
 
 namespace {
 
@@ -30,21 +30,16 @@ void NoticeAvatar::show(const std::shared_ptr<platform::ImageView>& view, const 
     lastAsked().insert(view.get(), url);
     std::weak_ptr<platform::ImageView> weak = view;
     const platform::ImageView* key = view.get();
-    ApiSessionClient::sharedClient().download(
-        url, [weak, key, url](QByteArray body, int, std::optional<ApiError> error) {
-            // Only the view's last ask counts; another view may live at the
-            // same address by now.
-            if (lastAsked().value(key) != url) {
-                return;
-            }
-            lastAsked().remove(key);
-            auto target = weak.lock();
-            if (!target || error) {
-                return;
-            }
-            const platform::Image picture = platform::Image::fromData(body, 2.0);
-            if (!picture.isNull()) {
-                target->setImage(picture);
-            }
-        });
+    ImageLoader::load(url, ImageLoader::Options{}, [weak, key, url](ImageLoader::Result result) {
+        // Only the view's last ask counts; another view may live at the
+        // same address by now.
+        if (lastAsked().value(key) != url) {
+            return;
+        }
+        lastAsked().remove(key);
+        auto target = weak.lock();
+        if (target && !result.image.isNull()) {
+            target->setImage(result.image);
+        }
+    });
 }
