@@ -42,8 +42,8 @@ class QUrl;
 //                                          std::move(completion));
 //     }
 //
-// To drop a screen's completion once the screen is gone, wrap it:
-// platform::guarded(lifetime.token(), completion) converts to Completion<R>.
+// To drop a completion once the screen or view it reports on is gone, bind
+// it: platform::boundTo(owner, completion) converts to Completion<R>.
 class ApiSessionClient : public QObject {
     Q_OBJECT
   public:

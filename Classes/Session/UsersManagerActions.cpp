@@ -2,49 +2,24 @@
 // blacklisting, visitors, followers, the own-profile refresh and the profile
 // save.
 
+#include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
+#include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/NavigationController.h"
-#include "Platform/Screens/StoryboardRegistry.h"
-#include "Platform/Views/View.h"
-#include "Platform/Screens/ViewController.h"
-#include "Store/AppDataHelper.h"
-#include "Session/UsersManager.h"
 #include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/View.h"
 #include "Session/SessionUi.h"
-#include "Platform/Core/DeviceInfo.h"
-#include "Core/Log.h"
+#include "Session/UsersManager.h"
+#include "Store/AppDataHelper.h"
 
 namespace {
 
 template <typename R>
 using Completion = HttpClientUtil::Completion<R>;
-
-// Binds a completion to the screen it reports on: once the screen is gone the
-// completion is dropped. Without a screen it always runs.
-template <typename R>
-Completion<R> boundTo(UsersManager::Screen* screen, Completion<R> completion) {
-    if (!screen) {
-        return completion;
-    }
-    return platform::guarded(screen->lifetime().token(), std::move(completion));
-}
-
-// Whether the view a call covers is still there when its answer comes. Views
-// live in shared pointers, so a weak one tells; without a view there is
-// nothing to lose.
-class ViewWatch {
-  public:
-    explicit ViewWatch(platform::View* view)
-        : given_(view != nullptr),
-          view_(view ? view->weak_from_this() : std::weak_ptr<platform::View>()) {}
-    bool gone() const { return given_ && view_.expired(); }
-
-  private:
-    bool given_;
-    std::weak_ptr<platform::View> view_;
-};
 
 // Shows the answer's text on the screen when the answer came and carries one.
 void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& answer,
@@ -63,7 +38,7 @@ UsersManager::Screen* tabFrame() {
 // transport failures and unreadable answers end here.
 Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
                                         UsersManager::BaseCallback callback) {
-    return boundTo<ModeBase>(
+    return platform::boundTo(
         screen, [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
                                                          std::optional<ApiError> error) {
             if (error || !answer) {
@@ -122,7 +97,7 @@ void UsersManager::batchring(Screen* screen, const QString& uids) {
 }
 
 void UsersManager::postRing(Screen* screen, Parameters parameters, bool batch) {
-    auto completion = boundTo<ModeBase>(
+    Completion<ModeBase> completion = platform::boundTo(
         screen, [screen](std::optional<ModeBase> answer, std::optional<ApiError> error) {
             showReason(screen, answer, error);
         });
@@ -168,20 +143,19 @@ void UsersManager::forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay) 
 void UsersManager::getVisit(platform::View* view, Parameters parameters,
                             std::function<void(const ModeVisit&)> callback) {
     showOverlay(view);
-    HttpClientUtil::getVisit(
-        parameters, [watch = ViewWatch(view), shown = std::weak_ptr<ProgressOverlay>(overlay_),
-                     callback = std::move(callback)](std::optional<ModeVisit> answer,
-                                                     std::optional<ApiError> error) {
-            UsersManager& manager = UsersManager::share();
-            if (watch.gone()) {
-                manager.forgetOverlay(shown);
-                return;
-            }
-            manager.removeOverlay();
-            if (!error && answer && callback) {
-                callback(*answer);
-            }
-        });
+    HttpClientUtil::getVisit(parameters,
+                             platform::boundTo(
+                                 view,
+                                 [callback = std::move(callback)](std::optional<ModeVisit> answer,
+                                                                  std::optional<ApiError> error) {
+                                     UsersManager::share().removeOverlay();
+                                     if (!error && answer && callback) {
+                                         callback(*answer);
+                                     }
+                                 },
+                                 [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
+                                     UsersManager::share().forgetOverlay(shown);
+                                 }));
 }
 
 void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
@@ -194,48 +168,47 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
     // The overlay goes with the completion: a completion dropped with its
     // view lets it go unhidden.
     HttpClientUtil::getFollowsMe(
-        parameters, [view, watch = ViewWatch(view), overlay, callback = std::move(callback)](
-                        std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
-            if (watch.gone()) {
-                return;
-            }
+        parameters, platform::boundTo(view, [view, overlay, callback = std::move(callback)](
+                                                std::optional<ModeFollowManager> answer,
+                                                std::optional<ApiError> error) {
             if (view) {
                 ProgressOverlay::hideOn(view, true);
             }
             if (!error && answer && callback) {
                 callback(*answer);
             }
-        });
+        }));
 }
 
 void UsersManager::getUserSync(platform::View* view,
                                std::function<void(const ModeUser&)> callback) {
     showOverlay(view);
-    HttpClientUtil::getUserSelf([watch = ViewWatch(view),
-                                 shown = std::weak_ptr<ProgressOverlay>(overlay_),
-                                 callback = std::move(callback)](std::optional<ModeUser> answer,
-                                                                 std::optional<ApiError> error) {
-        UsersManager& manager = UsersManager::share();
-        const bool viewGone = watch.gone();
-        if (viewGone) {
-            manager.forgetOverlay(shown);
-        } else {
-            manager.removeOverlay();
-        }
-        if (error || !answer) {
-            qCInfo(lcApp) << "  getUserSelf error ";
-            return;
-        }
-        // A refusal carries no member: the signed-in member stays as it was.
-        // The refreshed member is the session's, not the screen's: it is kept
-        // even when the screen that asked is gone.
-        if (answer->error >= 0) {
-            manager.setUserOwner(*answer);
-        }
-        if (callback && !viewGone) {
-            callback(*answer);
-        }
-    });
+    // The overlay and the callback go with the view; the refreshed member is
+    // the session's and is kept even when the view that asked is gone.
+    std::function<void()> settleOverlay = platform::boundTo(
+        view, [] { UsersManager::share().removeOverlay(); },
+        [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
+            UsersManager::share().forgetOverlay(shown);
+        });
+    if (callback) {
+        callback = platform::boundTo(view, std::move(callback));
+    }
+    HttpClientUtil::getUserSelf(
+        [settleOverlay = std::move(settleOverlay), callback = std::move(callback)](
+            std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            settleOverlay();
+            if (error || !answer) {
+                qCInfo(lcApp) << "  getUserSelf error ";
+                return;
+            }
+            // A refusal carries no member: the signed-in member stays as it was.
+            if (answer->error >= 0) {
+                UsersManager::share().setUserOwner(*answer);
+            }
+            if (callback) {
+                callback(*answer);
+            }
+        });
 }
 
 void UsersManager::getUserSync(platform::View* view) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Core/BoundTo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/NavigationItem.h"
 #include "Platform/Screens/TabBarItem.h"
@@ -29,6 +30,18 @@ class TabBarController;
 // without owning it. Timers a screen schedules through scheduleTimer() and
 // callbacks bound to lifetime() end with the screen (or when its window lets
 // it go, see tearDown()).
+//
+// Binding a completion to its owner (platform::boundTo, Platform/Core/BoundTo.h):
+//   - a completion that reads a screen binds to the screen,
+//     boundTo(screen, f): it ends with the screen's lifetime, so also at
+//     tearDown() while something else still holds the screen;
+//   - a completion that reads only a view (the view a call covers, a cell, a
+//     control) binds to the view, boundTo(view, f): it ends once the last
+//     shared pointer to the view is let go;
+//   - a plain object binds through a Lifetime member of its own, which it
+//     offers as lifetime().
+// Timers go through scheduleTimer(), observers through
+// NotificationCenter::addObserver(lifetime(), ...).
 class ViewController : public std::enable_shared_from_this<ViewController> {
   public:
     using Ptr = std::shared_ptr<ViewController>;

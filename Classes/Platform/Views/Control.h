@@ -45,7 +45,7 @@ enum class ContentVerticalAlignment { Center, Top, Bottom, Fill };
 // While a finger is down on an enabled control it is highlighted; lifting it
 // within the bounds (with a 70-point margin, as on the phone) sends
 // TouchUpInside, elsewhere TouchUpOutside. Targets are plain callables; use
-// platform::guarded to tie one to an owner's lifetime.
+// platform::boundTo to tie one to its owner.
 class Control : public View {
   public:
     using Action = std::function<void(Control&)>;
