@@ -81,8 +81,7 @@ class ApiSessionClient : public QObject {
     // The same for an upload, with x-name and x-uuid, and x-sid set whatever
     // the session id is (none removes the header, an empty one is sent empty).
     static void iniHeadersManager();
-    // Sets x-sid unconditionally and x-fr to "applestore"; no time-out. Kept
-    // for completeness: nothing calls it.
+    // Sets x-sid unconditionally and x-fr to "applestore"; no time-out.
     static void iniHeaders(const QString& sid);
 
     // Where x-sid comes from (UsersManager installs its getSid).

@@ -130,7 +130,7 @@ TEST_F(SessionTest, UpdateUserToast) {
         testing_support::spin(150);
         EXPECT_EQ(toastTexts(), c.toasts);
         for (const auto& toast : Show::shown()) {
-            EXPECT_EQ(toast.screen, nullptr);  // the tab frame is not a screen object yet
+            EXPECT_EQ(toast.screen, nullptr);  // no tab frame is set in these tests
         }
         EXPECT_EQ(manager().getUserOwner()->nickname, QStringLiteral("小雨"));
     }
