@@ -33,7 +33,12 @@ class QUrl;
 // (scheme, host and port of AppConfig::apiBaseUrl); a request to any other
 // host leaves them out.
 //
-// An operation of HttpClientUtil is one call of the generic road:
+// An operation of HttpClientUtil is one call of the generic road, written
+// from its row of the operation table (Network/Endpoints.h):
+//
+//     OPERATION(getPrivacy, Get, get_API_PRIVACY, ModeUser)
+//
+// becomes
 //
 //     void HttpClientUtil::getPrivacy(Parameters& parameters,
 //                                     ApiSessionClient::Completion<ModeUser> completion) {

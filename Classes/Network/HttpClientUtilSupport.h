@@ -7,9 +7,10 @@
 #include <optional>
 #include <utility>
 
-#include "Network/ApiSessionClient.h"
-#include "Platform/Core/MainQueue.h"
 #include "Core/Log.h"
+#include "Network/ApiSessionClient.h"
+#include "Network/Parameters.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace httpclientutil {
 
@@ -22,7 +23,11 @@ ApiSessionClient::Completion<R> loggedBefore(const char* label,
     return [label, completion = std::move(completion)](std::optional<R> record,
                                                        std::optional<ApiError> error) {
         if (record) {
-            qCDebug(lcNet).noquote() << label << "error" << record->error;
+            if constexpr (requires { record->error; }) {
+                qCDebug(lcNet).noquote() << label << "error" << record->error;
+            } else {
+                qCDebug(lcNet).noquote() << label << "answered";
+            }
         } else if (error) {
             qCDebug(lcNet).noquote() << label << "failed:" << error->message;
         }
@@ -57,6 +62,50 @@ void sendToId(ApiSessionClient::Method method, const QString& address, const QSt
     }
     ApiSessionClient::send<R>(method, address + ApiSessionClient::pathSegment(id), parameters,
                               std::move(completion));
+}
+
+// Whether an operation signs the caller's parameters ("ts" and "hash").
+enum class Signing { Signed, Unsigned };
+
+// The way an operation of the table goes, beyond its verb and address.
+struct Way {
+    Signing signing = Signing::Signed;
+    // Adds the operation's own keys to the caller's parameters first.
+    void (*adds)(Parameters&) = nullptr;
+    // When set, the outcome is logged under this label before the completion
+    // runs.
+    const char* log = nullptr;
+};
+
+// Sends the caller's parameters, unsigned: the client headers go as for every
+// request, the parameters exactly as the caller gave them.
+template <typename R>
+void sendUnsigned(ApiSessionClient::Method method, const QString& address, Parameters& parameters,
+                  ApiSessionClient::Completion<R> completion) {
+    ApiSessionClient::iniHeaders();
+    ApiSessionClient::sharedClient().sendRequest(
+        method, address, parameters,
+        [completion = std::move(completion)](QByteArray body, int status,
+                                             std::optional<ApiError> error) {
+            ApiSessionClient::deliver<R>(completion, body, status, std::move(error));
+        });
+}
+
+// One operation of the table: the keys it adds, then the request.
+template <typename R>
+void perform(ApiSessionClient::Method method, const QString& address, const Way& way,
+             Parameters& parameters, ApiSessionClient::Completion<R> completion) {
+    if (way.adds) {
+        way.adds(parameters);
+    }
+    if (way.log) {
+        completion = loggedBefore<R>(way.log, std::move(completion));
+    }
+    if (way.signing == Signing::Unsigned) {
+        sendUnsigned<R>(method, address, parameters, std::move(completion));
+        return;
+    }
+    ApiSessionClient::send<R>(method, address, parameters, std::move(completion));
 }
 
 }  // namespace httpclientutil

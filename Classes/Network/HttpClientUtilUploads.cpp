@@ -1,18 +1,20 @@
-// HttpClientUtil: the multipart uploads.
+// HttpClientUtil: the multipart uploads, and the drift bottle that may go as one.
 
 #include <QBuffer>
 #include <QImage>
 
+#include "Models/Messages/ModeBottleMsg.h"
+#include "Models/Messages/ModePicture.h"
+#include "Models/Messages/ModeRingMsg.h"
 #include "Models/Profiles/ModeAvatar.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/Constants.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/HttpClientUtilSupport.h"
-#include "Models/Messages/ModePicture.h"
-#include "Models/Messages/ModeRingMsg.h"
-#include "Models/Profiles/ModeUploadPhoto.h"
 
 using FilePart = ApiSessionClient::FilePart;
 using HeaderSet = ApiSessionClient::HeaderSet;
+using Method = ApiSessionClient::Method;
 
 namespace {
 
@@ -79,4 +81,27 @@ void HttpClientUtil::setVoiceRingMessage(Parameters& parameters, const QByteArra
                         QStringLiteral("audio/mp3"), data};
     ApiSessionClient::upload<ModeRingMsg>(Constants::get_API_VoiceRingMsg(), parameters, file,
                                           HeaderSet::Ordinary, std::move(completion));
+}
+
+void HttpClientUtil::sendBottle(Parameters& parameters, int type, const QByteArray& data,
+                                Completion<ModeBottleMsg> completion) {
+    const QString address = Constants::get_API_SendBottle();
+    // Without data only the signed fields go, form-encoded. With data the body
+    // is multipart, with a file part for the media types (3 a voice, 2 a
+    // picture) and text fields only for any other type.
+    if (data.isNull()) {
+        ApiSessionClient::send<ModeBottleMsg>(Method::Post, address, parameters,
+                                              std::move(completion));
+        return;
+    }
+    std::optional<FilePart> file;
+    if (type == 3) {
+        file = FilePart{QStringLiteral("file"), QStringLiteral("sound"),
+                        QStringLiteral("audio/mp3"), data};
+    } else if (type == 2) {
+        file = FilePart{QStringLiteral("file"), QStringLiteral("add.png"),
+                        QStringLiteral("image/png"), data};
+    }
+    ApiSessionClient::upload<ModeBottleMsg>(
+        address, parameters, file, ApiSessionClient::HeaderSet::Ordinary, std::move(completion));
 }
