@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang clang-format
+  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   qt6-base-dev qt6-multimedia-dev qt6-positioning-dev libqt6sql6-sqlite
   qt6-qpa-plugins libgl-dev
   libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev libcurl4-openssl-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, a sanitizer build, and every test through CTest.
+# Set-up, the layering, format and clang-tidy checks, a sanitizer build with
+# warnings as errors, and every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,8 @@ BUILD_DIR=${VELAMOR_TEST_BUILD_DIR:-build-test}
 JOBS=${VELAMOR_JOBS:-$(nproc)}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON \
-  -DVELAMOR_BENCHMARKS=ON
+  -DVELAMOR_BENCHMARKS=ON -DVELAMOR_WERROR=ON
+VELAMOR_JOBS=$JOBS bash scripts/lint.sh "$BUILD_DIR"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 
 # The fuzz targets, built with clang in a build of their own and each run for

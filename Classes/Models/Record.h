@@ -225,7 +225,7 @@ bool decodeValue(const QJsonValue& value, T& out) {
         if (!value.isArray())
             return false;
         QStringList list;
-        for (const QJsonValue& item : value.toArray()) {
+        for (const QJsonValue item : value.toArray()) {
             QString text;
             if (!decodeValue(item, text))
                 return false;
@@ -264,7 +264,7 @@ bool decodeValue(const QJsonValue& value, T& out) {
         const QJsonArray array = value.toArray();
         T list;
         list.reserve(array.size());
-        for (const QJsonValue& item : array) {
+        for (const QJsonValue item : array) {
             if (!item.isObject())
                 return false;
             Inner inner{};

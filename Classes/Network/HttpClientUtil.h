@@ -60,7 +60,8 @@ struct RankList;
 // completion is simply not called. No operation shows anything or keeps state.
 //
 // The parameter keys are the callers' contract with the server; an operation
-// adds only the keys named at its declaration.
+// adds only the keys named at its row of the operation table or at its
+// declaration.
 class HttpClientUtil {
   public:
     template <typename R>

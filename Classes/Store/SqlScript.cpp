@@ -17,6 +17,47 @@ bool startsTrigger(const QString& statement) {
     return pattern.match(statement).hasMatch();
 }
 
+bool opensQuote(QChar c) {
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+           c == QLatin1Char('[');
+}
+
+// The end (one past the closing mark) of the quoted text that opens at `i`.
+qsizetype quotedEnd(const QString& script, qsizetype i) {
+    const qsizetype n = script.size();
+    const QChar c = script.at(i);
+    const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+    qsizetype j = i + 1;
+    while (j < n) {
+        if (script.at(j) == close) {
+            // A doubled quote stands for one quote inside the text.
+            if (close != QLatin1Char(']') && j + 1 < n && script.at(j + 1) == close) {
+                j += 2;
+                continue;
+            }
+            break;
+        }
+        ++j;
+    }
+    return j < n ? j + 1 : n;
+}
+
+// The end of the comment that opens at `i`, or -1 when none opens there.
+qsizetype commentEnd(const QString& script, qsizetype i) {
+    const qsizetype n = script.size();
+    const QChar c = script.at(i);
+    const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        const qsizetype j = script.indexOf(QLatin1Char('\n'), i);
+        return j < 0 ? n : j;
+    }
+    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+        const qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
+        return j < 0 ? n : j + 2;
+    }
+    return -1;
+}
+
 }  // namespace
 
 QStringList split(const QString& script) {
@@ -41,43 +82,18 @@ QStringList split(const QString& script) {
     };
     while (i < n) {
         const QChar c = script.at(i);
-        const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
-            c == QLatin1Char('[')) {
+        if (opensQuote(c)) {
             endWord();
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (script.at(j) == close) {
-                    // A doubled quote stands for one quote inside the text.
-                    if (close != QLatin1Char(']') && j + 1 < n && script.at(j + 1) == close) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const qsizetype end = j < n ? j + 1 : n;
+            const qsizetype end = quotedEnd(script, i);
             current += script.mid(i, end - i);
             lastWord = QStringLiteral("\"");
             i = end;
             continue;
         }
-        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+        if (const qsizetype end = commentEnd(script, i); end >= 0) {
             endWord();
-            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j;
-            current += script.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            endWord();
-            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            current += script.mid(i, j - i);
-            i = j;
+            current += script.mid(i, end - i);
+            i = end;
             continue;
         }
         if (c == QLatin1Char(';')) {

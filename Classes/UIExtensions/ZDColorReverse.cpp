@@ -44,7 +44,7 @@ QColor ZDColorReverse::colorWithHexString(const QString& text) {
     }
     const QStringView digits(hex);
     auto channel = [&](int index) {
-        return static_cast<float>(component(digits.mid(index * 2, 2))) / 255.0f;
+        return static_cast<float>(component(digits.mid(qsizetype(index) * 2, 2))) / 255.0f;
     };
     return QColor::fromRgbF(channel(0), channel(1), channel(2), 1.0f);
 }

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include "Models/Profiles/ModeAvatar.h"
-#include "Models/Notices/ModePop.h"
 #include "Models/ModeSearchItem.h"
 #include "Models/ModeUser.h"
+#include "Models/Notices/ModePop.h"
+#include "Models/Profiles/ModeAvatar.h"
 #include "TestSupport.h"
 
 namespace {

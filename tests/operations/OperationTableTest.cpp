@@ -8,20 +8,13 @@
 
 #include <functional>
 
-#include "Models/Notices/ModeNotifies.h"
+#include "Core/AppConfig.h"
 #include "Models/Account/ModeAbility.h"
 #include "Models/Account/ModeActivityMobile.h"
-#include "Models/Profiles/ModeAvatar.h"
-#include "Models/ModeBase.h"
 #include "Models/Account/ModeClientStatus.h"
 #include "Models/Account/ModeDeviceActive.h"
-#include "Models/Profiles/ModeFollowManager.h"
 #include "Models/Account/ModeHonest.h"
 #include "Models/Account/ModeIdcard.h"
-#include "Models/ModeUser.h"
-#include "Network/Util.h"
-#include "OperationsTest.h"
-#include "Core/AppConfig.h"
 #include "Models/Discovery/ModeRadar.h"
 #include "Models/Discovery/ModeSearchResult.h"
 #include "Models/Discovery/ModeShake.h"
@@ -45,14 +38,21 @@
 #include "Models/Messages/ModeVoipCallUserInfo.h"
 #include "Models/Messages/ModeVoipCallUserList.h"
 #include "Models/Messages/ModeVoipUserInfo.h"
+#include "Models/ModeBase.h"
+#include "Models/ModeUser.h"
+#include "Models/Notices/ModeNotifies.h"
+#include "Models/Profiles/ModeAlbum.h"
+#include "Models/Profiles/ModeAvatar.h"
+#include "Models/Profiles/ModeDownload.h"
+#include "Models/Profiles/ModeFollowManager.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
+#include "Models/Profiles/ModeVisit.h"
 #include "Models/Questions/ModeMatch_Question.h"
 #include "Models/Questions/ModeQuesAndQuesType.h"
 #include "Models/Questions/ModeQuestionCategoryList.h"
 #include "Models/Questions/ModeYFShow.h"
-#include "Models/Profiles/ModeAlbum.h"
-#include "Models/Profiles/ModeDownload.h"
-#include "Models/Profiles/ModeUploadPhoto.h"
-#include "Models/Profiles/ModeVisit.h"
+#include "Network/Util.h"
+#include "OperationsTest.h"
 
 namespace {
 
@@ -230,7 +230,7 @@ QList<Row> rows() {
              HttpClientUtil::setVoiceRingMessage(p, QByteArray("ID3"), probe.take<ModeRingMsg>());
          }},
 
-        // Operations nothing calls yet
+        // Voice calls, drift bottles, abilities, the gift chart, members online, the mobile-fare page
         {"ReqVoipCall", "POST", "/api/voip/req_call", {{"uid", "42"}}, none, {}, O, OP(ReqVoipCall, ModeBase)},
         {"getVoipList", "GET", "/api/voip", {{"page", "1"}}, none, {}, O, OP(getVoipList, ModeVoipCallUserList)},
         {"VoipBlurCall", "POST", "/api/voip/blur_call", none, none, {}, O, OP(VoipBlurCall, ModeVoipBlurCall)},

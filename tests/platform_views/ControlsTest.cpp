@@ -57,7 +57,7 @@ TEST_F(ControlsTest, TapsChangeSwitchSegmentsAndPagesAndReportValueChanged) {
     driver.tap(segments->convertPointTo(QPointF(200, 15), nullptr));  // third segment
     EXPECT_EQ(segments->selectedSegmentIndex(), 2);
     driver.tap(segments->convertPointTo(QPointF(201, 15), nullptr));  // again: no change
-    segments->setEnabled(false, 0);
+    segments->setEnabledForSegment(false, 0);
     driver.tap(segments->convertPointTo(QPointF(10, 15), nullptr));  // a disabled segment
     EXPECT_EQ(segments->selectedSegmentIndex(), 2);
     EXPECT_EQ(changes, 2);

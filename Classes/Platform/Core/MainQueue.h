@@ -23,7 +23,7 @@ namespace platform {
 // itself only moves when a test calls advance().
 class MainQueue : public QObject {
     Q_OBJECT
-public:
+  public:
     using Task = std::function<void()>;
     using TaskId = quint64;
 
@@ -59,7 +59,7 @@ public:
     // Drops every pending task (between tests).
     void clear();
 
-private:
+  private:
     MainQueue();
     struct Key {
         qint64 due;
@@ -93,7 +93,7 @@ private:
 // kept alive by its schedule until it is invalidated or, for a one-shot timer,
 // until it has fired.
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using Handler = std::function<void(Timer&)>;
 
     static std::shared_ptr<Timer> scheduled(double interval, bool repeats, Handler handler);
@@ -106,7 +106,7 @@ public:
     // Runs the handler now; a one-shot timer is then invalid.
     void fire();
 
-private:
+  private:
     Timer(double interval, bool repeats, Handler handler);
     void scheduleNext();
 
@@ -121,16 +121,18 @@ private:
 // Hands out tokens that expire with their owner, so a callback bound to a
 // screen or an object is dropped once that owner is gone.
 class Lifetime {
-public:
+  public:
     Lifetime() : anchor_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
+    // Assignment keeps this lifetime's own anchor: tokens are never shared.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): nothing is copied.
     Lifetime& operator=(const Lifetime&) { return *this; }
 
     std::weak_ptr<void> token() const { return anchor_; }
     // Expires every token handed out so far.
     void reset() { anchor_ = std::make_shared<char>(0); }
 
-private:
+  private:
     std::shared_ptr<char> anchor_;
 };
 

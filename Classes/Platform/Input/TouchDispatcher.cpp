@@ -169,6 +169,7 @@ std::vector<TouchDispatcher::Point> TouchDispatcher::intercept(TouchPhase phase,
     return rest;
 }
 
+// NOLINTNEXTLINE(readability-function-size): touches, recognizers, views in one pass.
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& all) {
     const std::vector<Point> points = intercept(phase, all);
     if (points.empty()) {

@@ -181,7 +181,7 @@ void NavigationBar::draw(QPainter& painter, const QRectF& rect) {
     } else {
         QColor fill = barTintColor_;
         if (translucent_) {
-            fill.setAlphaF(fill.alphaF() * 0.92);
+            fill.setAlphaF(fill.alphaF() * 0.92f);
         }
         painter.fillRect(all, fill);
     }

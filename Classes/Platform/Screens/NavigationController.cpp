@@ -471,7 +471,8 @@ std::vector<ViewController::Ptr> NavigationController::popToViewController(ViewC
     }
     std::vector<Ptr> removed(it + 1, stack.end());
     Ptr top = stack.back();
-    Ptr target = *it;
+    // A copy: the stack is cut right below it.
+    const Ptr target = *it;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const Ptr& s : removed) {
         s->willMoveToParentViewController(nullptr);
     }

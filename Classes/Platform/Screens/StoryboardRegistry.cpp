@@ -41,7 +41,7 @@ void StoryboardRegistry::loadNames() {
     }
     const QJsonObject root = QJsonDocument::fromJson(text.text.toUtf8()).object();
     main_ = root.value(QStringLiteral("main")).toString();
-    for (const QJsonValue& name : root.value(QStringLiteral("storyboards")).toArray()) {
+    for (const QJsonValue name : root.value(QStringLiteral("storyboards")).toArray()) {
         storyboards_.append(name.toString());
     }
 }
@@ -67,7 +67,7 @@ std::optional<PlatformError> StoryboardRegistry::registerScene(const QString& st
     if (!hasStoryboard(storyboard)) {
         return missing(QStringLiteral("storyboard \"%1\"").arg(storyboard));
     }
-    scenes_.insert(sceneKey(storyboard, identifier), std::move(factory));
+    scenes_.emplace(sceneKey(storyboard, identifier), std::move(factory));
     return std::nullopt;
 }
 
@@ -102,11 +102,11 @@ Loaded<ViewController> StoryboardRegistry::instantiateInitial(const QString& sto
 }
 
 void StoryboardRegistry::registerScreenNib(const QString& name, ScreenFactory factory) {
-    screenNibs_.insert(name, std::move(factory));
+    screenNibs_.emplace(name, std::move(factory));
 }
 
 void StoryboardRegistry::registerViewNib(const QString& name, ViewFactory factory) {
-    viewNibs_.insert(name, std::move(factory));
+    viewNibs_.emplace(name, std::move(factory));
 }
 
 Loaded<ViewController> StoryboardRegistry::loadScreenNib(const QString& name) {

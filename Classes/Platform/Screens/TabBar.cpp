@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "Platform/Views/Font.h"
-#include "Platform/Screens/TabBarItem.h"
 #include "Platform/Input/Touch.h"
+#include "Platform/Screens/TabBarItem.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Views/Font.h"
 
 namespace platform {
 
@@ -89,13 +89,13 @@ void TabBar::draw(QPainter& painter, const QRectF& rect) {
     Q_UNUSED(rect);
     QColor fill = barTintColor_;
     if (translucent_) {
-        fill.setAlphaF(fill.alphaF() * 0.94);
+        fill.setAlphaF(fill.alphaF() * 0.94f);
     }
     painter.fillRect(bounds(), fill);
     painter.fillRect(QRectF(0, 0, bounds().width(), 0.5), QColor(0, 0, 0, 70));
     const Font titleFont = Font::systemFont(10);
     for (int i = 0; i < int(items_.size()); ++i) {
-        const TabBarItem* item = items_[i];
+        const TabBarItem* item = items_[std::size_t(i)];
         const QRectF slot = slotRect(i);
         const bool selected = i == selected_;
         const QColor color = selected ? tintColor_ : kUnselected;

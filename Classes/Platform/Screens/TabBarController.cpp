@@ -1,8 +1,8 @@
 #include "Platform/Screens/TabBarController.h"
 
+#include "Core/Log.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScrollViewInsets.h"
-#include "Core/Log.h"
 
 namespace platform {
 
@@ -47,7 +47,8 @@ std::vector<ViewController*> TabBarController::childrenForAppearance() const {
 
 ViewController* TabBarController::selectedViewController() const {
     const auto& screens = childViewControllers();
-    return selected_ >= 0 && selected_ < int(screens.size()) ? screens[selected_].get() : nullptr;
+    return selected_ >= 0 && selected_ < int(screens.size()) ? screens[std::size_t(selected_)].get()
+                                                             : nullptr;
 }
 
 void TabBarController::refreshItems() {
@@ -174,10 +175,11 @@ void TabBarController::setSelectedViewController(ViewController* screen) {
 
 void TabBarController::tapTab(int index) {
     const auto& screens = childViewControllers();
-    if (index < 0 || index >= int(screens.size()) || !screens[index]->tabBarItem().isEnabled()) {
+    if (index < 0 || index >= int(screens.size()) ||
+        !screens[std::size_t(index)]->tabBarItem().isEnabled()) {
         return;
     }
-    Ptr screen = screens[index];
+    Ptr screen = screens[std::size_t(index)];
     if (delegate_ && !delegate_->shouldSelectViewController(*this, *screen)) {
         return;
     }

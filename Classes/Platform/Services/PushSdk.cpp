@@ -5,9 +5,9 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include "Platform/Core/MainQueue.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace platform {
 
@@ -19,12 +19,12 @@ QByteArray installationSeed() {
         AppConfig::instance().dataPath() + QStringLiteral("/push-sdk-installation");
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray seed = file.readAll().trimmed();
+        QByteArray seed = file.readAll().trimmed();
         if (!seed.isEmpty()) {
             return seed;
         }
     }
-    const QByteArray seed = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    QByteArray seed = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(seed) < 0 || !out.commit()) {
         qCWarning(lcPlatform) << "push sdk: could not keep the installation identity";
@@ -116,7 +116,7 @@ QByteArray PushSdk::retrievePayload(const QString& payloadId) {
 
 QString PushSdk::sendMessage(const QByteArray& body) {
     Q_UNUSED(body);
-    const QString messageId = QStringLiteral("msg-%1").arg(nextId_++);
+    QString messageId = QStringLiteral("msg-%1").arg(nextId_++);
     const quint64 generation = generation_;
     MainQueue::instance().post([this, generation, messageId] {
         if (generation == generation_ && delegate_) {

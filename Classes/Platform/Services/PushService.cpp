@@ -4,10 +4,10 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-#include "Platform/Core/Application.h"
-#include "Platform/Core/MainQueue.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace platform {
 
@@ -35,7 +35,7 @@ void PushService::install(std::unique_ptr<PushService> service) {
 QByteArray LocalPushService::deviceToken() const {
     QFile file(tokenFile());
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray token = QByteArray::fromHex(file.readAll().trimmed());
+        QByteArray token = QByteArray::fromHex(file.readAll().trimmed());
         if (token.size() == 32) {
             return token;
         }

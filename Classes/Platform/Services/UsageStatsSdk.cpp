@@ -5,9 +5,9 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include "Platform/Core/MainQueue.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace platform {
 
@@ -97,12 +97,12 @@ QString UsageStatsSdk::deviceIdentifier() const {
     const QString path = AppConfig::instance().dataPath() + QStringLiteral("/usage-stats-device");
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QString id = QString::fromLatin1(file.readAll().trimmed());
+        QString id = QString::fromLatin1(file.readAll().trimmed());
         if (!id.isEmpty()) {
             return id;
         }
     }
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(id.toLatin1()) < 0 || !out.commit()) {
         qCWarning(lcPlatform) << "usage stats: could not keep the device identifier";

@@ -37,8 +37,8 @@ void PickerView::setShowsSelectionIndicator(bool shows) {
 
 void PickerView::reloadAllComponents() {
     const int n = dataSource_ ? std::max(0, dataSource_->numberOfComponents(*this)) : 0;
-    rows_.assign(n, 0);
-    offsets_.resize(n, 0);
+    rows_.fill(0, n);
+    offsets_.resize(n);
     for (int c = 0; c < n; ++c) {
         reloadComponent(c);
     }
@@ -99,7 +99,7 @@ QRectF PickerView::columnRect(int component) const {
     const int n = numberOfComponents();
     double fixed = 0;
     int flexible = 0;
-    std::vector<double> widths(n, 0);
+    QList<double> widths(n, 0);
     for (int c = 0; c < n; ++c) {
         widths[c] = delegate_ ? delegate_->widthForComponent(const_cast<PickerView&>(*this), c) : 0;
         if (widths[c] > 0) {

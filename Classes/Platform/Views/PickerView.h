@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -81,8 +82,8 @@ class PickerView : public View {
 
     PickerViewDataSource* dataSource_ = nullptr;
     PickerViewDelegate* delegate_ = nullptr;
-    std::vector<int> rows_;        // rows per component
-    std::vector<double> offsets_;  // turned position per component, in rows
+    QList<int> rows_;        // rows per component
+    QList<double> offsets_;  // turned position per component, in rows
     bool showsSelection_ = true;
     // Row views on screen, by (component, row).
     std::map<std::pair<int, int>, View::Ptr> rowViews_;

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Platform/Views/TextBlock.h"
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/TextBlock.h"
 
 namespace platform {
 
@@ -75,7 +75,7 @@ bool SegmentedControl::isEnabledForSegment(int index) const {
     return enabled_.value(index, false);
 }
 
-void SegmentedControl::setEnabled(bool enabled, int index) {
+void SegmentedControl::setEnabledForSegment(bool enabled, int index) {
     if (index >= 0 && index < numberOfSegments()) {
         enabled_[index] = enabled;
         setNeedsDisplay();

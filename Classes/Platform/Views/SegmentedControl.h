@@ -28,7 +28,7 @@ class SegmentedControl : public Control {
     void removeSegment(int index);
     void removeAllSegments();
     bool isEnabledForSegment(int index) const;
-    void setEnabled(bool enabled, int index);
+    void setEnabledForSegment(bool enabled, int index);
 
     int selectedSegmentIndex() const { return selected_; }
     void setSelectedSegmentIndex(int index);

@@ -386,6 +386,7 @@ void TableView::dropAllVisible() {
     footers_.clear();
 }
 
+// NOLINTNEXTLINE(readability-function-size): headers, rows and footers in one pass.
 void TableView::layoutVisible() {
     if (layingOut_) {
         return;

@@ -69,6 +69,7 @@ TextBlock::~TextBlock() = default;
 TextBlock::TextBlock(TextBlock&&) noexcept = default;
 TextBlock& TextBlock::operator=(TextBlock&&) noexcept = default;
 
+// NOLINTNEXTLINE(readability-function-size): breaking, eliding and laying out the lines.
 TextBlock::TextBlock(const QString& text, const Font& font, double width, int maxLines,
                      LineBreakMode mode, TextAlignment alignment)
     : width_(width), lineHeight_(font.lineHeight()), alignment_(alignment) {
