@@ -76,7 +76,7 @@ class ApiSessionClient : public QObject {
 
     static constexpr double kDefaultTimeoutSeconds = 30;
     // The largest body fetchBytes takes unless told otherwise.
-    static constexpr qint64 kDefaultFetchLimit = 8 * 1024 * 1024;
+    static constexpr qint64 kDefaultFetchLimit = qint64(8) * 1024 * 1024;
 
     static ApiSessionClient& sharedClient();
 

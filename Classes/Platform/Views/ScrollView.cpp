@@ -401,6 +401,7 @@ QPointF ScrollView::rubberBand(const QPointF& offset) const {
     return QPointF(band(offset.x(), low.x(), high.x()), band(offset.y(), low.y(), high.y()));
 }
 
+// NOLINTNEXTLINE(readability-function-size): a drag's phases in one place.
 void ScrollView::handlePan() {
     auto keep = shared_from_this();
     using State = GestureRecognizer::State;

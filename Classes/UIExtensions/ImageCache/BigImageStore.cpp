@@ -20,8 +20,7 @@ bool isPlainFileName(const QString& name) {
 }  // namespace
 
 QString BigImageStore::folderPath() {
-    const QString path =
-        QDir(AppConfig::instance().documentsPath()).filePath(QLatin1String(kFolderName));
+    QString path = QDir(AppConfig::instance().documentsPath()).filePath(QLatin1String(kFolderName));
     if (!QFileInfo::exists(path) && !QDir().mkdir(path)) {
         qCWarning(lcUi).noquote() << "could not create the picture store" << path;
     }

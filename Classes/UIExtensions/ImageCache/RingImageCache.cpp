@@ -13,7 +13,7 @@ namespace {
 
 // Decoded pictures by file path, so a picture is decoded once per process
 // while its file is in use.
-constexpr qint64 kMemoryBudgetBytes = 32 * 1024 * 1024;
+constexpr qint64 kMemoryBudgetBytes = qint64(32) * 1024 * 1024;
 
 QCache<QString, platform::Image>& memory() {
     static QCache<QString, platform::Image> cache(kMemoryBudgetBytes);
@@ -71,7 +71,7 @@ std::optional<QString> RingImageCache::fileNameForURL(const QString& url) {
     if (url.isEmpty() || url.contains(QLatin1Char('?')) || url.contains(QLatin1Char('#'))) {
         return std::nullopt;
     }
-    const int dot = url.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = url.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
         return std::nullopt;
     }
