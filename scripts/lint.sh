@@ -56,7 +56,8 @@ echo "lint: clang-tidy over Classes/ ($TIDY), $JOBS at a time"
 # run-clang-tidy prints every command and the compiler's statistics; only the
 # findings matter.
 if ! run-clang-tidy -quiet -j "$JOBS" -p "$BUILD_DIR" "$pattern" >"$BUILD_DIR/clang-tidy.log" 2>&1; then
-  grep -E '(error|warning): ' "$BUILD_DIR/clang-tidy.log" | sort -u || cat "$BUILD_DIR/clang-tidy.log"
+  sed 's/\x1b\[[0-9;]*m//g' "$BUILD_DIR/clang-tidy.log" | grep -E '(error|warning): ' | sort -u ||
+    cat "$BUILD_DIR/clang-tidy.log"
   echo "lint: clang-tidy found the above (full output in $BUILD_DIR/clang-tidy.log)"
   exit 1
 fi
