@@ -136,7 +136,7 @@ Loaded<View> StoryboardRegistry::loadViewNib(const QString& name) {
 }
 
 void StoryboardRegistry::registerScreenClass(const QString& className, ScreenFactory factory) {
-    screenClasses_.insert(className, std::move(factory));
+    screenClasses_.emplace(className, std::move(factory));
 }
 
 Loaded<ViewController> StoryboardRegistry::makeScreen(const QString& className) {
