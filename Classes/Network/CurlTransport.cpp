@@ -164,7 +164,7 @@ void CurlTransport::release(Transfer& transfer) {
 
 size_t CurlTransport::onData(char* data, size_t size, size_t count, void* target) {
     auto* transfer = static_cast<Transfer*>(target);
-    const auto bytes = static_cast<qint64>(size * count);
+    const auto bytes = static_cast<qint64>(size) * static_cast<qint64>(count);
     if (transfer->maxBytes >= 0) {
         curl_off_t announced = -1;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);

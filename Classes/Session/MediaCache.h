@@ -38,7 +38,7 @@ class MediaCache {
     };
     using Completion = std::function<void(std::optional<QString> path)>;
 
-    static constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaxBytes = qint64(8) * 1024 * 1024;
 
     // root: the folder above image/, bigImage/ and audio/; an empty root is
     // the app's documents folder as it is at each call.

@@ -21,6 +21,56 @@ VoiceError error(VoiceError::Kind kind, const QString& description) {
     return VoiceError{kind, description};
 }
 
+// The samples of the recording through the encoder into the file, then the
+// VBR header frame that LAME left empty at the start, filled in.
+std::optional<VoiceError> encodeSamples(QFile& caf, const CafInfo& info, lame_global_flags* lame,
+                                        QSaveFile& mp3) {
+    constexpr qint64 kFrameBytes = 4;
+    std::vector<qint16> samples(size_t(Mp3Encoder::kChunkFrames) * 2);
+    std::vector<unsigned char> output(Mp3Encoder::kOutputBytes);
+    qint64 remaining = info.dataBytes / kFrameBytes;
+    if (!caf.seek(info.dataOffset)) {
+        return error(VoiceError::Kind::BadRecording, QStringLiteral("cannot reach the samples"));
+    }
+    for (;;) {
+        const qint64 want = qMin<qint64>(Mp3Encoder::kChunkFrames, remaining);
+        const qint64 got =
+            want > 0 ? caf.read(reinterpret_cast<char*>(samples.data()), want * kFrameBytes) /
+                           kFrameBytes
+                     : 0;
+        int produced = 0;
+        if (got > 0) {
+            remaining -= got;
+            qFromLittleEndian<qint16>(samples.data(), got * 2, samples.data());
+            produced = lame_encode_buffer_interleaved(lame, samples.data(), int(got), output.data(),
+                                                      int(output.size()));
+        } else {
+            produced = lame_encode_flush(lame, output.data(), int(output.size()));
+        }
+        if (produced < 0) {
+            return error(VoiceError::Kind::EncoderFailed,
+                         QStringLiteral("the encoder failed (%1)").arg(produced));
+        }
+        if (mp3.write(reinterpret_cast<const char*>(output.data()), produced) != produced) {
+            return error(VoiceError::Kind::WriteFailed, mp3.errorString());
+        }
+        if (got <= 0) {
+            break;
+        }
+    }
+    const size_t tagBytes = lame_get_lametag_frame(lame, output.data(), output.size());
+    if (tagBytes > 0 && tagBytes <= output.size()) {
+        const qint64 end = mp3.pos();
+        if (!mp3.seek(0) ||
+            mp3.write(reinterpret_cast<const char*>(output.data()), qint64(tagBytes)) !=
+                qint64(tagBytes) ||
+            !mp3.seek(end)) {
+            return error(VoiceError::Kind::WriteFailed, mp3.errorString());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QString& mp3Path) {
@@ -54,52 +104,9 @@ std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QS
     if (!mp3.open(QIODevice::WriteOnly)) {
         return error(VoiceError::Kind::WriteFailed, mp3.errorString());
     }
-    constexpr qint64 kFrameBytes = 4;
-    std::vector<qint16> samples(size_t(kChunkFrames) * 2);
-    std::vector<unsigned char> output(kOutputBytes);
-    qint64 remaining = info->dataBytes / kFrameBytes;
-    if (!caf.seek(info->dataOffset)) {
-        return error(VoiceError::Kind::BadRecording, QStringLiteral("cannot reach the samples"));
-    }
-    for (;;) {
-        const qint64 want = qMin<qint64>(kChunkFrames, remaining);
-        const qint64 got =
-            want > 0 ? caf.read(reinterpret_cast<char*>(samples.data()), want * kFrameBytes) /
-                           kFrameBytes
-                     : 0;
-        int produced = 0;
-        if (got > 0) {
-            remaining -= got;
-            qFromLittleEndian<qint16>(samples.data(), got * 2, samples.data());
-            produced = lame_encode_buffer_interleaved(lame.get(), samples.data(), int(got),
-                                                      output.data(), int(output.size()));
-        } else {
-            produced = lame_encode_flush(lame.get(), output.data(), int(output.size()));
-        }
-        if (produced < 0) {
-            mp3.cancelWriting();
-            return error(VoiceError::Kind::EncoderFailed,
-                         QStringLiteral("the encoder failed (%1)").arg(produced));
-        }
-        if (mp3.write(reinterpret_cast<const char*>(output.data()), produced) != produced) {
-            mp3.cancelWriting();
-            return error(VoiceError::Kind::WriteFailed, mp3.errorString());
-        }
-        if (got <= 0) {
-            break;
-        }
-    }
-    // The VBR header frame that LAME left empty at the start, filled in.
-    const size_t tagBytes = lame_get_lametag_frame(lame.get(), output.data(), output.size());
-    if (tagBytes > 0 && tagBytes <= output.size()) {
-        const qint64 end = mp3.pos();
-        if (!mp3.seek(0) ||
-            mp3.write(reinterpret_cast<const char*>(output.data()), qint64(tagBytes)) !=
-                qint64(tagBytes) ||
-            !mp3.seek(end)) {
-            mp3.cancelWriting();
-            return error(VoiceError::Kind::WriteFailed, mp3.errorString());
-        }
+    if (auto failed = encodeSamples(caf, *info, lame.get(), mp3)) {
+        mp3.cancelWriting();
+        return failed;
     }
     if (!mp3.commit()) {
         return error(VoiceError::Kind::WriteFailed, mp3.errorString());

@@ -23,11 +23,11 @@ bool isFileInside(const QString& folder, const QString& path) {
 
 QString existing(const QString& folder, const QString& base, const QString& type) {
     const QString suffix = type.isEmpty() ? QString() : QLatin1Char('.') + type;
-    const QString plain = folder + QLatin1Char('/') + base + suffix;
+    QString plain = folder + QLatin1Char('/') + base + suffix;
     if (isFileInside(folder, plain)) {
         return plain;
     }
-    const QString doubled = folder + QLatin1Char('/') + base + QStringLiteral("@2x") + suffix;
+    QString doubled = folder + QLatin1Char('/') + base + QStringLiteral("@2x") + suffix;
     if (isFileInside(folder, doubled)) {
         return doubled;
     }

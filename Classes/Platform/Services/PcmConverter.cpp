@@ -15,7 +15,7 @@ PcmConverter::PcmConverter(const QAudioFormat& source, int targetRate, int targe
 
 float PcmConverter::sample(const char* frame, int channel) const {
     const int index = std::min(channel, source_.channelCount() - 1);
-    const char* at = frame + index * source_.bytesPerSample();
+    const char* at = frame + static_cast<std::ptrdiff_t>(index) * source_.bytesPerSample();
     switch (source_.sampleFormat()) {
         case QAudioFormat::UInt8:
             return (float(quint8(*at)) - 128.f) / 128.f;

@@ -177,6 +177,7 @@ QString RichLabel::html() const {
     std::vector<Piece> pieces;
     emojiCount_ = 0;
     const auto emoji = emojiRanges(emojiPattern_, text_);
+    pieces.reserve(emoji.size());
     for (const auto& [start, end] : emoji) {
         pieces.push_back({start, end - start, Piece::Emoji});
     }

@@ -22,7 +22,7 @@ const QString kSEAnimationScale = QStringLiteral("kSEAnimationScale");
 // The layer's constants are single-precision numbers.
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kSmallestScale = 0.01f;
-constexpr double kForever = std::numeric_limits<float>::infinity();
+constexpr double kForever = std::numeric_limits<double>::infinity();
 constexpr double kBounceInPlaceDuration = double(0.6f);
 constexpr double kPulseDuration = double(0.4f);
 constexpr double kWiggleTurnDuration = double(0.16f);
