@@ -70,8 +70,8 @@ void AppDelegate::initMainBoard(ViewController& tabFrame) {
 
     arrayNavController_ = frame->viewControllers();
     messageNavigationController_ = nullptr;
-    for (const auto& screen : arrayNavController_) {
-        if (auto* messages = dynamic_cast<MessagesNavController*>(screen.get())) {
+    for (const auto& tab : arrayNavController_) {
+        if (auto* messages = dynamic_cast<MessagesNavController*>(tab.get())) {
             messageNavigationController_ = messages;
             break;
         }

@@ -129,11 +129,13 @@ class TabNavController : public platform::NavigationController {
     QString selectedImage_;
 };
 
-#define VELAMOR_TAB_NAV(Name, image)                                                    \
-    class Name : public TabNavController {                                              \
-      public:                                                                           \
-        explicit Name(Ptr root = nullptr) : TabNavController(std::move(root), image) {} \
+// NOLINTBEGIN(bugprone-macro-parentheses): the first argument names a class.
+#define VELAMOR_TAB_NAV(Name, image)                                                      \
+    class Name : public TabNavController {                                                \
+      public:                                                                             \
+        explicit Name(Ptr root = nullptr) : TabNavController(std::move(root), (image)) {} \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 VELAMOR_TAB_NAV(FateNavController, "tab1s.png")
 VELAMOR_TAB_NAV(PhotoStackNavController, "tab1s.png")
 VELAMOR_TAB_NAV(SearchNavController, "tab2s.png")

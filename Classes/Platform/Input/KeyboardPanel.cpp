@@ -1,6 +1,7 @@
 #include "Platform/Input/KeyboardPanel.h"
 
 #include <QPainter>
+#include <cstdlib>
 
 #include "Platform/Views/Font.h"
 
@@ -103,7 +104,8 @@ void KeyboardPanel::layoutPad(KeyboardType type) {
                              QStringLiteral("0"), QStringLiteral("⌫")};
     for (int i = 0; i < titles.size(); ++i) {
         const QRectF r(frame_.x() + kGap + (i % 3) * (width + kGap),
-                       frame_.y() + kGap + (i / 3) * (height + kGap), width, height);
+                       frame_.y() + kGap + double(std::div(i, 3).quot) * (height + kGap), width,
+                       height);
         const Key::Kind kind = i == 11               ? Key::Kind::Delete
                                : titles[i].isEmpty() ? Key::Kind::Other
                                                      : Key::Kind::Character;

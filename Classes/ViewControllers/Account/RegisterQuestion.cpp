@@ -1,5 +1,6 @@
 #include "ViewControllers/Account/RegisterQuestion.h"
 
+#include <cstdlib>
 #include "App/AppManager.h"
 #include "Network/Constants.h"
 #include "Platform/Screens/BarButtonItem.h"
@@ -94,7 +95,7 @@ void RegisterQuestion::loadView() {
     for (int number = 2; number <= kPanels; ++number) {
         auto panel = View::make(root->bounds());
         panel->setBackgroundColor(QColor(0xF4, 0xF4, 0xF4));
-        panels_[number - 1] = panel;
+        panels_[size_t(number - 1)] = panel;
         buildPanel(*panel, number);
         root->addSubview(panel);
     }
@@ -108,25 +109,25 @@ void RegisterQuestion::buildPanel(View& panel, int number) {
     avatar->setCornerRadius(22);
     avatar->setClipsToBounds(true);
     panel.addSubview(avatar);
-    imageAvatar_[number - 1] = avatar;
+    imageAvatar_[size_t(number - 1)] = avatar;
 
     auto bubble = View::make<platform::ImageView>(QRectF(60, 16, width - 70, 44));
     panel.addSubview(bubble);
-    imageQ_[number - 1] = bubble;
+    imageQ_[size_t(number - 1)] = bubble;
     auto label = View::make<Label>(QRectF(76, 16, width - 96, 44));
     label->setText(QString::fromUtf8(kManQuestions[number - 1]));
     label->setFont(platform::Font::systemFont(15));
     label->setTextColor(QColor(0x33, 0x33, 0x33));
     panel.addSubview(label);
-    labels_[number - 1] = label;
+    labels_[size_t(number - 1)] = label;
 
     const PanelTags& tags = kPanelTags[number - 1];
     const double buttonWidth = (width - 50) / 3;
     for (int tag = tags.first; tag <= tags.last; ++tag) {
         const int index = tag - tags.first;
         auto button = View::make<Button>();
-        button->setFrame(
-            QRectF(15 + (index % 3) * (buttonWidth + 10), 76 + (index / 3) * 46, buttonWidth, 36));
+        button->setFrame(QRectF(15 + (index % 3) * (buttonWidth + 10),
+                                76 + double(std::div(index, 3).quot) * 46, buttonWidth, 36));
         button->setTag(tag);
         button->setTitle(manTitle(number, tag));
         button->setTitleColor(QColor(0x55, 0x55, 0x55));
@@ -156,12 +157,13 @@ void RegisterQuestion::viewDidLoad() {
                                        .resizable(platform::EdgeInsets{14, 21, 14, 21});
     for (int i = 0; i < kPanels; ++i) {
         if (woman) {
-            imageAvatar_[i]->setImage(platform::Image::named(QStringLiteral("_avatar_default1")));
-            labels_[i]->setText(QString::fromUtf8(kWomanQuestions[i]));
+            imageAvatar_[size_t(i)]->setImage(
+                platform::Image::named(QStringLiteral("_avatar_default1")));
+            labels_[size_t(i)]->setText(QString::fromUtf8(kWomanQuestions[i]));
         }
-        imageQ_[i]->setImage(bubble);
+        imageQ_[size_t(i)]->setImage(bubble);
         if (i > 0) {
-            panels_[i]->setHidden(true);
+            panels_[size_t(i)]->setHidden(true);
         }
     }
     const QColor border(255, 114 * 255 / 225, 162 * 255 / 225, 128);
@@ -228,7 +230,9 @@ void RegisterQuestion::onTapNext(int tag) {
 }
 
 void RegisterQuestion::showPanelsAfter(int tap, bool woman) {
-    const auto show = [this](int number, bool shown) { panels_[number - 1]->setHidden(!shown); };
+    const auto show = [this](int number, bool shown) {
+        panels_[size_t(number - 1)]->setHidden(!shown);
+    };
     switch (tap) {
         case 1:
             show(2, true);
@@ -269,7 +273,7 @@ void RegisterQuestion::skip() {
 }
 
 View* RegisterQuestion::panel(int number) const {
-    return number >= 1 && number <= kPanels ? panels_[number - 1].get() : nullptr;
+    return number >= 1 && number <= kPanels ? panels_[size_t(number - 1)].get() : nullptr;
 }
 
 Button* RegisterQuestion::buttonWithTag(int tag) const {
@@ -278,7 +282,7 @@ Button* RegisterQuestion::buttonWithTag(int tag) const {
         if (tag < tags.first || tag > tags.last) {
             continue;
         }
-        for (const auto& sub : panels_[number - 1]->subviews()) {
+        for (const auto& sub : panels_[size_t(number - 1)]->subviews()) {
             if (sub->tag() == tag) {
                 return dynamic_cast<Button*>(sub.get());
             }
@@ -288,5 +292,5 @@ Button* RegisterQuestion::buttonWithTag(int tag) const {
 }
 
 Label* RegisterQuestion::panelLabel(int number) const {
-    return number >= 1 && number <= kPanels ? labels_[number - 1].get() : nullptr;
+    return number >= 1 && number <= kPanels ? labels_[size_t(number - 1)].get() : nullptr;
 }
