@@ -112,7 +112,11 @@ int main(int argc, char** argv) {
                 out << "could not write " << path << Qt::endl;
                 ++failures;
             }
+            // The screen goes with its inputs; the keyboard they raised goes
+            // down on the next turn of this driver's clock, not over the
+            // next shot.
             driver.setRoot(nullptr);
+            driver.advance(0.05);
         }
     }
     service.stop();
