@@ -19,13 +19,13 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 # a bounded time; a crash, or an input slower than its time limit, fails the
 # script. The answer decoder; the rich label's layout (with a time limit per
 # input, so that slowness is found as well as crashes); the web view's script
-# removal and link resolution. (Qt and fontconfig keep their caches until the
+# removal and link resolution; the reading of a remote notification's payload. (Qt and fontconfig keep their caches until the
 # process ends, so the targets that lay out text do not count leaks.)
 FUZZ_DIR=${VELAMOR_FUZZ_BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${VELAMOR_FUZZ_SECONDS:-20}
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELAMOR_FUZZ=ON -DVELAMOR_BENCHMARKS=OFF
-cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_webview
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_webview fuzz_push
 fuzz() {
   local name=$1
   shift
@@ -38,6 +38,7 @@ fuzz() {
 fuzz decode -dict=tests/fuzz/json.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096
+fuzz push -dict=tests/fuzz/json.dict -max_len=1024
 
 # The credential store talks to the Secret Service: run the tests inside a
 # private session bus with an unlocked keyring of their own.

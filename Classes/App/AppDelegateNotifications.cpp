@@ -3,12 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
 #include "App/PushManager.h"
+#include "App/PushPayload.h"
 #include "App/PushSdkManager.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
@@ -27,30 +27,6 @@ namespace {
 platform::NotificationTypes allTypes() {
     return platform::NotificationTypes(NotificationType::Badge) | NotificationType::Sound |
            NotificationType::Alert;
-}
-
-bool isUid(const QString& uid) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
-    return digits.match(uid).hasMatch();
-}
-
-bool isWebAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-// The address a love-show notification opens, or none when it is not a web
-// address. Type 8 may give a path of the API's own site.
-std::optional<QString> pageAddress(int type, const QString& url) {
-    if (type == 8 && url.startsWith(QLatin1Char('/')) && !url.startsWith(QLatin1String("//"))) {
-        return AppConfig::instance().apiBaseUrl() + url;
-    }
-    if (isWebAddress(url)) {
-        return url;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -124,56 +100,43 @@ void AppDelegate::didReceiveRemoteNotification(
 }
 
 void AppDelegate::routeRemoteNotification(const QVariantMap& payload) {
-    const int type = payload.value(QStringLiteral("type")).toInt();
-    const QString uid = payload.value(QStringLiteral("uid")).toString();
-    const QString avatar = payload.value(QStringLiteral("avatar")).toString();
-    const QString nickname = payload.value(QStringLiteral("nickname")).toString();
+    const PushPayload push = PushPayload::read(payload, AppConfig::instance().apiBaseUrl());
     MainTabBarController* frame = mainTabBarController_.get();
     AppManager& router = AppManager::share();
-    if ((type == 3 || type == 4 || type == 5) && !isUid(uid)) {
-        qCWarning(lcApp) << "app: remote notification of type" << type << "without a uid dropped";
-        return;
-    }
-    switch (type) {
-        case 5: {
+    switch (push.kind) {
+        case PushPayload::Kind::Conversation: {
             if (frame) {
                 frame->setSelectedIndex(2);
             }
             ModeMessageUser partner;
-            partner.uid = uid;
-            partner.avatar = avatar;
-            partner.nickname = nickname;
+            partner.uid = push.uid;
+            partner.avatar = push.avatar;
+            partner.nickname = push.nickname;
             router.transferMessageUser(getCurrentNavigationController(2), partner);
             break;
         }
-        case 3:
-        case 4: {
+        case PushPayload::Kind::Profile: {
             if (frame) {
                 frame->setSelectedIndex(1);
             }
             ModeSearchItem item;
-            item.uid = uid;
-            item.small_avatar = avatar;
-            item.nickname = nickname;
+            item.uid = push.uid;
+            item.small_avatar = push.avatar;
+            item.nickname = push.nickname;
             UsersManager::share().setSearchItem(item);
             router.transferUserDetails(getCurrentNavigationController(1));
             break;
         }
-        case 7:
-        case 8: {
-            const std::optional<QString> address =
-                pageAddress(type, payload.value(QStringLiteral("url")).toString());
-            if (!address) {
-                qCWarning(lcApp) << "app: remote notification of type" << type
-                                 << "with no web address dropped";
-                return;
-            }
+        case PushPayload::Kind::WebPage:
             if (frame) {
-                router.transferWWW(frame->selectedViewController(), *address);
+                router.transferWWW(frame->selectedViewController(), push.address);
             }
             break;
-        }
-        default:
+        case PushPayload::Kind::None:
+            if (!push.problem.isEmpty()) {
+                qCWarning(lcApp) << "app: remote notification of type" << push.type << push.problem
+                                 << "dropped";
+            }
             break;
     }
 }
