@@ -465,25 +465,33 @@ void SLStoreUtil::close() {
 
 // --- writing ---
 
+std::optional<QSqlQuery> SLStoreUtil::insertLogin(const char* table, const ModeUser& user) {
+    return run(
+        QStringLiteral("insert into %1 (sex, uid, sid, login_name, password, nickname) "
+                       "values (?, ?, ?, ?, ?, ?)")
+            .arg(QLatin1String(table)),
+        QVariantList{user.sex, textOrAbsent(user.uid), QVariant(), textOrAbsent(user.login_name),
+                     QVariant(), textOrAbsent(user.nickname)});
+}
+
 void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptCompletion kept) {
+    if (!insertLogin(table, user)) {
+        if (kept) {
+            kept(false);
+        }
+        return;
+    }
+    keepSecrets(table, user, std::move(kept));
+}
+
+void SLStoreUtil::keepSecrets(const char* table, const ModeUser& user, KeptCompletion kept) {
     const QString tableName = QLatin1String(table);
-    auto inserted =
-        run(QStringLiteral("insert into %1 (sex, uid, sid, login_name, password, nickname) "
-                           "values (?, ?, ?, ?, ?, ?)")
-                .arg(tableName),
-            QVariantList{user.sex, textOrAbsent(user.uid), QVariant(),
-                         textOrAbsent(user.login_name), QVariant(), textOrAbsent(user.nickname)});
     const QString uid = textOrAbsent(user.uid);
     const auto done = [kept = std::move(kept)](bool ok) {
         if (kept) {
             kept(ok);
         }
     };
-    if (!inserted) {
-        done(false);
-        return;
-    }
-    inserted.reset();
     if (uid.trimmed().isEmpty() || uid == kAbsent) {
         qCInfo(lcStore) << "login without a uid: its password and session id are not kept";
         done(false);
@@ -518,6 +526,38 @@ void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptComplet
                              repoint(tableName, uid, secretId);
                              done(true);
                          });
+}
+
+bool SLStoreUtil::replaceLogin(const ModeUser& user, KeptCompletion kept) {
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !db.transaction()) {
+        qCWarning(lcStore) << "the changed login is not saved: no transaction";
+        if (kept) {
+            kept(false);
+        }
+        return false;
+    }
+    bool written = insertLogin("t_Logined", user).has_value();
+    std::optional<QSqlQuery> account = written ? insertLogin("t_Users", user) : std::nullopt;
+    written = account.has_value();
+    if (written) {
+        const QVariant newRow = account->lastInsertId();
+        account.reset();
+        written = run(QStringLiteral("delete from t_Users where uid = ? and rowid <> ?"),
+                      QVariantList{textOrAbsent(user.uid), newRow})
+                      .has_value();
+    }
+    if (!written || !db.commit()) {
+        db.rollback();
+        qCWarning(lcStore) << "the changed login is not saved: the saved account stays as it was";
+        if (kept) {
+            kept(false);
+        }
+        return false;
+    }
+    keepSecrets("t_Logined", user, std::move(kept));
+    keepSecrets("t_Users", user, {});
+    return true;
 }
 
 void SLStoreUtil::createUser(const ModeUser& user, KeptCompletion kept) {

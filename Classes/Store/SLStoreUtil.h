@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "Models/Account/ModeDeviceActive.h"
@@ -77,6 +78,11 @@ class SLStoreUtil {
     static void createMessagesStatus(const UserMessagesStatus& status);
     static void createMessages(const QString& name);
     static void deleteCurrentUser(const ModeUser& user);
+    // After a password change: adds `user` as the newest saved login and as
+    // the uid's only saved account, in one transaction, so that a failure
+    // leaves the saved rows as they were (false, logged). The secrets are
+    // then kept as by createLoginedUser; `kept` tells about the saved login.
+    static bool replaceLogin(const ModeUser& user, KeptCompletion kept = {});
 
     // Reading. These forms never wait: passwords and session ids are filled in
     // where this process already holds them.
@@ -134,4 +140,6 @@ class SLStoreUtil {
         }
     }
     static void saveLogin(const char* table, const ModeUser& user, KeptCompletion kept);
+    static std::optional<QSqlQuery> insertLogin(const char* table, const ModeUser& user);
+    static void keepSecrets(const char* table, const ModeUser& user, KeptCompletion kept);
 };

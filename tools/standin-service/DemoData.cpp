@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -35,6 +36,48 @@ QByteArray avatarPng(int n) {
     return bytes;
 }
 
+// The reply a route's value names: a file of the folder (HTML files are
+// answered as pages) or an inline JSON object.
+Reply replyFor(const QString& folder, const QJsonValue& value) {
+    const QString bodyFile = value.isString() ? value.toString() : QString();
+    if (bodyFile.isEmpty()) {
+        return Reply::json(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    QByteArray body;
+    QFile file(folder + QLatin1Char('/') + bodyFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        body = file.readAll();
+    }
+    return bodyFile.endsWith(QLatin1String(".html"))
+               ? Reply::text(body, QStringLiteral("text/html; charset=utf-8"))
+               : Reply::json(body);
+}
+
+// A route whose value is a list of cases answers with the first case whose
+// "when" parameters all have the given values ({"when": {...}, "answer":
+// ...}); a case without "when" matches every request.
+void answerCases(StandinService& service, const QString& method, const QString& path,
+                 const QString& folder, const QJsonArray& cases) {
+    QList<QPair<QJsonObject, Reply>> table;
+    for (const QJsonValue& item : cases) {
+        const QJsonObject entry = item.toObject();
+        table.append({entry.value(QStringLiteral("when")).toObject(),
+                      replyFor(folder, entry.value(QStringLiteral("answer")))});
+    }
+    service.answerWith(method, path, [table](const RecordedRequest& request) {
+        for (const auto& [when, reply] : table) {
+            bool all = true;
+            for (auto it = when.begin(); it != when.end() && all; ++it) {
+                all = request.param(it.key()) == it.value().toString();
+            }
+            if (all) {
+                return reply;
+            }
+        }
+        return Reply::json(QByteArrayLiteral("{\"error\":0}"));
+    });
+}
+
 int installRoutes(StandinService& service, const QString& folder, const QString& fileName) {
     QFile routesFile(folder + QLatin1Char('/') + fileName);
     if (!routesFile.open(QIODevice::ReadOnly)) {
@@ -49,19 +92,13 @@ int installRoutes(StandinService& service, const QString& folder, const QString&
     for (auto it = routes.begin(); it != routes.end(); ++it) {
         const QString route = it.key();
         const qsizetype space = route.indexOf(QLatin1Char(' '));
-        QByteArray body;
-        const QString bodyFile = it.value().isString() ? it.value().toString() : QString();
-        if (!bodyFile.isEmpty()) {
-            QFile file(folder + QLatin1Char('/') + bodyFile);
-            if (file.open(QIODevice::ReadOnly))
-                body = file.readAll();
+        const QString method = route.left(space);
+        const QString path = route.mid(space + 1);
+        if (it.value().isArray()) {
+            answerCases(service, method, path, folder, it.value().toArray());
         } else {
-            body = QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
+            service.answer(method, path, replyFor(folder, it.value()));
         }
-        const Reply reply = bodyFile.endsWith(QLatin1String(".html"))
-                                ? Reply::text(body, QStringLiteral("text/html; charset=utf-8"))
-                                : Reply::json(body);
-        service.answer(route.left(space), route.mid(space + 1), reply);
     }
     return int(routes.size());
 }

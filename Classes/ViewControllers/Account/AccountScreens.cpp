@@ -1,12 +1,16 @@
 #include "ViewControllers/Account/AccountScreens.h"
 
 #include "Platform/Screens/StoryboardRegistry.h"
+#include "ViewControllers/Account/ChangePassword.h"
 #include "ViewControllers/Account/Flash.h"
+#include "ViewControllers/Account/ForgetPassword.h"
 #include "ViewControllers/Account/LoginContainers.h"
+#include "ViewControllers/Account/MobileAuth.h"
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
 #include "ViewControllers/Account/Splash.h"
+#include "ViewControllers/Account/UserLogin.h"
 #include "ViewControllers/Account/VerifyMobile.h"
 
 namespace AccountScreens {
@@ -18,6 +22,10 @@ void registerScreens() {
     VerifyMobile::registerNib();
     ProtocolForUser::registerClass();
     Splash::registerNib();
+    UserLogin::registerScenes();
+    ForgetPassword::registerNib();
+    ChangePassword::registerNib();
+    MobileAuth::registerNib();
     ButtonTableViewCell::registerNib();
     auto& registry = platform::StoryboardRegistry::shared();
     registry.registerScreenClass(QStringLiteral("LoginTabBarController"),
