@@ -9,6 +9,7 @@
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -32,6 +33,7 @@ void registerAll() {
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();
     AccountScreens::registerScreens();
+    GiftScreens::registerScreens();
 }
 
 }  // namespace AppScreens

@@ -36,6 +36,30 @@ QByteArray avatarPng(int n) {
     return bytes;
 }
 
+// A gift box in one of six colours: the demo's gift pictures.
+QByteArray giftPng(int n) {
+    static const QColor colours[] = {QColor("#df214f"), QColor("#f8b551"), QColor("#6ec3c9"),
+                                     QColor("#8c97cb"), QColor("#89c997"), QColor("#f29c9f")};
+    QImage image(160, 160, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours[qAbs(n) % 6]);
+    painter.drawRoundedRect(QRectF(24, 60, 112, 84), 10, 10);  // box
+    painter.drawRoundedRect(QRectF(16, 40, 128, 28), 8, 8);    // lid
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(QRectF(72, 40, 16, 104));  // ribbon
+    painter.drawEllipse(QRectF(46, 14, 34, 28));
+    painter.drawEllipse(QRectF(80, 14, 34, 28));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The reply a route's value names: a file of the folder (HTML files are
 // answered as pages) or an inline JSON object.
 Reply replyFor(const QString& folder, const QJsonValue& value) {
@@ -125,6 +149,12 @@ int installDemoData(StandinService& service, const QString& folder) {
             const int n =
                 request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
             return Reply::text(avatarPng(n), QStringLiteral("image/png"));
+        });
+    service.answerWith(
+        QStringLiteral("GET"), QStringLiteral("/gifts/*"), [](const RecordedRequest& request) {
+            const int n =
+                request.path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0).toInt();
+            return Reply::text(giftPng(n), QStringLiteral("image/png"));
         });
     service.setFallback(Reply::json(QByteArrayLiteral("{\"error\":0}")));
     return count;

@@ -14,9 +14,9 @@ class StandinService;
 // [{"when": {"param": "value", ...}, "answer": <file or object>}, ...] of
 // which the first whose parameters all match answers (a case without "when"
 // matches every request); GET /avatars/<n>.png answers a
-// generated avatar picture; anything else answers {"error":0}.
-// Returns the number of routes read; a file that is not a JSON object is
-// skipped and reported on standard error.
+// generated avatar picture and GET /gifts/<n>.png a generated gift picture; anything else answers
+// {"error":0}. Returns the number of routes read; a file that is not a JSON object is skipped and
+// reported on standard error.
 int installDemoData(StandinService& service, const QString& folder);
 int installDemoData(StandinService& service);  // the demo folder of this checkout
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Models/Gifts/ModeGift.h"
 #include "Models/ModeBase.h"
 
-// The description of one gift.
-struct ModeGiftDesc : ModeBase {
-    static auto fields() { return ModeBase::fields(); }
+// The details of one gift, looked up by its id.
+struct ModeGiftDesc : ModeBase, ModeGift {
+    static auto fields() { return std::tuple_cat(ModeBase::fields(), ModeGift::fields()); }
 };

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QString>
+
 #include "Models/ModeBase.h"
 
 // The answer of a received gift unpacked.
 struct ModeUnpackGift : ModeBase {
-    static auto fields() { return ModeBase::fields(); }
+    bool unpack = false;
+    QString image_url;
+
+    static auto fields() {
+        return std::tuple_cat(
+            ModeBase::fields(),
+            std::make_tuple(record::field("unpack", &ModeUnpackGift::unpack),
+                            record::field("image_url", &ModeUnpackGift::image_url)));
+    }
 };

@@ -16,15 +16,27 @@ void AttributedLabel::setText(const QString& text) {
     setNeedsDisplay();
 }
 
-void AttributedLabel::setColor(const QColor& color, int start, int length) {
+bool AttributedLabel::isRange(int start, int length) const {
     if (!attString_) {
-        return;
+        return false;
     }
     const qsizetype size = attString_->string.size();
-    if (start < 0 || length < 0 || start >= size || qsizetype(start) + length > size) {
+    return start >= 0 && length >= 0 && start < size && qsizetype(start) + length <= size;
+}
+
+void AttributedLabel::setColor(const QColor& color, int start, int length) {
+    if (!isRange(start, length)) {
         return;
     }
-    attString_->runs.append({start, length, color});
+    attString_->runs.append({start, length, color, std::nullopt});
+    setNeedsDisplay();
+}
+
+void AttributedLabel::setRunFont(const platform::Font& runFont, int start, int length) {
+    if (!isRange(start, length)) {
+        return;
+    }
+    attString_->runs.append({start, length, QColor(), runFont});
     setNeedsDisplay();
 }
 
@@ -32,7 +44,7 @@ QColor AttributedLabel::colorAt(int index) const {
     QColor color = textColor();
     if (attString_) {
         for (const auto& run : attString_->runs) {
-            if (index >= run.start && index < run.start + run.length) {
+            if (run.color.isValid() && index >= run.start && index < run.start + run.length) {
                 color = run.color;
             }
         }
@@ -50,7 +62,12 @@ void AttributedLabel::draw(QPainter& painter, const QRectF&) {
         QTextLayout::FormatRange range;
         range.start = run.start;
         range.length = run.length;
-        range.format.setForeground(run.color);
+        if (run.color.isValid()) {
+            range.format.setForeground(run.color);
+        }
+        if (run.font) {
+            range.format.setFont(run.font->qfont());
+        }
         formats.append(range);
     }
     layout.setFormats(formats);

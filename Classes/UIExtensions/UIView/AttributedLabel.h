@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
 
 // A label that colours ranges of its text. It does not draw its text the
@@ -18,7 +19,8 @@ class AttributedLabel : public platform::Label {
         struct Run {
             int start = 0;
             int length = 0;
-            QColor color;
+            QColor color;                        // invalid: the label's colour
+            std::optional<platform::Font> font;  // none: the label's font
         };
         QString string;
         QList<Run> runs;  // later runs win where they overlap
@@ -34,6 +36,8 @@ class AttributedLabel : public platform::Label {
     // start is negative or past the last character, or the range runs past
     // the end.
     void setColor(const QColor& color, int start, int length);
+    // Draws [start, start + length) in `font`, under the same rules.
+    void setRunFont(const platform::Font& font, int start, int length);
 
     const std::optional<AttributedString>& attString() const { return attString_; }
     // The colour drawn at `index` (the label's text colour where no run is).
@@ -42,5 +46,7 @@ class AttributedLabel : public platform::Label {
     void draw(QPainter& painter, const QRectF& rect) override;
 
   private:
+    bool isRange(int start, int length) const;
+
     std::optional<AttributedString> attString_;
 };

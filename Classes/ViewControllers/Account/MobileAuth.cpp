@@ -1,8 +1,7 @@
 #include "ViewControllers/Account/MobileAuth.h"
 
-#include "App/AppDelegate.h"
-#include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
+#include "Models/ModeBase.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Input/TapGestureRecognizer.h"
@@ -61,14 +60,7 @@ platform::Image MobileAuth::imageWithColor(const QColor& color) {
 }
 
 void MobileAuth::viewWillAppear(bool) {
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->topWebViewVisible(false);
-        app->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
-    AppManager::share().setIsShowBottomView(false);
+    FrameNotices::keepAway();
 }
 
 void MobileAuth::viewDidLoad() {

@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the gift screens, the give popup and their cells by name.
+namespace GiftScreens {
+
+void registerScreens();
+
+}  // namespace GiftScreens

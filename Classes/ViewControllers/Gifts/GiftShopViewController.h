@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+#include "Models/Gifts/ModeGift.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/CollectionView.h"
+#include "Platform/Views/CollectionViewDataSource.h"
+
+class CustomNoRecordView;
+class ProgressOverlay;
+
+namespace platform {
+class Label;
+}  // namespace platform
+
+// The gift shop: the member's red-bean balance over a grid of the server's
+// gifts, three to a row, paged 20 at a time (pull for page 1, scroll to the
+// end for the next). A tap on a gift opens the give popup; a confirmed give
+// posts the tapped gift, in the chosen count, to the receiver the opener
+// stored in the session (UsersManager::getAcceptUid).
+//
+// Page 1 is loaded each time the shop comes on screen. The next-page counter
+// moves only when its page arrived, so a failed page is asked for again. A
+// give in flight is not sent a second time. Main thread only; answers
+// arriving after the screen is gone are dropped.
+class GiftShopViewController : public platform::ViewController,
+                               public platform::CollectionViewDataSource,
+                               public platform::CollectionViewDelegate {
+  public:
+    static constexpr const char* kNibName = "GiftShopViewController";
+    static constexpr int kPerPage = 20;
+
+    GiftShopViewController();
+    static void registerNib();
+    // Width and height of a grid cell on a screen of that width.
+    static QSizeF cellSize(double screenWidth);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void getShopGiftList(bool showOverlay);
+    void insertRowAtBottom();
+    void sendGift(int quantity, int giftId);
+
+    const QList<ModeGift>& dataArray() const { return dataArray_; }
+    int currentPage() const { return current_page_; }
+    int totalPages() const { return total_pages_; }
+    platform::Label* giftBeanLabel() const { return giftBeanLabel_.get(); }
+    platform::CollectionView* collectionView() const { return collectionView_.get(); }
+    CustomNoRecordView* customNoRecordView() const { return customNoRecordView_.get(); }
+
+    int numberOfItems(platform::CollectionView&, int section) override;
+    std::shared_ptr<platform::CollectionViewCell> cellForItem(
+        platform::CollectionView&, const platform::IndexPath& indexPath) override;
+    QSizeF sizeForItem(platform::CollectionView&, const platform::IndexPath&) override;
+    void didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) override;
+
+  private:
+    void setupInfinite();
+    void setupCollectionView();
+    void stopPullToRefreshAnimation();
+    void showPlaceholder(bool show);
+    void openGivePopup(const ModeGift& gift);
+
+    QList<ModeGift> dataArray_;
+    int current_page_ = -2;
+    int total_pages_ = -1;
+    bool giving_ = false;
+    std::shared_ptr<platform::Label> giftBeanLabel_;
+    std::shared_ptr<platform::CollectionView> collectionView_;
+    std::shared_ptr<CustomNoRecordView> customNoRecordView_;
+    std::shared_ptr<ProgressOverlay> hud_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+
+class CustomNoRecordView;
+class MenuCustomView;
+class ProgressOverlay;
+struct ModeMyGiftList;
+struct ModeSendGiftList;
+
+namespace platform {
+class Label;
+}  // namespace platform
+
+// "我的礼物": the gifts the member received (tab 0) and gave (tab 1), paged 20
+// at a time, with the tab's total count. A row's button stores the other
+// member as the receiver and opens the gift shop.
+//
+// A page that arrives for a tab no longer shown is dropped (page 1 of the
+// tab shown is asked for instead), so one tab's rows never show under the
+// other. Page 1 of the tab shown is loaded each time the screen comes on
+// screen; the next-page counter moves only when its page arrived. Main
+// thread only; answers arriving after the screen is gone are dropped.
+class MyGiftListViewController : public platform::ViewController,
+                                 public platform::TableViewDataSource,
+                                 public platform::TableViewDelegate {
+  public:
+    static constexpr const char* kNibName = "MyGiftListViewController";
+    static constexpr double kListTop = 104;
+
+    // One row, whichever tab it belongs to.
+    struct GiftRow {
+        QString uid;  // the other member
+        QString avatar;
+        QString nickname;
+        qint64 created_at = 0;
+        QString image_url;
+        QString name;
+        int quantity = 0;
+        int amount = 0;
+    };
+
+    MyGiftListViewController();
+    static void registerNib();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void chooseMenuBtnAction(int index);
+    void getGiftStatus(bool showOverlay, int tab);
+    void insertRowAtTop();
+    void insertRowAtBottom();
+    void changeTitleView(int total);
+    void sendGift(int row, int type);
+
+    int currentIndex() const { return int(currentIndex_); }
+    const QList<GiftRow>& dataArray() const { return dataArray_; }
+    MenuCustomView* menuCustomView() const { return menuCustomView_.get(); }
+    platform::TableView* tableView() const { return tableView_.get(); }
+    platform::Label* giftNumLabel() const { return giftNumLabel_.get(); }
+    CustomNoRecordView* customNoRecordView() const { return customNoRecordView_.get(); }
+
+    int numberOfRows(platform::TableView&, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView&,
+                                                        const platform::IndexPath&) override;
+    double heightForRow(platform::TableView&, const platform::IndexPath&) override;
+
+  private:
+    struct Page {
+        bool arrived = false;
+        int totalPages = 0;
+        int totalQuantity = 0;
+        QList<GiftRow> rows;
+    };
+    void requestPage(int tab, int page, std::function<void(Page)> done);
+    static Page pageOf(const ModeMyGiftList& list);
+    static Page pageOf(const ModeSendGiftList& list);
+    void pageOneArrived(int tab, bool showOverlay, const Page& page);
+    void stopPullToRefreshAnimation();
+    void showPlaceholder(bool show);
+    void showOverlay();
+    void hideOverlay();
+
+    qint64 currentIndex_ = 0;
+    qint64 lastIndex_ = 0;
+    QList<GiftRow> dataArray_;
+    int current_page_ = -2;
+    int total_pages_ = -1;
+    std::shared_ptr<MenuCustomView> menuCustomView_;
+    std::shared_ptr<platform::TableView> tableView_;
+    std::shared_ptr<platform::Label> giftNumLabel_;
+    std::shared_ptr<platform::Label> receiveGiftLabel_;
+    std::shared_ptr<platform::Label> sendGiftLabel_;
+    std::shared_ptr<CustomNoRecordView> customNoRecordView_;
+    std::shared_ptr<ProgressOverlay> hud_;
+};

@@ -1,0 +1,176 @@
+// The give popup: count and prices, the lookup of a message's gift, and
+// what it reports.
+#include <QBuffer>
+#include <QImage>
+
+#include "GiftFixture.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
+#include "UIExtensions/UIView/GifView.h"
+#include "ViewControllers/Gifts/Custom2ViewController.h"
+
+namespace {
+
+struct Report {
+    bool send = false;
+    int count = -1;
+    qint64 giftId = -1;
+};
+
+class GivePopupTest : public GiftTest {
+  protected:
+    std::shared_ptr<Custom2ViewController> popupFromShop(int amount, int vipAmount) {
+        auto popup = std::make_shared<Custom2ViewController>();
+        ModeGift gift;
+        gift.id = 7;
+        gift.name = QStringLiteral("玫瑰");
+        gift.amount = amount;
+        gift.vip_amount = vipAmount;
+        popup->setGiftShowStatus(Custom2ViewController::kFromShop);
+        popup->setGift(gift);
+        popup->setSendGiftActionBlock([this](bool send, int count, qint64 giftId) {
+            reports.append({send, count, giftId});
+        });
+        show(popup);
+        return popup;
+    }
+    std::shared_ptr<Custom2ViewController> popupFromMessage(const QByteArray& detail, int status,
+                                                            int userSelf) {
+        service().answer(QStringLiteral("GET"), QStringLiteral("/api/gifts/42"),
+                         standin::Reply::json(detail, status));
+        auto popup = std::make_shared<Custom2ViewController>();
+        popup->setGiftShowStatus(Custom2ViewController::kFromMessage);
+        popup->setGiftId(QStringLiteral("42"));
+        popup->setUserSelf(userSelf);
+        popup->setSendGiftActionBlock([this](bool send, int count, qint64 giftId) {
+            reports.append({send, count, giftId});
+        });
+        popup->setPushGiftActionBlock([this] { ++shopOpened; });
+        show(popup);
+        settle([&] { return requestsTo(QStringLiteral("/api/gifts/42")) == 1; });
+        driver->advance(0.5);
+        return popup;
+    }
+
+    QList<Report> reports;
+    int shopOpened = 0;
+};
+
+TEST_F(GivePopupTest, ThePricesFollowTheCount) {
+    struct Case {
+        const char* name;
+        int amount;
+        int vip;
+        int plus;
+        bool free;
+        QString price;
+        QString actual;
+    };
+    const Case cases[] = {
+        {"plus to 4", 5, 3, 3, false, "20颗红豆 /", "12颗红豆"},
+        {"no reduced price", 5, 0, 2, false, "15颗红豆 /", "免费"},
+        {"no price at all", 0, 0, 1, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = popupFromShop(c.amount, c.vip);
+        for (int i = 0; i < c.plus; ++i) {
+            popup->plusBtnAction1();
+        }
+        EXPECT_EQ(popup->giftNumLabel()->text(), QString::number(1 + c.plus));
+        EXPECT_EQ(popup->freeLabel()->isHidden(), !c.free);
+        EXPECT_EQ(popup->giftPriceLabel()->isHidden(), c.free);
+        if (!c.free) {
+            EXPECT_EQ(popup->giftPriceLabel()->text(), c.price);
+            EXPECT_EQ(popup->giftActualPriceLabel()->text(), c.actual);
+        }
+        EXPECT_TRUE(popup->giftShopView()->isHidden());
+    }
+}
+
+TEST_F(GivePopupTest, TheCountStaysBetweenOneAndTheCapAndLargeTotalsDoNotOverflow) {
+    auto popup = popupFromShop(2000000000, 1500000000);
+    popup->minusBtnAction1();
+    EXPECT_EQ(popup->currentGiftNum(), 1);
+    EXPECT_EQ(popup->giftPriceLabel()->text(), "2000000000颗红豆 /");
+    for (int i = 0; i < 1200; ++i) {
+        popup->plusBtnAction1();
+    }
+    EXPECT_EQ(popup->currentGiftNum(), Custom2ViewController::kMaxCount);
+    EXPECT_EQ(popup->giftPriceLabel()->text(), "1998000000000颗红豆 /");
+    EXPECT_EQ(popup->giftActualPriceLabel()->text(), "1498500000000颗红豆");
+}
+
+TEST_F(GivePopupTest, FromTheShopItReportsTheCountAndNoIdAndCancelReportsNothing) {
+    auto popup = popupFromShop(5, 3);
+    popup->plusBtnAction1();
+    popup->sendGiftBtnAction();
+    popup->cancelBtnAction();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[0].send);
+    EXPECT_EQ(reports[0].count, 2);
+    EXPECT_EQ(reports[0].giftId, 0);
+    EXPECT_FALSE(reports[1].send);
+    EXPECT_EQ(reports[1].count, 0);
+    EXPECT_EQ(reports[1].giftId, 0);
+}
+
+TEST_F(GivePopupTest, FromAMessageItLooksTheGiftUpAndTitlesItsButtonBySender) {
+    struct Case {
+        int userSelf;
+        QString title;
+    };
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    service().answer(QStringLiteral("GET"), QStringLiteral("/gifts/2.png"),
+                     standin::Reply::text(png, QStringLiteral("image/png")));
+    for (const Case& c : {Case{1, "赠 送"}, Case{0, "回 赠"}, Case{7, "回 赠"}}) {
+        SCOPED_TRACE(c.userSelf);
+        reports.clear();
+        service().clearRequests();
+        auto popup = popupFromMessage(
+            R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90,"dynamic_image_url":"/gifts/2.png"})",
+            200, c.userSelf);
+        EXPECT_EQ(popup->sendGiftBtn()->titleForState(platform::ControlStateNormal), c.title);
+        ASSERT_TRUE(settle([&] { return !popup->giftNameLabel()->text().isEmpty(); }));
+        EXPECT_EQ(popup->giftNameLabel()->text(), "钻戒");
+        EXPECT_EQ(popup->giftActualPriceLabel()->text(), "90颗红豆");
+        EXPECT_FALSE(popup->giftShopView()->isHidden());
+        ASSERT_TRUE(settle([&] { return popup->gifView() != nullptr; }));
+        EXPECT_EQ(popup->gifView()->frame(), QRectF(62, 5, 135, 135));
+        popup->plusBtnAction1();
+        popup->sendGiftBtnAction();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].giftId, 42);
+        EXPECT_EQ(reports[0].count, 2);
+        popup->pushtoGiftShop();
+    }
+    EXPECT_EQ(shopOpened, 3);
+}
+
+TEST_F(GivePopupTest, AFailedLookupDisablesGivingWithAToast) {
+    struct Case {
+        const char* name;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] = {
+        {"transport error", "", 500},
+        {"no such gift", R"({"error":-1,"error_reason":"礼物不存在"})", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show::clearShown();
+        auto popup = popupFromMessage(c.body, c.status, 0);
+        ASSERT_TRUE(settle([&] { return !Show::shown().isEmpty(); }));
+        EXPECT_FALSE(popup->sendGiftBtn()->isEnabled());
+        EXPECT_EQ(toastTexts(), QStringList{"获取礼物信息失败，请稍后再试"});
+        EXPECT_FALSE(popup->data().has_value());
+    }
+}
+
+}  // namespace

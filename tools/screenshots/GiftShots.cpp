@@ -1,0 +1,104 @@
+// The gift screens in their states: the give popup over the shop, a
+// conversation's gift rows (closed box, unpacked gift, own and partner's),
+// and the given tab of my gifts.
+#include "Shots.h"
+
+#include <QThread>
+
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/CollectionView.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+#include "ViewControllers/Gifts/GiftShopViewController.h"
+#include "ViewControllers/Gifts/MenuCustomView.h"
+#include "ViewControllers/Gifts/MyGiftListViewController.h"
+#include "ViewControllers/Gifts/ZDGiftMsgCell.h"
+
+using namespace platform;
+
+namespace {
+
+// Clock time in small steps with real time between them, so that the
+// stand-in service's answers arrive.
+void wait(ScreenDriver& driver, double seconds) {
+    for (double passed = 0; passed < seconds; passed += 0.05) {
+        driver.advance(0.05);
+        QThread::msleep(5);
+    }
+}
+
+std::shared_ptr<NavigationController> pushed(const std::shared_ptr<ViewController>& screen) {
+    auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    nav->pushViewController(screen, false);
+    return nav;
+}
+
+// A conversation's gift rows, one of each kind.
+class GiftRows : public ViewController, public TableViewDataSource, public TableViewDelegate {
+  public:
+    void viewDidLoad() override {
+        setTitle(QStringLiteral("小雨"));
+        for (const auto& [unpack, self, quantity] :
+             {std::tuple{false, 0, 1}, std::tuple{true, 0, 3}, std::tuple{true, 1, 12},
+              std::tuple{false, 1, 2}}) {
+            ModeMessagesUserDialogue message;
+            message.content_type = QStringLiteral("gift");
+            message.content = QStringLiteral("/gifts/%1.png").arg(quantity);
+            message.unpack = unpack;
+            message.is_self = self;
+            message.quantity = quantity;
+            message.created_at = 1456640000 + quantity * 60;
+            messages_.append(message);
+        }
+        auto table = View::make<TableView>(view()->bounds());
+        table->setSeparatorStyle(TableView::SeparatorStyle::None);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+    }
+    int numberOfRows(TableView&, int) override { return int(messages_.size()); }
+    double heightForRow(TableView&, const IndexPath& path) override {
+        return ZDGiftMsgCell::heightForCellWithMsg(messages_.at(path.row));
+    }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& table, const IndexPath& path) override {
+        auto cell = table.dequeueReusableCell<ZDGiftMsgCell>(
+            QLatin1String(ZDGiftMsgCell::kReuseIdentifier));
+        ModeMessageUser partner;
+        partner.avatar = QStringLiteral("/avatars/2.png");
+        cell->setMessageuser(partner);
+        cell->setDialogue(messages_.at(path.row));
+        return cell;
+    }
+
+  private:
+    QList<ModeMessagesUserDialogue> messages_;
+};
+
+const ShotRegistrar kShots{{
+    {QStringLiteral("gifts-give-popup-over-shop"),
+     [](ScreenDriver& driver) {
+         auto shop = std::make_shared<GiftShopViewController>();
+         driver.setRoot(pushed(shop));
+         wait(driver, 1.5);
+         shop->didSelectItem(*shop->collectionView(), {0, 1});
+         wait(driver, 1.5);
+     }},
+    {QStringLiteral("gifts-message-rows"),
+     [](ScreenDriver& driver) {
+         driver.setRoot(pushed(std::make_shared<GiftRows>()));
+         wait(driver, 1.0);
+     }},
+    {QStringLiteral("gifts-my-gifts-given"),
+     [](ScreenDriver& driver) {
+         auto screen = std::make_shared<MyGiftListViewController>();
+         driver.setRoot(pushed(screen));
+         wait(driver, 1.0);
+         MenuCustomView* menu = screen->menuCustomView();
+         menu->btnClick(*menu->button(1));
+         wait(driver, 1.5);
+     }},
+}};
+
+}  // namespace
