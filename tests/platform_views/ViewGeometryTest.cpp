@@ -56,6 +56,32 @@ TEST(ViewGeometry, FrameFollowsCenterBoundsAndTransform) {
     EXPECT_EQ(v->frame(), QRectF(5, 5, 100, 50));
 }
 
+TEST(ViewGeometry, AFrameSetUnderAnUprightTransformReadsBackAsSet) {
+    struct Case {
+        const char* name;
+        QTransform transform;
+        QSizeF bounds;
+    };
+    const Case cases[] = {
+        {"quarter turn", QTransform().rotate(-90), QSizeF(152, 144)},
+        {"half scale", QTransform::fromScale(0.5, 0.5), QSizeF(288, 304)},
+        {"identity", QTransform(), QSizeF(144, 152)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = View::make(QRectF(0, 0, 50, 50));
+        view->setTransform(c.transform);
+        view->setFrame(QRectF(7.5, 303.5, 144, 152));
+        const QRectF frame = view->frame();
+        EXPECT_NEAR(frame.x(), 7.5, 1e-9);
+        EXPECT_NEAR(frame.y(), 303.5, 1e-9);
+        EXPECT_NEAR(frame.width(), 144, 1e-9);
+        EXPECT_NEAR(frame.height(), 152, 1e-9);
+        EXPECT_NEAR(view->bounds().width(), c.bounds.width(), 1e-9);
+        EXPECT_NEAR(view->bounds().height(), c.bounds.height(), 1e-9);
+    }
+}
+
 TEST(ViewGeometry, ConvertsPointsThroughScrolledTurnedAndScaledViews) {
     Tree t;
     // The rotated view's centre sits at (150, 125) in the scroller's content,

@@ -1,16 +1,20 @@
 // The gift screens in their states: the give popup over the shop, a
 // conversation's gift rows (closed box, unpacked gift, own and partner's),
-// and the given tab of my gifts.
+// the given tab of my gifts, and the unpacking show at 1, 3 and 5 seconds.
 #include "Shots.h"
 
 #include <QThread>
 
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
+#include "ViewControllers/Gifts/GiftGivingView.h"
 #include "ViewControllers/Gifts/GiftShopViewController.h"
 #include "ViewControllers/Gifts/MenuCustomView.h"
 #include "ViewControllers/Gifts/MyGiftListViewController.h"
@@ -76,7 +80,23 @@ class GiftRows : public ViewController, public TableViewDataSource, public Table
     QList<ModeMessagesUserDialogue> messages_;
 };
 
+// The unpacking show over a conversation, `seconds` in when the picture is
+// taken (the tool lets one more second pass after a shot is built).
+void unpacking(ScreenDriver& driver, double seconds) {
+    driver.setRoot(pushed(std::make_shared<GiftRows>()));
+    wait(driver, 0.5);
+    auto show = GiftGivingView::sharedUserDetailBottomView();
+    show->liwu1Img()->setImageWithURL(QStringLiteral("/gifts/4.png"));
+    const QSizeF screen = DeviceInfo::screenSize();
+    show->setFrame(QRectF(QPointF(0, 0), screen));
+    driver.keyWindow().overlayView().addSubview(show);
+    wait(driver, seconds - 1.0);
+}
+
 const ShotRegistrar kShots{{
+    {QStringLiteral("gifts-unpack-1s"), [](ScreenDriver& driver) { unpacking(driver, 1.0); }},
+    {QStringLiteral("gifts-unpack-3s"), [](ScreenDriver& driver) { unpacking(driver, 3.0); }},
+    {QStringLiteral("gifts-unpack-5s"), [](ScreenDriver& driver) { unpacking(driver, 5.0); }},
     {QStringLiteral("gifts-give-popup-over-shop"),
      [](ScreenDriver& driver) {
          auto shop = std::make_shared<GiftShopViewController>();

@@ -55,6 +55,21 @@ View::~View() {
 
 // ---------------------------------------------------------------- geometry
 
+QSizeF View::untransformedSize(const QSizeF& size) const {
+    // Where the transform keeps rectangles upright (a scale, a quarter turn),
+    // the bounds are what the transform turns into the size, so that frame()
+    // reads back the frame set. Other transforms leave the size as it is.
+    const QTransform& t = model_.transform;
+    const auto zero = [](double value) { return qFuzzyIsNull(value); };
+    if (zero(t.m12()) && zero(t.m21()) && !zero(t.m11()) && !zero(t.m22())) {
+        return {size.width() / std::abs(t.m11()), size.height() / std::abs(t.m22())};
+    }
+    if (zero(t.m11()) && zero(t.m22()) && !zero(t.m12()) && !zero(t.m21())) {
+        return {size.height() / std::abs(t.m12()), size.width() / std::abs(t.m21())};
+    }
+    return size;
+}
+
 QRectF View::frame() const {
     return transformToSuperview().mapRect(QRectF(model_.bounds));
 }
@@ -62,7 +77,7 @@ QRectF View::frame() const {
 void View::setFrame(const QRectF& frame) {
     const QRectF normalized = frame.normalized();
     QRectF b = model_.bounds;
-    b.setSize(normalized.size());
+    b.setSize(untransformedSize(normalized.size()));
     setBounds(b);
     setCenter(QPointF(normalized.x() + anchorPoint_.x() * normalized.width(),
                       normalized.y() + anchorPoint_.y() * normalized.height()));

@@ -82,6 +82,9 @@ class View : public std::enable_shared_from_this<View> {
 
     // --- Geometry (model values) ---
     QRectF frame() const;
+    // Under a transform that keeps rectangles upright (a scale, a quarter
+    // turn) the bounds become what the transform turns into the frame;
+    // under others only the size of the bounds is set to the frame's.
     void setFrame(const QRectF& frame);
     QRectF bounds() const { return model_.bounds; }
     void setBounds(const QRectF& bounds);
@@ -258,6 +261,7 @@ class View : public std::enable_shared_from_this<View> {
     virtual void boundsDidChange(const QRectF& oldBounds);
 
   private:
+    QSizeF untransformedSize(const QSizeF& size) const;
     friend class Window;
     void setPosition(const QPointF& position, bool animateIfInBlock);
     void setBoundsInternal(const QRectF& bounds);
