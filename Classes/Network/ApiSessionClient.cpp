@@ -392,14 +392,6 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
     start(std::move(request), address, true, std::move(completion));
 }
 
-void ApiSessionClient::download(const QString& url, DataCompletion completion) {
-    const QUrl address(url);
-    if (refuse(address, completion)) {
-        return;
-    }
-    start(CurlTransport::Request{}, address, false, std::move(completion));
-}
-
 void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
                                   ProgressHandler progress, qint64 maxBytes) {
     const QUrl address(url);

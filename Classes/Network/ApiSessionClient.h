@@ -136,9 +136,6 @@ class ApiSessionClient : public QObject {
                      DataCompletion completion);
     void sendMultipart(const QString& url, const Parameters& parameters,
                        const std::optional<FilePart>& file, DataCompletion completion);
-    // An image download with the headers the last preparation left (any
-    // 2xx answer, whatever its content type).
-    void download(const QString& url, DataCompletion completion);
 
     // The current header set and time-out (as the next request would carry to
     // the API host).

@@ -199,7 +199,7 @@ TEST_F(ApiSessionClientTest, MemberAndDeviceHeadersNeverLeaveForAnotherHost) {
     for (const Target& target : targets) {
         int calls = 0;
         if (target.download) {
-            ApiSessionClient::sharedClient().download(
+            ApiSessionClient::fetchBytes(
                 target.address, [&](QByteArray, int, std::optional<ApiError>) { ++calls; });
         } else {
             Parameters parameters;
