@@ -10,6 +10,7 @@
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
 #include "ViewControllers/Gifts/GiftScreens.h"
+#include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -34,6 +35,7 @@ void registerAll() {
     UserDetailBottomView::registerNib();
     AccountScreens::registerScreens();
     GiftScreens::registerScreens();
+    ChatInputToolbar::registerNibs();
 }
 
 }  // namespace AppScreens

@@ -108,6 +108,15 @@ TEST_F(TextEditingTest, CaretSelectionClipboardAndDeleteWorkInFieldsAndTextViews
          QStringLiteral("缘份分"),
          {2, 0},
          {}},
+        {"a caret put at the end stays a caret and typing appends",
+         QStringLiteral("缘分") + thumb,
+         [](TextInput& t) {
+             t.setSelectedRange({6, 0});
+             t.insertText(QStringLiteral("啊"));
+         },
+         QStringLiteral("缘分") + thumb + QStringLiteral("啊"),
+         {7, 0},
+         {}},
         {"cut then paste at the end moves mixed text",
          QStringLiteral("中文abc"),
          [](TextInput& t) {

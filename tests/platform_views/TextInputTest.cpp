@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Input/Keyboard.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Core/NotificationCenter.h"
+#include "Platform/Input/Keyboard.h"
+#include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/Screen.h"
+#include "Platform/Screens/Window.h"
 #include "Platform/Views/TextField.h"
 #include "Platform/Views/TextFieldDelegate.h"
 #include "Platform/Views/TextView.h"
 #include "Platform/Views/TextViewDelegate.h"
-#include "Platform/Input/TouchDriver.h"
-#include "Platform/Screens/Window.h"
 
 using namespace platform;
 
@@ -176,5 +176,30 @@ TEST_F(TextInputTest, TextViewGrowsWithItsLinesAndAsksBeforeEachChange) {
     EXPECT_EQ(sender.sent,
               std::vector<QString>{QStringLiteral("今天天气很好，我们一起去公园散步吧，好不好呀")});
     EXPECT_EQ(sender.changed, 22);
+    view->setDelegate(nullptr);
+}
+
+TEST_F(TextInputTest, AnAutomaticReturnKeyDoesNothingWhileTheTextIsEmpty) {
+    struct Returns : TextViewDelegate {
+        int returns = 0;
+        bool shouldChangeText(TextView&, int, int, const QString& text) override {
+            returns += text == QStringLiteral("\n") ? 1 : 0;
+            return true;
+        }
+    } returns;
+    auto view = View::make<TextView>(QRectF(10, 300, 200, 36));
+    view->setDelegate(&returns);
+    view->setEnablesReturnKeyAutomatically(true);
+    window.rootView()->addSubview(view);
+    driver.tap(*view);
+    TouchDriver::wait(0.4);
+    ASSERT_TRUE(view->isFirstResponder());
+    driver.pressReturn();
+    EXPECT_EQ(returns.returns, 0);
+    EXPECT_EQ(view->text(), QString());
+    driver.type(QStringLiteral("好"));
+    driver.pressReturn();
+    EXPECT_EQ(returns.returns, 1);
+    EXPECT_EQ(view->text(), QStringLiteral("好\n"));
     view->setDelegate(nullptr);
 }

@@ -155,6 +155,12 @@ QList<ImageSpec> imageTable() {
     t << icon(QStringLiteral("face"), 22, 22, Shape::Face, kDark);
     t << icon(QStringLiteral("arrow"), 20, 20, Shape::ArrowDown, kGray);
     t << icon(QStringLiteral("send"), 59, 26, Shape::Send, kWhite, Plate::Tile, kMain);
+    t << icon(QStringLiteral("chat_record_btn"), 100, 100, Shape::Mic, kWhite, Plate::Circle,
+              kMain);
+    t << icon(QStringLiteral("chat_more_camera"), 60, 60, Shape::Eye, kDark, Plate::Tile, kWhite);
+    t << icon(QStringLiteral("chat_more_photo"), 60, 60, Shape::Photo, kDark, Plate::Tile, kWhite);
+    t << icon(QStringLiteral("chat_more_question"), 60, 60, Shape::Chat, kDark, Plate::Tile,
+              kWhite);
     for (int i = 1; i <= 30; ++i) {
         t << frame(QStringLiteral("emoji_%1").arg(i), 30, 30, Shape::Emoji, kWhite, i - 1);
     }

@@ -23,6 +23,15 @@ int TextInput::previousPosition(int position) const {
     return previous < 0 ? 0 : int(previous);
 }
 
+bool TextInput::isCharacterBoundary(int position) const {
+    if (position <= 0 || position >= text_.size()) {
+        return true;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_);
+    finder.setPosition(position);
+    return finder.isAtBoundary();
+}
+
 int TextInput::nextPosition(int position) const {
     if (position >= text_.size()) {
         return int(text_.size());
@@ -46,10 +55,10 @@ void TextInput::setSelectedRange(TextRange range) {
     int from = std::clamp(range.location, 0, size);
     int to = std::clamp(range.end(), from, size);
     // Widen to whole characters.
-    if (from != previousPosition(nextPosition(from))) {
+    if (!isCharacterBoundary(from)) {
         from = previousPosition(from);
     }
-    if (to != previousPosition(nextPosition(to))) {
+    if (!isCharacterBoundary(to)) {
         to = nextPosition(to);
     }
     select(from, to);

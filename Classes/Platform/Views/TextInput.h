@@ -94,6 +94,8 @@ class TextInput {
     // The nearest whole-character position before/after `position`.
     int previousPosition(int position) const;
     int nextPosition(int position) const;
+    // Whether a position falls between two whole characters (or at an end).
+    bool isCharacterBoundary(int position) const;
 
   private:
     void select(int anchor, int caret);

@@ -210,6 +210,9 @@ int TextView::positionOnOtherLine(int position, int lines) const {
 }
 
 void TextView::returnKeyPressed() {
+    if (enablesReturnKey_ && text().isEmpty()) {
+        return;
+    }
     insertText(QStringLiteral("\n"));
 }
 

@@ -51,6 +51,9 @@ class TextView : public ScrollView, public TextInput {
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    // The return key does nothing while the text is empty.
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKey_; }
+    void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKey_ = on; }
     EdgeInsets textContainerInset() const { return inset_; }
     void setTextContainerInset(const EdgeInsets& inset);
     TextViewDelegate* textDelegate() const { return textDelegate_; }
@@ -93,6 +96,7 @@ class TextView : public ScrollView, public TextInput {
     bool secure_ = false;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool enablesReturnKey_ = false;
     EdgeInsets inset_{8, 5, 8, 5};
     TextViewDelegate* textDelegate_ = nullptr;
     std::unique_ptr<TextBlock> block_;
