@@ -203,3 +203,16 @@ TEST_F(TextInputTest, AnAutomaticReturnKeyDoesNothingWhileTheTextIsEmpty) {
     EXPECT_EQ(view->text(), QStringLiteral("好\n"));
     view->setDelegate(nullptr);
 }
+
+TEST_F(TextInputTest, ATextViewThatGrowsScrollsBackToShowItsWholeText) {
+    auto view = View::make<TextView>(QRectF(10, 300, 200, 36));
+    view->setFont(Font::systemFont(16));
+    window.rootView()->addSubview(view);
+    driver.tap(*view);
+    TouchDriver::wait(0.4);
+    driver.type(QStringLiteral("今天天气很好，我们一起去公园散步吧，好不好呀"));
+    ASSERT_GT(view->contentOffset().y(), 0);
+    view->setFrame(QRectF(10, 260, 200, view->contentSize().height()));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->contentOffset().y(), 0);
+}

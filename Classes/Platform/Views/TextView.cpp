@@ -221,6 +221,11 @@ void TextView::layoutSubviews() {
     if (block_ && block_->width() != std::max(1.0, bounds().width() - inset_.left - inset_.right)) {
         relayout();
     }
+    // Grown taller, the view shows as much of its text as fits again.
+    const QPointF offset = clampedOffset(contentOffset());
+    if (offset != contentOffset()) {
+        setContentOffset(offset);
+    }
 }
 
 void TextView::draw(QPainter& painter, const QRectF&) {
