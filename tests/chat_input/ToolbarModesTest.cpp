@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Input/KeyboardManager.h"
 #include "Platform/Views/View.h"
 #include "ToolbarFixture.h"
 
@@ -87,6 +88,7 @@ class ToolbarModesTest : public ToolbarTest {
         EXPECT_EQ(toolbar->inputTextView()->isHidden(), mode == Mode::Voice);
         EXPECT_EQ(toolbar->inputTextView()->isFirstResponder(), mode == Mode::Keyboard);
         EXPECT_EQ(keyboardUp(), mode == Mode::Keyboard);
+        EXPECT_EQ(platform::KeyboardManager::instance().shift(), 0) << "the toolbar moves itself";
         EXPECT_EQ(toolbar->activityButtomView(), panelOf(mode));
         if (panelOf(mode) != nullptr) {
             EXPECT_EQ(panelOf(mode)->superview(), toolbar.get());
