@@ -11,6 +11,7 @@
 #include "ViewControllers/Account/AccountScreens.h"
 #include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
+#include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -36,6 +37,7 @@ void registerAll() {
     AccountScreens::registerScreens();
     GiftScreens::registerScreens();
     ChatInputToolbar::registerNibs();
+    NearbyScreens::registerScreens();
 }
 
 }  // namespace AppScreens

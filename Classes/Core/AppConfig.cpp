@@ -41,6 +41,8 @@ const QHash<QString, QString>& AppConfig::defaults() {
         {QStringLiteral("app/short_version"), QStringLiteral(VELAMOR_VERSION)},
         {QStringLiteral("app/build_version"), QStringLiteral("150")},
         {QStringLiteral("app/display_name"), QStringLiteral("Lumeno")},
+        {QStringLiteral("images/default_small_avatar"),
+         QStringLiteral("http://img.velamor.com/avatar/default_small.jpg")},
         // Debug lines in the log: off unless switched on here.
         {QStringLiteral("log/debug"), QStringLiteral("0")},
         // Credentials of the push-notification and usage-statistics services:

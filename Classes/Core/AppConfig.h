@@ -13,7 +13,7 @@
 // VELAMOR_CONFIG_FILE (or velamor.ini in the app's config folder), and last
 // the compiled-in default.
 class AppConfig {
-public:
+  public:
     static AppConfig& instance();
 
     QString value(const QString& key) const;
@@ -33,6 +33,11 @@ public:
     QString shortVersion() const { return value(QStringLiteral("app/short_version")); }
     QString buildVersion() const { return value(QStringLiteral("app/build_version")); }
     QString displayName() const { return value(QStringLiteral("app/display_name")); }
+    // The address of the service's default small avatar (a member without
+    // a picture of their own).
+    QString defaultSmallAvatar() const {
+        return value(QStringLiteral("images/default_small_avatar"));
+    }
 
     // Folders; each is created on first use.
     QString documentsPath() const;
@@ -43,7 +48,7 @@ public:
     static QString environmentName(const QString& key);
     static const QHash<QString, QString>& defaults();
 
-private:
+  private:
     AppConfig();
     void loadFile();
     QString folder(const QString& key) const;

@@ -177,7 +177,8 @@ const std::pair<const char*, const char*> kFiles[] = {
     {"_notify_top", "html"},      {"_avatar_default", "png"},   {"_avatar_default0", "png"},
     {"_avatar_default1", "png"},  {"_avatar_default2", "png"},  {"_avatar_default10", "png"},
     {"_avatar_default11", "jpg"}, {"_avatar_default20", "png"}, {"_addphoto2", "png"},
-    {"storyboards", "json"},
+    {"storyboards", "json"},      {"shake_sound", "wav"},       {"success_sound", "wav"},
+    {"faild_sound", "wav"},
 };
 
 TEST(BundleResourcesTest, EveryResourceTheAppAsksForExists) {

@@ -57,6 +57,10 @@ QString Bundle::imagesPath() {
     return resourcePath() + QStringLiteral("/images");
 }
 
+QString Bundle::soundsPath() {
+    return QDir(resourcePath()).filePath(QStringLiteral("sounds"));
+}
+
 QString Bundle::pathForResource(const QString& name, const QString& type) {
     if (!isSafeName(name) || !isSafeType(type)) {
         return {};
@@ -64,6 +68,9 @@ QString Bundle::pathForResource(const QString& name, const QString& type) {
     QString path = existing(resourcePath(), name, type);
     if (path.isEmpty()) {
         path = existing(imagesPath(), name, type);
+    }
+    if (path.isEmpty()) {
+        path = existing(soundsPath(), name, type);
     }
     return path;
 }

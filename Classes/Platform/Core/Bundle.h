@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "Platform/Views/Image.h"
 #include "Platform/Core/PlatformError.h"
+#include "Platform/Views/Image.h"
 
 namespace platform {
 
@@ -18,9 +18,12 @@ class Bundle {
     static QString resourcePath();
     // The folder of the bundle's pictures.
     static QString imagesPath();
+    // The folder of the bundle's sounds.
+    static QString soundsPath();
 
     // The file of a resource, or an empty text when there is none. The
-    // resource folder is searched first, then the picture folder; for each
+    // resource folder is searched first, then the picture folder, then the
+    // sound folder; for each
     // the "@2x" file is taken when the plain one does not exist.
     static QString pathForResource(const QString& name, const QString& type);
     // The file behind an image name as the app writes it: "foo", "foo.png",

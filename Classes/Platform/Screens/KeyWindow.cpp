@@ -1,5 +1,7 @@
 #include "Platform/Screens/KeyWindow.h"
+
 #include "Platform/Core/Application.h"
+#include "Platform/Screens/DeviceMotion.h"
 
 #include <QPointer>
 
@@ -40,6 +42,7 @@ KeyWindow::KeyWindow(const QSizeF& size) : window_(size) {
     }
     container_->setBackgroundColor(Qt::black);
     window_.setRootView(container_);
+    window_.setShakeHandler([this] { DeviceMotion::shake(this); });
     liveWindows().push_back(this);
     window_.setStatusBarShown([this] {
         const ViewController* top = topViewController();

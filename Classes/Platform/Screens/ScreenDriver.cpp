@@ -1,5 +1,7 @@
 #include "Platform/Screens/ScreenDriver.h"
 
+#include "Platform/Screens/DeviceMotion.h"
+
 #include <QCoreApplication>
 
 #include "Core/Log.h"
@@ -138,6 +140,10 @@ void ScreenDriver::advance(double seconds) {
 
 bool ScreenDriver::savePng(const QString& path) {
     return window_.window().savePng(path);
+}
+
+bool ScreenDriver::shake() {
+    return DeviceMotion::shake(&window_);
 }
 
 }  // namespace platform

@@ -47,6 +47,9 @@ class ScreenDriver {
     // one a slow, realistic drag.
     void drag(const QPointF& from, const QPointF& to, double duration, int steps = 10);
 
+    // Shakes the device (DeviceMotion): false when no screen took it.
+    bool shake();
+
     bool type(const QString& text);
     bool pressReturn();
 

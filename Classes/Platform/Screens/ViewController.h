@@ -42,6 +42,9 @@ class TabBarController;
 //     offers as lifetime().
 // Timers go through scheduleTimer(), observers through
 // NotificationCenter::addObserver(lifetime(), ...).
+// What kind of motion the device reported (the shake is the only one).
+enum class EventSubtype { None, MotionShake };
+
 class ViewController : public std::enable_shared_from_this<ViewController> {
   public:
     using Ptr = std::shared_ptr<ViewController>;
@@ -110,6 +113,13 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     bool isStatusBarHidden() const;
     // Redraws the window's status bar after the wish changed.
     void setNeedsStatusBarAppearanceUpdate();
+
+    // --- Motion (see DeviceMotion.h) ---
+    // Whether the screen takes the device's motions; the responding screen
+    // that answers false passes them up to its parent.
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual void motionBegan(EventSubtype /*motion*/) {}
+    virtual void motionEnded(EventSubtype /*motion*/) {}
 
     // --- Child screens ---
     ViewController* parentViewController() const { return parent_; }

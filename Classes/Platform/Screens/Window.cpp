@@ -50,7 +50,7 @@ class Window::Surface : public QWidget {
         }
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (owner_.editingKey(*e)) {
+        if (owner_.shakeKey(*e) || owner_.editingKey(*e)) {
             return;
         }
         switch (e->key()) {
@@ -289,6 +289,16 @@ bool Window::insertText(const QString& text) {
         return true;
     }
     return false;
+}
+
+bool Window::shakeKey(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers modifiers = e.modifiers() & ~Qt::KeypadModifier;
+    if (e.key() != Qt::Key_Z || modifiers != (Qt::ControlModifier | Qt::ShiftModifier) ||
+        !onShake_) {
+        return false;
+    }
+    onShake_();
+    return true;
 }
 
 bool Window::editingKey(const QKeyEvent& e) {

@@ -69,6 +69,11 @@ class Window {
     // Caret keys, select all, copy, cut and paste for the first responder;
     // false when the key is not one of them or no text input has the focus.
     bool editingKey(const QKeyEvent& event);
+    // Ctrl+Shift+Z stands for a shake of the device: it runs the shake
+    // handler (the key window delivers the motion to its screens). False for
+    // any other key, or with no handler.
+    bool shakeKey(const QKeyEvent& event);
+    void setShakeHandler(std::function<void()> handler) { onShake_ = std::move(handler); }
 
     QWidget* widget() const;
     int paintCount() const { return paintCount_; }
@@ -88,6 +93,7 @@ class Window {
     std::shared_ptr<Timer> displayTimer_;
     int paintCount_ = 0;
     std::function<bool()> statusBarShown_;
+    std::function<void()> onShake_;
     QRectF pressedKey_;
 };
 

@@ -13,12 +13,14 @@ class FakeLocationProvider : public LocationProvider {
         : status_(status) {}
 
     LocationAuthorization authorizationStatus() const override { return status_; }
+    bool locationServicesEnabled() const override { return servicesEnabled_; }
     bool offersAuthorizationRequests() const override { return true; }
     void requestAlwaysAuthorization() override { ++authorizationRequests_; }
     void startUpdatingLocation() override { updating_ = true; }
     void stopUpdatingLocation() override { updating_ = false; }
 
     void setStatus(LocationAuthorization status) { status_ = status; }
+    void setServicesEnabled(bool enabled) { servicesEnabled_ = enabled; }
     // A fix taken `ageSeconds` before the main queue's now; ignored while
     // not updating, as the platform would.
     void deliver(double latitude, double longitude, double ageSeconds = 0);
@@ -29,6 +31,7 @@ class FakeLocationProvider : public LocationProvider {
 
   private:
     LocationAuthorization status_;
+    bool servicesEnabled_ = true;
     bool updating_ = false;
     int authorizationRequests_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "Platform/Services/LocationProvider.h"
 
+#include <QGeoPositionInfoSource>
+
+#include "Platform/Services/FakeLocationProvider.h"
 #include "Platform/Services/QtLocationProvider.h"
 
 namespace platform {
@@ -16,6 +19,9 @@ LocationProvider::Factory& factorySlot() {
 std::shared_ptr<LocationProvider> LocationProvider::make() {
     if (const auto& factory = factorySlot()) {
         return factory();
+    }
+    if (QGeoPositionInfoSource::availableSources().isEmpty()) {
+        return std::make_shared<FakeLocationProvider>(LocationAuthorization::NotDetermined);
     }
     return std::make_shared<QtLocationProvider>();
 }

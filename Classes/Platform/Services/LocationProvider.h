@@ -49,6 +49,8 @@ class LocationProvider {
     virtual ~LocationProvider() = default;
 
     virtual LocationAuthorization authorizationStatus() const = 0;
+    // Whether the device's location services are switched on at all.
+    virtual bool locationServicesEnabled() const = 0;
     // Whether the platform answers to authorisation requests at all.
     virtual bool offersAuthorizationRequests() const = 0;
     // Shows the platform's permission prompt the first time.
@@ -62,6 +64,8 @@ class LocationProvider {
     }
 
     // A new location manager: Qt Positioning's unless a test put in its own.
+    // Where Qt knows no positioning source, a stand-in whose services are on
+    // and whose authorisation was never asked, and that reports no fix.
     static std::shared_ptr<LocationProvider> make();
     static void setFactory(Factory factory);
     static void resetFactory() { setFactory(nullptr); }

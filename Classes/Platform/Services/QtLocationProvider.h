@@ -18,6 +18,8 @@ class QtLocationProvider : public LocationProvider {
     ~QtLocationProvider() override;
 
     LocationAuthorization authorizationStatus() const override;
+    // On while a positioning source exists.
+    bool locationServicesEnabled() const override { return source_ != nullptr; }
     bool offersAuthorizationRequests() const override { return false; }
     void requestAlwaysAuthorization() override {}
     void startUpdatingLocation() override;

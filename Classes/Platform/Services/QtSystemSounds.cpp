@@ -1,0 +1,39 @@
+#include "Platform/Services/QtSystemSounds.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include "Core/Log.h"
+
+namespace platform {
+
+SystemSounds::SoundId QtSystemSounds::createSound(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        qCWarning(lcPlatform) << "sounds: no sound file at" << path;
+        return 0;
+    }
+    if (next_ == kVibrate) {
+        ++next_;
+    }
+    const SoundId id = next_++;
+    auto effect = std::make_shared<QSoundEffect>();
+    effect->setSource(QUrl::fromLocalFile(path));
+    effects_.insert(id, std::move(effect));
+    return id;
+}
+
+void QtSystemSounds::playSound(SoundId id) {
+    if (id == kVibrate) {
+        qCDebug(lcPlatform) << "sounds: vibrate";
+        return;
+    }
+    if (auto effect = effects_.value(id)) {
+        effect->play();
+    }
+}
+
+void QtSystemSounds::disposeSound(SoundId id) {
+    effects_.remove(id);
+}
+
+}  // namespace platform
