@@ -22,7 +22,7 @@ class MapRadarTest : public NearbyTest {
         return screen;
     }
     // The ticks (from the first appearance) at which a member was placed.
-    static QList<int> placingTicks(platform::ScreenDriver& driver, const RadarScreen& screen,
+    static QList<int> placingTicks(platform::ScreenDriver& driver, const NearbyRadarScreen& screen,
                                    int ticks) {
         QList<int> placed;
         size_t shown = screen.listGridTemp().size();

@@ -25,7 +25,7 @@ class RadarTest : public NearbyTest {
         EXPECT_TRUE(settleNow([&] { return requestsTo(kRadar) == 1 && !screen->isFetching(); }));
         return screen;
     }
-    static QStringList placedUids(const RadarScreen& screen) {
+    static QStringList placedUids(const NearbyRadarScreen& screen) {
         QStringList uids;
         for (const auto& member : screen.listGridTemp()) {
             uids.append(member->item.uid);
@@ -43,7 +43,7 @@ class RadarTest : public NearbyTest {
 };
 
 TEST_F(RadarTest, TheGridHas35PointsInXMajorOrder) {
-    const QList<ModePoint> grid = RadarScreen::gridPoints();
+    const QList<ModePoint> grid = NearbyRadarScreen::gridPoints();
     ASSERT_EQ(grid.size(), 35);
     EXPECT_EQ(grid[0], (ModePoint{0, 20}));
     EXPECT_EQ(grid[1], (ModePoint{0, 80}));
@@ -94,7 +94,7 @@ TEST_F(RadarTest, PointsInTheOwnAvatarZoneOrTheButtonCornerAreHidden) {
                          .arg(c.point.y)
                          .arg(c.height)
                          .toStdString());
-        EXPECT_EQ(RadarScreen::isHiddenPoint(c.point, QPointF(160, c.height / 2), c.height),
+        EXPECT_EQ(NearbyRadarScreen::isHiddenPoint(c.point, QPointF(160, c.height / 2), c.height),
                   c.hidden);
     }
 }
@@ -109,7 +109,7 @@ TEST_F(RadarTest, MembersAreNeverPlacedOnHiddenPoints) {
         const QPointF centre = screen->view()->bounds().center();
         for (const auto& member : screen->listGridTemp()) {
             ASSERT_TRUE(member->item._point.has_value());
-            EXPECT_FALSE(RadarScreen::isHiddenPoint(*member->item._point, centre, height));
+            EXPECT_FALSE(NearbyRadarScreen::isHiddenPoint(*member->item._point, centre, height));
             auto view = member->view.lock();
             ASSERT_TRUE(view);
             EXPECT_EQ(view->frame().topLeft(),
@@ -154,7 +154,7 @@ TEST_F(RadarTest, ThePopupShowsTheProvinceWhenTheDistanceIsBlank) {
         item.age = 27;
         item.province = QStringLiteral("上海");
         item.distance = QString::fromUtf8(c.distance);
-        EXPECT_EQ(RadarScreen::infoText(item), QString::fromUtf8(c.expected));
+        EXPECT_EQ(NearbyRadarScreen::infoText(item), QString::fromUtf8(c.expected));
     }
 }
 

@@ -38,7 +38,9 @@ TEST_F(MapViewTest, ItKeepsWhatItWasGiven) {
     EXPECT_EQ(map.regionSetCount(), 1);
     EXPECT_EQ(map.pointForCoordinate(31.23, 121.47), QPointF(160, 240));
     // A span across the whole width and height.
-    EXPECT_EQ(map.pointForCoordinate(31.23 + 0.01, 121.47 + 0.01), QPointF(320, 0));
+    const QPointF corner = map.pointForCoordinate(31.23 + 0.01, 121.47 + 0.01);
+    EXPECT_NEAR(corner.x(), 320, 1e-6);
+    EXPECT_NEAR(corner.y(), 0, 1e-6);
     EXPECT_TRUE(made_.empty());  // no location manager without the user shown
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "Platform/Services/SystemSounds.h"
 
@@ -20,13 +21,17 @@ class FakeSystemSounds : public SystemSounds {
     const QList<SoundId>& played() const { return played_; }
     // The file names (without folder) of the sounds played, in order;
     // vibrations are left out.
-    QStringList playedNames() const;
+    const QStringList& playedNames() const { return playedNames_; }
     int vibrations() const { return int(played_.count(kVibrate)); }
-    void clear() { played_.clear(); }
+    void clear() {
+        played_.clear();
+        playedNames_.clear();
+    }
 
   private:
     QHash<SoundId, QString> paths_;
     QList<SoundId> played_;
+    QStringList playedNames_;
     SoundId next_ = 1;
 };
 

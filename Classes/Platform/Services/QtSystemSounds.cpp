@@ -18,7 +18,7 @@ SystemSounds::SoundId QtSystemSounds::createSound(const QString& path) {
     const SoundId id = next_++;
     auto effect = std::make_shared<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(path));
-    effects_.insert(id, std::move(effect));
+    effects_.insert(id, effect);
     return id;
 }
 

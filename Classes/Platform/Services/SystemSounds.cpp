@@ -41,19 +41,12 @@ SystemSounds::SoundId FakeSystemSounds::createSound(const QString& path) {
 }
 
 void FakeSystemSounds::playSound(SoundId id) {
-    if (id == kVibrate || paths_.contains(id)) {
+    if (id == kVibrate) {
         played_.append(id);
+    } else if (paths_.contains(id)) {
+        played_.append(id);
+        playedNames_.append(QFileInfo(paths_.value(id)).fileName());
     }
-}
-
-QStringList FakeSystemSounds::playedNames() const {
-    QStringList names;
-    for (SoundId id : played_) {
-        if (id != kVibrate) {
-            names.append(QFileInfo(paths_.value(id)).fileName());
-        }
-    }
-    return names;
 }
 
 }  // namespace platform

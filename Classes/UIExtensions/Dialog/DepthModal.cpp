@@ -37,6 +37,7 @@ void DepthModal::show(platform::ViewController& screen, platform::View::Ptr popu
     }
     const QRectF bounds = window->window().bounds();
     overlay_ = platform::View::make<ModalOverlay>(bounds);
+    overlay_->setBackgroundColor(Qt::black);
 
     // The window as it is now, blurred and pushed back a little.
     const QImage behind = platform::Renderer::render(window->contentView());

@@ -24,10 +24,15 @@ void NearByIIII::buildBackground(platform::View& root) {
     map_->setMapType(platform::MapType::Standard);
     map_->setUserTrackingMode(platform::UserTrackingMode::FollowWithHeading, true);
     backView_->addSubview(map_);
+    // A tint over the map keeps the radar's white texts and rings readable.
+    auto tint = platform::View::make<platform::View>(root.bounds());
+    tint->setBackgroundColor(QColor(58, 20, 48, 110));
+    tint->setUserInteractionEnabled(false);
+    backView_->addSubview(tint);
 }
 
 void NearByIIII::viewDidLoad() {
-    RadarScreen::viewDidLoad();
+    NearbyRadarScreen::viewDidLoad();
     locationManager_ = platform::LocationProvider::make();
     locationManager_->setHandlers(
         platform::boundTo(

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Platform/Services/LocationProvider.h"
-#include "ViewControllers/Nearby/RadarScreen.h"
+#include "ViewControllers/Nearby/NearbyRadarScreen.h"
 
 namespace platform {
 class MapView;
@@ -18,7 +18,7 @@ class MapView;
 // The screen's own location manager takes the first fix, centres the map on
 // it (a span of 0.02°) once and stops; the map's own tracking follows the
 // member after that. The fix is not sent anywhere. Main thread only.
-class NearByIIII : public RadarScreen {
+class NearByIIII : public NearbyRadarScreen {
   public:
     static constexpr double kSpan = 0.02;
 

@@ -30,7 +30,7 @@ Nearby::~Nearby() {
 }
 
 void Nearby::viewDidLoad() {
-    RadarScreen::viewDidLoad();
+    NearbyRadarScreen::viewDidLoad();
     setLocationServicesEnabled(false);
     auto location = locationProvider();
     if (locationUsable(*location) && UsersManager::share().confirm()) {

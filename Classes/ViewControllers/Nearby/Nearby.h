@@ -5,7 +5,7 @@
 #include "App/RouteTargets.h"
 #include "Platform/Screens/ActionSheet.h"
 #include "Platform/Screens/AlertView.h"
-#include "ViewControllers/Nearby/RadarScreen.h"
+#include "ViewControllers/Nearby/NearbyRadarScreen.h"
 
 namespace platform {
 class Button;
@@ -20,7 +20,7 @@ class Button;
 //
 // With the confirmation off the radar turns on by itself whenever location
 // is usable; with it on, the alert or the sheet decide. Main thread only.
-class Nearby : public RadarScreen,
+class Nearby : public NearbyRadarScreen,
                public NearbyPrivacyAlertTarget,
                public platform::ActionSheetDelegate,
                public platform::AlertViewDelegate {

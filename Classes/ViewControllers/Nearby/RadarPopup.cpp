@@ -8,7 +8,7 @@
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
-#include "ViewControllers/Nearby/RadarScreen.h"
+#include "ViewControllers/Nearby/NearbyRadarScreen.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::shared_ptr<platform::ImageView> choice(double x, const char* image, const Q
 
 }  // namespace
 
-void RadarScreen::initRaderUserPanel() {
+void NearbyRadarScreen::initRaderUserPanel() {
     popupView_ = platform::View::make<platform::View>(QRectF(0, 0, kPopupWidth, kPopupHeight));
     popupView_->setCornerRadius(36);
     popupView_->setShadowOpacity(0.7);
@@ -53,9 +53,6 @@ void RadarScreen::initRaderUserPanel() {
                                            platform::Font(QStringLiteral("Helvetica"), 16));
     lableRaderUserInfomation_->setTextAlignment(platform::TextAlignment::Center);
     lableRaderUserInfomation_->setNumberOfLines(0);
-    lableRaderUserInfomation_->setShadowColor(QColor(139, 69, 19));
-    lableRaderUserInfomation_->setShadowOffset(QSizeF(0.2, 0.2));
-    lableRaderUserInfomation_->setShadowOpacity(1);
     platform::Accessibility::setIdentifier(*lableRaderUserInfomation_,
                                            QStringLiteral("nearby.popup.info"));
     popupView_->addSubview(lableRaderUserInfomation_);
@@ -80,14 +77,14 @@ void RadarScreen::initRaderUserPanel() {
                                       platform::Font::systemFont(15)));
 }
 
-std::shared_ptr<RadarMember> RadarScreen::takeMember(RingProgressImageView& avatar) const {
+std::shared_ptr<RadarMember> NearbyRadarScreen::takeMember(RingProgressImageView& avatar) const {
     if (const auto* member = std::any_cast<std::shared_ptr<RadarMember>>(&avatar.param())) {
         return *member;
     }
     return nullptr;
 }
 
-void RadarScreen::onTapRaderUser(RingProgressImageView& avatar) {
+void NearbyRadarScreen::onTapRaderUser(RingProgressImageView& avatar) {
     isTapRadarUser_ = true;
     auto tapped = std::dynamic_pointer_cast<RingProgressImageView>(avatar.self());
     if (pview_ && pview_ != tapped) {
@@ -121,29 +118,29 @@ void RadarScreen::onTapRaderUser(RingProgressImageView& avatar) {
     showModalViewAction();
 }
 
-void RadarScreen::showModalViewAction() {
+void NearbyRadarScreen::showModalViewAction() {
     modal_.show(*this, popupView_, Qt::transparent,
                 [] { qCDebug(lcUi) << "nearby: the popup is shown"; });
 }
 
-void RadarScreen::closePopupAction() {
+void NearbyRadarScreen::closePopupAction() {
     modal_.dismiss();
 }
 
-void RadarScreen::onTapRing() {
+void NearbyRadarScreen::onTapRing() {
     UsersManager::share().ring(this, radarUserUid_);
     closePopupAction();
     popupClosed(true);
     fadeTappedAvatar();
 }
 
-void RadarScreen::onTapPass() {
+void NearbyRadarScreen::onTapPass() {
     closePopupAction();
     popupClosed(false);
     fadeTappedAvatar();
 }
 
-void RadarScreen::fadeTappedAvatar() {
+void NearbyRadarScreen::fadeTappedAvatar() {
     std::shared_ptr<RingProgressImageView> avatar = pview_;
     if (!avatar) {
         return;
@@ -157,7 +154,7 @@ void RadarScreen::fadeTappedAvatar() {
     });
 }
 
-void RadarScreen::dropPopupAvatar() {
+void NearbyRadarScreen::dropPopupAvatar() {
     if (mageViewRader_) {
         mageViewRader_->removeFromSuperview();
         mageViewRader_.reset();

@@ -26,14 +26,15 @@ void RadarSweepView::draw(QPainter& painter, const QRectF& /*rect*/) {
         const double r = radius * ring / 4.0;
         painter.drawEllipse(centre, r, r);
     }
-    // The wedge: bright at its leading edge (12 o'clock), fading over 90°.
+    // The wedge: bright at its leading edge (12 o'clock), fading over the
+    // quarter behind it (counter-clockwise, as the view turns clockwise).
     QConicalGradient wedge(centre, 90);
     wedge.setColorAt(0, QColor(255, 255, 255, 150));
     wedge.setColorAt(0.25, QColor(255, 255, 255, 0));
     wedge.setColorAt(1, QColor(255, 255, 255, 0));
     QPainterPath slice;
     slice.moveTo(centre);
-    slice.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90, -90);
+    slice.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 90, 90);
     slice.closeSubpath();
     painter.setPen(Qt::NoPen);
     painter.setBrush(wedge);

@@ -170,7 +170,7 @@ void Shake::buildButtons(platform::View& root) {
 void Shake::buildDetail(platform::View& root) {
     const QRectF box = root.bounds();
     detailView_ = platform::View::make<platform::View>(box);
-    detailView_->setBackgroundColor(QColor(0, 0, 0, 220));
+    detailView_->setBackgroundColor(QColor(0, 0, 0, 242));
     detailView_->setHidden(true);
     detailIcon_ = platform::View::make<platform::ImageView>(
         QRectF(box.width() / 2 - 80, box.height() * 0.16, 160, 160));

@@ -1,4 +1,4 @@
-#include "ViewControllers/Nearby/RadarScreen.h"
+#include "ViewControllers/Nearby/NearbyRadarScreen.h"
 
 #include <QRandomGenerator>
 
@@ -38,11 +38,12 @@ QString ownAvatarAddress() {
 
 }  // namespace
 
-RadarScreen::RadarScreen() : random_([] { return QRandomGenerator::global()->generate(); }) {}
+NearbyRadarScreen::NearbyRadarScreen()
+    : random_([] { return QRandomGenerator::global()->generate(); }) {}
 
-RadarScreen::~RadarScreen() = default;
+NearbyRadarScreen::~NearbyRadarScreen() = default;
 
-QList<ModePoint> RadarScreen::gridPoints() {
+QList<ModePoint> NearbyRadarScreen::gridPoints() {
     QList<ModePoint> points;
     for (quint64 x = 0; x <= 240; x += 60) {
         for (quint64 y = 20; y <= 380; y += 60) {
@@ -52,8 +53,8 @@ QList<ModePoint> RadarScreen::gridPoints() {
     return points;
 }
 
-bool RadarScreen::isHiddenPoint(const ModePoint& point, const QPointF& centre,
-                                double screenHeight) {
+bool NearbyRadarScreen::isHiddenPoint(const ModePoint& point, const QPointF& centre,
+                                      double screenHeight) {
     const bool shortScreen = screenHeight == 480;
     const auto x = static_cast<double>(point.x);
     const auto y = static_cast<double>(point.y);
@@ -64,39 +65,39 @@ bool RadarScreen::isHiddenPoint(const ModePoint& point, const QPointF& centre,
     return ownZone || buttonCorner;
 }
 
-QString RadarScreen::infoText(const ModeRadarUserItem& item) {
+QString NearbyRadarScreen::infoText(const ModeRadarUserItem& item) {
     const QString where = Util::isBlank(item.distance) ? item.province : item.distance;
     return QStringLiteral(" %1岁 %2").arg(item.age).arg(where);
 }
 
-bool RadarScreen::isDefaultAvatar(const QString& address) {
+bool NearbyRadarScreen::isDefaultAvatar(const QString& address) {
     return address == AppConfig::instance().defaultSmallAvatar();
 }
 
-std::shared_ptr<platform::LocationProvider> RadarScreen::locationProvider() {
+std::shared_ptr<platform::LocationProvider> NearbyRadarScreen::locationProvider() {
     if (auto manager = LocationManager::share().manager) {
         return manager;
     }
     return platform::LocationProvider::make();
 }
 
-bool RadarScreen::locationUsable(const platform::LocationProvider& location) {
+bool NearbyRadarScreen::locationUsable(const platform::LocationProvider& location) {
     const platform::LocationAuthorization status = location.authorizationStatus();
     return location.locationServicesEnabled() &&
            (status == platform::LocationAuthorization::AuthorizedAlways ||
             status == platform::LocationAuthorization::NotDetermined);
 }
 
-void RadarScreen::loadView() {
+void NearbyRadarScreen::loadView() {
     auto root = platform::View::make<platform::View>(screenBounds());
     root->setBackgroundColor(kRadarBackground);
     root->setClipsToBounds(true);
     setView(root);
 }
 
-void RadarScreen::buildBackground(platform::View& /*root*/) {}
+void NearbyRadarScreen::buildBackground(platform::View& /*root*/) {}
 
-void RadarScreen::viewDidLoad() {
+void NearbyRadarScreen::viewDidLoad() {
     platform::View& root = *view();
     buildBackground(root);
     const QPointF centre = root.bounds().center();
@@ -119,7 +120,7 @@ void RadarScreen::viewDidLoad() {
     initPoints();
 }
 
-void RadarScreen::buildLabels(platform::View& root) {
+void NearbyRadarScreen::buildLabels(platform::View& root) {
     const QRectF box = root.bounds();
     textViewGps_ = platform::View::make<platform::Label>(
         QRectF(30, box.center().y() - 40, box.width() - 60, 80));
@@ -133,13 +134,13 @@ void RadarScreen::buildLabels(platform::View& root) {
     platform::Accessibility::setIdentifier(*textViewGps_, QStringLiteral("nearby.gps"));
     root.addSubview(textViewGps_);
 
-    scrollNumber_ = platform::View::make<ZCWScrollNumView>(QRectF(12, 14, 48, 22));
+    scrollNumber_ = platform::View::make<ZCWScrollNumView>(QRectF(12, 26, 48, 22));
     scrollNumber_->setNumberSize(3);
     scrollNumber_->setDigitColor(Qt::white);
     scrollNumber_->didConfigFinish();
     scrollNumber_->setAlpha(0);
     root.addSubview(scrollNumber_);
-    randomNum_ = platform::View::make<platform::Label>(QRectF(64, 14, 110, 22));
+    randomNum_ = platform::View::make<platform::Label>(QRectF(64, 26, 110, 22));
     randomNum_->setText(QStringLiteral("位附近的人"));
     randomNum_->setTextColor(Qt::white);
     randomNum_->setFont(platform::Font::systemFont(13));
@@ -156,7 +157,7 @@ void RadarScreen::buildLabels(platform::View& root) {
     root.addSubview(newsLab_);
 }
 
-void RadarScreen::makeOwnAvatar() {
+void NearbyRadarScreen::makeOwnAvatar() {
     const QString address = ownAvatarAddress();
     if (address.isEmpty() || isDefaultAvatar(address)) {
         return;
@@ -170,11 +171,11 @@ void RadarScreen::makeOwnAvatar() {
     view()->addSubview(userAvater_);
 }
 
-void RadarScreen::setGpsTextVisible(bool visible) {
+void NearbyRadarScreen::setGpsTextVisible(bool visible) {
     textViewGps_->setHidden(!visible);
 }
 
-void RadarScreen::viewWillAppear(bool animated) {
+void NearbyRadarScreen::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     UsageStatsManager::share().beginTab4();
     if (AppDelegate* app = AppDelegate::shared()) {
@@ -200,12 +201,12 @@ void RadarScreen::viewWillAppear(bool animated) {
     }
 }
 
-void RadarScreen::viewWillDisappear(bool animated) {
+void NearbyRadarScreen::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     UsageStatsManager::share().endTab4();
 }
 
-void RadarScreen::viewDidDisappear(bool animated) {
+void NearbyRadarScreen::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
     if (!isTapRadarUser_) {
         removeAllRadarUsers();
@@ -215,22 +216,22 @@ void RadarScreen::viewDidDisappear(bool animated) {
     isTimerStart_ = false;
 }
 
-void RadarScreen::startSweep() {
+void NearbyRadarScreen::startSweep() {
     imageViewRader_->startTurning();
 }
 
-void RadarScreen::showNumbers() {
+void NearbyRadarScreen::showNumbers() {
     platform::View::animate(kFadeIn, [this] {
         scrollNumber_->setAlpha(1);
         randomNum_->setAlpha(1);
     });
 }
 
-void RadarScreen::after(double seconds, std::function<void()> step) {
+void NearbyRadarScreen::after(double seconds, std::function<void()> step) {
     scheduleTimer(seconds, false, [step = std::move(step)](platform::Timer&) { step(); });
 }
 
-void RadarScreen::getRader() {
+void NearbyRadarScreen::getRader() {
     if (fetching_) {
         return;
     }
@@ -249,18 +250,18 @@ void RadarScreen::getRader() {
                              }));
 }
 
-void RadarScreen::initPoints() {
+void NearbyRadarScreen::initPoints() {
     listGridPoint_ = gridPoints();
 }
 
-void RadarScreen::showRaderUser() {
+void NearbyRadarScreen::showRaderUser() {
     if (!isLocationServicesEnabled_) {
         return;
     }
     placeNext();
 }
 
-void RadarScreen::placeNext() {
+void NearbyRadarScreen::placeNext() {
     if (listGridTemp_.size() >= size_t(kNewsAfter)) {
         platform::View::animate(kFadeIn, [this] { newsLab_->setAlpha(1); });
     }
@@ -305,7 +306,7 @@ void RadarScreen::placeNext() {
         })));
 }
 
-void RadarScreen::removeAllRadarUsers() {
+void NearbyRadarScreen::removeAllRadarUsers() {
     for (const auto& member : listGridTemp_) {
         auto avatar = member->view.lock();
         if (!avatar) {
@@ -325,7 +326,7 @@ void RadarScreen::removeAllRadarUsers() {
     listGridTemp_.clear();
 }
 
-std::vector<RingProgressImageView*> RadarScreen::avatarViews() const {
+std::vector<RingProgressImageView*> NearbyRadarScreen::avatarViews() const {
     std::vector<RingProgressImageView*> views;
     if (!isViewLoaded()) {
         return views;

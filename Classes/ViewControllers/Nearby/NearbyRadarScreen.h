@@ -48,7 +48,7 @@ struct RadarMember {
 // Main thread only; answers and delayed steps are dropped once the screen is
 // gone. Variants decide the tick's pacing, the own avatar and what the
 // location state turns on.
-class RadarScreen : public platform::ViewController {
+class NearbyRadarScreen : public platform::ViewController {
   public:
     static constexpr int kMaxShown = 10;
     static constexpr int kNewsAfter = 5;
@@ -57,8 +57,8 @@ class RadarScreen : public platform::ViewController {
     static constexpr double kPopupWidth = 240;
     static constexpr double kPopupHeight = 160;
 
-    RadarScreen();
-    ~RadarScreen() override;
+    NearbyRadarScreen();
+    ~NearbyRadarScreen() override;
 
     // Where random numbers come from (arc4random's role); tests seed it.
     using RandomSource = std::function<quint32()>;
