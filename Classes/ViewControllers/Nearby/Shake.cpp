@@ -3,8 +3,7 @@
 #include <QRandomGenerator>
 
 #include "App/AppDelegate.h"
-#include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "App/UsageStatsManager.h"
 #include "Core/Log.h"
 #include "Models/Discovery/ModeShake.h"
@@ -16,6 +15,7 @@
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 
 namespace {
 
@@ -59,14 +59,7 @@ void Shake::viewDidLoad() {
 void Shake::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     UsageStatsManager::share().beginShake();
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->topWebViewVisible(false);
-        app->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
-    AppManager::share().setIsShowBottomView(false);
+    FrameNotices::keepAway();
     if (auto* nav = navigationController()) {
         nav->setNavigationBarHidden(true, false);
     }

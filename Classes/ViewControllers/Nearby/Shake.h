@@ -12,7 +12,8 @@
 #include "Network/Parameters.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Services/SystemSounds.h"
-#include "UIExtensions/ImageCache/ImageLoader.h"
+
+class WebImageView;
 
 namespace platform {
 class Button;
@@ -28,7 +29,8 @@ class Timer;
 // small card with a sound. A tap on the card shows the member large with
 // "有感觉" (greet) and "没感觉" (pass). A draw with no member, an error, or a
 // member this screen revealed before ends in the failure notice and its
-// sound instead.
+// sound instead. Avatar addresses are used as they come (a bare path is
+// taken on the API's host).
 //
 // A new shake supersedes the draw before it: its pending reveal or notice is
 // cancelled, every loading view goes, and a late answer to the old request
@@ -131,19 +133,16 @@ class Shake : public platform::ViewController {
     std::shared_ptr<platform::ImageView> imageSun_;
     std::shared_ptr<platform::Label> labelText_;
     std::shared_ptr<platform::View> userView_;
-    std::shared_ptr<platform::ImageView> userIcon_;
-    std::shared_ptr<platform::ImageView> imageViewLittleCorner_;
+    std::shared_ptr<WebImageView> userIcon_;
+    std::shared_ptr<WebImageView> imageViewLittleCorner_;
     std::shared_ptr<platform::Label> userName_;
     std::shared_ptr<platform::Label> userDesc_;
     std::shared_ptr<platform::View> detailView_;
-    std::shared_ptr<platform::ImageView> detailIcon_;
+    std::shared_ptr<WebImageView> detailIcon_;
     std::shared_ptr<platform::Label> detailDesc_;
     std::shared_ptr<platform::Label> textLab1_;
     std::shared_ptr<platform::ImageView> smallLoveImg_;
     std::shared_ptr<platform::Label> textLab2_;
     std::shared_ptr<platform::ImageView> ringImage_;
     std::shared_ptr<platform::ImageView> passImage_;
-    ImageLoadTarget userIconLoad_;
-    ImageLoadTarget cornerLoad_;
-    ImageLoadTarget detailIconLoad_;
 };

@@ -9,6 +9,7 @@
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Nearby/Shake.h"
 
 namespace {
@@ -129,10 +130,10 @@ void Shake::buildCard(platform::View& root) {
     userView_->setClipsToBounds(true);
     userView_->setHidden(true);
     platform::Accessibility::setIdentifier(*userView_, QStringLiteral("shake.card"));
-    userIcon_ = platform::View::make<platform::ImageView>(QRectF(8, 8, 64, 64));
+    userIcon_ = platform::View::make<WebImageView>(QRectF(8, 8, 64, 64));
     userIcon_->setContentMode(platform::ContentMode::ScaleAspectFill);
     userIcon_->setClipsToBounds(true);
-    imageViewLittleCorner_ = platform::View::make<platform::ImageView>(QRectF(52, 52, 20, 20));
+    imageViewLittleCorner_ = platform::View::make<WebImageView>(QRectF(52, 52, 20, 20));
     imageViewLittleCorner_->setCornerRadius(3);
     imageViewLittleCorner_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageViewLittleCorner_->setClipsToBounds(true);
@@ -172,7 +173,7 @@ void Shake::buildDetail(platform::View& root) {
     detailView_ = platform::View::make<platform::View>(box);
     detailView_->setBackgroundColor(QColor(0, 0, 0, 242));
     detailView_->setHidden(true);
-    detailIcon_ = platform::View::make<platform::ImageView>(
+    detailIcon_ = platform::View::make<WebImageView>(
         QRectF(box.width() / 2 - 80, box.height() * 0.16, 160, 160));
     detailDesc_ = label(QRectF(0, detailIcon_->frame().bottom() + 20, box.width(), 24), QString(),
                         14, Qt::white);
@@ -230,21 +231,9 @@ QString Shake::detailText(const ModeSearchItem& member) {
 
 void Shake::showShakeUser(const ModeSearchItem& member) {
     const platform::Image placeholder(UsersManager::share().getDefaultAvatar(), 2);
-    const auto show = [placeholder](ImageLoadTarget& target,
-                                    const std::shared_ptr<platform::ImageView>& into,
-                                    const QString& address) {
-        into->setImage(placeholder);
-        std::weak_ptr<platform::ImageView> weak = into;
-        target.load(address, {}, [weak](ImageLoader::Result result) {
-            auto view = weak.lock();
-            if (view && !result.image.isNull()) {
-                view->setImage(result.image);
-            }
-        });
-    };
-    show(userIconLoad_, userIcon_, member.small_avatar);
-    show(cornerLoad_, imageViewLittleCorner_, member.small_avatar);
-    show(detailIconLoad_, detailIcon_, member.big_avatar);
+    userIcon_->setImageWithURL(member.small_avatar, placeholder);
+    imageViewLittleCorner_->setImageWithURL(member.small_avatar, placeholder);
+    detailIcon_->setImageWithURL(member.big_avatar, placeholder);
     userDesc_->setText(cardText(member));
     detailDesc_->setText(detailText(member));
     userName_->setText(member.nickname);
