@@ -106,6 +106,7 @@ TEST_F(MapRadarTest, TheFirstFixCentresTheMapOnceAndStopsTheScreensUpdates) {
     EXPECT_DOUBLE_EQ(map->region()->latitude, 31.2304);
     EXPECT_DOUBLE_EQ(map->region()->longitude, 121.4737);
     EXPECT_EQ(map->region()->span, (platform::CoordinateSpan{0.02, 0.02}));
+    driver->savePng(testing_support::outputPath(QStringLiteral("nearby-map-radar.png")));
 
     own->startUpdatingLocation();
     own->deliver(30.0, 120.0);

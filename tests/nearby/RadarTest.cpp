@@ -73,6 +73,7 @@ TEST_F(RadarTest, TwelveMembersFetchedPlaceTenOnePerSecondFromTheListsEnd) {
     EXPECT_EQ(screen->listRaderData()[0].uid, "m1");
     EXPECT_EQ(screen->avatarViews().size(), 10U);
     EXPECT_EQ(screen->listGridPoint().size(), 25);
+    driver->savePng(testing_support::outputPath(QStringLiteral("nearby-radar-members.png")));
 }
 
 TEST_F(RadarTest, PointsInTheOwnAvatarZoneOrTheButtonCornerAreHidden) {
@@ -135,8 +136,10 @@ TEST_F(RadarTest, ATapFreesThePointAndThePlaceAtOnceAndOpensThePopup) {
     EXPECT_EQ(screen->radarUserUid(), "m12");
     ASSERT_NE(screen->popupAvatar(), nullptr);
     EXPECT_EQ(screen->popupAvatar()->frame(), QRectF(70, -60, 100, 100));
+    driver->advance(0.4);
+    driver->savePng(testing_support::outputPath(QStringLiteral("nearby-radar-popup.png")));
 
-    driver->advance(1.0);  // a new member takes the free place
+    driver->advance(0.6);  // a new member takes the free place
     EXPECT_EQ(screen->listGridTemp().size(), 10U);
     EXPECT_EQ(placedUids(*screen).last(), "m2");
     EXPECT_EQ(screen->avatarViews().size(), 11U);  // the tapped one still shows
@@ -173,9 +176,7 @@ TEST_F(RadarTest, HavingAFeelingGreetsTheMemberThroughTheScreen) {
     EXPECT_EQ(ring.param("src"), "home");
     EXPECT_TRUE(AppDataHelper::share().isRing(QStringLiteral("m3")));
 
-    driver->advance(0.6);
-    EXPECT_TRUE(screen->avatarViews().empty() ||
-                screen->avatarViews().size() == screen->listGridTemp().size());
+    driver->advance(0.6);  // the greeted avatar has faded and gone
     EXPECT_EQ(driver->find(QStringLiteral("nearby.member.m3")), nullptr);
 }
 

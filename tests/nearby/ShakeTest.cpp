@@ -70,6 +70,7 @@ TEST_F(ShakeTest, ADrawnMemberIsRevealedWithTheSuccessSound) {
     EXPECT_EQ(screen->revealedUids(), QStringList{"m1"});
     EXPECT_EQ(sounds->playedNames().last(), "success_sound.wav");
     driver->advance(0.2);
+    driver->savePng(testing_support::outputPath(QStringLiteral("shake-revealed.png")));
     EXPECT_EQ(screen->loadingViewCount(), 0);  // gone 2 s after the answer
 }
 
