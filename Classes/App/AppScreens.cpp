@@ -12,6 +12,7 @@
 #include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
+#include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -38,6 +39,7 @@ void registerAll() {
     GiftScreens::registerScreens();
     ChatInputToolbar::registerNibs();
     NearbyScreens::registerScreens();
+    MessageCellNibs::registerNibs();
 }
 
 }  // namespace AppScreens

@@ -99,6 +99,13 @@ MediaCache::Entry MediaCache::bigImageEntryFor(const ModeMessagesUserDialogue& m
     return Entry{Slot::BigImage, message.chat_id, message.content};
 }
 
+MediaCache::Entry MediaCache::bigImageEntryForURL(const QString& url) {
+    return Entry{Slot::BigImage,
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex()),
+                 url};
+}
+
 MediaCache::Entry MediaCache::greetingEntry(const QString& uid, const QString& url) {
     return Entry{Slot::Greeting, uid, url};
 }

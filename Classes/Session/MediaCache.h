@@ -15,6 +15,7 @@
 //   image/<chat_id>.jpg     the thumbnail of a picture message (thumbnail_url)
 //   image/<chat_id>.mp3     the media of a voice, burn voice or burn picture (content)
 //   bigImage/<chat_id>.jpg  the full picture of a picture message (content)
+//   bigImage/<sha1>.jpg     any other picture shown large, by its address
 //   audio/<uid>.mp3         a member's voice greeting (its content address)
 //
 // A file that exists is used as it is; otherwise it is fetched once and
@@ -59,6 +60,9 @@ class MediaCache {
     static std::optional<Entry> entryFor(const ModeMessagesUserDialogue& message);
     // The full picture of a picture message, for bigImageLocalPath.
     static Entry bigImageEntryFor(const ModeMessagesUserDialogue& message);
+    // A picture shown large that belongs to no message: kept under the
+    // SHA-1 of its address.
+    static Entry bigImageEntryForURL(const QString& url);
     static Entry greetingEntry(const QString& uid, const QString& url);
 
     // The checked path of an entry's file (existing or not); none for an

@@ -15,8 +15,8 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/ViewController.h"
+#include "Session/MediaCache.h"
 #include "TestSupport.h"
-#include "UIExtensions/ImageCache/BigImageStore.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
@@ -305,7 +305,7 @@ TEST_F(ImageLoaderTest, ProgressFillsTheRingAndAGoneViewIsNeverCalled) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(ImageLoaderTest, BigImageStoreFetchesOnceAndKeepsTheBytes) {
+TEST_F(ImageLoaderTest, LargePicturesAreFetchedOnceAndKeptInTheMediaCache) {
     const QByteArray bytes = encoded(Qt::blue, "JPEG");
     service().answer(QStringLiteral("GET"), QStringLiteral("/photos/9.jpg"),
                      Reply::text(bytes, QStringLiteral("image/jpeg")));
@@ -321,10 +321,18 @@ TEST_F(ImageLoaderTest, BigImageStoreFetchesOnceAndKeepsTheBytes) {
         EXPECT_EQ(*got, bytes);
     }
     EXPECT_EQ(service().requestCount(), 1);
-    const QStringList files = QDir(BigImageStore::folderPath()).entryList(QDir::Files);
+    const QString folder =
+        QDir(testing_support::documentsDir()).filePath(QStringLiteral("bigImage"));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_FALSE(BigImageStore::write(QStringLiteral("../escape.jpg"), bytes));
-    EXPECT_FALSE(BigImageStore::write(QStringLiteral(".."), bytes));
+    // Names that would leave the folder are hashed into it.
+    for (const QString& id : {QStringLiteral("../escape.jpg"), QStringLiteral("..")}) {
+        SCOPED_TRACE(id.toStdString());
+        const std::optional<QString> path =
+            MediaCache::shared().pathFor(MediaCache::Slot::BigImage, id);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    }
 }
 
 }  // namespace

@@ -536,6 +536,19 @@ void paintWhole(QPainter& g, const ImageSpec& spec, const QRectF& r) {
         case Shape::Solid:
             g.fillRect(r, spec.foreground);
             break;
+        case Shape::CountBadge: {
+            g.setPen(Qt::NoPen);
+            g.setBrush(spec.background);
+            g.drawEllipse(QPointF(cc.x(), r.bottom() - s / 2), s / 2 - 0.5, s / 2 - 0.5);
+            g.setPen(spec.foreground);
+            QFont font;
+            font.setBold(true);
+            font.setPixelSize(int(s * 0.6));
+            g.setFont(font);
+            g.drawText(QRectF(r.left(), r.bottom() - s, s, s), Qt::AlignCenter,
+                       QString::number(spec.variant));
+            break;
+        }
         case Shape::Emoji:
             drawFace(g, r, spec.variant);
             break;

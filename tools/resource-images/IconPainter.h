@@ -66,6 +66,7 @@ enum class Shape {
     GestureHint,
     Radio,
     CheckBox,
+    CountBadge,
 };
 
 enum class Plate { None, Circle, Tile, Outline };

@@ -142,10 +142,18 @@ QList<ImageSpec> imageTable() {
     t << icon(QStringLiteral("JF_text"), 100, 40, Shape::Flame, kWhite, Plate::Tile, kPink);
     t << icon(QStringLiteral("JF_text_left"), 100, 40, Shape::Flame, kMain, Plate::Tile, kLight);
     for (int i = 1; i <= 3; ++i) {
-        t << frame(QStringLiteral("chat_animation%1").arg(i), 20, 20, Shape::VoiceWave, kDark, i);
-        t << frame(QStringLiteral("chat_animation_white%1").arg(i), 20, 20, Shape::VoiceWave,
+        t << frame(QStringLiteral("chat_animation%1").arg(i), 40, 40, Shape::VoiceWave, kDark, i);
+        t << frame(QStringLiteral("chat_animation_white%1").arg(i), 40, 40, Shape::VoiceWave,
                    kWhite, i, QStringLiteral("right"));
     }
+    // The countdown badge of an opened burn text, 11 down to 0.
+    for (int i = 0; i <= 11; ++i) {
+        ImageSpec badge = icon(QStringLiteral("count backwards%1").arg(i), 20, 26,
+                               Shape::CountBadge, kWhite, Plate::None, kMain);
+        badge.variant = i;
+        t << badge;
+    }
+    t << icon(QStringLiteral("burn_picture"), 100, 100, Shape::Lock, kWhite, Plate::Tile, kPink);
     t << icon(QStringLiteral("messageToolbarBg"), 40, 44, Shape::ToolbarBackground, kWhite);
     t << icon(QStringLiteral("voice"), 28, 28, Shape::Mic, kDark, Plate::Outline, kWhite);
     t << icon(QStringLiteral("keyboard"), 28, 28, Shape::Keyboard, kDark, Plate::Outline, kWhite);

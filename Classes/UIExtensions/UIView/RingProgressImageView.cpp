@@ -1,11 +1,12 @@
 #include "UIExtensions/UIView/RingProgressImageView.h"
 
+#include <QFile>
 #include <QTransform>
 
 #include <algorithm>
 
 #include "Core/Log.h"
-#include "UIExtensions/ImageCache/BigImageStore.h"
+#include "Session/MediaCache.h"
 
 using platform::View;
 
@@ -164,5 +165,18 @@ void RingProgressImageView::updateWithImage(const platform::Image& image, bool a
 
 void RingProgressImageView::downImagewithDialogue(const QString& url,
                                                   ImageLoader::DataCompletion completion) {
-    BigImageStore::bytesForURL(url, std::move(completion));
+    MediaCache::shared().fill(
+        MediaCache::bigImageEntryForURL(url),
+        [completion = std::move(completion)](std::optional<QString> path) {
+            QFile file(path.value_or(QString()));
+            if (!path || !file.open(QIODevice::ReadOnly)) {
+                if (completion) {
+                    completion({}, ApiError::transport(QStringLiteral("picture not fetched")));
+                }
+                return;
+            }
+            if (completion) {
+                completion(file.readAll(), std::nullopt);
+            }
+        });
 }

@@ -44,8 +44,9 @@ class RingProgressImageView : public platform::View {
     void setPlaceholderImage(const platform::Image& image);
     const platform::Image& placeholderImage() const { return placeholder_; }
 
-    // The picture's bytes from the big-image store, fetched and stored first
-    // when the store lacks them.
+    // The picture's bytes from the media cache's large pictures
+    // (bigImage/), fetched and stored first when the cache lacks them; the
+    // completion runs on the main queue.
     static void downImagewithDialogue(const QString& url, ImageLoader::DataCompletion completion);
 
     bool isCacheEnabled() const { return cacheEnabled_; }

@@ -1,0 +1,269 @@
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+
+#include "Core/Log.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Screens/ProgressHUD.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/TableView.h"
+#include "Session/UsersManager.h"
+#include "Session/ZDChatManagerMedia.h"
+#include "ViewControllers/Messages/ZDAudioMsgCell.h"
+#include "ViewControllers/Messages/ZDPicMsgCell.h"
+#include "ViewControllers/Messages/ZDTextMsgCell.h"
+
+namespace {
+
+QString partnerUid() {
+    const std::optional<ModeMessageUser> partner = UsersManager::share().getMessageUser();
+    return partner ? partner->uid : QString();
+}
+
+template <typename Cell>
+std::shared_ptr<Cell> reuse(platform::TableView& table, const QString& identifier) {
+    return table.dequeueReusableCell<Cell>(identifier);  // made when none is kept
+}
+
+}  // namespace
+
+ZDMsgCellUtil& ZDMsgCellUtil::sharedInstance() {
+    static ZDMsgCellUtil util(ZDChatManagerMedia::sharedInstance());
+    return util;
+}
+
+ZDMsgCellUtil::ZDMsgCellUtil(ZDChatManagerMedia& media) : media_(media) {}
+
+ZDMsgCellUtil::~ZDMsgCellUtil() {
+    if (timer_) {
+        timer_->invalidate();
+    }
+}
+
+// --- Rows ---------------------------------------------------------------
+
+double ZDMsgCellUtil::cellHeightForMsg(const ModeMessagesUserDialogue& message, bool /*isBurn*/) {
+    switch (message.type()) {
+        case MessageContentType::Text:
+            return ZDTextMsgCell::heightForCellWithMsg(message);
+        case MessageContentType::TextBurn:
+        case MessageContentType::TextBottle:
+            if (!message.hasChatId()) {
+                return 0;
+            }
+            noteListed(message);
+            if (!isOpened(message.chat_id)) {
+                return kClosedBurnTextHeight;
+            }
+            return isBurnedOut(message) ? 0 : ZDTextMsgCell::heightForCellWithMsg(message);
+        case MessageContentType::Image:
+        case MessageContentType::ImageBurn:
+            return ZDPicMsgCell::heightForCellWithMsg(message);
+        case MessageContentType::Sound:
+        case MessageContentType::SoundBurn:
+            return ZDAudioMsgCell::heightForCellWithMsg(message);
+        case MessageContentType::Gift:
+            return message.unpack ? 100 : 130;
+        default:
+            return kOtherRowHeight;
+    }
+}
+
+std::optional<QString> ZDMsgCellUtil::reuseIdentifierFor(const ModeMessagesUserDialogue& message) {
+    switch (message.type()) {
+        case MessageContentType::Text:
+        case MessageContentType::TextBurn:
+        case MessageContentType::TextBottle:
+            return QStringLiteral("textcell");
+        case MessageContentType::Image:
+            return QStringLiteral("imagecell");
+        case MessageContentType::Sound:
+            return QStringLiteral("audiocell_sound");
+        case MessageContentType::SoundBurn:
+            return QStringLiteral("audiocell_sound_burn");
+        case MessageContentType::Gift:
+            return QStringLiteral("giftcell");
+        default:
+            return std::nullopt;
+    }
+}
+
+std::shared_ptr<platform::TableViewCell> ZDMsgCellUtil::tableView(platform::TableView& table,
+                                                                  const MessageRecord& message,
+                                                                  const ModeMessageUser& partner,
+                                                                  bool isBurn) {
+    const std::optional<QString> identifier = message ? reuseIdentifierFor(*message) : std::nullopt;
+    if (!identifier) {
+        return nullptr;
+    }
+    switch (message->type()) {
+        case MessageContentType::Image: {
+            auto cell = reuse<ZDPicMsgCell>(table, *identifier);
+            cell->setUtil(this);
+            cell->setMessageuser(partner);
+            cell->setDialogue(message);
+            return cell;
+        }
+        case MessageContentType::Sound:
+        case MessageContentType::SoundBurn: {
+            auto cell = reuse<ZDAudioMsgCell>(table, *identifier);
+            cell->setUtil(this);
+            cell->setAudioPlay([this](ZDAudioMsgCell& tapped) { playAudio(tapped.dialogue()); });
+            cell->setMessageuser(partner);
+            cell->setDialogue(message);
+            return cell;
+        }
+        case MessageContentType::Gift:
+            return giftCellMaker ? giftCellMaker(table, message, partner) : nullptr;
+        default: {
+            noteListed(*message);
+            auto cell = reuse<ZDTextMsgCell>(table, *identifier);
+            cell->setUtil(this);
+            cell->setIsBurn(isBurn);
+            cell->setMessageuser(partner);
+            cell->setDialogue(message);
+            return cell;
+        }
+    }
+}
+
+void ZDMsgCellUtil::reload() {
+    if (auto host = host_.lock()) {
+        host->reloadTable();
+    }
+}
+
+// --- Burn-after-reading texts -------------------------------------------
+
+bool ZDMsgCellUtil::isOpened(const QString& chatId) const {
+    return !chatId.isEmpty() && platform::UserDefaults::standard().contains(chatId);
+}
+
+std::optional<int> ZDMsgCellUtil::remainingCount(const ModeMessagesUserDialogue& message) const {
+    if (!message.hasChatId() || !isOpened(message.chat_id)) {
+        return std::nullopt;
+    }
+    if (message.chat_id == countingChatId_) {
+        return count_;
+    }
+    return static_cast<int>(platform::UserDefaults::standard().integerForKey(message.chat_id));
+}
+
+bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
+    if (message.type() != MessageContentType::TextBurn) {
+        return false;  // only burn texts count down
+    }
+    const std::optional<int> remaining = remainingCount(message);
+    return remaining && *remaining <= 0;
+}
+
+void ZDMsgCellUtil::storeRemaining(const QString& chatId, int remaining) {
+    if (!platform::UserDefaults::standard().setInteger(chatId, std::max(remaining, 0))) {
+        qCWarning(lcUi) << "could not keep the count of a burn text";
+    }
+}
+
+void ZDMsgCellUtil::noteListed(const ModeMessagesUserDialogue& message) {
+    if (message.type() != MessageContentType::TextBurn || !message.hasChatId() ||
+        !isOpened(message.chat_id) || message.chat_id == countingChatId_) {
+        return;
+    }
+    const auto stored =
+        static_cast<int>(platform::UserDefaults::standard().integerForKey(message.chat_id));
+    if (stored <= 0) {
+        deleteBurnText(message.chat_id);  // its time is up: the deletion is sent again
+    } else if (countingChatId_.isEmpty()) {
+        startCountdown(message.chat_id, stored);  // opened before a restart
+    }
+}
+
+void ZDMsgCellUtil::startCountdown(const QString& chatId, int from) {
+    countingChatId_ = chatId;
+    count_ = from;
+    storeRemaining(chatId, from);
+    // A new countdown keeps its own rhythm: one tick a second from now.
+    if (timer_) {
+        timer_->invalidate();
+    }
+    timer_ = platform::Timer::scheduled(
+        1.0, true,
+        platform::guarded(lifetime_.token(), [this](platform::Timer&) { imageChange(); }));
+}
+
+void ZDMsgCellUtil::checkContentTapAction(const MessageRecord& message) {
+    if (!message || message->type() != MessageContentType::TextBurn || !message->hasChatId()) {
+        return;
+    }
+    // The texts opened before end now; each row goes once the server agrees.
+    if (auto host = host_.lock()) {
+        for (const MessageRecord& row : host->tableViewData()) {
+            if (row && row->hasChatId() && row->chat_id != message->chat_id &&
+                isOpened(row->chat_id) && !isBurnedOut(*row)) {
+                storeRemaining(row->chat_id, 0);
+                deleteBurnText(row->chat_id);
+            }
+        }
+    }
+    countingChatId_.clear();
+    startCountdown(message->chat_id, kBurnSeconds);
+    reload();
+    // The first tick comes at once (on the next turn), then one a second.
+    platform::MainQueue::instance().post(
+        platform::guarded(lifetime_.token(), [this, chatId = message->chat_id] {
+            if (countingChatId_ == chatId) {
+                imageChange();
+            }
+        }));
+}
+
+void ZDMsgCellUtil::imageChange() {
+    --count_;
+    if (!countingChatId_.isEmpty()) {
+        storeRemaining(countingChatId_, count_);
+        if (count_ <= 0) {
+            const QString ended = countingChatId_;
+            countingChatId_.clear();
+            deleteBurnText(ended);
+        }
+    }
+    if (count_ >= 0) {
+        reload();
+    }
+}
+
+void ZDMsgCellUtil::deleteBurnText(const QString& chatId) {
+    if (chatId.isEmpty() || deleting_.contains(chatId)) {
+        return;
+    }
+    if (chatId == countingChatId_) {
+        countingChatId_.clear();
+    }
+    storeRemaining(chatId, 0);
+    deleting_.insert(chatId);
+    deleteOnServer(chatId, [this, chatId](bool accepted) {
+        deleting_.remove(chatId);
+        if (accepted) {
+            removeRow(chatId);
+        }
+    });
+}
+
+void ZDMsgCellUtil::removeRow(const QString& chatId) {
+    auto host = host_.lock();
+    if (!host) {
+        return;
+    }
+    QList<MessageRecord>& rows = host->tableViewData();
+    rows.removeIf([&](const MessageRecord& row) { return row && row->chat_id == chatId; });
+    host->reloadTable();
+}
+
+void ZDMsgCellUtil::deleteOnServer(const QString& chatId, std::function<void(bool)> done) {
+    Parameters parameters{{QStringLiteral("uid"), partnerUid()},
+                          {QStringLiteral("chat_id"), chatId}};
+    HttpClientUtil::deleteChatMessage(
+        parameters, platform::guarded(lifetime_.token(),
+                                      [done = std::move(done)](std::optional<ModeBase> record,
+                                                               const std::optional<ApiError>&) {
+                                          done(record && record->error == 0);
+                                      }));
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Models/ModeMessageUser.h"
+#include "Platform/Core/MainQueue.h"
+#include "ViewControllers/Messages/MessageCellHost.h"
+
+class ZDChatManagerMedia;
+
+namespace platform {
+class TableView;
+class TableViewCell;
+class UserDefaults;
+}  // namespace platform
+
+// The factory of the conversation's message rows and the keeper of what
+// outlives a single cell:
+//
+//   - row heights and cells by content_type ("text", "text_burn",
+//     "text_bottle", "image", "sound", "sound_burn"; "gift" through the gift
+//     cell maker the gift feature installs);
+//   - burn-after-reading texts: one countdown of 11 seconds for the text
+//     opened last. Each opened text keeps its remaining seconds in the user
+//     defaults under its chat_id, so a text opened before a restart comes
+//     back with what was left of its time. A text whose time is up is hidden
+//     at once and deleted on the server; a failed deletion is sent again the
+//     next time the rows are listed;
+//   - one voice playing at a time: a tap plays, a second tap stops, another
+//     voice takes over. A burn voice is deleted on the server once, when it
+//     was heard to its end or stopped while playing. When the player cannot
+//     play a file the row is simply reset;
+//   - the avatar tap (the partner's profile) and the gift actions.
+//
+// The conversation screen hands itself over as the MessageCellHost; the util
+// keeps it weakly and every action that needs a screen does nothing without
+// one. Main thread only. The countdown and the player's end action run on the
+// main queue; server answers come back on it and are dropped once the util is
+// gone.
+class ZDMsgCellUtil {
+  public:
+    static constexpr int kBurnSeconds = 11;
+    static constexpr double kOtherRowHeight = 30;
+    static constexpr double kClosedBurnTextHeight = 70;
+
+    // Sends a gift as a message: (quantity, gift id, the gift message was
+    // the member's own). Shows the give-back popup of a gift row.
+    using GiftPopupHandler = std::function<void(ZDMsgCellUtil&, const MessageRecord& gift)>;
+    // Plays the unpacking of a received gift; `finished` runs at its end.
+    using UnpackHandler =
+        std::function<void(const MessageRecord& gift, std::function<void()> finished)>;
+    // The gift row: its cell (with the two gift actions wired) for a table.
+    using GiftCellMaker = std::function<std::shared_ptr<platform::TableViewCell>(
+        platform::TableView&, const MessageRecord&, const ModeMessageUser& partner)>;
+
+    static ZDMsgCellUtil& sharedInstance();
+
+    // The voice engine it plays through (the app's in sharedInstance).
+    explicit ZDMsgCellUtil(ZDChatManagerMedia& media);
+    ~ZDMsgCellUtil();
+    ZDMsgCellUtil(const ZDMsgCellUtil&) = delete;
+    ZDMsgCellUtil& operator=(const ZDMsgCellUtil&) = delete;
+
+    void setHost(std::weak_ptr<MessageCellHost> host) { host_ = std::move(host); }
+    std::shared_ptr<MessageCellHost> host() const { return host_.lock(); }
+
+    // --- Rows -----------------------------------------------------------
+    // The row height of a message; the burn mode does not change it.
+    double cellHeightForMsg(const ModeMessagesUserDialogue& message, bool isBurn = false);
+    // The reuse identifier of the cell a message gets, none when this
+    // factory makes no cell for it ("image_burn", questions, unknown types).
+    static std::optional<QString> reuseIdentifierFor(const ModeMessagesUserDialogue& message);
+    // A cell for the message, reused from the table when one is kept, filled
+    // with the partner and the message; none for a type it does not make.
+    std::shared_ptr<platform::TableViewCell> tableView(platform::TableView& table,
+                                                       const MessageRecord& message,
+                                                       const ModeMessageUser& partner, bool isBurn);
+
+    // --- Burn-after-reading texts --------------------------------------
+    // Opens the burn text of a tapped placeholder.
+    void checkContentTapAction(const MessageRecord& message);
+    // Whether a burn text was opened (its chat_id has a stored count).
+    bool isOpened(const QString& chatId) const;
+    // What an opened burn text shows: the running count for the text that is
+    // counting, its stored count for any other; none when never opened.
+    std::optional<int> remainingCount(const ModeMessagesUserDialogue& message) const;
+    // Whether an opened burn text's time is up (its row is hidden).
+    bool isBurnedOut(const ModeMessagesUserDialogue& message) const;
+    // The shared countdown and one tick of it.
+    int count() const { return count_; }
+    void setCount(int count) { count_ = count; }
+    void imageChange();
+    bool hasTimer() const { return timer_ != nullptr; }
+    // Ends an opened burn text now: hidden, deleted on the server, and taken
+    // out of the rows once the server agreed.
+    void deleteBurnText(const QString& chatId);
+
+    // --- Voice ----------------------------------------------------------
+    // A tap on a voice bubble.
+    void playAudio(const MessageRecord& message);
+    // Deletes a heard burn voice on the server; the rows are fetched again
+    // when the server agrees.
+    void checkAudioTapAction2(const QString& chatId);
+    const MessageRecord& selectedDialogue() const { return selected_; }
+    void setSelectedDialogue(MessageRecord message) { selected_ = std::move(message); }
+
+    // --- Avatar and gifts ----------------------------------------------
+    // Opens the partner's profile (nothing for the assistant, uid "0").
+    void headImageTapAction();
+    // The give-back popup of a gift row (through the installed handler).
+    void showGiftWithCell(const MessageRecord& gift);
+    void sendGift(int quantity, int giftId, bool ownMessage);
+    void openGiftWithCell(const MessageRecord& gift);
+
+    GiftPopupHandler giftPopupHandler;
+    UnpackHandler unpackHandler;
+    GiftCellMaker giftCellMaker;
+
+  private:
+    void noteListed(const ModeMessagesUserDialogue& message);
+    void storeRemaining(const QString& chatId, int remaining);
+    void startCountdown(const QString& chatId, int from);
+    void deleteOnServer(const QString& chatId, std::function<void(bool accepted)> done);
+    void removeRow(const QString& chatId);
+    void stopVoice(MessageRecord message, bool heard);  // a copy: it may clear the selection
+    void startVoice(const MessageRecord& message);
+    void voiceEnded(const std::weak_ptr<ModeMessagesUserDialogue>& played, bool finished);
+    void reload();
+    void showOverlay();
+    void hideOverlay();
+
+    ZDChatManagerMedia& media_;
+    std::weak_ptr<MessageCellHost> host_;
+    int count_ = 0;
+    QString countingChatId_;  // the burn text the countdown belongs to
+    std::shared_ptr<platform::Timer> timer_;
+    QSet<QString> deleting_;     // burn texts whose deletion is on the way
+    QSet<QString> heardVoices_;  // burn voices deleted or being deleted
+    MessageRecord selected_;
+    platform::Lifetime lifetime_;
+};

@@ -1,0 +1,204 @@
+// The voice, avatar and gift actions of the message rows.
+#include "App/AppManager.h"
+#include "Models/Gifts/ModeGiftMsg.h"
+#include "Models/Gifts/ModeUnpackGift.h"
+#include "Models/ModeSearchItem.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/ProgressHUD.h"
+#include "Platform/Screens/ViewController.h"
+#include "Session/UsersManager.h"
+#include "Session/ZDChatManagerMedia.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+
+namespace {
+
+QString partnerUid() {
+    const std::optional<ModeMessageUser> partner = UsersManager::share().getMessageUser();
+    return partner ? partner->uid : QString();
+}
+
+bool isRefusal(int error) {
+    return error == -1 || error == -2;
+}
+
+}  // namespace
+
+// --- Voice ----------------------------------------------------------------
+
+void ZDMsgCellUtil::playAudio(const MessageRecord& message) {
+    if (!message) {
+        return;
+    }
+    if (selected_ && selected_ != message && selected_->audioIsPlay) {
+        stopVoice(selected_, true);  // another voice takes over
+    }
+    if (message->audioIsPlay) {
+        stopVoice(message, true);
+        reload();
+        return;
+    }
+    startVoice(message);
+}
+
+void ZDMsgCellUtil::stopVoice(MessageRecord message, bool heard) {
+    message->audioIsPlay = false;
+    media_.audioOverBlock = {};
+    media_.stopPlayingAudio();
+    if (heard && message->type() == MessageContentType::SoundBurn) {
+        if (selected_ == message) {
+            selected_.reset();
+        }
+        checkAudioTapAction2(message->chat_id);
+    }
+}
+
+void ZDMsgCellUtil::startVoice(const MessageRecord& message) {
+    selected_ = message;
+    if (message->localPath.isEmpty()) {
+        message->audioIsPlay = false;  // not cached: nothing to play
+        reload();
+        return;
+    }
+    message->audioIsPlay = true;
+    media_.playAudio(message->localPath);
+    media_.audioOverBlock = platform::guarded(
+        lifetime_.token(), [this, played = std::weak_ptr<ModeMessagesUserDialogue>(message)](
+                               bool finished) { voiceEnded(played, finished); });
+    reload();
+}
+
+void ZDMsgCellUtil::voiceEnded(const std::weak_ptr<ModeMessagesUserDialogue>& played,
+                               bool finished) {
+    const MessageRecord message = played.lock();
+    if (!message) {
+        return;
+    }
+    message->audioIsPlay = false;
+    if (message->type() == MessageContentType::SoundBurn) {
+        if (selected_ == message) {
+            selected_.reset();
+        }
+        if (finished) {
+            checkAudioTapAction2(message->chat_id);  // heard to its end
+        }
+    }
+    reload();
+}
+
+void ZDMsgCellUtil::checkAudioTapAction2(const QString& chatId) {
+    if (chatId.isEmpty() || heardVoices_.contains(chatId)) {
+        return;
+    }
+    heardVoices_.insert(chatId);
+    deleteOnServer(chatId, [this, chatId](bool accepted) {
+        if (!accepted) {
+            heardVoices_.remove(chatId);  // the next hearing tries again
+            return;
+        }
+        if (auto host = host_.lock()) {
+            host->getChatMessages();
+            host->reloadTable();
+        }
+    });
+}
+
+// --- Avatar ---------------------------------------------------------------
+
+void ZDMsgCellUtil::headImageTapAction() {
+    const QString uid = partnerUid();
+    auto host = host_.lock();
+    if (uid.isEmpty() || uid == QLatin1String("0") || !host) {
+        return;  // the assistant has no profile
+    }
+    ModeSearchItem item;
+    item.uid = uid;
+    UsersManager::share().setSearchItem(item);
+    AppManager::share().transferUserDetails(host->hostScreen()->navigationController());
+}
+
+// --- Gifts ----------------------------------------------------------------
+
+void ZDMsgCellUtil::showOverlay() {
+    if (auto host = host_.lock()) {
+        platform::View* view = host->hostScreen()->view().get();
+        platform::ProgressHUD::hideForView(view, false);
+        platform::ProgressHUD::showOnView(view, true);
+    }
+}
+
+void ZDMsgCellUtil::hideOverlay() {
+    if (auto host = host_.lock()) {
+        platform::ProgressHUD::hideForView(host->hostScreen()->view().get(), true);
+    }
+}
+
+void ZDMsgCellUtil::showGiftWithCell(const MessageRecord& gift) {
+    if (gift && giftPopupHandler) {
+        giftPopupHandler(*this, gift);
+    }
+}
+
+void ZDMsgCellUtil::sendGift(int quantity, int giftId, bool ownMessage) {
+    Parameters parameters{
+        {QStringLiteral("content_type"), QStringLiteral("gift")},
+        {QStringLiteral("gift_id"), giftId},
+        {QStringLiteral("quantity"), quantity},
+        {QStringLiteral("uid"), ownMessage ? UsersManager::share().getAcceptUid() : partnerUid()}};
+    showOverlay();
+    HttpClientUtil::sendGifts(
+        parameters, platform::guarded(lifetime_.token(), [this](std::optional<ModeGiftMsg> record,
+                                                                const std::optional<ApiError>&) {
+            hideOverlay();
+            auto host = host_.lock();
+            if (!record || !host) {
+                return;
+            }
+            if (isRefusal(record->error)) {
+                Show::showSuccessNotificationCenter(host->hostScreen(), record->error_reason);
+            } else if (record->error == 0) {
+                host->getChatMessages();
+                platform::View::make<platform::AlertView>(QStringLiteral("温馨提示"),
+                                                          QStringLiteral("送礼成功"), nullptr,
+                                                          QStringLiteral("确定"))
+                    ->show();
+            }
+        }));
+}
+
+void ZDMsgCellUtil::openGiftWithCell(const MessageRecord& gift) {
+    if (!gift) {
+        return;
+    }
+    Parameters parameters{{QStringLiteral("chat_id"), gift->chat_id}};
+    showOverlay();
+    HttpClientUtil::OpenGift(
+        parameters,
+        platform::guarded(lifetime_.token(), [this, gift](std::optional<ModeUnpackGift> record,
+                                                          const std::optional<ApiError>&) {
+            hideOverlay();
+            auto host = host_.lock();
+            if (!record || !host) {
+                return;
+            }
+            if (isRefusal(record->error)) {
+                Show::showSuccessNotificationCenter(host->hostScreen(), record->error_reason);
+                return;
+            }
+            if (record->error != 0) {
+                return;
+            }
+            auto refetch = platform::guarded(lifetime_.token(), [this] {
+                if (auto screen = host_.lock()) {
+                    screen->getChatMessages();
+                    screen->reloadTable();
+                }
+            });
+            if (unpackHandler) {
+                unpackHandler(gift, refetch);
+            } else {
+                refetch();
+            }
+        }));
+}
