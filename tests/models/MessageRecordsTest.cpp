@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Models/Gifts/ModeGiftMsg.h"
+#include "Models/Messages/ModeMessage.h"
 #include "Models/Messages/ModeMessages.h"
 #include "Models/Messages/ModeMessagesUser.h"
 #include "Models/Messages/ModePickupBottleMsg.h"
@@ -158,4 +160,24 @@ TEST(MessageRecords, CallAndBottleAnswersDecodeWithoutTheirOptionalParts) {
     ASSERT_TRUE(bottle.message.has_value());
     EXPECT_EQ(bottle.message->content, QStringLiteral("海边"));
     EXPECT_FALSE(bottle.message->online);
+}
+
+TEST(MessageRecords, TheMessageOfAGiftAnswerDecodesAsAMessageRecord) {
+    const auto plain = decoded<ModeGiftMsg>(R"({"error":-1,"error_reason":"余额不足"})");
+    EXPECT_EQ(plain.error, -1);
+    EXPECT_TRUE(plain.message.isEmpty());
+
+    const auto sent = decoded<ModeGiftMsg>(
+        R"({"error":0,"message":{"sender_uid":"5","receiver_uid":"77","chat_id":"c9",)"
+        R"("content":"http://g/1.png","quantity":"3","is_self":1,"content_type":"gift",)"
+        R"("can_message":true,"created_at":1456660800}})");
+    const std::optional<ModeMessage> message = record::decode<ModeMessage>(sent.message);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->receiver_uid, QStringLiteral("77"));
+    EXPECT_EQ(message->chat_id, QStringLiteral("c9"));
+    EXPECT_EQ(message->quantity, 3);
+    EXPECT_EQ(message->is_self, 1);
+    EXPECT_TRUE(message->can_message);
+    EXPECT_EQ(message->content_type, QStringLiteral("gift"));
+    EXPECT_FALSE(record::decode<ModeMessage>(QJsonValue(QStringLiteral("x"))).has_value());
 }

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -164,6 +165,21 @@ TEST_F(MessageCellsTest, EmojiOnlyTextShowsPicturesWhileItsHeightCountsTheCodesA
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].kind, platform::RichLabel::Link::Kind::Mention);
     EXPECT_EQ(links[1].kind, platform::RichLabel::Link::Kind::Topic);
+}
+
+TEST_F(MessageCellsTest, ATextOfThousandsOfEmojiCodesDrawsOnlyTheCapAsPicturesAndStaysFast) {
+    QString codes;
+    for (int i = 0; i < 3000; ++i) {
+        codes += QStringLiteral("[微笑]");
+    }
+    auto m = makeMessage(QStringLiteral("text"), QStringLiteral("many"), 0, codes);
+    QElapsedTimer clock;
+    clock.start();
+    auto cell = laidOut<ZDTextMsgCell>(m, 320);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->dialogueLabel().emojiCount(), platform::RichLabel::kMaxEmojiPictures);
+    EXPECT_GT(util_->cellHeightForMsg(*m), 1000);
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(MessageCellsTest, TextAndTimeFontsAreSmallerOnNarrowScreens) {
