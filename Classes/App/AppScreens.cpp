@@ -1,18 +1,24 @@
 #include "App/AppScreens.h"
 
 #include "App/AppDelegate.h"
+#include "App/AppManager.h"
 #include "App/MainTabBarController.h"
 #include "App/TopViewCell.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Views/TableView.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Gifts/Custom2ViewController.h"
 #include "ViewControllers/Gifts/GiftScreens.h"
+#include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
-#include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+#include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -27,6 +33,78 @@ void wireSession() {
                         }});
 }
 
+namespace {
+
+// The gift row of a conversation: the gift feature's cell, its taps going
+// to the message cell actions.
+std::shared_ptr<platform::TableViewCell> makeGiftRow(platform::TableView& table,
+                                                     const MessageRecord& gift,
+                                                     const ModeMessageUser& partner) {
+    auto cell = table.dequeueReusableCell<ZDGiftMsgCell>(
+        QString::fromLatin1(ZDGiftMsgCell::kReuseIdentifier));
+    const std::weak_ptr<ModeMessagesUserDialogue> weak = gift;
+    cell->setGiftMsgShowBlock([weak](int action, ZDGiftMsgCell&) {
+        const MessageRecord message = weak.lock();
+        if (!message) {
+            return;
+        }
+        ZDMsgCellUtil& util = ZDMsgCellUtil::sharedInstance();
+        if (action == ZDGiftMsgCell::kOpenGift) {
+            util.openGiftWithCell(message);
+        } else {
+            util.showGiftWithCell(message);
+        }
+    });
+    cell->setAvatarTapBlock(
+        [](ZDGiftMsgCell&) { ZDMsgCellUtil::sharedInstance().headImageTapAction(); });
+    cell->setMessageuser(partner);
+    cell->setDialogue(*gift);
+    return cell;
+}
+
+// The give-back popup of a gift row: gives through the message cell actions
+// and leads to the gift shop.
+void showGiveBackPopup(ZDMsgCellUtil& util, const MessageRecord& gift) {
+    const std::shared_ptr<MessageCellHost> host = util.host();
+    if (!host || !host->hostScreen()) {
+        return;
+    }
+    auto popup = platform::StoryboardRegistry::shared()
+                     .loadScreenNibAs<Custom2ViewController>(
+                         QString::fromLatin1(Custom2ViewController::kNibName))
+                     .value;
+    if (!popup) {
+        return;
+    }
+    const std::weak_ptr<MessageCellHost> weakHost = host;
+    const bool own = gift->is_self != 0;
+    popup->setSendGiftActionBlock([&util, weakHost, own](bool send, int count, qint64 giftId) {
+        if (send) {
+            util.sendGift(count, giftId, own);
+        }
+        if (auto screen = weakHost.lock()) {
+            Custom2ViewController::dismissFrom(*screen->hostScreen());
+        }
+    });
+    popup->setPushGiftActionBlock([weakHost] {
+        if (auto screen = weakHost.lock()) {
+            Custom2ViewController::dismissFrom(*screen->hostScreen());
+            AppManager::share().transferGiftShop(screen->hostScreen()->navigationController());
+        }
+    });
+    popup->setGiftShowStatus(Custom2ViewController::kFromMessage);
+    popup->setGiftId(gift->gift_id);
+    popup->setUserSelf(gift->is_self);
+    Custom2ViewController::presentOn(*host->hostScreen(), popup);
+}
+
+void wireMessageGifts() {
+    ZDMsgCellUtil::giftCellMaker = &makeGiftRow;
+    ZDMsgCellUtil::giftPopupHandler = &showGiveBackPopup;
+}
+
+}  // namespace
+
 void registerAll() {
     wireSession();
     AppDelegate::install();
@@ -40,6 +118,7 @@ void registerAll() {
     ChatInputToolbar::registerNibs();
     NearbyScreens::registerScreens();
     MessageCellNibs::registerNibs();
+    wireMessageGifts();
 }
 
 }  // namespace AppScreens

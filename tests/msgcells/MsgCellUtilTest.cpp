@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "App/AppScreens.h"
 #include "MsgCellFixture.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Views/TableView.h"
 #include "UIExtensions/Show.h"
+#include "ViewControllers/Gifts/Custom2ViewController.h"
+#include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ZDAudioMsgCell.h"
 #include "ViewControllers/Messages/ZDPicMsgCell.h"
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
@@ -359,4 +363,40 @@ TEST_F(MsgCellUtilTest, GiftSendAndUnpackAnswersAreHandledByTheirCode) {
             EXPECT_EQ(host_->fetches, c.refetch ? 1 : 0);
         }
     }
+}
+
+TEST_F(MsgCellUtilTest, GiftRowsComeFromTheGiftFeatureAndTheirPopupGivesBackToThePartner) {
+    AppScreens::registerAll();
+    platform::ScreenDriver driver(QSizeF(320, 568));
+    driver.setRoot(host_->screen);
+    platform::TableView table(QRectF(0, 0, 320, 480));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("77");
+    auto gift = makeMessage(QStringLiteral("gift"), QStringLiteral("g1"), 0);
+    gift->gift_id = QStringLiteral("12");
+    gift->quantity = 2;
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<ZDGiftMsgCell>(util_->tableView(table, gift, partner, false)));
+
+    util_->showGiftWithCell(gift);
+    platform::MainQueue::instance().advance(1);
+    auto* popup = dynamic_cast<Custom2ViewController*>(host_->screen->presentedViewController());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->giftShowStatus(), Custom2ViewController::kFromMessage);
+
+    service().clearRequests();
+    popup->sendGiftBtnAction();
+    ASSERT_TRUE(settle([&] {
+        const auto requests = service().requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const auto& r) { return r.path == QLatin1String("/api/messages"); });
+    }));
+    for (const auto& request : service().requests()) {
+        if (request.path == QLatin1String("/api/messages")) {
+            EXPECT_EQ(request.param(QStringLiteral("content_type")), QStringLiteral("gift"));
+            EXPECT_EQ(request.param(QStringLiteral("uid")), QStringLiteral("77"));
+        }
+    }
+    platform::MainQueue::instance().advance(1);
+    EXPECT_EQ(host_->screen->presentedViewController(), nullptr);
 }

@@ -1,7 +1,7 @@
 // The conversation's message rows in a table, as the conversation screen
 // shows them: texts (emoji, a mention and a topic, burn texts closed and
-// counting), voices (a burn voice playing), pictures, burn pictures and the
-// question rows.
+// counting), voices (a burn voice playing), pictures, gifts, burn pictures
+// and the question rows.
 #include <QPainter>
 
 #include "Core/AppConfig.h"
@@ -207,6 +207,17 @@ QList<MessageRecord> mediaRows() {
     return {voice, burnVoice, lockedVoice, wide, tall};
 }
 
+QList<MessageRecord> giftRows() {
+    const QString giftPicture =
+        AppConfig::instance().apiBaseUrl() + QStringLiteral("/avatars/4.png");
+    auto closedGift = message("gift", QStringLiteral("shot-g1"), 0, giftPicture);
+    closedGift->quantity = 1;
+    auto givenGift = message("gift", QStringLiteral("shot-g2"), 1, giftPicture);
+    givenGift->quantity = 3;
+    givenGift->unpack = true;
+    return {closedGift, givenGift};
+}
+
 QList<MessageRecord> questionRows() {
     auto score = message("yf_match", QStringLiteral("shot-q1"), 1,
                          QStringLiteral("你们的真心话匹配度是 86%"));
@@ -228,6 +239,7 @@ const ShotRegistrar kShots{{
          });
      }},
     {QStringLiteral("msgcells-media"), [](ScreenDriver& d) { show(d, mediaRows()); }},
+    {QStringLiteral("msgcells-gifts"), [](ScreenDriver& d) { show(d, giftRows()); }},
     {QStringLiteral("msgcells-burn-pictures-and-questions"),
      [](ScreenDriver& d) { show(d, questionRows()); }},
 }};

@@ -48,8 +48,7 @@ class ZDMsgCellUtil {
     static constexpr double kOtherRowHeight = 30;
     static constexpr double kClosedBurnTextHeight = 70;
 
-    // Sends a gift as a message: (quantity, gift id, the gift message was
-    // the member's own). Shows the give-back popup of a gift row.
+    // Shows the give-back popup of a gift row (sending through sendGift).
     using GiftPopupHandler = std::function<void(ZDMsgCellUtil&, const MessageRecord& gift)>;
     // Plays the unpacking of a received gift; `finished` runs at its end.
     using UnpackHandler =
@@ -114,12 +113,18 @@ class ZDMsgCellUtil {
     void headImageTapAction();
     // The give-back popup of a gift row (through the installed handler).
     void showGiftWithCell(const MessageRecord& gift);
-    void sendGift(int quantity, int giftId, bool ownMessage);
+    // Gives a gift as a message: to the gift receiver (UsersManager's accept
+    // uid) when the gift row was the member's own, else to the partner.
+    void sendGift(int quantity, qint64 giftId, bool ownMessage);
     void openGiftWithCell(const MessageRecord& gift);
 
-    GiftPopupHandler giftPopupHandler;
-    UnpackHandler unpackHandler;
-    GiftCellMaker giftCellMaker;
+    // What the gift feature supplies, installed once by the app's wiring:
+    // the gift row, the give-back popup and the unpacking show. Without a
+    // maker gift rows get no cell; without the others the popup does not
+    // open and an unpacked gift only fetches the rows again.
+    static inline GiftPopupHandler giftPopupHandler;
+    static inline UnpackHandler unpackHandler;
+    static inline GiftCellMaker giftCellMaker;
 
   private:
     void noteListed(const ModeMessagesUserDialogue& message);

@@ -140,7 +140,7 @@ void ZDMsgCellUtil::showGiftWithCell(const MessageRecord& gift) {
     }
 }
 
-void ZDMsgCellUtil::sendGift(int quantity, int giftId, bool ownMessage) {
+void ZDMsgCellUtil::sendGift(int quantity, qint64 giftId, bool ownMessage) {
     Parameters parameters{
         {QStringLiteral("content_type"), QStringLiteral("gift")},
         {QStringLiteral("gift_id"), giftId},
