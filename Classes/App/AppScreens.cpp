@@ -4,15 +4,19 @@
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
 #include "App/TopViewCell.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Screens/Screen.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/TableView.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
+#include "ViewControllers/Gifts/GiftGivingView.h"
 #include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
@@ -98,9 +102,33 @@ void showGiveBackPopup(ZDMsgCellUtil& util, const MessageRecord& gift) {
     Custom2ViewController::presentOn(*host->hostScreen(), popup);
 }
 
+// The unpacking show of a received gift over the whole key window.
+void showUnpacking(ZDMsgCellUtil& util, const MessageRecord& gift, std::function<void()> finished) {
+    auto show = GiftGivingView::sharedUserDetailBottomView();
+    const std::shared_ptr<MessageCellHost> host = util.host();
+    platform::KeyWindow* key = host && host->hostScreen()
+                                   ? platform::KeyWindow::containing(*host->hostScreen()->view())
+                                   : nullptr;
+    if (!show || !key) {
+        if (finished) {
+            finished();
+        }
+        return;
+    }
+    show->liwu1Img()->setImageWithURL(gift->content);
+    show->setFrame(platform::Screen::bounds());
+    show->setGiftViewBlock([finished = std::move(finished)](GiftGivingView&) {
+        if (finished) {
+            finished();
+        }
+    });
+    key->addOverlay(show);
+}
+
 void wireMessageGifts() {
     ZDMsgCellUtil::giftCellMaker = &makeGiftRow;
     ZDMsgCellUtil::giftPopupHandler = &showGiveBackPopup;
+    ZDMsgCellUtil::unpackHandler = &showUnpacking;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Platform/Views/TableView.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
+#include "ViewControllers/Gifts/GiftGivingView.h"
 #include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ZDAudioMsgCell.h"
 #include "ViewControllers/Messages/ZDPicMsgCell.h"
@@ -399,4 +400,23 @@ TEST_F(MsgCellUtilTest, GiftRowsComeFromTheGiftFeatureAndTheirPopupGivesBackToTh
     }
     platform::MainQueue::instance().advance(1);
     EXPECT_EQ(host_->screen->presentedViewController(), nullptr);
+}
+
+TEST_F(MsgCellUtilTest, AnUnpackedGiftPlaysItsShowAndThenFetchesTheRowsAgain) {
+    AppScreens::registerAll();
+    platform::ScreenDriver driver(QSizeF(320, 568));
+    driver.setRoot(host_->screen);
+    service().answer(QStringLiteral("POST"), QStringLiteral("/api/gifts/unpack"),
+                     standin::Reply::json(R"({"error":0})"));
+    util_->openGiftWithCell(makeMessage(QStringLiteral("gift"), QStringLiteral("g1"), 0,
+                                        service().baseUrl() + QStringLiteral("/avatars/4.png")));
+    ASSERT_TRUE(settle([&] {
+        const auto& overlays = driver.keyWindow().overlayView().subviews();
+        return std::any_of(overlays.begin(), overlays.end(), [](const auto& view) {
+            return dynamic_cast<GiftGivingView*>(view.get()) != nullptr;
+        });
+    }));
+    EXPECT_EQ(host_->fetches, 0);
+    platform::MainQueue::instance().advance(8);
+    EXPECT_EQ(host_->fetches, 1);
 }

@@ -51,8 +51,8 @@ class ZDMsgCellUtil {
     // Shows the give-back popup of a gift row (sending through sendGift).
     using GiftPopupHandler = std::function<void(ZDMsgCellUtil&, const MessageRecord& gift)>;
     // Plays the unpacking of a received gift; `finished` runs at its end.
-    using UnpackHandler =
-        std::function<void(const MessageRecord& gift, std::function<void()> finished)>;
+    using UnpackHandler = std::function<void(ZDMsgCellUtil&, const MessageRecord& gift,
+                                             std::function<void()> finished)>;
     // The gift row: its cell (with the two gift actions wired) for a table.
     using GiftCellMaker = std::function<std::shared_ptr<platform::TableViewCell>(
         platform::TableView&, const MessageRecord&, const ModeMessageUser& partner)>;

@@ -196,7 +196,7 @@ void ZDMsgCellUtil::openGiftWithCell(const MessageRecord& gift) {
                 }
             });
             if (unpackHandler) {
-                unpackHandler(gift, refetch);
+                unpackHandler(*this, gift, refetch);
             } else {
                 refetch();
             }
