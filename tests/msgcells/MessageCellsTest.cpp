@@ -72,7 +72,7 @@ TEST_F(MessageCellsTest, TextRowsAreTheTextHeightPlusFiftyAndAtLeastSixty) {
         platform::DeviceInfo::setScreenSize(QSize(int(width), 568));
         const QString longText = QString(40, QChar(0x4F60));  // 40 ideographs: several lines
         for (const QString& text :
-             {QStringLiteral("你好"), longText, QStringLiteral("[微笑][撇嘴][色]")}) {
+             {QStringLiteral("你好"), longText, QStringLiteral("[微笑][大笑][色]")}) {
             SCOPED_TRACE(text.toStdString());
             auto message = makeMessage(QStringLiteral("text"), QStringLiteral("t"), 0, text);
             const double textHeight = ZDTextMsgCell::detailTextHeight(text);
@@ -150,7 +150,7 @@ TEST_F(MessageCellsTest, TextCellFramesFollowTheSixCasesOnNarrowAndWideScreens) 
 
 TEST_F(MessageCellsTest, EmojiOnlyTextShowsPicturesWhileItsHeightCountsTheCodesAsText) {
     auto m = makeMessage(QStringLiteral("text"), QStringLiteral("e"), 0,
-                         QStringLiteral("[微笑][撇嘴][色][不存在]"));
+                         QStringLiteral("[微笑][大笑][色][不存在]"));
     auto cell = laidOut<ZDTextMsgCell>(m, 320);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->dialogueLabel().emojiCount(), 3);
