@@ -98,8 +98,8 @@ class AppManager {
     Result transferUserDetails(NavigationController* nav);
     Result transferUserDetailsBoard(NavigationController* nav);
     Result transferUserDetails2(NavigationController* nav);
-    // Stores the partner as the current one first; a partner whose uid reads
-    // as the number 0 (or as no number) opens the assistant dialogue.
+    // Stores the partner as the current one first; only the partner whose uid
+    // is exactly "0" (the service's assistant) opens the assistant dialogue.
     Result transferMessageUser(NavigationController* nav, const ModeMessageUser& partner);
     Result transferPhotoBrowser(NavigationController* nav, const QList<PagerPhoto>& photos,
                                 quint64 index, bool enableGrid, bool startOnGrid);

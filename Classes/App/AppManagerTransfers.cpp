@@ -68,28 +68,6 @@ AppManager::Result pushAs(platform::NavigationController* nav, const Loaded<View
     return push(nav, made);
 }
 
-// The uid as a number, read like the platform's integer value of a text:
-// leading blanks, an optional sign, then digits; no digits read as 0.
-qint64 uidNumber(const QString& uid) {
-    qsizetype i = 0;
-    while (i < uid.size() && uid[i].isSpace()) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < uid.size() && (uid[i] == QLatin1Char('-') || uid[i] == QLatin1Char('+'))) {
-        negative = uid[i] == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < uid.size() && uid[i] >= QLatin1Char('0') && uid[i] <= QLatin1Char('9'); ++i) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10) {
-            break;  // any longer run is not 0 either
-        }
-        value = value * 10 + (uid[i].unicode() - '0');
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 // clang-format off
@@ -165,10 +143,10 @@ AppManager::Result AppManager::transferUserDetailsBoard(NavigationController* na
 AppManager::Result AppManager::transferMessageUser(NavigationController* nav,
                                                    const ModeMessageUser& partner) {
     UsersManager::share().set_userChatter(partner);
-    if (uidNumber(partner.uid) != 0) {
-        return push(nav, plain("MessagerViewController"));
+    if (partner.uid == QLatin1String("0")) {
+        return push(nav, nib("MessageUser"));
     }
-    return push(nav, nib("MessageUser"));
+    return push(nav, plain("MessagerViewController"));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
+#include "App/MessagesRouteManager.h"
 #include "App/TopViewCell.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/Screen.h"
@@ -22,6 +23,7 @@
 #include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
+#include "ViewControllers/Messages/MessagesScreens.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
@@ -35,6 +37,9 @@ void wireSession() {
                             return static_cast<platform::ViewController*>(
                                 MainTabBarController::share());
                         }});
+    AppManager::share().setLinkRouter([](platform::ViewController& screen, const QString& link) {
+        MessagesRouteManager::share().urlRoute(&screen, link);
+    });
 }
 
 namespace {
@@ -147,6 +152,7 @@ void registerAll() {
     NearbyScreens::registerScreens();
     MessageCellNibs::registerNibs();
     wireMessageGifts();
+    MessagesScreens::registerScreens();
 }
 
 }  // namespace AppScreens

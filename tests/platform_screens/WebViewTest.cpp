@@ -195,3 +195,21 @@ TEST_F(WebViewTest, ElementsHiddenInlineAreNotShown) {
 }
 
 }  // namespace
+
+TEST_F(WebViewTest, TheContentBlockMeasuresTheTextWithoutThePageMargin) {
+    web->loadHTMLString(QStringLiteral("<body><div>短</div></body>"));
+    const QSizeF shortText = web->contentBlockSize();
+    web->loadHTMLString(QStringLiteral("<body><div>一段更长一些的文字</div></body>"));
+    const QSizeF longText = web->contentBlockSize();
+    web->loadHTMLString(QStringLiteral("<body><div>第一行<br>第二行</div></body>"));
+    const QSizeF twoLines = web->contentBlockSize();
+
+    EXPECT_GT(shortText.width(), 0);
+    EXPECT_GT(longText.width(), shortText.width() * 3);
+    EXPECT_LT(longText.width(), 320 - 16);
+    EXPECT_NEAR(twoLines.height(), 2 * shortText.height(), 2);
+    // The page's margin lies around the block, above and below.
+    EXPECT_NEAR(web->contentHeight(), shortText.height() + 16, 2);
+    web->loadHTMLString(QStringLiteral("<body> </body>"));
+    EXPECT_EQ(web->contentBlockSize(), QSizeF());
+}

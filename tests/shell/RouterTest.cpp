@@ -226,7 +226,7 @@ TEST_F(RouterTest, ProductVariantsFollowTheExactBundleIdentifier) {
     }
 }
 
-TEST_F(RouterTest, APartnerWhoseUidIsNotANumberOtherThanZeroOpensTheAssistantDialogue) {
+TEST_F(RouterTest, OnlyThePartnerWhoseUidIsExactlyZeroOpensTheAssistantDialogue) {
     registerEverything();
     struct Case {
         const char* name;
@@ -235,9 +235,11 @@ TEST_F(RouterTest, APartnerWhoseUidIsNotANumberOtherThanZeroOpensTheAssistantDia
     };
     const Case cases[] = {
         {"zero", QStringLiteral("0"), "nib:MessageUser"},
-        {"empty", QStringLiteral(""), "nib:MessageUser"},
-        {"missing", QString(), "nib:MessageUser"},
-        {"not a number", QStringLiteral("abc"), "nib:MessageUser"},
+        {"empty", QStringLiteral(""), "class:MessagerViewController"},
+        {"missing", QString(), "class:MessagerViewController"},
+        {"not a number", QStringLiteral("abc"), "class:MessagerViewController"},
+        {"zero with a sign", QStringLiteral("+0"), "class:MessagerViewController"},
+        {"zero after a blank", QStringLiteral(" 0"), "class:MessagerViewController"},
         {"a member", QStringLiteral("123"), "class:MessagerViewController"},
         {"digits first", QStringLiteral("42abc"), "class:MessagerViewController"},
     };

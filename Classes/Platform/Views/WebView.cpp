@@ -6,8 +6,12 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 #include "Core/Log.h"
 #include "Platform/Core/MainQueue.h"
@@ -318,6 +322,26 @@ QRectF WebView::linkRect(const QString& href) const {
 
 double WebView::contentHeight() const {
     return document_->size().height();
+}
+
+QSizeF WebView::contentBlockSize() const {
+    QAbstractTextDocumentLayout* layout = document_->documentLayout();
+    double width = 0;
+    double top = -1;
+    double bottom = 0;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* text = block.layout();
+        if (!text || block.text().trimmed().isEmpty()) {
+            continue;
+        }
+        const QRectF rect = layout->blockBoundingRect(block);
+        for (int i = 0; i < text->lineCount(); ++i) {
+            width = std::max(width, text->lineAt(i).naturalTextWidth());
+        }
+        top = top < 0 ? rect.top() : std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom());
+    }
+    return top < 0 ? QSizeF() : QSizeF(std::ceil(width), std::ceil(bottom - top));
 }
 
 double WebView::maxOffset() const {

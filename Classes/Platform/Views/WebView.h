@@ -81,6 +81,10 @@ class WebView : public View {
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     double contentHeight() const;
+    // The size of the laid-out text itself, without the page's margin: the
+    // widest line and the height of the lines (what a block sized to its
+    // content measures).
+    QSizeF contentBlockSize() const;
     double contentOffset() const { return offset_; }
     void setContentOffset(double offset);
 

@@ -1,0 +1,131 @@
+#include "ViewControllers/Messages/MessageUser.h"
+
+#include "App/AppDelegate.h"
+#include "App/AppManager.h"
+#include "App/MainTabBarController.h"
+#include "Models/Messages/ModeMessagesUser.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Screens/NavigationBar.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Views/TableView.h"
+#include "Session/UsersManager.h"
+#include "UIExtensions/Show.h"
+#include "Util/DateClock.h"
+#include "ViewControllers/Messages/MessageUserCell.h"
+
+MessageUser::MessageUser() {
+    setHidesBottomBarWhenPushed(true);
+}
+
+void MessageUser::registerNib() {
+    MessageUserCell::registerNibs();
+    platform::StoryboardRegistry::shared().registerScreenNib(
+        QLatin1String(kNibName), [] { return std::make_shared<MessageUser>(); });
+}
+
+bool MessageUser::mayWrite(bool canMessage) const {
+    return mssagesUser_ && mssagesUser_->uid != QLatin1String("0") && canMessage;
+}
+
+void MessageUser::viewDidLoad() {
+    mssagesUser_ = UsersManager::share().getMessageUser();
+    if (AppDelegate* app = AppDelegate::shared()) {
+        app->topWebViewVisible(false);
+        app->setShowTopView(false);
+        if (mssagesUser_ && mssagesUser_->unaccepted_num > 0) {
+            app->setMessagesBadgeReduce(quint64(mssagesUser_->unaccepted_num));
+        }
+    }
+    if (mssagesUser_) {
+        setTitle(mssagesUser_->nickname);
+    }
+    if (platform::NavigationController* nav = navigationController()) {
+        nav->navigationBar().setTintColor(Qt::white);
+    }
+}
+
+void MessageUser::viewWillAppear(bool animated) {
+    AppManager::share().setIsShowBottomView(false);
+    if (MainTabBarController* frame = MainTabBarController::share()) {
+        frame->closeBottomAD();
+    }
+    mssagesUser_ = UsersManager::share().getMessageUser();
+    if (mayWrite(UsersManager::share().isCanMessage())) {
+        setupTableViewandInput();
+    } else {
+        setupTableView();
+    }
+    getChatMessages();
+    MessageUserController::viewWillAppear(animated);
+}
+
+void MessageUser::getChatMessages() {
+    Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
+                          {QStringLiteral("per_page"), QStringLiteral("60")},
+                          {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
+    ProgressOverlay::hideOn(view().get(), true);
+    hud_ = ProgressOverlay::showOn(view().get(), true);
+    const quint64 generation = ++loadGeneration_;
+    HttpClientUtil::getChatMessages(
+        parameters,
+        platform::boundTo(this, [this, generation](std::optional<ModeMessagesUser> answer,
+                                                   std::optional<ApiError> error) {
+            if (generation != loadGeneration_) {
+                return;  // a newer load is on its way
+            }
+            ProgressOverlay::hideOn(view().get(), true);
+            if (error || !answer) {
+                return;
+            }
+            QList<ModeMessagesUserDialogue> oldestFirst(answer->list.rbegin(), answer->list.rend());
+            setRows(oldestFirst);
+            UsersManager::share().setCanMessage(answer->can_message);
+            if (mayWrite(answer->can_message) && !isWritingLayout()) {
+                setupTableViewandInput();
+            }
+            tableView()->reloadData();
+            scrollToBottomAnimated(false);
+        }));
+}
+
+void MessageUser::sendPressed(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    ModeMessagesUserDialogue message;
+    message.is_self = 1;
+    message.content = text;
+    message.cell_height = 64;
+    message.created_at = DateClock::now().toSecsSinceEpoch();
+    const quint64 localId = appendRow(message);
+    if (mssagesUser_) {
+        setTitle(mssagesUser_->nickname);
+    }
+    sendChatMessage(
+        Parameters{{QStringLiteral("content"), text},
+                   {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}},
+        localId);
+    finishSend();
+}
+
+void MessageUser::sendChatMessage(Parameters parameters, quint64 localId) {
+    HttpClientUtil::chat(
+        parameters, platform::boundTo(this, [this, localId](std::optional<ModeMessagesUser> answer,
+                                                            std::optional<ApiError> error) {
+            if (error || !answer) {
+                return;  // the row stays as it was sent
+            }
+            const int row = rowOfLocal(localId);
+            if (row >= 0 && !answer->list.isEmpty()) {
+                replaceRow(row, answer->list);
+            }
+            UsersManager::share().setCanMessage(answer->can_message);
+            tableView()->reloadData();
+            Show::showSuccessNotificationTop(this, answer->error_reason);
+            if (answer->error == -1) {
+                Show::showNotification(this, answer->error_reason);
+            }
+        }));
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Models/Messages/ModeMessagesUserDialogue.h"
+#include "Models/ModeMessageUser.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/EdgeInsets.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+#include "Platform/Views/TextViewDelegate.h"
+#include "Platform/Views/WebView.h"
+
+class MessageUserCell;
+
+namespace platform {
+class Button;
+class TableView;
+class TextView;
+}  // namespace platform
+
+// The generic bubble dialogue: a list of messages, each rendered from its
+// HTML in a small page view of its own over a bubble picture, oldest at the
+// top; in the writing layout an input bar with a Send button under it that
+// follows the keyboard.
+//
+// Partner bubbles render the server's HTML (the page view runs no script
+// and loads nothing); the member's own text is escaped first, so it always
+// shows as typed. A tapped link never navigates a bubble: it goes to the
+// in-app link router with this screen. A bubble's page is measured once,
+// when it finished loading; the row then takes its height. Main thread
+// only.
+class MessageUserController : public platform::ViewController,
+                              public platform::TableViewDataSource,
+                              public platform::TableViewDelegate,
+                              public platform::WebViewDelegate,
+                              public platform::TextViewDelegate {
+  public:
+    static constexpr double kInputBarHeight = 46;
+
+    // One row: the message and the cell made for it (kept with it, so its
+    // page loads once).
+    struct Bubble {
+        ModeMessagesUserDialogue message;
+        std::shared_ptr<MessageUserCell> cell;
+        quint64 localId = 0;  // a message the member has just sent
+    };
+
+    // The page of a bubble: the template of its side and size with the
+    // content put in place of "%@" as it is.
+    static QString bubbleTemplate(bool own, int fontSize);
+    // The font size of a side's template on a screen of that height.
+    static int templateFontSize(bool own, double screenHeight);
+    // The page a message's bubble loads (own text escaped).
+    static QString bubblePage(const ModeMessagesUserDialogue& message, double screenHeight);
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The layouts: read-only (the list only) or writing (list and input bar).
+    void setupTableView();
+    void setupTableViewandInput();
+    bool isWritingLayout() const { return inputToolBarView_ != nullptr; }
+
+    // Called with the trimmed input text when Send is pressed.
+    virtual void sendPressed(const QString& text) = 0;
+    void sendPressed();
+    void finishSend();
+    void scrollToBottomAnimated(bool animated);
+    void onTapTransferUserDetails();
+
+    // TableViewDataSource / TableViewDelegate.
+    int numberOfRows(platform::TableView&, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
+                                                        const platform::IndexPath& path) override;
+    double heightForRow(platform::TableView&, const platform::IndexPath& path) override;
+    bool shouldHighlightRow(platform::TableView&, const platform::IndexPath&) override {
+        return false;
+    }
+    // WebViewDelegate.
+    bool shouldStartLoad(platform::WebView& web, const platform::WebRequest& request,
+                         platform::WebNavigationType type) override;
+    void didFinishLoad(platform::WebView& web) override;
+    // TextViewDelegate.
+    void textViewDidChange(platform::TextView& textView) override;
+
+    platform::TableView* tableView() const { return tableView_.get(); }
+    platform::View* inputToolBarView() const { return inputToolBarView_.get(); }
+    platform::TextView* inputTextView() const { return textView_.get(); }
+    platform::Button* sendButton() const { return sendButton_.get(); }
+    const std::vector<Bubble>& bubbles() const { return tableViewData_; }
+    const std::optional<ModeMessageUser>& partner() const { return mssagesUser_; }
+
+  protected:
+    // Replaces every row.
+    void setRows(const QList<ModeMessagesUserDialogue>& messages);
+    // Adds a row at the end; answers its local id.
+    quint64 appendRow(const ModeMessagesUserDialogue& message);
+    // The row of a local id, or -1.
+    int rowOfLocal(quint64 localId) const;
+    void replaceRow(int row, const QList<ModeMessagesUserDialogue>& messages);
+
+    std::optional<ModeMessageUser> mssagesUser_;
+    std::vector<Bubble> tableViewData_;
+
+  private:
+    void makeCell(Bubble& bubble, int row);
+    void placeInputBar(double keyboardTopInView, double duration);
+
+    std::shared_ptr<platform::TableView> tableView_;
+    std::shared_ptr<platform::View> inputToolBarView_;
+    std::shared_ptr<platform::TextView> textView_;
+    std::shared_ptr<platform::Button> sendButton_;
+    platform::EdgeInsets originalTableViewContentInset_;
+    quint64 nextLocalId_ = 0;
+    platform::Lifetime keyboardWatch_;
+};

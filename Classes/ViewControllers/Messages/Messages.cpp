@@ -1,0 +1,550 @@
+#include "ViewControllers/Messages/Messages.h"
+
+#include <QDateTime>
+
+#include "App/AppDelegate.h"
+#include "App/AppManager.h"
+#include "App/MainTabBarController.h"
+#include "App/UsageStatsManager.h"
+#include "Models/Messages/ModeMessages.h"
+#include "Models/ModeSearchItem.h"
+#include "Network/HttpClientUtil.h"
+#include "Network/Util.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/UserDefaults.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Screens/TabBarController.h"
+#include "Platform/Views/Accessibility.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/LoadMoreControl.h"
+#include "Platform/Views/RefreshControl.h"
+#include "Platform/Views/SegmentedControl.h"
+#include "Platform/Views/TableView.h"
+#include "Session/UsersManager.h"
+#include "Store/AppDataHelper.h"
+#include "UIExtensions/Show.h"
+#include "UIExtensions/UIView/UserDetailBottomView.h"
+#include "Util/DateClock.h"
+#include "ViewControllers/Messages/FollowerCell.h"
+#include "ViewControllers/Messages/MessageCell.h"
+#include "ViewControllers/Messages/MessagesLook.h"
+
+using platform::IndexPath;
+using platform::TableView;
+using platform::View;
+
+namespace {
+
+constexpr double kBandTop = 64;     // under the translucent navigation bar
+constexpr double kBandHeight = 26;  // the two captions
+constexpr double kMarkerTop = 90;
+constexpr double kTableTop = 94;
+constexpr double kTabBarHeight = 49;
+const QColor kCaptionOn(255, 0, 0, 128);
+const QColor kCaptionOff(144, 144, 144, 128);
+
+std::shared_ptr<platform::Label> caption(const QRectF& frame, const QString& text) {
+    auto label = View::make<platform::Label>(frame);
+    label->setText(text);
+    label->setFont(platform::Font::systemFont(15));
+    label->setTextAlignment(platform::TextAlignment::Center);
+    return label;
+}
+
+// The cell of an identifier, made through its nib the first time the table
+// has none to reuse.
+template <typename Cell>
+std::shared_ptr<Cell> dequeue(TableView& table) {
+    const QString identifier = QString::fromLatin1(Cell::kNibName);
+    if (auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier))) {
+        return cell;
+    }
+    table.registerCell(
+        identifier, [](const QString& name) -> std::shared_ptr<platform::TableViewCell> {
+            auto made = platform::StoryboardRegistry::shared().loadViewNibAs<Cell>(name);
+            return made ? made.value : View::make<Cell>();
+        });
+    return std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier));
+}
+
+}  // namespace
+
+void Messages::registerScene() {
+    MessageCell::registerNib();
+    FollowerCell::registerNib();
+    FollowersMeCountCell::registerNib();
+    platform::StoryboardRegistry::shared().registerScene(
+        QLatin1String(kStoryboard), QLatin1String(kScene),
+        [] { return std::make_shared<Messages>(); });
+}
+
+void Messages::loadView() {
+    auto root = View::make(screenBounds());
+    root->setBackgroundColor(QColor(0xF4, 0xF4, 0xF4));
+    buildHeader(*root);
+    const QRectF bounds = root->bounds();
+    tableView_ = View::make<TableView>(
+        QRectF(0, kTableTop, bounds.width(), bounds.height() - kTableTop - kTabBarHeight));
+    tableView_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
+    platform::Accessibility::setIdentifier(*tableView_, QStringLiteral("messages.table"));
+    root->addSubview(tableView_);
+    setView(root);
+}
+
+void Messages::buildHeader(View& root) {
+    const double width = root.bounds().width();
+    labelMessage_ = caption(QRectF(0, kBandTop, width / 2, kBandHeight), QStringLiteral("私信"));
+    labelFollow_ =
+        caption(QRectF(width / 2, kBandTop, width / 2, kBandHeight), QStringLiteral("关注"));
+    root.addSubview(labelMessage_);
+    root.addSubview(labelFollow_);
+    // The control takes the taps over the captions; they show the choice.
+    segmentedControl_ = View::make<platform::SegmentedControl>(
+        QStringList{QStringLiteral("私信"), QStringLiteral("关注")});
+    segmentedControl_->setFrame(QRectF(0, kBandTop, width, kBandHeight));
+    segmentedControl_->setTintColor(Qt::transparent);
+    segmentedControl_->setSelectedSegmentIndex(kConversations);
+    platform::Accessibility::setIdentifier(*segmentedControl_, QStringLiteral("messages.segment"));
+    root.addSubview(segmentedControl_);
+
+    auto divider = View::make<platform::Label>(QRectF(width / 2, 57, 10, 40));
+    divider->setTextColor(Qt::gray);
+    divider->setFont(platform::Font::systemFont(4));
+    divider->setNumberOfLines(5);
+    divider->setText(QStringLiteral(
+        "|                |                  |                    |                  |"));
+    root.addSubview(divider);
+    auto line = View::make<platform::ImageView>(QRectF(0, 93, width, 1));
+    line->setImage(platform::Image::named(QStringLiteral("_line3")));
+    line->setAlpha(0.3);
+    root.addSubview(line);
+    underLine_ = View::make(QRectF(0, kMarkerTop, width / 2, 4));
+    underLine_->setBackgroundColor(Qt::red);
+    underLine_->setAlpha(0.7);
+    root.addSubview(underLine_);
+}
+
+void Messages::viewDidLoad() {
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    detailBottomView_ = UserDetailBottomView::sharedUserDetailBottomView();
+    if (detailBottomView_) {
+        detailBottomView_->setFrame(screenBounds());
+        detailBottomView_->setHidden(true);
+        detailBottomView_->setNotficationViewBlock(
+            platform::boundTo(this, [this](UserDetailBottomView&) { closeOverlay(); }));
+        if (platform::KeyWindow* window = platform::KeyWindow::current()) {
+            window->overlayView().addSubview(detailBottomView_);
+        }
+    }
+    segmentedControl_->addTarget(platform::ControlEventValueChanged,
+                                 [this](platform::Control&) { segmentAction(); });
+    setTitle(QStringLiteral("私信"));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    tableView_->setRefreshControl(std::make_shared<platform::RefreshControl>(
+        platform::boundTo(this, [this] { insertRowAtTop(); })));
+    tableView_->setLoadMoreControl(std::make_shared<platform::LoadMoreControl>(
+        platform::boundTo(this, [this] { insertRowAtBottom(); })));
+    followLook();
+}
+
+void Messages::closeOverlay() {
+    std::weak_ptr<UserDetailBottomView> weak = detailBottomView_;
+    View::animate(
+        0.35,
+        [weak] {
+            if (auto overlay = weak.lock()) {
+                overlay->setTransform(QTransform::fromScale(1.3, 1.3));
+                overlay->setAlpha(0);
+            }
+        },
+        [weak](bool) {
+            if (auto overlay = weak.lock()) {
+                overlay->removeFromSuperview();
+            }
+        });
+}
+
+void Messages::viewWillAppear(bool /*animated*/) {
+    UsageStatsManager::share().beginTab3();
+    if (AppDelegate* app = AppDelegate::shared()) {
+        app->topWebViewVisible(false);
+        app->setShowTopView(false);
+    }
+    if (MainTabBarController* frame = MainTabBarController::share()) {
+        frame->closeBottomAD();
+    }
+    AppManager::share().setIsShowBottomView(false);
+    showNotificationOverlayOncePerDay();
+    AppManager::share().setNavigationBarColorTranslucent(navigationController());
+    if (segmentedControl_->selectedSegmentIndex() == kConversations) {
+        getMessages();
+    } else {
+        getFollowers();
+    }
+    if (platform::TabBarController* tabs = tabBarController()) {
+        tabs->setTabBarHidden(false);
+    }
+}
+
+void Messages::viewWillDisappear(bool /*animated*/) {
+    UsageStatsManager::share().endTab3();
+}
+
+void Messages::showNotificationOverlayOncePerDay() {
+    const bool notificationsOff =
+        platform::Application::shared().currentUserNotificationSettings() ==
+        platform::NotificationTypes();
+    if (!notificationsOff || !detailBottomView_) {
+        return;
+    }
+    auto& defaults = platform::UserDefaults::standard();
+    const QString today = DateClock::local(DateClock::now()).toString(QStringLiteral("yy-MM-dd"));
+    const QString key = QLatin1String(kNotificationDateKey);
+    if (defaults.stringForKey(key) == today) {
+        return;
+    }
+    defaults.setString(key, today);
+    detailBottomView_->setHidden(false);
+}
+
+void Messages::showProgress() {
+    ProgressOverlay::hideOn(view().get(), true);
+    hud_ = ProgressOverlay::showOn(view().get(), true);
+}
+
+void Messages::hideProgress() {
+    ProgressOverlay::hideOn(view().get(), true);
+}
+
+// --- Loading ------------------------------------------------------------------
+
+void Messages::getMessages() {
+    current_page_ = 1;
+    const quint64 generation = ++listGeneration_;
+    Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
+                          {QStringLiteral("per_page"), QStringLiteral("60")}};
+    showProgress();
+    HttpClientUtil::getMessages(
+        parameters, platform::boundTo(this, [this, generation](std::optional<ModeMessages> answer,
+                                                               std::optional<ApiError> error) {
+            if (!isCurrent(generation, kConversations)) {
+                return;  // overtaken by a newer first page or the other list
+            }
+            hideProgress();
+            if (error || !answer) {
+                return;
+            }
+            total_pages_ = answer->total_pages;
+            tableViewData_.clear();
+            for (const ModeMessageUser& conversation : answer->list) {
+                tableViewData_.emplace_back(conversation);
+            }
+            tableView_->reloadData();
+        }));
+}
+
+void Messages::getFollowers() {
+    current_page_ = 1;
+    const quint64 generation = ++listGeneration_;
+    Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
+                          {QStringLiteral("per_page"), QStringLiteral("20")}};
+    showProgress();
+    HttpClientUtil::getFollows(
+        parameters,
+        platform::boundTo(this, [this, generation](std::optional<ModeFollowManager> answer,
+                                                   std::optional<ApiError> error) {
+            if (!isCurrent(generation, kFollows)) {
+                return;
+            }
+            hideProgress();
+            if (error || !answer) {
+                return;
+            }
+            total_pages_ = answer->total_pages;
+            tableViewData_.clear();
+            followManager_ = *answer;
+            ModeFollower followersOfMe;
+            followersOfMe.isFollowerMe = true;
+            tableViewData_.emplace_back(followersOfMe);
+            for (const ModeFollower& member : answer->list) {
+                tableViewData_.emplace_back(member);
+            }
+            tableView_->reloadData();
+        }));
+}
+
+void Messages::insertRowAtTop() {
+    if (index_ != kConversations) {
+        getFollowers();
+    } else {
+        getMessages();
+    }
+    if (platform::RefreshControl* refresh = tableView_->refreshControl()) {
+        refresh->endRefreshing();
+    }
+}
+
+void Messages::insertRowAtBottom() {
+    platform::LoadMoreControl* more = tableView_->loadMoreControl();
+    if (total_pages_ >= 1 && current_page_ >= total_pages_) {
+        Show::showNotification(this, QStringLiteral("没有数据了"));
+        if (more) {
+            more->endLoading();
+        }
+        return;
+    }
+    current_page_ = current_page_ < 1 ? 1 : current_page_ + 1;
+    Parameters parameters{{QStringLiteral("page"), QString::number(current_page_)},
+                          {QStringLiteral("per_page"), QStringLiteral("60")}};
+    const quint64 generation = listGeneration_;
+    if (index_ != kConversations) {
+        HttpClientUtil::getFollows(
+            parameters,
+            platform::boundTo(this, [this, generation](std::optional<ModeFollowManager> answer,
+                                                       std::optional<ApiError> error) {
+                if (error || !answer || !isCurrent(generation, kFollows)) {
+                    return;
+                }
+                total_pages_ = answer->total_pages;
+                appendRows({answer->list.begin(), answer->list.end()});
+            }));
+        return;
+    }
+    HttpClientUtil::getMessages(
+        parameters, platform::boundTo(this, [this, generation](std::optional<ModeMessages> answer,
+                                                               std::optional<ApiError> error) {
+            if (error || !answer || !isCurrent(generation, kConversations)) {
+                return;
+            }
+            total_pages_ = answer->total_pages;
+            appendRows({answer->list.begin(), answer->list.end()});
+        }));
+}
+
+void Messages::appendRows(std::vector<Row> rows) {
+    platform::LoadMoreControl* more = tableView_->loadMoreControl();
+    if (rows.empty()) {
+        if (more) {
+            more->endLoading();
+        }
+        return;
+    }
+    tableView_->beginUpdates();
+    std::vector<IndexPath> added;
+    added.reserve(rows.size());
+    for (Row& row : rows) {
+        added.push_back(IndexPath{0, int(tableViewData_.size())});
+        tableViewData_.push_back(std::move(row));
+    }
+    tableView_->insertRows(added, TableView::RowAnimation::Top);
+    tableView_->endUpdates();
+    if (more) {
+        more->endLoading();
+    }
+}
+
+void Messages::segmentAction() {
+    index_ = segmentedControl_->selectedSegmentIndex();
+    if (index_ != kConversations && index_ != kFollows) {
+        return;
+    }
+    tableViewData_.clear();
+    tableView_->reloadData();
+    followLook();
+    if (index_ == kConversations) {
+        getMessages();
+    } else {
+        getFollowers();
+    }
+}
+
+// --- Rows -----------------------------------------------------------------------
+
+void Messages::followLook() {
+    const double width = view()->bounds().width();
+    const bool follows = segmentedControl_->selectedSegmentIndex() == kFollows;
+    underLine_->setFrame(follows ? QRectF(width / 2, kMarkerTop, width / 2 + 1, 4)
+                                 : QRectF(0, kMarkerTop, width / 2, 4));
+    labelMessage_->setTextColor(follows ? kCaptionOff : kCaptionOn);
+    labelFollow_->setTextColor(follows ? kCaptionOn : kCaptionOff);
+}
+
+int Messages::numberOfRows(TableView&, int /*section*/) {
+    return int(tableViewData_.size());
+}
+
+double Messages::heightForRow(TableView&, const IndexPath& path) {
+    if (segmentedControl_->selectedSegmentIndex() == kConversations) {
+        return MessageCell::kRowHeight;
+    }
+    return path.row == 0 ? FollowersMeCountCell::kRowHeight : FollowerCell::kRowHeight;
+}
+
+std::shared_ptr<platform::TableViewCell> Messages::cellForRow(TableView& table,
+                                                              const IndexPath& path) {
+    followLook();
+    const size_t row = size_t(path.row);
+    const int segment = segmentedControl_->selectedSegmentIndex();
+    if (row < tableViewData_.size()) {
+        const Row& entry = tableViewData_[row];
+        if (const auto* conversation = std::get_if<ModeMessageUser>(&entry);
+            conversation && segment == kConversations) {
+            auto cell = dequeue<MessageCell>(table);
+            cell->fill(*conversation, path.row);
+            return cell;
+        }
+        const auto* member = std::get_if<ModeFollower>(&entry);
+        if (member && segment == kFollows && member->isFollowerMe) {
+            auto cell = dequeue<FollowersMeCountCell>(table);
+            cell->fill(followManager_ ? followManager_->followers_num : 0, path.row);
+            return cell;
+        }
+        if (member && segment == kFollows) {
+            auto cell = dequeue<FollowerCell>(table);
+            cell->fill(*member, path.row, AppDataHelper::share().isRing(member->uid));
+            cell->onRing = platform::boundTo(this, [this](int tapped) { handleRing(tapped); });
+            return cell;
+        }
+    }
+    // No row content: an entry of the other list, or none yet.
+    auto cell = table.dequeueReusableCell(QStringLiteral("cell"));
+    if (!cell) {
+        cell = View::make<platform::TableViewCell>(platform::TableViewCell::Style::Default,
+                                                   QStringLiteral("cell"));
+    }
+    cell->setBackgroundColor(Qt::transparent);
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+void Messages::didSelectRow(TableView& table, const IndexPath& path) {
+    table.deselectRow(path, false);
+    if (index_ == kConversations) {
+        onTapMessagers(path.row);
+    } else {
+        onTapFollow(path.row);
+    }
+}
+
+// --- Taps -----------------------------------------------------------------------
+
+void Messages::onTapMessagers(int row) {
+    if (row < 0 || size_t(row) >= tableViewData_.size()) {
+        return;
+    }
+    const auto* conversation = std::get_if<ModeMessageUser>(&tableViewData_[size_t(row)]);
+    if (!conversation) {
+        return;
+    }
+    UsersManager::share().setSearchItemsIndex(quint64(row));
+    // The router opens the assistant's own dialogue for uid "0".
+    AppManager::share().transferMessageUser(navigationController(), *conversation);
+}
+
+void Messages::onTapFollow(int row) {
+    if (row < 0 || size_t(row) >= tableViewData_.size()) {
+        return;
+    }
+    const auto* member = std::get_if<ModeFollower>(&tableViewData_[size_t(row)]);
+    if (!member) {
+        return;
+    }
+    ModeSearchItem item;
+    item.uid = member->uid;
+    UsersManager::share().setSearchItem(item);
+    if (member->isFollowerMe) {
+        AppManager::share().transferFollowersMe(navigationController(),
+                                                followManager_ ? followManager_->followers_num : 0);
+    } else {
+        AppManager::share().transferUserDetails(navigationController());
+    }
+}
+
+void Messages::handleRing(int row) {
+    if (row < 0 || size_t(row) >= tableViewData_.size()) {
+        return;
+    }
+    const auto* member = std::get_if<ModeFollower>(&tableViewData_[size_t(row)]);
+    if (!member || member->isFollowerMe) {
+        return;
+    }
+    if (auto* cell = dynamic_cast<FollowerCell*>(tableView_->cellForRow(IndexPath{0, row}))) {
+        cell->setRingEnabled(false);
+    }
+    UsersManager::share().ring(this, member->uid);
+}
+
+// --- Delete ---------------------------------------------------------------------
+
+bool Messages::canEditRow(TableView&, const IndexPath& path) {
+    if (path.row < 0 || size_t(path.row) >= tableViewData_.size()) {
+        return false;
+    }
+    // The followers-of-me row is no member: nothing to unfollow.
+    const auto* member = std::get_if<ModeFollower>(&tableViewData_[size_t(path.row)]);
+    return !(member && member->isFollowerMe);
+}
+
+void Messages::commitDeleteRow(TableView& table, const IndexPath& path) {
+    table.hideDeleteButton(true);
+    if (path.row < 0 || size_t(path.row) >= tableViewData_.size()) {
+        return;
+    }
+    const Row& entry = tableViewData_[size_t(path.row)];
+    if (const auto* conversation = std::get_if<ModeMessageUser>(&entry)) {
+        if (conversation->uid == QLatin1String("0")) {
+            Show::showNotification(this, QStringLiteral("亲,Lumeno助手不可删除哦"));
+            return;
+        }
+        if (Util::isBlank(conversation->uid)) {
+            Show::showNotification(this, QStringLiteral("亲,不要调皮哦"));
+            return;
+        }
+        const QString uid = conversation->uid;
+        Parameters parameters{{QStringLiteral("uid"), uid}};
+        HttpClientUtil::deleteMessages(
+            parameters, platform::boundTo(this, [this, uid](std::optional<ModeBase> answer,
+                                                            std::optional<ApiError> error) {
+                if (!error && answer) {
+                    afterDelete(uid, kConversations, *answer);
+                }
+            }));
+        return;
+    }
+    const auto& member = std::get<ModeFollower>(entry);
+    const QString uid = member.uid;
+    Parameters parameters{{QStringLiteral("uid"), uid}};
+    HttpClientUtil::deleteFollowers(
+        parameters, platform::boundTo(this, [this, uid](std::optional<ModeBase> answer,
+                                                        std::optional<ApiError> error) {
+            if (!error && answer) {
+                afterDelete(uid, kFollows, *answer);
+            }
+        }));
+}
+
+void Messages::afterDelete(const QString& uid, int segment, const ModeBase& answer) {
+    Show::showNotification(this, answer.error_reason);
+    if (answer.error != 0 || segment != index_) {
+        return;  // refused, or the list it was in is no longer shown
+    }
+    const auto at = std::find_if(tableViewData_.begin(), tableViewData_.end(), [&](const Row& row) {
+        if (const auto* conversation = std::get_if<ModeMessageUser>(&row)) {
+            return conversation->uid == uid;
+        }
+        const auto& member = std::get<ModeFollower>(row);
+        return !member.isFollowerMe && member.uid == uid;
+    });
+    if (at != tableViewData_.end()) {
+        tableViewData_.erase(at);
+        tableView_->reloadData();
+    }
+}

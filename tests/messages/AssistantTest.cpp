@@ -1,0 +1,228 @@
+// The assistant dialogue: bubble pages, layouts, loading, links and sending.
+#include "MessagesFixture.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TextView.h"
+#include "Platform/Views/WebView.h"
+#include "ViewControllers/Messages/MessageUser.h"
+#include "ViewControllers/Messages/MessageUserCell.h"
+
+namespace {
+
+const QString kShow = QStringLiteral("/api/messages/show");
+const QString kChat = QStringLiteral("/api/messages");
+
+QByteArray page(bool canMessage) {
+    return QStringLiteral(
+               R"({"error":0,"can_message":%1,"list":[)"
+               R"({"chat_id":"c3","is_self":0,"created_at":1456628400,"content":"第三条 <a href=\"yf://100300/1\">去完善资料</a>"},)"
+               R"({"chat_id":"c2","is_self":1,"created_at":1456542000,"content":"第二条"},)"
+               R"({"chat_id":"c1","is_self":0,"created_at":1456455600,"content":"<b>第一条</b> <a href=\"https://example.org/x\">网页</a>"}]})")
+        .arg(canMessage ? "true" : "false")
+        .toUtf8();
+}
+
+class AssistantTest : public MessagesTest {
+  protected:
+    void open(const QString& uid, bool canMessage) {
+        ModeMessageUser partner;
+        partner.uid = uid;
+        partner.nickname = QStringLiteral("Lumeno助手");
+        UsersManager::share().set_userChatter(partner);
+        UsersManager::share().setCanMessage(false);
+        service().answer(QStringLiteral("GET"), kShow, standin::Reply::json(page(canMessage)));
+        screen = std::make_shared<MessageUser>();
+        show(screen);
+        ASSERT_TRUE(settle([&] { return loaded(); }));
+    }
+    bool loaded() const {
+        if (!screen || screen->bubbles().size() != 3) {
+            return false;
+        }
+        for (const auto& bubble : screen->bubbles()) {
+            if (!bubble.message.isLoad) {
+                return false;
+            }
+        }
+        return true;
+    }
+    platform::WebView* web(int row) const {
+        return screen->bubbles()[size_t(row)].cell->_webView();
+    }
+
+    std::shared_ptr<MessageUser> screen;
+};
+
+TEST(BubblePageTest, TheTemplatesAreTheServicesOwnToTheByte) {
+    const QString left12 = QString::fromUtf8(
+        "<html> \n<head> \n<style type=\"text/css\"> \n"
+        ".divcontent{width:auto;float:left;} body {font-family: 黑体; font-size: 12; color: "
+        "#222222;}\n</style> \n</head> \n"
+        "<body> <div class=\"divcontent\" id=\"content\"> %@ </div> </body> \n</html>");
+    const QString right15 = QString::fromUtf8(
+        "<html> \n<head> \n<style type=\"text/css\"> \n"
+        ".divcontent{width:auto;float:right;} body {font-family: 黑体; font-size: 15; color: "
+        "#222222;}\n</style> \n</head> \n"
+        "<body> <div class=\"divcontent\" id=\"content\"> %@  </div> </body> \n</html>");
+    EXPECT_EQ(MessageUserController::bubbleTemplate(false, 12), left12);
+    EXPECT_EQ(MessageUserController::bubbleTemplate(true, 15), right15);
+}
+
+TEST(BubblePageTest, EachSideHasATemplateOnEveryScreen) {
+    struct Case {
+        double height;
+        int partner;
+        int own;
+    };
+    for (const Case& c : {Case{480, 12, 15}, Case{568, 15, 12}, Case{667, 15, 15},
+                          Case{736, 15, 15}}) {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(MessageUserController::templateFontSize(false, c.height), c.partner);
+        EXPECT_EQ(MessageUserController::templateFontSize(true, c.height), c.own);
+    }
+}
+
+TEST(BubblePageTest, TheServersHtmlGoesInAsItIsAndTheMembersTextEscaped) {
+    ModeMessagesUserDialogue message;
+    message.content = QStringLiteral("<b>粗体</b> & 1<2");
+    message.is_self = 0;
+    EXPECT_TRUE(MessageUserController::bubblePage(message, 568)
+                    .contains(QStringLiteral("> <b>粗体</b> & 1<2 </div>")));
+    message.is_self = 1;
+    EXPECT_TRUE(MessageUserController::bubblePage(message, 568)
+                    .contains(QStringLiteral("> &lt;b&gt;粗体&lt;/b&gt; &amp; 1&lt;2  </div>")));
+    message.content = QStringLiteral("%@ %1");
+    EXPECT_TRUE(MessageUserController::bubblePage(message, 568)
+                    .contains(QStringLiteral("> %@ %1  </div>")));
+}
+
+TEST(BubbleGeometryTest, ABubbleWrapsItsBlockOnItsSide) {
+    struct Case {
+        const char* name;
+        bool own;
+        double pageHeight;
+        QRectF background;
+        double row;
+    };
+    const Case cases[] = {
+        {"partner, short page", false, 10, QRectF(50, 18, 114, 44), 52},
+        {"own, short page", true, 10, QRectF(156, 18, 114, 44), 52},
+        {"partner, taller page", false, 40, QRectF(50, 18, 114, 44), 74},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto geometry = MessageUserCell::geometry(c.own, 320, QSizeF(100, 20), c.pageHeight);
+        EXPECT_EQ(geometry.background, c.background);
+        EXPECT_EQ(geometry.rowHeight, c.row);
+        EXPECT_EQ(geometry.webViewHeight, c.pageHeight);
+    }
+}
+
+TEST_F(AssistantTest, TheInputBarComesOnlyForAPartnerOtherThanTheAssistantWhoMayBeWritten) {
+    struct Case {
+        const char* uid;
+        bool canMessage;
+        bool writing;
+    };
+    const Case cases[] = {{"0", true, false},  {"0", false, false}, {"", true, true},
+                          {"", false, false},  {"5", true, true},   {"5", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("uid \"%1\", can_message %2")
+                         .arg(QLatin1String(c.uid))
+                         .arg(c.canMessage)
+                         .toStdString());
+        open(QLatin1String(c.uid), c.canMessage);
+        EXPECT_EQ(screen->isWritingLayout(), c.writing);
+        EXPECT_EQ(UsersManager::share().isCanMessage(), c.canMessage);
+        EXPECT_EQ(lastRequestTo(kShow).param("uid"), QLatin1String(c.uid));
+        EXPECT_EQ(lastRequestTo(kShow).param("per_page"), "60");
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+TEST_F(AssistantTest, TheNewestMessageComesLastAndEveryBubbleIsMeasured) {
+    open(QStringLiteral("0"), false);
+    ASSERT_EQ(screen->bubbles().size(), 3u);
+    EXPECT_EQ(screen->bubbles()[0].message.chat_id, "c1");
+    EXPECT_EQ(screen->bubbles()[2].message.chat_id, "c3");
+    EXPECT_EQ(screen->title(), "Lumeno助手");
+    for (const auto& bubble : screen->bubbles()) {
+        EXPECT_GE(bubble.message.cell_height, 52);
+        EXPECT_FALSE(bubble.cell->_imageViewBackground()->frame().isEmpty());
+    }
+    // Bold text shows bold, as text, not as markup.
+    EXPECT_EQ(web(0)->plainText().trimmed(), "第一条 网页");
+    // The own bubble sits on the right.
+    const QRectF own = screen->bubbles()[1].cell->_imageViewBackground()->frame();
+    EXPECT_NEAR(own.right(), 320 - 50, 1);
+}
+
+TEST_F(AssistantTest, ATappedLinkGoesToTheRouterAndNeverLoadsInTheBubble) {
+    open(QStringLiteral("0"), false);
+    web(0)->activateLink(QStringLiteral("https://example.org/x"));
+    driver->advance(0.5);
+    EXPECT_EQ(web(0)->address(), "about:blank");
+    EXPECT_EQ(otherOnTop(), "");
+
+    web(2)->activateLink(QStringLiteral("yf://100300/1"));
+    driver->advance(0.5);
+    EXPECT_EQ(otherOnTop(), "YFMain/UserUpdate");
+    EXPECT_EQ(web(2)->address(), "about:blank");
+}
+
+TEST_F(AssistantTest, TheAssistantsAvatarOpensNothingAnotherPartnersOpensTheProfile) {
+    for (const auto& [uid, opens] : {std::pair{"0", ""}, std::pair{"5", "UserDetails2"}}) {
+        SCOPED_TRACE(uid);
+        open(QLatin1String(uid), false);
+        screen->onTapTransferUserDetails();
+        driver->advance(0.5);
+        EXPECT_EQ(otherOnTop(), QLatin1String(opens));
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+TEST_F(AssistantTest, TheSendAnswerTakesThePlaceOfTheRowShownAtOnce) {
+    open(QStringLiteral("5"), true);
+    service().answer(
+        QStringLiteral("POST"), kChat,
+        standin::Reply::delayed(
+            300, R"({"error":0,"error_reason":"发送成功","can_message":true,"list":[)"
+                 R"({"chat_id":"c4","is_self":1,"created_at":1456700000,"content":"<你好>"}]})"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.input")));
+    ASSERT_TRUE(driver->type(QStringLiteral("  <你好> ")));
+    EXPECT_TRUE(screen->sendButton()->isEnabled());
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.send")));
+
+    ASSERT_EQ(screen->bubbles().size(), 4u);
+    EXPECT_EQ(screen->bubbles()[3].message.content, "<你好>");
+    EXPECT_EQ(screen->bubbles()[3].message.is_self, 1);
+    EXPECT_FALSE(screen->bubbles()[3].message.hasChatId());
+    EXPECT_TRUE(screen->inputTextView()->text().isEmpty());
+    EXPECT_FALSE(screen->sendButton()->isEnabled());
+
+    ASSERT_TRUE(settle([&] { return screen->bubbles().back().message.chat_id == "c4"; }));
+    EXPECT_EQ(screen->bubbles().size(), 4u);
+    EXPECT_EQ(lastRequestTo(kChat).param("content"), "<你好>");
+    EXPECT_EQ(lastRequestTo(kChat).param("uid"), "5");
+    EXPECT_EQ(toastTexts(), QStringList{"发送成功"});
+}
+
+TEST_F(AssistantTest, ASendRefusedWithMinusOneShowsItsReasonTwice) {
+    open(QStringLiteral("5"), true);
+    service().answer(QStringLiteral("POST"), kChat,
+                     standin::Reply::json(R"({"error":-1,"error_reason":"对方拒收","list":[]})"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.input")));
+    ASSERT_TRUE(driver->type(QStringLiteral("你好")));
+    driver->advance(0.5);  // the keyboard is up, the bar above it
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.send")));
+    ASSERT_TRUE(settle([&] { return toastTexts().size() == 2; }));
+    EXPECT_EQ(toastTexts(), (QStringList{"对方拒收", "对方拒收"}));
+    EXPECT_EQ(Show::shown()[0].position, Show::Position::Top);
+    EXPECT_EQ(Show::shown()[1].position, Show::Position::Center);
+}
+
+}  // namespace

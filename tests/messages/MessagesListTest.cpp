@@ -1,0 +1,341 @@
+// The conversations tab: its two lists, paging, rows, taps, deletes and the
+// notification overlay.
+#include "MessagesFixture.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/SegmentedControl.h"
+#include "Platform/Views/TableView.h"
+#include "ViewControllers/Messages/FollowerCell.h"
+#include "ViewControllers/Messages/MessageCell.h"
+#include "ViewControllers/Messages/MessageUser.h"
+#include "ViewControllers/Messages/Messages.h"
+
+using platform::IndexPath;
+
+namespace {
+
+const QString kMessages = QStringLiteral("/api/messages");
+const QString kFollowers = QStringLiteral("/api/followers");
+
+QByteArray conversations(int totalPages = 1) {
+    return QStringLiteral(
+               R"({"error":0,"total_pages":%1,"list":[)"
+               R"({"uid":"0","nickname":"助手","content_type":"text","last_content":"欢迎"},)"
+               R"({"uid":"20002","nickname":"小雨","content_type":"text","last_content":"你好","unaccepted_num":2},)"
+               R"({"uid":"","nickname":"无名","content_type":"text","last_content":"?"}]})")
+        .arg(totalPages)
+        .toUtf8();
+}
+
+const QByteArray kFollows =
+    R"({"error":0,"total_pages":1,"followers_num":12,"list":[)"
+    R"({"uid":"20007","nickname":"小鹿","age":24,"height":163,"province":"浙江"},)"
+    R"({"uid":"20008","nickname":"若溪","age":27,"height":168,"province":"上海"}]})";
+
+class MessagesListTest : public MessagesTest {
+  protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        service().answer(QStringLiteral("GET"), kMessages, standin::Reply::json(conversations()));
+        service().answer(QStringLiteral("GET"), kFollowers, standin::Reply::json(kFollows));
+    }
+    void open() {
+        screen = std::make_shared<Messages>();
+        show(screen);
+        ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    }
+    void switchTo(int segment) {
+        screen->segmentedControl()->setSelectedSegmentIndex(segment);
+        screen->segmentAction();
+    }
+    template <typename Cell>
+    Cell* cellAt(int row) {
+        return dynamic_cast<Cell*>(screen->tableView()->cellForRow(IndexPath{0, row}));
+    }
+
+    std::shared_ptr<Messages> screen;
+};
+
+TEST_F(MessagesListTest, EachSegmentAsksForItsFirstPage) {
+    open();
+    auto conversationsAsked = lastRequestTo(kMessages);
+    EXPECT_EQ(conversationsAsked.param("page"), "1");
+    EXPECT_EQ(conversationsAsked.param("per_page"), "60");
+    EXPECT_TRUE(conversationsAsked.signatureOk);
+
+    // The member taps the caption of the follow list.
+    driver->advance(0.5);
+    const QRectF follow = screen->labelFollow()->frame();
+    driver->tapAt(screen->view()->convertPointTo(follow.center(), nullptr));
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3 && screen->index() == 1; }));
+    auto followsAsked = lastRequestTo(kFollowers);
+    // The address carries its own page and size; the signed ones follow.
+    QStringList sizes;
+    for (const auto& [key, value] : followsAsked.query) {
+        if (key == QLatin1String("per_page")) {
+            sizes.append(value);
+        }
+    }
+    EXPECT_EQ(sizes, (QStringList{"200", "20"}));
+    EXPECT_EQ(screen->currentPage(), 1);
+    auto* first = cellAt<FollowersMeCountCell>(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->_lable_content()->text(), "关注过您的人（12）");
+    auto* member = cellAt<FollowerCell>(1);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->_lable_content()->text(), "24岁 | 163cm | 浙江 ");
+    EXPECT_EQ(member->_lable_title()->text(), "小鹿 ");
+    EXPECT_EQ(screen->underLine()->frame(), QRectF(160, 90, 161, 4));
+}
+
+TEST_F(MessagesListTest, AConversationAnswerThatArrivesAfterTheSwitchIsDroppedWithoutAskingAgain) {
+    service().answer(QStringLiteral("GET"), kMessages,
+                     standin::Reply::delayed(400, conversations()));
+    screen = std::make_shared<Messages>();
+    show(screen);
+    driver->advance(0);
+    switchTo(1);
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    testing_support::spin(600);  // the late conversation answer arrives
+    driver->advance(0.1);
+
+    ASSERT_EQ(screen->rows().size(), 3u);
+    for (const auto& row : screen->rows()) {
+        EXPECT_TRUE(std::holds_alternative<ModeFollower>(row));
+    }
+    EXPECT_EQ(requestsTo(kMessages), 1);
+    EXPECT_EQ(requestsTo(kFollowers), 1);
+}
+
+TEST_F(MessagesListTest, ScrollingPastTheLastPageSaysSoAndAsksNothing) {
+    open();
+    service().clearRequests();
+    screen->insertRowAtBottom();
+    driver->advance(0.1);
+    EXPECT_EQ(toastTexts(), QStringList{"没有数据了"});
+    EXPECT_EQ(service().requestCount(), 0);
+}
+
+TEST_F(MessagesListTest, TheNextPageIsAppendedAndTheCounterNeverGoesBack) {
+    service().answer(QStringLiteral("GET"), kMessages, standin::Reply::json(conversations(3)));
+    open();
+    screen->insertRowAtBottom();
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 6; }));
+    EXPECT_EQ(lastRequestTo(kMessages).param("page"), "2");
+    EXPECT_EQ(lastRequestTo(kMessages).param("per_page"), "60");
+
+    service().answer(QStringLiteral("GET"), kMessages, standin::Reply::dropped());
+    screen->insertRowAtBottom();
+    ASSERT_TRUE(settle([&] { return lastRequestTo(kMessages).param("page") == "3"; }));
+    driver->advance(0.2);
+    EXPECT_EQ(screen->currentPage(), 3);
+    EXPECT_EQ(screen->rows().size(), 6u);
+}
+
+TEST_F(MessagesListTest, AConversationRowShowsItsLastMessageOrItsBottleMark) {
+    struct Case {
+        const char* name;
+        const char* contentType;
+        int unread;
+        const char* line;  // nullptr: the line is hidden
+        bool unreadBottle;
+        bool readBottle;
+    };
+    const Case cases[] = {
+        {"text", "text", 0, "原文", false, false},
+        {"burn text", "text_burn", 0, "原文", false, false},
+        {"no type", "", 3, "原文", false, false},
+        {"picture", "image", 0, "[图片]", false, false},
+        {"voice", "sound_burn", 0, "[语音]", false, false},
+        {"question", "yf_match", 0, "[爱情真心话]", false, false},
+        {"gift", "gift", 0, "[礼物]", false, false},
+        {"picture bottle", "image_bottle", 1, "[漂流瓶消息]", false, false},
+        {"unread bottle", "text_bottle", 2, nullptr, true, false},
+        {"read bottle", "text_bottle", 0, nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeMessageUser conversation;
+        conversation.uid = QStringLiteral("20002");
+        conversation.nickname = QStringLiteral("小雨");
+        conversation.content_type = QLatin1String(c.contentType);
+        conversation.last_content = QStringLiteral("原文");
+        conversation.unaccepted_num = c.unread;
+        MessageCell cell;
+        cell.fill(conversation, 4);
+        EXPECT_EQ(cell._lable_title()->text(), "小雨 ");
+        EXPECT_EQ(cell.last_content()->isHidden(), c.line == nullptr);
+        if (c.line) {
+            EXPECT_EQ(cell.last_content()->text(), QString::fromUtf8(c.line));
+        }
+        EXPECT_EQ(!cell.piaoliupingUnreadTypeView()->isHidden(), c.unreadBottle);
+        EXPECT_EQ(!cell.piaopiupingreadTypeView()->isHidden(), c.readBottle);
+        EXPECT_EQ(cell.unreadMsgLabel()->isHidden(), c.unread < 1);
+        if (c.unread >= 1) {
+            EXPECT_EQ(cell.unreadMsgLabel()->text(), QString::number(c.unread));
+        }
+        EXPECT_EQ(cell.row(), 4);
+    }
+}
+
+TEST_F(MessagesListTest, TheConversationRowUsesLargerTextsOnlyOnWiderScreens) {
+    for (const auto& [width, title] : {std::pair{320, 14.0}, std::pair{375, 15.0}}) {
+        SCOPED_TRACE(width);
+        platform::DeviceInfo::setScreenSize(QSize(width, 667));
+        MessageCell cell;
+        EXPECT_EQ(cell._lable_title()->font().pointSize(), title);
+    }
+}
+
+TEST_F(MessagesListTest, ATapOpensTheAssistantTheConversationOrTheProfile) {
+    open();
+    struct Case {
+        const char* name;
+        int segment;
+        int row;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"the assistant", 0, 0, "MessageUser"},
+        {"a member", 0, 1, "MessagerViewController"},
+        {"a followed member", 1, 1, "UserDetails2"},
+        {"the followers of me", 1, 0, "FollowersMe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (screen->index() != c.segment) {
+            switchTo(c.segment);
+            ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+        }
+        screen->didSelectRow(*screen->tableView(), IndexPath{0, c.row});
+        driver->advance(0.5);
+        auto* top = nav()->topViewController();
+        const QString opened = dynamic_cast<MessageUser*>(top) ? QStringLiteral("MessageUser")
+                                                               : otherOnTop();
+        EXPECT_EQ(opened, QLatin1String(c.opens));
+        if (c.segment == 0) {
+            EXPECT_EQ(UsersManager::share().getMessageUser()->uid,
+                      std::get<ModeMessageUser>(screen->rows()[size_t(c.row)]).uid);
+        } else if (c.row == 0) {
+            EXPECT_EQ(dynamic_cast<OtherScreen*>(top)->followers, 12);
+        } else {
+            EXPECT_EQ(UsersManager::share().getSearchItem()->uid, "20007");
+        }
+        nav()->popToRootViewController(false);
+        driver->advance(0.5);
+    }
+}
+
+TEST_F(MessagesListTest, TheGreetButtonGreysAtOnceAndGreetsOncePerDay) {
+    open();
+    switchTo(1);
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    driver->advance(0.5);
+    auto* cell = cellAt<FollowerCell>(2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->_button_ring()->isEnabled());
+    service().answer(QStringLiteral("POST"), QStringLiteral("/api/messages/ring"),
+                     standin::Reply::json(R"({"error":-1,"error_reason":"失败了"})"));
+    ASSERT_TRUE(driver->tap(cell->_button_ring()));
+    EXPECT_FALSE(cell->_button_ring()->isEnabled());
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/messages/ring")) == 1; }));
+    EXPECT_EQ(lastRequestTo(QStringLiteral("/api/messages/ring")).param("uid"), "20008");
+
+    // The list made again shows the member as greeted today.
+    screen->insertRowAtTop();
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    driver->advance(0.5);
+    ASSERT_NE(cellAt<FollowerCell>(2), nullptr);
+    EXPECT_FALSE(cellAt<FollowerCell>(2)->_button_ring()->isEnabled());
+}
+
+TEST_F(MessagesListTest, ARowGoesOnlyWhenTheServerAcceptedItsDelete) {
+    struct Case {
+        const char* name;
+        int row;
+        standin::Reply reply;
+        bool asks;
+        int rowsAfter;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {"the assistant", 0, standin::Reply::json("{}"), false, 3, {"亲,Lumeno助手不可删除哦"}},
+        {"no uid", 2, standin::Reply::json("{}"), false, 3, {"亲,不要调皮哦"}},
+        {"refused", 1, standin::Reply::json(R"({"error":-1,"error_reason":"删除失败"})"), true, 3,
+         {"删除失败"}},
+        {"lost", 1, standin::Reply::dropped(), true, 3, {}},
+        {"accepted", 1, standin::Reply::json(R"({"error":0,"error_reason":"已删除"})"), true, 2,
+         {"已删除"}},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show::clearShown();
+        service().clearRequests();
+        service().answer(QStringLiteral("DELETE"), QStringLiteral("/api/messages/20002"), c.reply);
+        screen->commitDeleteRow(*screen->tableView(), IndexPath{0, c.row});
+        if (c.asks) {
+            ASSERT_TRUE(settle([&] { return service().requestCount() == 1; }));
+            EXPECT_EQ(service().lastRequest().method, "DELETE");
+            EXPECT_EQ(service().lastRequest().param("uid"), "20002");
+        }
+        driver->advance(0.5);
+        testing_support::spin(50);
+        driver->advance(0.1);
+        EXPECT_EQ(toastTexts(), c.toasts);
+        EXPECT_EQ(screen->rows().size(), size_t(c.rowsAfter));
+        if (!c.asks) {
+            EXPECT_EQ(service().requestCount(), 0);
+        }
+    }
+}
+
+TEST_F(MessagesListTest, UnfollowingTakesTheMemberOffTheFollowList) {
+    open();
+    switchTo(1);
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    EXPECT_FALSE(screen->canEditRow(*screen->tableView(), IndexPath{0, 0}));
+    service().answer(QStringLiteral("DELETE"), QStringLiteral("/api/followers/20007"),
+                     standin::Reply::json(R"({"error":0,"error_reason":"已取消关注"})"));
+    screen->commitDeleteRow(*screen->tableView(), IndexPath{0, 1});
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 2; }));
+    EXPECT_EQ(std::get<ModeFollower>(screen->rows()[1]).uid, "20008");
+    EXPECT_TRUE(std::get<ModeFollower>(screen->rows()[0]).isFollowerMe);
+}
+
+TEST_F(MessagesListTest, TheOverlayAsksOnceADayAndOnlyWhileNotificationsAreOff) {
+    platform::MainQueue::instance().useVirtualTime();
+    struct Case {
+        const char* name;
+        bool notificationsOn;
+        int dayOffset;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"first visit, notifications off", false, 0, true},
+        {"same day", false, 0, false},
+        {"next day, notifications on", true, 1, false},
+        {"next day, notifications off", false, 1, true},
+    };
+    const QDateTime start(QDate(2016, 3, 1), QTime(9, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DateClock::setNowProvider([&] { return start.addDays(c.dayOffset); });
+        platform::Application::shared().registerUserNotificationSettings(
+            c.notificationsOn ? platform::NotificationTypes(platform::NotificationType::Alert)
+                              : platform::NotificationTypes());
+        screen = std::make_shared<Messages>();
+        show(screen);
+        driver->advance(0.1);
+        ASSERT_NE(screen->detailBottomView(), nullptr);
+        EXPECT_EQ(!static_cast<platform::View*>(screen->detailBottomView())->isHidden(), c.shown);
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+    EXPECT_EQ(platform::UserDefaults::standard().stringForKey(
+                  QLatin1String(Messages::kNotificationDateKey)),
+              "16-03-02");
+}
+
+}  // namespace
