@@ -75,8 +75,8 @@ TEST(BubblePageTest, EachSideHasATemplateOnEveryScreen) {
         int partner;
         int own;
     };
-    for (const Case& c : {Case{480, 12, 15}, Case{568, 15, 12}, Case{667, 15, 15},
-                          Case{736, 15, 15}}) {
+    for (const Case& c :
+         {Case{480, 12, 15}, Case{568, 15, 12}, Case{667, 15, 15}, Case{736, 15, 15}}) {
         SCOPED_TRACE(c.height);
         EXPECT_EQ(MessageUserController::templateFontSize(false, c.height), c.partner);
         EXPECT_EQ(MessageUserController::templateFontSize(true, c.height), c.own);
@@ -125,8 +125,8 @@ TEST_F(AssistantTest, TheInputBarComesOnlyForAPartnerOtherThanTheAssistantWhoMay
         bool canMessage;
         bool writing;
     };
-    const Case cases[] = {{"0", true, false},  {"0", false, false}, {"", true, true},
-                          {"", false, false},  {"5", true, true},   {"5", false, false}};
+    const Case cases[] = {{"0", true, false}, {"0", false, false}, {"", true, true},
+                          {"", false, false}, {"5", true, true},   {"5", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("uid \"%1\", can_message %2")
                          .arg(QLatin1String(c.uid))

@@ -73,7 +73,8 @@ class MessagesTest : public ServiceTest {
         });
         for (const char* nib : {"UserDetails2", "FollowersMe", "MobileAuth", "PKNormal"}) {
             const QString name = QLatin1String(nib);
-            registry.registerScreenNib(name, [name] { return std::make_shared<OtherScreen>(name); });
+            registry.registerScreenNib(name,
+                                       [name] { return std::make_shared<OtherScreen>(name); });
         }
         registry.registerScene(QStringLiteral("YFMain"), QStringLiteral("UserUpdate"), [] {
             return std::make_shared<OtherScreen>(QStringLiteral("YFMain/UserUpdate"));

@@ -211,8 +211,8 @@ TEST_F(MessagesListTest, ATapOpensTheAssistantTheConversationOrTheProfile) {
         screen->didSelectRow(*screen->tableView(), IndexPath{0, c.row});
         driver->advance(0.5);
         auto* top = nav()->topViewController();
-        const QString opened = dynamic_cast<MessageUser*>(top) ? QStringLiteral("MessageUser")
-                                                               : otherOnTop();
+        const QString opened =
+            dynamic_cast<MessageUser*>(top) ? QStringLiteral("MessageUser") : otherOnTop();
         EXPECT_EQ(opened, QLatin1String(c.opens));
         if (c.segment == 0) {
             EXPECT_EQ(UsersManager::share().getMessageUser()->uid,
@@ -262,10 +262,18 @@ TEST_F(MessagesListTest, ARowGoesOnlyWhenTheServerAcceptedItsDelete) {
     const Case cases[] = {
         {"the assistant", 0, standin::Reply::json("{}"), false, 3, {"亲,Lumeno助手不可删除哦"}},
         {"no uid", 2, standin::Reply::json("{}"), false, 3, {"亲,不要调皮哦"}},
-        {"refused", 1, standin::Reply::json(R"({"error":-1,"error_reason":"删除失败"})"), true, 3,
+        {"refused",
+         1,
+         standin::Reply::json(R"({"error":-1,"error_reason":"删除失败"})"),
+         true,
+         3,
          {"删除失败"}},
         {"lost", 1, standin::Reply::dropped(), true, 3, {}},
-        {"accepted", 1, standin::Reply::json(R"({"error":0,"error_reason":"已删除"})"), true, 2,
+        {"accepted",
+         1,
+         standin::Reply::json(R"({"error":0,"error_reason":"已删除"})"),
+         true,
+         2,
          {"已删除"}},
     };
     open();

@@ -23,9 +23,9 @@ class RecordVoiceTest : public MessagesTest {
     void SetUp() override {
         MessagesTest::SetUp();
         input = std::make_shared<platform::FakeAudioInput>();
-        media = std::make_unique<ZDChatManagerMedia>(
-            testing_support::documentsDir(), input,
-            [] { return std::make_shared<platform::FakeAudioPlayer>(); });
+        media = std::make_unique<ZDChatManagerMedia>(testing_support::documentsDir(), input, [] {
+            return std::make_shared<platform::FakeAudioPlayer>();
+        });
         service().answer(QStringLiteral("POST"), kRing,
                          standin::Reply::json(R"({"error":0,"error_reason":"ok"})"));
     }
@@ -89,12 +89,16 @@ TEST_F(RecordVoiceTest, SignUpAndTheUserCentreOpenTheirOwnVariant) {
     };
     service().answer(QStringLiteral("GET"), kRing,
                      standin::Reply::json(R"({"error":0,"content":""})"));
-    for (const Case& c : {Case{0, "注册", false, true, false},
-                          Case{1, "录制语音招呼", true, false, true}}) {
+    for (const Case& c :
+         {Case{0, "注册", false, true, false}, Case{1, "录制语音招呼", true, false, true}}) {
         SCOPED_TRACE(c.pushType);
         open(c.pushType);
-        settle([&] { return true; });
+        // Only the user centre loads the current greeting.
+        if (c.pushType == 1) {
+            ASSERT_TRUE(settle([&] { return requestsTo(kRing) == 1; }));
+        }
         driver->advance(0.5);
+        EXPECT_EQ(requestsTo(kRing), c.pushType);
         EXPECT_EQ(screen->navTitleLabel()->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(!screen->backBtn()->isHidden(), c.back);
         EXPECT_EQ(!screen->backBtn2()->isHidden(), c.back);
@@ -106,7 +110,6 @@ TEST_F(RecordVoiceTest, SignUpAndTheUserCentreOpenTheirOwnVariant) {
         driver.reset();
         platform::Application::shared().reset();
     }
-    EXPECT_EQ(requestsTo(kRing), 1);  // only the user centre loads the greeting
 }
 
 TEST_F(RecordVoiceTest, AHoldIsAcceptedFromThreeClockSecondsAndUploadedWithItsLength) {

@@ -108,8 +108,9 @@ TEST_F(RouteManagerTest, APickedAndCroppedPhotoIsUploadedAsTheAvatarAndItsTextSh
             picture.fill(Qt::darkCyan);
             done(platform::Image(picture));
         });
-    service().answer(QStringLiteral("POST"), QStringLiteral("/api/users/create_avatar"),
-                     standin::Reply::json(R"({"error":-3,"error_reason":"头像审核中","avatar_auth":0})"));
+    service().answer(
+        QStringLiteral("POST"), QStringLiteral("/api/users/create_avatar"),
+        standin::Reply::json(R"({"error":-3,"error_reason":"头像审核中","avatar_auth":0})"));
     testing_support::LogCapture log;
 
     router().urlRoute(screen.get(), QStringLiteral("yf://100200/100103"));

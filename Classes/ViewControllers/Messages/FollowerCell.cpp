@@ -94,7 +94,7 @@ FollowersMeCountCell::FollowersMeCountCell()
     content_->setFont(Font::systemFont(15));
     content_->setTextColor(QColor(0x33, 0x33, 0x33));
     arrow_ = View::make<ImageView>();
-    arrow_->setImage(Image::named(QStringLiteral("arrow")));
+    arrow_->setImage(Image::named(QStringLiteral("_arrow_reliability")));
     arrow_->setContentMode(ContentMode::ScaleAspectFit);
     for (const View::Ptr& view : {View::Ptr(icon_), View::Ptr(content_), View::Ptr(arrow_)}) {
         contentView()->addSubview(view);

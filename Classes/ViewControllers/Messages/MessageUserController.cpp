@@ -8,6 +8,7 @@
 #include "Platform/Input/Keyboard.h"
 #include "Platform/Input/KeyboardManager.h"
 #include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
@@ -73,6 +74,7 @@ void MessageUserController::loadView() {
     auto root = View::make(screenBounds());
     root->setBackgroundColor(kMessagesBackground);
     setView(root);
+    setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
 void MessageUserController::viewWillAppear(bool /*animated*/) {
@@ -124,8 +126,16 @@ void MessageUserController::placeInputBar(double keyboardTopInView, double durat
 
 // --- Layouts ------------------------------------------------------------------
 
+// The list starts under a translucent navigation bar, not behind it.
+double MessageUserController::topOfContent() const {
+    platform::NavigationController* nav = navigationController();
+    const bool underBar =
+        nav && !nav->isNavigationBarHidden() && nav->navigationBar().isTranslucent();
+    return underBar ? 64 : 0;
+}
+
 void MessageUserController::setupTableView() {
-    const QRectF bounds = view()->bounds();
+    const QRectF bounds = view()->bounds().adjusted(0, topOfContent(), 0, 0);
     if (inputToolBarView_) {
         inputToolBarView_->removeFromSuperview();
         inputToolBarView_.reset();
@@ -149,7 +159,8 @@ void MessageUserController::setupTableView() {
 void MessageUserController::setupTableViewandInput() {
     setupTableView();
     const QRectF bounds = view()->bounds();
-    tableView_->setFrame(QRectF(0, 0, bounds.width(), bounds.height() - kInputBarHeight));
+    const double top = topOfContent();
+    tableView_->setFrame(QRectF(0, top, bounds.width(), bounds.height() - top - kInputBarHeight));
     inputToolBarView_ =
         View::make(QRectF(0, bounds.height() - kInputBarHeight, bounds.width(), kInputBarHeight));
     inputToolBarView_->setBackgroundColor(QColor(0xF9, 0xF9, 0xF9));
@@ -163,9 +174,10 @@ void MessageUserController::setupTableViewandInput() {
     platform::Accessibility::setIdentifier(*textView_, QStringLiteral("assistant.input"));
     sendButton_ = View::make<platform::Button>(QRectF(bounds.width() - 65, 10, 59, 26));
     sendButton_->setTitle(QStringLiteral("发送"));
-    sendButton_->setTitleColor(QColor(0x00, 0x7A, 0xFF));
-    sendButton_->setTitleColor(QColor(0xB0, 0xB0, 0xB0), platform::ControlStateDisabled);
-    sendButton_->setBackgroundImage(platform::Image::named(QStringLiteral("send")));
+    sendButton_->setTitleColor(Qt::white);
+    sendButton_->setTitleColor(QColor(255, 255, 255, 150), platform::ControlStateDisabled);
+    sendButton_->setBackgroundColor(QColor(0xDF, 0x21, 0x4F));
+    sendButton_->setCornerRadius(4);
     sendButton_->setEnabled(false);
     sendButton_->addTarget(platform::ControlEventTouchUpInside,
                            [this](platform::Control&) { sendPressed(); });
@@ -265,10 +277,9 @@ void MessageUserController::replaceRow(int row, const QList<ModeMessagesUserDial
 // view), so every page loads and is measured, whatever the row's height.
 void MessageUserController::makeCell(Bubble& bubble, int row) {
     const bool own = bubble.message.is_self == 1;
-    const QString identifier =
-        (own ? QStringLiteral("messages_user_right_cell_%1")
-             : QStringLiteral("messages_user_left_cell_%1"))
-            .arg(row);
+    const QString identifier = (own ? QStringLiteral("messages_user_right_cell_%1")
+                                    : QStringLiteral("messages_user_left_cell_%1"))
+                                   .arg(row);
     auto cell = View::make<MessageUserCell>(own, identifier);
     const double width = screenBounds().width();
     cell->setFrame(QRectF(0, 0, width, 64));

@@ -111,6 +111,7 @@ class MessageUserController : public platform::ViewController,
 
   private:
     void makeCell(Bubble& bubble, int row);
+    double topOfContent() const;
     void placeInputBar(double keyboardTopInView, double duration);
 
     std::shared_ptr<platform::TableView> tableView_;

@@ -106,8 +106,7 @@ void Messages::buildHeader(View& root) {
     root.addSubview(labelMessage_);
     root.addSubview(labelFollow_);
     // The control takes the taps over the captions; they show the choice.
-    segmentedControl_ = View::make<platform::SegmentedControl>(
-        QStringList{QStringLiteral("私信"), QStringLiteral("关注")});
+    segmentedControl_ = View::make<platform::SegmentedControl>(QStringList{QString(), QString()});
     segmentedControl_->setFrame(QRectF(0, kBandTop, width, kBandHeight));
     segmentedControl_->setTintColor(Qt::transparent);
     segmentedControl_->setSelectedSegmentIndex(kConversations);

@@ -46,6 +46,13 @@ std::shared_ptr<Button> textButton(const QRectF& frame, const QString& title, co
     return button;
 }
 
+// The level pictures are white: they show on a dark rounded square.
+void levelBackdrop(ImageView& view) {
+    view.setBackgroundColor(QColor(0, 0, 0, 140));
+    view.setCornerRadius(12);
+    view.setClipsToBounds(true);
+}
+
 }  // namespace
 
 RecordVoiceViewController::RecordVoiceViewController() {
@@ -119,6 +126,8 @@ void RecordVoiceViewController::buildRecordPanel(View& root) {
     const double panelHeight = recordVoiceView_->bounds().height();
     audioVoiceImageView_ = View::make<ImageView>(QRectF(middle - 60, panelHeight * 0.18, 120, 120));
     audioVoiceImageView_->setContentMode(platform::ContentMode::ScaleAspectFit);
+    levelBackdrop(*audioVoiceImageView_);
+    audioVoiceImageView_->setHidden(true);  // until the first level
     recordTipLabel_ =
         View::make<Label>(QRectF(10, panelHeight * 0.18 + 140, bounds.width() - 20, 24));
     recordTipLabel_->setText(QString::fromUtf8(kRecordTip));
@@ -126,8 +135,11 @@ void RecordVoiceViewController::buildRecordPanel(View& root) {
     recordTipLabel_->setFont(platform::Font::systemFont(15));
     recordTipLabel_->setTextColor(QColor(0x66, 0x66, 0x66));
     recordVoiceBtn_ = View::make<Button>(QRectF(middle - 45, panelHeight - 150, 90, 90));
-    recordVoiceBtn_->setImage(
-        platform::Image::named(QStringLiteral("__faceemoji_voice_rcd_btn_nor")));
+    recordVoiceBtn_->setTitle(QStringLiteral("按住录音"));
+    recordVoiceBtn_->setTitleColor(Qt::white);
+    recordVoiceBtn_->titleLabel()->setFont(platform::Font::systemFont(15));
+    recordVoiceBtn_->setBackgroundColor(UIColor::yf_mainColor());
+    recordVoiceBtn_->setCornerRadius(45);
     platform::Accessibility::setIdentifier(*recordVoiceBtn_, QStringLiteral("voice.record"));
     for (const View::Ptr& view : {View::Ptr(audioVoiceImageView_), View::Ptr(recordTipLabel_),
                                   View::Ptr(recordVoiceBtn_)}) {
@@ -143,6 +155,8 @@ void RecordVoiceViewController::buildPlaybackPanel(View& root) {
     const double panelHeight = recordVoiceFinishView_->bounds().height();
     playVoiceImageView_ = View::make<ImageView>(QRectF(middle - 60, panelHeight * 0.18, 120, 120));
     playVoiceImageView_->setContentMode(platform::ContentMode::ScaleAspectFit);
+    levelBackdrop(*playVoiceImageView_);
+    playVoiceImageView_->setImage(platform::Image::named(levelImageName(0)));
     playVoiceLabel_ =
         View::make<Label>(QRectF(10, panelHeight * 0.18 + 140, bounds.width() - 20, 24));
     playVoiceLabel_->setText(QStringLiteral("点击播放"));
@@ -318,6 +332,7 @@ void RecordVoiceViewController::resetClock() {
     }
     recordTipLabel_->setText(QString::fromUtf8(kRecordTip));
     audioVoiceImageView_->setImage(platform::Image());
+    audioVoiceImageView_->setHidden(true);
 }
 
 void RecordVoiceViewController::fingerLifted() {
@@ -352,8 +367,9 @@ void RecordVoiceViewController::fingerLifted() {
 
 void RecordVoiceViewController::getVoiceRingMsg() {
     Parameters parameters;
-    HttpClientUtil::getVoiceRingMessages(parameters, platform::boundTo(
-        this, [this](std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
+    HttpClientUtil::getVoiceRingMessages(
+        parameters, platform::boundTo(this, [this](std::optional<ModeRingMsg> answer,
+                                                   std::optional<ApiError> error) {
             if (error || !answer || answer->error != 0) {
                 return;  // the panels stay as they are
             }
