@@ -1,7 +1,9 @@
 // The conversations tab: its two lists, paging, rows, taps, deletes and the
 // notification overlay.
+#include "App/MainTabBarController.h"
 #include "MessagesFixture.h"
 #include "Platform/Screens/KeyWindow.h"
+#include "Platform/Screens/TabBarController.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/SegmentedControl.h"
@@ -344,6 +346,30 @@ TEST_F(MessagesListTest, TheOverlayAsksOnceADayAndOnlyWhileNotificationsAreOff) 
     EXPECT_EQ(platform::UserDefaults::standard().stringForKey(
                   QLatin1String(Messages::kNotificationDateKey)),
               "16-03-02");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
+    MainFrameScenes::registerScenes();
+    MessagesScreens::registerScreens();
+    auto frame =
+        platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
+    ASSERT_TRUE(frame);
+    driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+    ASSERT_TRUE(driver->start(&delegate, frame.value));
+    driver->advance(0.5);
+    auto* tabs = dynamic_cast<MainTabBarController*>(frame.value.get());
+    ASSERT_NE(tabs, nullptr);
+    tabs->tapTab(2);  // "消息"
+    ASSERT_TRUE(settle([&] { return requestsTo(kMessages) == 1; }));
+    driver->advance(0.5);
+    auto* stack = dynamic_cast<platform::NavigationController*>(tabs->selectedViewController());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_NE(dynamic_cast<Messages*>(stack->topViewController()), nullptr);
+    ASSERT_TRUE(settle([&] { return driver->find(QStringLiteral("小雨 ")) != nullptr; }));
 }
 
 }  // namespace
