@@ -226,3 +226,30 @@ TEST_F(AssistantTest, ASendRefusedWithMinusOneShowsItsReasonTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssistantTest, ABubbleRunsNoScriptAndFetchesNothing) {
+    const QString server = service().baseUrl();
+    service().answer(
+        QStringLiteral("GET"), kShow,
+        standin::Reply::json(
+            QStringLiteral(
+                R"({"error":0,"list":[{"chat_id":"p1","is_self":0,"content":)"
+                R"("<img src=\"%1/probe.png\">看图<script>location='%1/run'</script>"}]})")
+                .arg(server)
+                .toUtf8()));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("0");
+    UsersManager::share().set_userChatter(partner);
+    screen = std::make_shared<MessageUser>();
+    show(screen);
+    ASSERT_TRUE(settle(
+        [&] { return screen->bubbles().size() == 1 && screen->bubbles()[0].message.isLoad; }));
+    testing_support::spin(200);
+    EXPECT_EQ(requestsTo(QStringLiteral("/probe.png")), 0);
+    EXPECT_EQ(requestsTo(QStringLiteral("/run")), 0);
+    EXPECT_FALSE(web(0)->html().contains(QStringLiteral("<script")));
+}
+
+}  // namespace
