@@ -253,3 +253,26 @@ TEST_F(AssistantTest, ABubbleRunsNoScriptAndFetchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssistantTest, TheInputBarGrowsWithItsTextAndShrinksOnceItIsSent) {
+    open(QStringLiteral("5"), true);
+    const double barHeight = screen->inputToolBarView()->frame().height();
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.input")));
+    ASSERT_TRUE(
+        driver->type(QStringLiteral("a long line of text that wraps over several lines "
+                                    "of the input bar before it is sent")));
+    driver->advance(0.5);
+    EXPECT_GT(screen->inputToolBarView()->frame().height(), barHeight);
+    // It grows upwards: it still sits on the keyboard.
+    EXPECT_DOUBLE_EQ(screen->inputToolBarView()->frame().bottom(),
+                     platform::Keyboard::instance().frame().top());
+
+    service().answer(QStringLiteral("POST"), kChat, standin::Reply::json(R"({"error":0})"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.send")));
+    driver->advance(0.5);
+    EXPECT_DOUBLE_EQ(screen->inputToolBarView()->frame().height(), barHeight);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "ViewControllers/Messages/MessageUserController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "App/AppManager.h"
 #include "App/MessagesRouteManager.h"
 #include "App/UsageStatsManager.h"
@@ -112,7 +115,7 @@ void MessageUserController::viewWillDisappear(bool /*animated*/) {
 void MessageUserController::placeInputBar(double keyboardTopInView, double duration) {
     const double viewHeight = view()->bounds().height();
     const double barHeight = inputToolBarView_->bounds().height();
-    const double barTop = std::min(keyboardTopInView - barHeight, viewHeight - kInputBarHeight);
+    const double barTop = std::min(keyboardTopInView - barHeight, viewHeight - barHeight);
     View::animate(duration, [this, barTop, barHeight, viewHeight] {
         QRectF frame = inputToolBarView_->frame();
         frame.moveTop(barTop);
@@ -164,7 +167,7 @@ void MessageUserController::setupTableViewandInput() {
     inputToolBarView_ =
         View::make(QRectF(0, bounds.height() - kInputBarHeight, bounds.width(), kInputBarHeight));
     inputToolBarView_->setBackgroundColor(QColor(0xF9, 0xF9, 0xF9));
-    textView_ = View::make<platform::TextView>(QRectF(6, 8, bounds.width() - 80, 30));
+    textView_ = View::make<platform::TextView>(QRectF(6, 6, bounds.width() - 80, kMinTextHeight));
     textView_->setPlaceholder(QString());
     textView_->setFont(platform::Font::systemFont(15));
     textView_->setCornerRadius(5);
@@ -172,6 +175,14 @@ void MessageUserController::setupTableViewandInput() {
     textView_->setBorderColor(QColor(0xC8, 0xC8, 0xCD));
     textView_->setDelegate(this);
     platform::Accessibility::setIdentifier(*textView_, QStringLiteral("assistant.input"));
+    // One line of text is the bar's resting height.
+    minTextHeight_ = std::max(
+        kMinTextHeight,
+        textView_->sizeThatFits(QSizeF(textView_->bounds().width(), kMaxTextHeight)).height());
+    previousTextViewContentHeight_ = minTextHeight_;
+    QRectF text = textView_->frame();
+    text.setHeight(minTextHeight_);
+    textView_->setFrame(text);
     sendButton_ = View::make<platform::Button>(QRectF(bounds.width() - 65, 10, 59, 26));
     sendButton_->setTitle(QStringLiteral("发送"));
     sendButton_->setTitleColor(Qt::white);
@@ -208,6 +219,39 @@ void MessageUserController::textViewDidChange(platform::TextView& textView) {
     if (sendButton_) {
         sendButton_->setEnabled(!trimmed(textView.text()).isEmpty());
     }
+    growInputBar(textView);
+}
+
+// The bar grows (and shrinks) with its text, up to a few lines, keeping its
+// bottom where it is; the list's bottom inset follows.
+void MessageUserController::growInputBar(platform::TextView& textView) {
+    if (!inputToolBarView_) {
+        return;
+    }
+    const double wanted = std::clamp(
+        textView.sizeThatFits(QSizeF(textView.bounds().width(), kMaxTextHeight)).height(),
+        minTextHeight_, kMaxTextHeight);
+    const double change = wanted - previousTextViewContentHeight_;
+    if (std::abs(change) < 0.5) {
+        return;
+    }
+    previousTextViewContentHeight_ = wanted;
+    View::animate(0.25, [this, change] {
+        QRectF bar = inputToolBarView_->frame();
+        bar.setTop(bar.top() - change);
+        inputToolBarView_->setFrame(bar);
+        QRectF text = textView_->frame();
+        text.setHeight(text.height() + change);
+        textView_->setFrame(text);
+        QRectF send = sendButton_->frame();
+        send.moveTop(send.top() + change);
+        sendButton_->setFrame(send);
+        platform::EdgeInsets insets = tableView_->contentInset();
+        insets.bottom += change;
+        tableView_->setContentInset(insets);
+        tableView_->setScrollIndicatorInsets(insets);
+    });
+    scrollToBottomAnimated(false);
 }
 
 void MessageUserController::scrollToBottomAnimated(bool /*animated*/) {

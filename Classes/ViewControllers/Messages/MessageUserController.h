@@ -42,6 +42,8 @@ class MessageUserController : public platform::ViewController,
                               public platform::TextViewDelegate {
   public:
     static constexpr double kInputBarHeight = 46;
+    static constexpr double kMinTextHeight = 30;
+    static constexpr double kMaxTextHeight = 100;
 
     // One row: the message and the cell made for it (kept with it, so its
     // page loads once).
@@ -112,6 +114,7 @@ class MessageUserController : public platform::ViewController,
   private:
     void makeCell(Bubble& bubble, int row);
     double topOfContent() const;
+    void growInputBar(platform::TextView& textView);
     void placeInputBar(double keyboardTopInView, double duration);
 
     std::shared_ptr<platform::TableView> tableView_;
@@ -120,5 +123,7 @@ class MessageUserController : public platform::ViewController,
     std::shared_ptr<platform::Button> sendButton_;
     platform::EdgeInsets originalTableViewContentInset_;
     quint64 nextLocalId_ = 0;
+    double previousTextViewContentHeight_ = 0;
+    double minTextHeight_ = kMinTextHeight;
     platform::Lifetime keyboardWatch_;
 };
