@@ -277,3 +277,25 @@ TEST_F(RecordVoiceTest, SkipGoesOnToTheDailyRecommendations) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordVoiceTest, TheRouterOpensTheUserCentreVariantAndTheNibTheSignUpStep) {
+    service().answer(QStringLiteral("GET"), kRing,
+                     standin::Reply::json(R"({"error":0,"content":""})"));
+    show(std::make_shared<platform::ViewController>());
+    EXPECT_FALSE(AppManager::share().transferUserVoice(nav()));
+    driver->advance(0.5);
+    auto* fromCentre = dynamic_cast<RecordVoiceViewController*>(nav()->topViewController());
+    ASSERT_NE(fromCentre, nullptr);
+    EXPECT_EQ(fromCentre->pushType(), 1);
+    ASSERT_TRUE(settle([&] { return requestsTo(kRing) == 1; }));
+
+    auto fromSignUp =
+        platform::StoryboardRegistry::shared().loadScreenNibAs<RecordVoiceViewController>(
+            QLatin1String(RecordVoiceViewController::kName));
+    ASSERT_TRUE(fromSignUp);
+    EXPECT_EQ(fromSignUp.value->pushType(), 0);
+}
+
+}  // namespace

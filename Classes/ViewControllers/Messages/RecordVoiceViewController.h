@@ -103,7 +103,7 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     void levelTick();
     void leave();
 
-    int pushType_ = 1;
+    int pushType_ = 0;  // the sign-up step unless the opener says otherwise
     ZDChatManagerMedia* media_ = nullptr;
     std::optional<ModeRingMsg> model_;
     QString filePath2_;
