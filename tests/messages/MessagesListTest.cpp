@@ -370,6 +370,7 @@ TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
     ASSERT_NE(stack, nullptr);
     EXPECT_NE(dynamic_cast<Messages*>(stack->topViewController()), nullptr);
     ASSERT_TRUE(settle([&] { return driver->find(QStringLiteral("小雨 ")) != nullptr; }));
+    EXPECT_TRUE(driver->savePng(testing_support::outputPath(QStringLiteral("messages-tab.png"))));
 }
 
 }  // namespace
