@@ -2,7 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "Models/Messages/ModeMessagesUser.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Screens/NavigationBar.h"
@@ -47,10 +47,7 @@ void MessageUser::viewDidLoad() {
 }
 
 void MessageUser::viewWillAppear(bool animated) {
-    AppManager::share().setIsShowBottomView(false);
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
+    FrameNotices::keepAway();
     mssagesUser_ = UsersManager::share().getMessageUser();
     if (mayWrite(UsersManager::share().isCanMessage())) {
         setupTableViewandInput();

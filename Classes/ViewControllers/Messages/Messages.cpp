@@ -2,9 +2,8 @@
 
 #include <QDateTime>
 
-#include "App/AppDelegate.h"
 #include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "App/UsageStatsManager.h"
 #include "Models/Messages/ModeMessages.h"
 #include "Models/ModeSearchItem.h"
@@ -173,14 +172,7 @@ void Messages::closeOverlay() {
 
 void Messages::viewWillAppear(bool /*animated*/) {
     UsageStatsManager::share().beginTab3();
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->topWebViewVisible(false);
-        app->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
-    AppManager::share().setIsShowBottomView(false);
+    FrameNotices::keepAway();
     showNotificationOverlayOncePerDay();
     AppManager::share().setNavigationBarColorTranslucent(navigationController());
     if (segmentedControl_->selectedSegmentIndex() == kConversations) {

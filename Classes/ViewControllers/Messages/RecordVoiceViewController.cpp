@@ -3,9 +3,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "App/AppDelegate.h"
 #include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Screens/NavigationController.h"
@@ -216,14 +215,7 @@ void RecordVoiceViewController::viewDidLoad() {
 }
 
 void RecordVoiceViewController::viewWillAppear(bool /*animated*/) {
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->topWebViewVisible(false);
-        app->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
-    AppManager::share().setIsShowBottomView(false);
+    FrameNotices::keepAway();
     if (platform::NavigationController* nav = navigationController()) {
         hadNavigationBar_ = !nav->isNavigationBarHidden();
         nav->setNavigationBarHidden(true, false);
