@@ -22,8 +22,8 @@
 #include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
-#include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Messages/MessagesScreens.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
