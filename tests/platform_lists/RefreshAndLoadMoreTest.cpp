@@ -97,6 +97,26 @@ TEST_F(RefreshAndLoadMoreTest, PullingFarEnoughRefreshesUntilTheScreenEndsIt) {
     EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(RefreshAndLoadMoreTest, TheRefreshControlShowsOnlyWhilePulledOrRefreshing) {
+    EXPECT_TRUE(refresh->isHidden());
+    // The finger pulls the content down and holds it there.
+    driver.down(QPointF(160, 100));
+    for (int i = 1; i <= 10; ++i) {
+        TouchDriver::wait(0.05);
+        driver.move(QPointF(160, 100 + 20.0 * i));
+    }
+    EXPECT_FALSE(refresh->isHidden());
+    TouchDriver::wait(0.3);
+    driver.up(QPointF(160, 300));
+    TouchDriver::wait(1);
+    ASSERT_TRUE(refresh->isRefreshing());
+    EXPECT_FALSE(refresh->isHidden());
+
+    refresh->endRefreshing();
+    TouchDriver::wait(1);
+    EXPECT_TRUE(refresh->isHidden());
+}
+
 TEST_F(RefreshAndLoadMoreTest, ReachingTheEndLoadsOnceUntilTheScreenEndsIt) {
     // Programmatic scrolling to the end loads nothing; the member's drag does.
     table->setContentOffset(QPointF(0, 1760 - 568));

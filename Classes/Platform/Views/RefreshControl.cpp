@@ -8,6 +8,9 @@ namespace platform {
 RefreshControl::RefreshControl(std::function<void()> action)
     : View(QRectF(0, -kHeight, 320, kHeight)), action_(std::move(action)) {
     setAutoresizingMask(FlexibleWidth);
+    // Out of sight until the content is pulled (it would show under a
+    // see-through bar).
+    setHidden(true);
     spinner_ = View::make<ActivityIndicator>(ActivityIndicator::Style::Gray);
     spinner_->setHidesWhenStopped(false);
     addSubview(spinner_);
@@ -25,10 +28,11 @@ void RefreshControl::layoutSubviews() {
 }
 
 void RefreshControl::scrollViewDidScroll(ScrollView& scrollView) {
+    const double pulled = scrollView.minimumOffset().y() - scrollView.contentOffset().y();
+    setHidden(state_ != State::Refreshing && pulled <= 0);
     if (state_ == State::Refreshing || !scrollView.isDragging()) {
         return;
     }
-    const double pulled = scrollView.minimumOffset().y() - scrollView.contentOffset().y();
     state_ = pulled >= kHeight ? State::Pulling : State::Idle;
 }
 
@@ -47,6 +51,7 @@ void RefreshControl::beginRefreshing() {
 void RefreshControl::startRefreshing(bool runAction) {
     auto keep = shared_from_this();
     state_ = State::Refreshing;
+    setHidden(false);
     spinner_->startAnimating();
     if (ScrollView* scroll = scrollView()) {
         EdgeInsets inset = scroll->contentInset();

@@ -16,7 +16,8 @@ class ScrollView;
 // refreshing: the spinner turns, the top inset grows by the control's height
 // so the spinner stays in sight, and the action runs. The screen ends it with
 // endRefreshing() when its load is done (successful or not); the content
-// then slides back up. Main thread only; the scroll view holds the control
+// then slides back up. The control is hidden while it is idle and the
+// content is not pulled past its top. Main thread only; the scroll view holds the control
 // and the control its action (bind the action to its owner's lifetime with
 // platform::guarded).
 class RefreshControl : public View {
