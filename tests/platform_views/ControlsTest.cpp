@@ -69,6 +69,25 @@ TEST_F(ControlsTest, TapsChangeSwitchSegmentsAndPagesAndReportValueChanged) {
     EXPECT_EQ(changes, 5);
 }
 
+TEST_F(ControlsTest, TheSelectedSegmentShowsItsTitleInTheControlsOwnBackground) {
+    // A white tint on a red control: the selected title is red, not lost in white.
+    auto segments = add(View::make<SegmentedControl>(QStringList{QStringLiteral("全部会员")}));
+    segments->setFrame(QRectF(0, 0, 120, 28));
+    segments->setBackgroundColor(QColor(223, 33, 79));
+    segments->setTintColor(Qt::white);
+    segments->setSelectedSegmentIndex(0);
+    const QImage drawn = Renderer::render(*segments, 1);
+    int red = 0;
+    for (int y = 4; y < 24; ++y) {
+        for (int x = 4; x < 116; ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 120 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(drawn.pixelColor(6, 4), QColor(Qt::white));
+}
+
 TEST_F(ControlsTest, ImageViewPlacesPicturesByContentModeAndPlaysFrames) {
     struct Case {
         ContentMode mode;

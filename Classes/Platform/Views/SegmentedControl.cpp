@@ -159,7 +159,11 @@ void SegmentedControl::draw(QPainter& painter, const QRectF&) {
         } else {
             TextBlock text(titles_[i], font_, seg.width() - 6, 1, LineBreakMode::TruncatingTail,
                            TextAlignment::Center);
-            QColor color = on ? QColor(Qt::white) : tint;
+            // The selected title is cut out of the tint fill: it shows the
+            // control's own opaque background, else white.
+            QColor color =
+                on ? (backgroundColor().alpha() == 255 ? backgroundColor() : QColor(Qt::white))
+                   : tint;
             if (!enabled_[i]) {
                 color.setAlpha(90);
             }
