@@ -22,6 +22,7 @@ struct ModeSearchItem : ModeBase {
     QString nickname;
     QString personalities;
     QString distance;
+    bool vip = false;
     bool called = false;
     QString url;
     float created_at = 0;
@@ -45,8 +46,9 @@ struct ModeSearchItem : ModeBase {
                 record::field("marriage", &R::marriage), record::field("income", &R::income),
                 record::field("province", &R::province), record::field("nickname", &R::nickname),
                 record::field("personalities", &R::personalities),
-                record::field("distance", &R::distance), record::field("called", &R::called),
-                record::field("url", &R::url), record::field("created_at", &R::created_at),
+                record::field("distance", &R::distance), record::field("vip", &R::vip),
+                record::field("called", &R::called), record::field("url", &R::url),
+                record::field("created_at", &R::created_at),
                 record::field("viewtype", &R::viewtype),
                 record::field("isWriteLetter", &R::isWriteLetter)));
     }
