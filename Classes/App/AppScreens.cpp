@@ -18,6 +18,7 @@
 #include "ViewControllers/Account/AccountScreens.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
 #include "ViewControllers/Gifts/GiftGivingView.h"
+#include "ViewControllers/Discovery/DiscoveryScreens.h"
 #include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
@@ -153,6 +154,7 @@ void registerAll() {
     MessageCellNibs::registerNibs();
     wireMessageGifts();
     MessagesScreens::registerScreens();
+    DiscoveryScreens::registerScreens();
 }
 
 }  // namespace AppScreens

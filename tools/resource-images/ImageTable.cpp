@@ -116,6 +116,7 @@ QList<ImageSpec> imageTable() {
     t << icon(QStringLiteral("_heart_0"), 20, 20, Shape::Heart, kGray);
     t << icon(QStringLiteral("_heart_1"), 20, 20, Shape::Heart, kMain);
     t << icon(QStringLiteral("search"), 40, 35, Shape::Search, kWhite);
+    t << icon(QStringLiteral("search_vip"), 16, 16, Shape::Star, kWhite, Plate::Circle, kGold);
     t << icon(QStringLiteral("_line3"), 320, 1, Shape::Line, QColor(0xE0, 0xE0, 0xE0));
     t << icon(QStringLiteral("_check_yes"), 12, 12, Shape::Tick, kWhite, Plate::Circle, kMain);
     t << icon(QStringLiteral("__nearby_pass"), 49, 49, Shape::Cross, kGray, Plate::Outline, kWhite);
