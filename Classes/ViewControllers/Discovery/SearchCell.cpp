@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 
-#include "Network/Util.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/LocationProvider.h"
@@ -11,6 +10,7 @@
 #include "Platform/Views/Font.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/UIColorPalette.h"
 
 using namespace platform;
@@ -38,7 +38,7 @@ SearchCell::SearchCell(const QString& identifier) : TableViewCell(Style::Default
 }
 
 void SearchCell::makeViews() {
-    avatar_ = View::make<ImageView>(QRectF(8, 10, kAvatarSide, kAvatarSide));
+    avatar_ = View::make<WebImageView>(QRectF(8, 10, kAvatarSide, kAvatarSide));
     avatar_->setContentMode(ContentMode::ScaleAspectFill);
     avatar_->setClipsToBounds(true);
     avatar_->setCornerRadius(3);
@@ -128,19 +128,7 @@ void SearchCell::setDistance(const QString& distance) {
 }
 
 void SearchCell::setAvatar(const QString& address, const Image& placeholder) {
-    avatar_->setImage(placeholder);
-    const QString url = Util::getImagePath(address);
-    if (url.isEmpty()) {
-        avatarLoad_.cancel();
-        return;
-    }
-    std::weak_ptr<ImageView> weak = avatar_;
-    avatarLoad_.load(url, ImageLoader::Options{}, [weak](ImageLoader::Result result) {
-        auto view = weak.lock();
-        if (view && !result.image.isNull()) {
-            view->setImage(result.image);
-        }
-    });
+    avatar_->setImageWithURL(address, placeholder);
 }
 
 void SearchCell::layoutSubviews() {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "Platform/Views/TableViewCell.h"
-#include "UIExtensions/ImageCache/ImageLoader.h"
 
 namespace platform {
 class Button;
@@ -25,6 +24,8 @@ enum class LocationAuthorization;
 // so a reused cell acts once per tap; the list sets onTap and onRing and
 // reads the row from the cell's and the button's tag. The touches go on to
 // the views under the taps. Main thread only.
+class WebImageView;
+
 class SearchCell : public platform::TableViewCell {
   public:
     static constexpr const char* kNibName = "SearchCell";
@@ -60,7 +61,7 @@ class SearchCell : public platform::TableViewCell {
     platform::ImageView& _imageview_photos() const { return *photos_; }
     platform::ImageView& _vipImang() const { return *vip_; }
     platform::Button& _button_ring() const { return *ring_; }
-    platform::ImageView& _imageview_avatar() const { return *avatar_; }
+    WebImageView& _imageview_avatar() const { return *avatar_; }
     platform::Label& _lable_nickname() const { return *nickname_; }
     platform::Label& _lable_detailed() const { return *detailed_; }
     platform::Label& _lable_personalities() const { return *personalities_; }
@@ -79,7 +80,7 @@ class SearchCell : public platform::TableViewCell {
     std::shared_ptr<platform::ImageView> photos_;
     std::shared_ptr<platform::ImageView> vip_;
     std::shared_ptr<platform::Button> ring_;
-    std::shared_ptr<platform::ImageView> avatar_;
+    std::shared_ptr<WebImageView> avatar_;
     std::shared_ptr<platform::Label> nickname_;
     std::shared_ptr<platform::Label> detailed_;
     std::shared_ptr<platform::Label> personalities_;
@@ -87,5 +88,4 @@ class SearchCell : public platform::TableViewCell {
     std::shared_ptr<platform::ImageView> mark_;
     std::shared_ptr<platform::Label> distant_;
     double vipLeft_ = kNicknameX;
-    ImageLoadTarget avatarLoad_;
 };

@@ -1,8 +1,6 @@
 #include "ViewControllers/Discovery/SearchCondition.h"
 
-#include "App/AppDelegate.h"
-#include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "Network/Constants.h"
 #include "Network/Util.h"
 #include "Platform/Core/UserDefaults.h"
@@ -136,14 +134,7 @@ void SearchCondition::makeRows() {
 }
 
 void SearchCondition::viewWillAppear(bool /*animated*/) {
-    if (AppDelegate* app = AppDelegate::shared()) {
-        app->topWebViewVisible(false);
-        app->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
-    AppManager::share().setIsShowBottomView(false);
+    FrameNotices::keepAway();
 }
 
 Label* SearchCondition::valueLabel(int condition) const {
