@@ -26,6 +26,7 @@
 #include "ViewControllers/Messages/MessagesScreens.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
+#include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -144,6 +145,7 @@ void registerAll() {
     AppDelegate::install();
     MainFrameScenes::registerScenes();
     UserCenterUpdateNickName::registerNib();
+    UserCenterUpdateAvatar::registerNib();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();
