@@ -23,18 +23,7 @@ namespace {
 
 MainTabBarController* current = nullptr;
 
-// The notice card at the bottom of the frame, over every tab.
-class NoticeCard : public BottomNoticeCard {
-  public:
-    explicit NoticeCard(std::shared_ptr<PopBottomView> owner) : owner_(std::move(owner)) {}
-    void dismiss() override { owner_->dismiss(); }
-
-  private:
-    std::shared_ptr<PopBottomView> owner_;
-};
-
-std::shared_ptr<BottomNoticeCard> showNoticeCard(MainTabBarController& frame,
-                                                 const ModeNotifiesItem& n) {
+CustomNotifies cardPage(const ModeNotifiesItem& n) {
     CustomNotifies page;
     page.type = n.type;
     page.expire_at = n.expire_at;
@@ -51,16 +40,11 @@ std::shared_ptr<BottomNoticeCard> showNoticeCard(MainTabBarController& frame,
     page.second_desc = n.second_desc;
     page.third_desc = n.third_desc;
     page.url = n.url;
-    auto owner = PopBottomView::infoHintView();
-    owner->setHintID(1);
-    owner->setFinishDelegate(&frame);
-    owner->addPageWithNotifies(page);
-    owner->showInView(*frame.view());
-    return std::make_shared<NoticeCard>(owner);
+    return page;
 }
 
 MainTabBarController::CardMaker& cardMaker() {
-    static MainTabBarController::CardMaker maker = &showNoticeCard;
+    static MainTabBarController::CardMaker maker = &MainTabBarController::showNoticeCard;
     return maker;
 }
 
@@ -109,6 +93,16 @@ void removeTop(const std::shared_ptr<ModeNotifiesItem>& notice) {
 
 MainTabBarController* MainTabBarController::share() {
     return current;
+}
+
+std::shared_ptr<BottomNoticeCard> MainTabBarController::showNoticeCard(
+    MainTabBarController& frame, const ModeNotifiesItem& notice) {
+    auto owner = PopBottomView::infoHintView();
+    owner->setHintID(1);
+    owner->setFinishDelegate(&frame);
+    owner->addPageWithNotifies(cardPage(notice));
+    owner->showInView(*frame.view());
+    return std::make_shared<NoticeCard>(owner);
 }
 
 void MainTabBarController::setCardMaker(CardMaker maker) {

@@ -26,6 +26,19 @@ class BottomNoticeCard {
     virtual void dismiss() = 0;
 };
 
+// The notice card the frame shows unless another maker is set: a
+// PopBottomView at the bottom of the frame, over every tab. The card holds
+// its owner while the frame holds the card.
+class NoticeCard : public BottomNoticeCard {
+  public:
+    explicit NoticeCard(std::shared_ptr<PopBottomView> owner) : owner_(std::move(owner)) {}
+    void dismiss() override { owner_->dismiss(); }
+    PopBottomView& popBottomView() const { return *owner_; }
+
+  private:
+    std::shared_ptr<PopBottomView> owner_;
+};
+
 // The main frame of a signed-in member: five tabs (0 featured cards,
 // 1 search, 2 conversations, 3 people nearby, 4 user centre), each a
 // navigation controller of its own class, and above them the two surfaces of
@@ -63,6 +76,10 @@ class MainTabBarController : public platform::TabBarController,
     using CardMaker = std::function<std::shared_ptr<BottomNoticeCard>(MainTabBarController& frame,
                                                                       const ModeNotifiesItem&)>;
     static void setCardMaker(CardMaker maker);
+    // The default maker: a NoticeCard with the notice's one page, shown over
+    // `frame`'s view.
+    static std::shared_ptr<BottomNoticeCard> showNoticeCard(MainTabBarController& frame,
+                                                            const ModeNotifiesItem& notice);
 
     MainTabBarController();
     ~MainTabBarController() override;

@@ -14,11 +14,21 @@ void AppFrameTest::SetUp() {
     platform::UserDefaults::standard().removeObjectForKey(QLatin1String(AppDelegate::kTabBarOrder));
     AppDelegate::install();
     MainFrameScenes::registerScenes();
-    MainTabBarController::setCardMaker([this](MainTabBarController&, const ModeNotifiesItem& n) {
-        auto card = std::make_shared<FakeCard>(n);
-        cards.append(card);
-        return card;
-    });
+    MainTabBarController::setCardMaker(
+        [this](MainTabBarController& frame, const ModeNotifiesItem& n) {
+            return recordCard(frame, n);
+        });
+}
+
+std::shared_ptr<BottomNoticeCard> AppFrameTest::recordCard(MainTabBarController& frame,
+                                                           const ModeNotifiesItem& notice) {
+    auto card = MainTabBarController::showNoticeCard(frame, notice);
+    auto shown = std::make_shared<ShownCard>();
+    shown->notice = notice;
+    shown->card = std::dynamic_pointer_cast<NoticeCard>(card);
+    EXPECT_NE(shown->card, nullptr);
+    cards.append(shown);
+    return card;
 }
 
 void AppFrameTest::TearDown() {

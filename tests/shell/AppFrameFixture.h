@@ -38,13 +38,17 @@ class RadarScreen : public FeatureScreen, public NearbyPrivacyAlertTarget {
     int alerts = 0;
 };
 
-// A card that counts its dismissals.
-class FakeCard : public BottomNoticeCard {
-  public:
-    explicit FakeCard(ModeNotifiesItem notice) : notice(std::move(notice)) {}
-    void dismiss() override { ++dismissed; }
+// A notice card the frame showed: the notice it was made from and the
+// frame's real card.
+struct ShownCard {
     ModeNotifiesItem notice;
-    int dismissed = 0;
+    std::shared_ptr<NoticeCard> card;
+    PopBottomView& popBottomView() const { return card->popBottomView(); }
+    // Dismissed: leaving, or already gone from the frame.
+    bool isDismissed() const {
+        const TBHintView& hint = popBottomView().hintView();
+        return hint.isDismissing() || hint.superview() == nullptr;
+    }
 };
 
 // The app on a driven window with the application delegate: the stand-in
@@ -75,5 +79,9 @@ class AppFrameTest : public ServiceTest {
     std::unique_ptr<AppDelegate> app;
     std::shared_ptr<platform::ViewController> first;
     QStringList calls;
-    QList<std::shared_ptr<FakeCard>> cards;
+    // Every card shown, in order (the frame's own cards, recorded).
+    QList<std::shared_ptr<ShownCard>> cards;
+    // Records a card shown by the frame's own maker.
+    std::shared_ptr<BottomNoticeCard> recordCard(MainTabBarController& frame,
+                                                 const ModeNotifiesItem& notice);
 };

@@ -137,8 +137,10 @@ TEST_F(TabFrameTest, TheTickIsMadeOnceAndFirstRunsThirtySecondsAfterTheFirstAppe
     EXPECT_TRUE(cards.isEmpty());
     driver.advance(1);
     ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->popBottomView().hintView().superview(), frame->view().get());
+    EXPECT_FALSE(cards[0]->isDismissed());
     frame->closeBottomAD();
-    EXPECT_EQ(cards[0]->dismissed, 1);
+    EXPECT_TRUE(cards[0]->isDismissed());
     driver.advance(15);
     EXPECT_EQ(cards.size(), 1);
     driver.advance(15);
@@ -286,7 +288,7 @@ TEST_F(TabFrameTest, AnAccountSwitchStopsTheOldFrame) {
     MainTabBarController* next = signIn();
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, old);
-    EXPECT_EQ(cards[0]->dismissed, 1);
+    EXPECT_TRUE(cards[0]->isDismissed());
     if (auto kept = oldKept.lock()) {
         auto* stopped = static_cast<MainTabBarController*>(kept.get());
         EXPECT_TRUE(stopped->isStopped());
@@ -295,7 +297,7 @@ TEST_F(TabFrameTest, AnAccountSwitchStopsTheOldFrame) {
     QList<MainTabBarController*> shownOn;
     MainTabBarController::setCardMaker([&](MainTabBarController& frame, const ModeNotifiesItem& n) {
         shownOn << &frame;
-        return std::make_shared<FakeCard>(n);
+        return recordCard(frame, n);
     });
     bottom() << card(QStringLiteral("q2"), nowSeconds() + 3600)
              << card(QStringLiteral("q3"), nowSeconds() + 3600);
