@@ -26,6 +26,7 @@
 #include "ViewControllers/Messages/MessagesScreens.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
+#include "ViewControllers/Discovery/PKNormal.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
@@ -157,6 +158,7 @@ void registerAll() {
     wireMessageGifts();
     MessagesScreens::registerScreens();
     DiscoveryScreens::registerScreens();
+    PKNormal::registerNib();
 }
 
 }  // namespace AppScreens
