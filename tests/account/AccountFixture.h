@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "App/AppManager.h"
+#include "App/MainTabBarController.h"
 #include "App/NotifyManager.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
@@ -25,6 +26,8 @@
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Discovery/PKNormal.h"
+#include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 
 // A screen another feature owns, made by the name the router asked for.
 class OtherScreen : public platform::ViewController, public UpdateAvatarRouteTarget {
@@ -37,7 +40,8 @@ class OtherScreen : public platform::ViewController, public UpdateAvatarRouteTar
 
 // The account screens over a fresh session, store and stand-in service, on a
 // driven window of 320×568 points. The screens of other features the account
-// screens open (sign-in, the tab frame, the avatar step) are OtherScreens.
+// screens open (sign-in, the tab frame, the avatar step) are OtherScreens,
+// unless the test walks to the end of the sign-up road (withRoadEnd).
 class AccountTest : public ServiceTest {
   protected:
     void SetUp() override {
@@ -66,6 +70,12 @@ class AccountTest : public ServiceTest {
         };
         other("Login", "UserLogin");
         other("YFLogin", "UserLogin");
+        if (withRoadEnd) {
+            UserCenterUpdateAvatar::registerNib();
+            PKNormal::registerNib();
+            MainFrameScenes::registerScenes();
+            return;
+        }
         registry.registerInitialScene(QStringLiteral("YFMain"), [] {
             return std::make_shared<OtherScreen>(QStringLiteral("YFMain"));
         });
@@ -163,6 +173,9 @@ class AccountTest : public ServiceTest {
     }
 
     bool directLogining = false;
+    // Set before SetUp: the avatar step, the daily recommendations and the
+    // tab frame are the real screens instead of OtherScreens.
+    bool withRoadEnd = false;
     std::unique_ptr<platform::ScreenDriver> driver;
     platform::ApplicationDelegate delegate;
 

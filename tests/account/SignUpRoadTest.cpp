@@ -1,7 +1,7 @@
 // A new member's road against the stand-in service's demo answers, driven
 // like a person on the virtual clock: launch, activation, the wait, sign-up,
-// the profile questions, the avatar step; and a returning member's launch
-// straight into the tab frame.
+// the profile questions, the avatar step, the daily recommendations and the
+// tab frame; and a returning member's launch straight into the tab frame.
 #include "AccountFixture.h"
 #include "App/AppScreens.h"
 #include "DemoData.h"
@@ -14,12 +14,13 @@ namespace {
 class SignUpRoadTest : public AccountTest {
   protected:
     void SetUp() override {
+        withRoadEnd = true;
         AccountTest::SetUp();
         ASSERT_GT(standin::installDemoData(service()), 0);
     }
 };
 
-TEST_F(SignUpRoadTest, ANewMemberWalksFromLaunchToTheAvatarStep) {
+TEST_F(SignUpRoadTest, ANewMemberWalksFromLaunchToTheTabFrame) {
     launch();
     ASSERT_TRUE(settleNow([] { return SLStoreUtil::isActive(); }));
     driver->advance(3.0);
@@ -38,12 +39,35 @@ TEST_F(SignUpRoadTest, ANewMemberWalksFromLaunchToTheAvatarStep) {
         ASSERT_TRUE(driver->tap(QStringLiteral("question.%1").arg(tag)));
         driver->advance(0.5);
     }
-    ASSERT_TRUE(settle([&] { return otherOnTop() == "UserCenterUpdateAvatar"; }));
+    ASSERT_TRUE(settle([&] { return dynamic_cast<UserCenterUpdateAvatar*>(top()) != nullptr; }));
     const ModeUser* member = UsersManager::share().getUserOwner();
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->occupation, "企业职工");
     EXPECT_FALSE(member->height.isEmpty());
     ASSERT_TRUE(settleNow([&] { return requestsTo(QStringLiteral("/api/users/update")) == 1; }));
+    EXPECT_TRUE(static_cast<UserCenterUpdateAvatar*>(top())->isRegister());
+    driver->advance(0.5);
+    driver->savePng(testing_support::outputPath(QStringLiteral("account-road-avatar.png")));
+
+    // A man who skips the avatar gets the daily recommendations, two at a
+    // time from the demo list of four, and greets one of each pair.
+    ASSERT_TRUE(driver->tap(QStringLiteral("avatar.skip")));
+    ASSERT_TRUE(settle([&] {
+        auto* pk = dynamic_cast<PKNormal*>(top());
+        return pk && pk->pkUser1().has_value();
+    }));
+    driver->advance(0.5);
+    driver->savePng(testing_support::outputPath(QStringLiteral("account-road-pk.png")));
+    ASSERT_TRUE(driver->tap(QStringLiteral("pk.user1")));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("pk.user2")));
+    ASSERT_TRUE(
+        settle([&] { return dynamic_cast<MainTabBarController*>(rootScreen()) != nullptr; }));
+    EXPECT_TRUE(AppManager::share().isLogined());
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/users/create_avatar")), 0);
+    ASSERT_TRUE(settleNow([&] { return requestsTo(QStringLiteral("/api/messages/ring")) == 2; }));
+    driver->advance(1.0);
+    driver->savePng(testing_support::outputPath(QStringLiteral("account-road-tab-frame.png")));
 }
 
 TEST_F(SignUpRoadTest, AReturningMemberLandsInTheTabFrame) {
@@ -53,7 +77,8 @@ TEST_F(SignUpRoadTest, AReturningMemberLandsInTheTabFrame) {
     saved.password = QStringLiteral("demo-pass-31");
     SLStoreUtil::createLoginedUser(saved);
     launch();
-    ASSERT_TRUE(settle([&] { return otherOnTop() == "YFMain"; }));
+    ASSERT_TRUE(
+        settle([&] { return dynamic_cast<MainTabBarController*>(rootScreen()) != nullptr; }));
     EXPECT_TRUE(AppManager::share().isLogined());
     EXPECT_EQ(UsersManager::share().getSid(), "demo-session-880001");
 }
