@@ -1,8 +1,13 @@
-// The tab frame with its notice banner over the first tab.
+// The tab frame with its notice banner over the first tab, and with the
+// bottom notice card of the demo notices.
 #include "Shots.h"
 
+#include <QThread>
+
+#include "App/AppManager.h"
 #include "App/MainTabBarController.h"
 #include "App/NotifyManager.h"
+#include "Network/HttpClientUtil.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 
@@ -26,6 +31,33 @@ MainTabBarController* showFrame(ScreenDriver& driver) {
     return dynamic_cast<MainTabBarController*>(frame.get());
 }
 
+// Fetches the demo notices and queues their question card at the bottom,
+// whether or not this machine's store has seen it before. Waits a few
+// seconds at most.
+bool queueDemoCard(ScreenDriver& driver) {
+    NotifyManager::share().reset();
+    bool answered = false;
+    Parameters parameters;
+    HttpClientUtil::getNotifies(
+        parameters, [&answered](std::optional<ModeNotifies> answer, std::optional<ApiError>) {
+            answered = true;
+            if (!answer) {
+                return;
+            }
+            for (const ModeNotifiesItem& item : answer->message_groups) {
+                if (item.type == 2) {
+                    NotifyManager::share().getArrayBottomMessages().append(
+                        std::make_shared<ModeNotifiesItem>(item));
+                }
+            }
+        });
+    for (int i = 0; i < 200 && !answered; ++i) {
+        driver.advance(0.02);
+        QThread::msleep(10);
+    }
+    return NotifyManager::share().getBottomNotifiesCount() > 0;
+}
+
 const ShotRegistrar kFrameShots{{
     {QStringLiteral("frame-banner"),
      [](ScreenDriver& driver) {
@@ -37,6 +69,18 @@ const ShotRegistrar kFrameShots{{
          if (MainTabBarController* frame = showFrame(driver)) {
              frame->view();
              frame->topWebViewVisible(true);
+         }
+     }},
+    {QStringLiteral("frame-notice-card"),
+     [](ScreenDriver& driver) {
+         if (!queueDemoCard(driver)) {
+             return;
+         }
+         if (MainTabBarController* frame = showFrame(driver)) {
+             frame->view();
+             AppManager::share().setIsShowBottomView(true);
+             frame->showNextBottomCard();
+             AppManager::share().setIsShowBottomView(false);
          }
      }},
 }};
