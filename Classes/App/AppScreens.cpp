@@ -28,6 +28,8 @@
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Discovery/PKNormal.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
+#include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
+#include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 
 namespace AppScreens {
@@ -147,6 +149,8 @@ void registerAll() {
     MainFrameScenes::registerScenes();
     UserCenterUpdateNickName::registerNib();
     UserCenterUpdateAvatar::registerNib();
+    UserCenterUpdateMonologue::registerNib();
+    UserCenterUpdateBirthday::registerClass();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();

@@ -82,6 +82,8 @@ class EditorTest : public ServiceTest {
         member.uid = QStringLiteral("880001");
         member.sid = QStringLiteral("demo-session-880001");
         member.nickname = QStringLiteral("小雨");
+        member.birthday = QString();
+        member.monologue = QString();
         member.sex = sex;
         member.avatar_auth = avatarAuth;
         member.avatar = QStringLiteral("/avatars/3.png");
