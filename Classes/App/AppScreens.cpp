@@ -31,6 +31,7 @@
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
 #include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
+#include "ViewControllers/Tab5/UserUpdate.h"
 
 namespace AppScreens {
 
@@ -151,6 +152,7 @@ void registerAll() {
     UserCenterUpdateAvatar::registerNib();
     UserCenterUpdateMonologue::registerNib();
     UserCenterUpdateBirthday::registerClass();
+    UserUpdate::registerScene();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();

@@ -26,6 +26,9 @@ void UsersManager::installSources() {
 void UsersManager::resetState() {
     userOwner_.reset();
     userRegister_.reset();
+    profileSaved_.reset();
+    profileSavesOut_ = 0;
+    profileEditEnded_ = false;
     imageUserAvatar_ = QImage();
     listQuestion_.reset();
     listItems_.reset();

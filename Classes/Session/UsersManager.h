@@ -222,8 +222,22 @@ class UsersManager {
     void updateNickName(Screen* screen);
 
     // Saves the owner's profile; the answer's text is shown over the tab
-    // frame.
+    // frame. `answered` gets every readable answer, refusals included.
     void updateUser();
+    void updateUser(BaseCallback answered);
+
+    // --- Profile edits ---
+    // The editors write into the owner at once. While a profile edit is
+    // open the owner's profile as last accepted by the server is kept: an
+    // accepted save makes what it sent the kept profile, a refused save puts
+    // the kept profile back, and ending the edit puts back what no save
+    // carried (or, with a save still out, lets its answer decide). Only the
+    // profile fields a save sends are put back.
+    void beginProfileEdit();
+    void endProfileEdit();
+    bool isEditingProfile() const { return profileSaved_.has_value(); }
+    // Copies the fields a profile save sends.
+    static void copyProfileFields(const ModeUser& from, ModeUser& to);
     // The parameters updateUser sends, in the order they are put in.
     QList<QPair<QString, QString>> updateUserParameters() const;
 
@@ -245,8 +259,14 @@ class UsersManager {
     void removeOverlay();
     void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
+    void profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent);
+
     std::optional<ModeUser> userOwner_;
     std::optional<ModeUser> userRegister_;
+    // The profile as last accepted, while a profile edit is open.
+    std::optional<ModeUser> profileSaved_;
+    int profileSavesOut_ = 0;
+    bool profileEditEnded_ = false;
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

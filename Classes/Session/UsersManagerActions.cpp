@@ -284,14 +284,26 @@ QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
 }
 
 void UsersManager::updateUser() {
+    updateUser(BaseCallback());
+}
+
+void UsersManager::updateUser(BaseCallback answered) {
     Parameters parameters;
     for (const auto& [key, value] : updateUserParameters()) {
         parameters.insert(key, value);
     }
-    HttpClientUtil::updateUser(parameters,
-                               [](std::optional<ModeBase> answer, std::optional<ApiError> error) {
-                                   showReason(tabFrame(), answer, error);
-                               });
+    const ModeUser sent = userOwner_ ? *userOwner_ : ModeUser();
+    ++profileSavesOut_;
+    HttpClientUtil::updateUser(
+        parameters, [sent, answered = std::move(answered)](std::optional<ModeBase> answer,
+                                                           std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            manager.profileSaveAnswered(error ? std::nullopt : answer, sent);
+            showReason(tabFrame(), answer, error);
+            if (answered && !error && answer) {
+                answered(*answer);
+            }
+        });
 }
 
 void UsersManager::updateNickName(Screen* screen) {
