@@ -31,6 +31,7 @@
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
 #include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
+#include "ViewControllers/Tab5/UserRequirement.h"
 #include "ViewControllers/Tab5/UserUpdate.h"
 
 namespace AppScreens {
@@ -153,6 +154,7 @@ void registerAll() {
     UserCenterUpdateMonologue::registerNib();
     UserCenterUpdateBirthday::registerClass();
     UserUpdate::registerScene();
+    UserRequirement::registerClass();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();

@@ -148,10 +148,25 @@ void UsersManager::setUserReheight(const QString& text) {
     }
     const QString below = QStringLiteral("以下");
     const QString above = QStringLiteral("以上");
+    // A one-sided choice drops the other bound when the two would cross
+    // ("165以下" after "171cm-175cm" means up to 165, not 171 to 165).
+    const auto crosses = [](const QString& min, const QString& max) {
+        bool minOk = false;
+        bool maxOk = false;
+        const int low = min.toInt(&minOk);
+        const int high = max.toInt(&maxOk);
+        return minOk && maxOk && low > high;
+    };
     if (text.contains(below)) {
         userOwner_->re_max_height = QString(text).remove(below);
+        if (crosses(userOwner_->re_min_height, userOwner_->re_max_height)) {
+            userOwner_->re_min_height = QString();
+        }
     } else if (text.contains(above)) {
         userOwner_->re_min_height = QString(text).remove(above);
+        if (crosses(userOwner_->re_min_height, userOwner_->re_max_height)) {
+            userOwner_->re_max_height = QString();
+        }
     } else {
         const QStringList parts = QString(text).remove(QStringLiteral("cm")).split(u'-');
         if (parts.size() == 2) {

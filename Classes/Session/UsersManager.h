@@ -86,7 +86,9 @@ class UsersManager {
 
     // Partner requirements from the choice-list texts.
     // "160-170cm" sets both heights; "185以上" the least ("185"); "150cm以下"
-    // the greatest ("150cm"); anything else changes nothing.
+    // the greatest ("150cm"); anything else changes nothing. A one-sided
+    // choice that would put the least above the greatest drops the other
+    // bound ("165以下" after "171cm-175cm": no least, greatest 165).
     void setUserReheight(const QString& text);
     // "21-25岁" sets both ages; anything that is not two parts changes nothing.
     void setUserReage(const QString& text);
