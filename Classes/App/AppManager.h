@@ -155,13 +155,15 @@ class AppManager {
     // The in-app router of "yf://" links (screen to open from, link).
     using LinkRouter = std::function<void(ViewController& screen, const QString& link)>;
     void setLinkRouter(LinkRouter router) { linkRouter_ = std::move(router); }
+    // Hands a "yf://" link to the link router; without a screen the link is
+    // dropped, without a router it is logged and dropped.
+    void routeLink(ViewController* screen, const QString& link) const;
 
     AppManager(const AppManager&) = delete;
     AppManager& operator=(const AppManager&) = delete;
 
   private:
     AppManager() = default;
-    void routeLink(ViewController* screen, const QString& link) const;
 
     bool isLogined_ = false;
     bool isShowBottomView_ = false;

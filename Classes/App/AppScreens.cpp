@@ -33,6 +33,7 @@
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 #include "ViewControllers/Tab5/UserRequirement.h"
 #include "ViewControllers/Tab5/UserUpdate.h"
+#include "ViewControllers/UserDetails/UserDetails.h"
 
 namespace AppScreens {
 
@@ -155,6 +156,7 @@ void registerAll() {
     UserCenterUpdateBirthday::registerClass();
     UserUpdate::registerScene();
     UserRequirement::registerClass();
+    UserDetails::registerScene();
     OptionsPanelView2::registerNib();
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();
