@@ -184,6 +184,12 @@ void UserDetails::makeHeader() {
     imageViewBackgroundBlur_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageViewBackgroundBlur_->setBackgroundColor(UIColor::yf_mainColor());
     customHeadView_->addSubview(imageViewBackgroundBlur_);
+    // A light shade keeps the white texts readable over a pale picture.
+    auto shade = View::make(customHeadView_->bounds());
+    shade->setBackgroundColor(QColor(0, 0, 0, 60));
+    shade->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
+    shade->setUserInteractionEnabled(false);
+    customHeadView_->addSubview(shade);
     textViewTopTitle_ = View::make<platform::TextView>(QRectF(0, kHeaderHeight - 64, width, 60));
     textViewTopTitle_->setEditable(false);
     textViewTopTitle_->setBackgroundColor(Qt::transparent);
