@@ -40,7 +40,7 @@ TEST_F(MobileAuthOverFrameTest, AppearingHidesTheTabBarTheBannerAndTheCard) {
     EXPECT_TRUE(frame->isTabBarHidden());
     EXPECT_EQ(frame->topWebView()->superview(), nullptr);
     EXPECT_FALSE(app->showTopView());
-    EXPECT_EQ(cards[0]->dismissed, 1);
+    EXPECT_TRUE(cards[0]->isDismissed());
     EXPECT_FALSE(AppManager::share().isShowBottomView());
     driver.advance(31);
     EXPECT_EQ(cards.size(), 1);
