@@ -27,6 +27,7 @@
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Discovery/PKNormal.h"
+#include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
 #include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
