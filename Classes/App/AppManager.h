@@ -88,6 +88,8 @@ class AppManager {
     Result transferUserRequirement(NavigationController* nav);
     Result transferUserVoice(NavigationController* nav);
     Result transferCredit(NavigationController* nav);
+    // The account and password screen, made in code ("ChangePassword").
+    Result transferChangePassword(NavigationController* nav);
     Result transferIdcard(NavigationController* nav);
     Result transferMobileAuth(NavigationController* nav);
     Result transferUpdateAvatar(NavigationController* nav);
@@ -104,6 +106,8 @@ class AppManager {
     Result transferPhotoBrowser(NavigationController* nav, const QList<PagerPhoto>& photos,
                                 quint64 index, bool enableGrid, bool startOnGrid);
     Result transferAlbumBrowser(NavigationController* nav, const QList<PagerPhoto>& photos);
+    // The member's own album screen ("AlbumViewController").
+    Result transferAlbum(NavigationController* nav);
     Result transferFollowersMe(NavigationController* nav, int followersCount);
     // Pushed without animation.
     Result transferResetQuestion(NavigationController* nav);

@@ -93,6 +93,8 @@ AppManager::Result AppManager::transferResetQuestion(NavigationController* nav) 
 AppManager::Result AppManager::transferResetQuestionInfo(NavigationController* nav) { return push(nav, nib("ZDResetQuestionInfoController")); }
 AppManager::Result AppManager::transferMyGift(NavigationController* nav) { return push(nav, nib("MyGiftListViewController")); }
 AppManager::Result AppManager::transferGiftShop(NavigationController* nav) { return push(nav, nib("GiftShopViewController")); }
+AppManager::Result AppManager::transferAlbum(NavigationController* nav) { return push(nav, plain("AlbumViewController")); }
+AppManager::Result AppManager::transferChangePassword(NavigationController* nav) { return push(nav, plain("ChangePassword")); }
 // clang-format on
 
 AppManager::Result AppManager::transferPK(NavigationController* nav) {

@@ -30,6 +30,7 @@
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
 #include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
+#include "ViewControllers/Tab5/Tab5Screens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateNickName.h"
 #include "ViewControllers/Tab5/UserRequirement.h"
 #include "ViewControllers/Tab5/UserUpdate.h"
@@ -169,6 +170,7 @@ void registerAll() {
     MessagesScreens::registerScreens();
     DiscoveryScreens::registerScreens();
     PKNormal::registerNib();
+    Tab5Screens::registerScreens();
 }
 
 }  // namespace AppScreens

@@ -53,6 +53,9 @@ const QHash<QString, QString>& AppConfig::defaults() {
         {QStringLiteral("push/app_secret"), QString()},
         {QStringLiteral("stats/app_key/com.quorvin.velamor"), QString()},
         {QStringLiteral("stats/app_key/com.dorvane.pellomir"), QString()},
+        // The statistics service's advertisement page (the about screen's
+        // strip); none unless configured.
+        {QStringLiteral("stats/ad_page_url"), QString()},
     };
     return values;
 }

@@ -28,6 +28,7 @@ struct ModeUser : ModeBase {
     QList<ModeAlbumPhoto> albums;
     int total_visitors = 0;
     int total_albums = 0;
+    int money = 0;  // red beans
     QString auth;
     int sex = 0;
     QString uid;
@@ -97,7 +98,8 @@ struct ModeUser : ModeBase {
                 record::field("questions", &R::questions), record::field("answers", &R::answers),
                 record::field("visitors", &R::visitors), record::field("albums", &R::albums),
                 record::field("total_visitors", &R::total_visitors),
-                record::field("total_albums", &R::total_albums), record::field("auth", &R::auth),
+                record::field("total_albums", &R::total_albums), record::field("money", &R::money),
+                record::field("auth", &R::auth),
                 record::field("sex", &R::sex), record::field("uid", &R::uid),
                 record::field("sid", &R::sid), record::field("login_name", &R::login_name),
                 record::field("password", &R::password), record::field("monologue", &R::monologue),

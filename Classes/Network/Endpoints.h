@@ -125,6 +125,8 @@
     OPERATION(updateUser, Post, get_API_UPDATE, ModeBase)                                       \
     /* Reads the privacy switches, and changes the one the caller names. */                     \
     OPERATION(getPrivacy, Get, get_API_PRIVACY, ModeUser)                                       \
+    /* Changes the privacy switch the caller names; the answer tells which it confirms. */      \
+    OPERATION(setPrivacy, Get, get_API_PRIVACY, ModePrivacy)                                    \
     /* Device activation; adds "ifa". */                                                        \
     OPERATION(active, Post, get_API_ACTIVE, ModeDeviceActive, .adds = advertisingId,            \
               .log = "_result =")                                                               \

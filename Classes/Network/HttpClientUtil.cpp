@@ -35,6 +35,7 @@
 #include "Models/Profiles/ModeAlbum.h"
 #include "Models/Profiles/ModeDownload.h"
 #include "Models/Profiles/ModeFollowManager.h"
+#include "Models/Profiles/ModePrivacy.h"
 #include "Models/Profiles/ModeVisit.h"
 #include "Models/Questions/ModeMatch_Question.h"
 #include "Models/Questions/ModeQuestionCategoryList.h"

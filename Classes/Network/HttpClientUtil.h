@@ -31,6 +31,7 @@ struct ModeNotifies;
 struct ModeOnlineNum;
 struct ModePickupBottleMsg;
 struct ModePicture;
+struct ModePrivacy;
 struct ModeQuesAndQuesType;
 struct ModeQuestionCategoryList;
 struct ModeRadar;

@@ -207,10 +207,15 @@ class UsersManager {
     void follow(Screen* screen, Parameters parameters, BaseCallback callback);
     void black(Screen* screen, Parameters parameters, BaseCallback callback);
 
+    // `failed`, when given, runs instead of the callback when no answer
+    // came (a transport failure or an unreadable answer), so that a list
+    // can end its loading.
     void getVisit(platform::View* view, Parameters parameters,
-                  std::function<void(const ModeVisit&)> callback);
+                  std::function<void(const ModeVisit&)> callback,
+                  std::function<void()> failed = {});
     void getFollowsMe(platform::View* view, Parameters parameters,
-                      std::function<void(const ModeFollowManager&)> callback);
+                      std::function<void(const ModeFollowManager&)> callback,
+                      std::function<void()> failed = {});
 
     // Refreshes the own profile; an answer that is not a refusal becomes the
     // owner (also when the view is gone by then). The callback gets every

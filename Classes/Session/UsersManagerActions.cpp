@@ -141,25 +141,31 @@ void UsersManager::forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay) 
 }
 
 void UsersManager::getVisit(platform::View* view, Parameters parameters,
-                            std::function<void(const ModeVisit&)> callback) {
+                            std::function<void(const ModeVisit&)> callback,
+                            std::function<void()> failed) {
     showOverlay(view);
-    HttpClientUtil::getVisit(parameters,
-                             platform::boundTo(
-                                 view,
-                                 [callback = std::move(callback)](std::optional<ModeVisit> answer,
-                                                                  std::optional<ApiError> error) {
-                                     UsersManager::share().removeOverlay();
-                                     if (!error && answer && callback) {
-                                         callback(*answer);
-                                     }
-                                 },
-                                 [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
-                                     UsersManager::share().forgetOverlay(shown);
-                                 }));
+    HttpClientUtil::getVisit(
+        parameters, platform::boundTo(
+                        view,
+                        [callback = std::move(callback), failed = std::move(failed)](
+                            std::optional<ModeVisit> answer, std::optional<ApiError> error) {
+                            UsersManager::share().removeOverlay();
+                            if (!error && answer) {
+                                if (callback) {
+                                    callback(*answer);
+                                }
+                            } else if (failed) {
+                                failed();
+                            }
+                        },
+                        [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
+                            UsersManager::share().forgetOverlay(shown);
+                        }));
 }
 
 void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
-                                std::function<void(const ModeFollowManager&)> callback) {
+                                std::function<void(const ModeFollowManager&)> callback,
+                                std::function<void()> failed) {
     std::shared_ptr<ProgressOverlay> overlay;
     if (view) {
         ProgressOverlay::hideOn(view, true);
@@ -168,16 +174,21 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
     // The overlay goes with the completion: a completion dropped with its
     // view lets it go unhidden.
     HttpClientUtil::getFollowsMe(
-        parameters, platform::boundTo(view, [view, overlay, callback = std::move(callback)](
-                                                std::optional<ModeFollowManager> answer,
-                                                std::optional<ApiError> error) {
-            if (view) {
-                ProgressOverlay::hideOn(view, true);
-            }
-            if (!error && answer && callback) {
-                callback(*answer);
-            }
-        }));
+        parameters,
+        platform::boundTo(
+            view, [view, overlay, callback = std::move(callback), failed = std::move(failed)](
+                      std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
+                if (view) {
+                    ProgressOverlay::hideOn(view, true);
+                }
+                if (!error && answer) {
+                    if (callback) {
+                        callback(*answer);
+                    }
+                } else if (failed) {
+                    failed();
+                }
+            }));
 }
 
 void UsersManager::getUserSync(platform::View* view,

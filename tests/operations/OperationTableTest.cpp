@@ -44,6 +44,7 @@
 #include "Models/Profiles/ModeAlbum.h"
 #include "Models/Profiles/ModeAvatar.h"
 #include "Models/Profiles/ModeDownload.h"
+#include "Models/Profiles/ModePrivacy.h"
 #include "Models/Profiles/ModeFollowManager.h"
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Models/Profiles/ModeVisit.h"
@@ -115,6 +116,7 @@ QList<Row> rows() {
          {{"nickname", "小雨"}, {"monologue", "a+b=c & 100%\n第二行"}, {"allow_mobile_show", "1"}},
          none, {}, O, OP(updateUser, ModeBase)},
         {"getPrivacy", "GET", "/api/users/privacy", {{"allow_push", "0"}}, none, {}, O, OP(getPrivacy, ModeUser)},
+        {"setPrivacy", "GET", "/api/users/privacy", {{"allow_location", "1"}}, none, {}, O, OP(setPrivacy, ModePrivacy)},
         {"getRadarConfirm", "GET", "/api/users/radar_confirm", none, none, {}, O, OP(getRadarConfirm, ModeUser)},
         {"active", "POST", "/api/users/active",
          {{"fr", "market_appstore_01"}, {"platform", "iOS"}, {"code", "velamor"}, {"version_code", "150"},

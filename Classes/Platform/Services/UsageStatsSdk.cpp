@@ -20,6 +20,10 @@ QString UsageStatsSdk::configuredAppKey(const QString& bundleIdentifier) {
     return AppConfig::instance().value(QStringLiteral("stats/app_key/") + bundleIdentifier);
 }
 
+QString UsageStatsSdk::advertisementPageUrl() const {
+    return AppConfig::instance().value(QStringLiteral("stats/ad_page_url"));
+}
+
 QString UsageStatsSdk::reportPath() const {
     return AppConfig::instance().dataPath() + QStringLiteral("/usage-stats.jsonl");
 }

@@ -36,6 +36,9 @@ class UsageStatsSdk {
     // Fetches the online configuration; `finished` gets its information on
     // the main queue.
     void updateOnlineConfig(std::function<void(const QVariantMap&)> finished);
+    // The address of the service's advertisement page, as configured
+    // ("stats/ad_page_url"); empty when there is none.
+    QString advertisementPageUrl() const;
     // A stable identifier of this installation.
     QString deviceIdentifier() const;
 

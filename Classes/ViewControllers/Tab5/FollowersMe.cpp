@@ -1,0 +1,78 @@
+#include "ViewControllers/Tab5/FollowersMe.h"
+
+#include "Models/ModeSearchItem.h"
+#include "Models/Profiles/ModeFollowManager.h"
+#include "Platform/Screens/NavigationBar.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Screens/TabBarController.h"
+#include "Platform/Views/TableView.h"
+#include "Session/UsersManager.h"
+#include "ViewControllers/Tab5/Tab5Screens.h"
+
+void FollowersMe::registerNib() {
+    platform::StoryboardRegistry::shared().registerScreenNib(
+        QLatin1String(kNibName), [] { return std::make_shared<FollowersMe>(); });
+}
+
+void FollowersMe::viewDidLoad() {
+    MemberListScreen::viewDidLoad();
+    tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::SingleLine);
+    setTitle(QStringLiteral("关注您的"));
+    loadData();
+}
+
+void FollowersMe::viewWillAppear(bool) {
+    if (auto* nav = navigationController()) {
+        nav->navigationBar().setTintColor(Qt::white);
+        nav->navigationBar().setBarTintColor(QColor(223, 33, 79));
+        nav->setNavigationBarHidden(false, false);
+    }
+    if (auto* tabs = tabBarController()) {
+        tabs->setTabBarHidden(true);
+    }
+    Tab5Screens::quietNotices(false);
+}
+
+MemberListScreen::Row FollowersMe::rowAt(int index) const {
+    const ModeFollower& item = tableViewData_[index];
+    return {item.uid, item.small_avatar, item.nickname,
+            QStringLiteral("%1 岁 | %2cm | %3 ").arg(item.age).arg(item.height).arg(item.province)};
+}
+
+ModeSearchItem FollowersMe::profileItem(int index) {
+    ModeFollower& follower = tableViewData_[index];
+    follower.isWriteLetter = false;
+    ModeSearchItem item;
+    item.uid = follower.uid;
+    item.nickname = follower.nickname;
+    item.small_avatar = follower.small_avatar;
+    item.big_avatar = follower.big_avatar;
+    item.province = follower.province;
+    item.age = follower.age;
+    item.height = follower.height;
+    item.isWriteLetter = false;
+    return item;
+}
+
+void FollowersMe::loadData() {
+    const int page = nextPage();
+    startLoad([this, page] {
+        // The list is always the first 200; the counter only tells when to stop.
+        Parameters parameters;
+        parameters.insert(QStringLiteral("page"), QStringLiteral("1"));
+        parameters.insert(QStringLiteral("per_page"), QStringLiteral("200"));
+        UsersManager::share().getFollowsMe(
+            view().get(), parameters,
+            platform::boundTo(
+                this, [this, page](const ModeFollowManager& answer) { replaceRows(page, answer); }),
+            platform::boundTo(this, [this] { loadEnded(); }));
+    });
+}
+
+void FollowersMe::replaceRows(int page, const ModeFollowManager& answer) {
+    pageArrived(page, answer.total_pages);
+    tableViewData_ = answer.list;
+    loadEnded();
+    tableView_->reloadData();
+}

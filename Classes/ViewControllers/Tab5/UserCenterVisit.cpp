@@ -1,0 +1,70 @@
+#include "ViewControllers/Tab5/UserCenterVisit.h"
+
+#include "App/AppManager.h"
+#include "Models/ModeSearchItem.h"
+#include "Models/Profiles/ModeVisit.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Screens/TabBarController.h"
+#include "Session/UsersManager.h"
+#include "ViewControllers/Tab5/Tab5Screens.h"
+
+void UserCenterVisit::registerNib() {
+    platform::StoryboardRegistry::shared().registerScreenNib(
+        QLatin1String(kNibName), [] { return std::make_shared<UserCenterVisit>(); });
+}
+
+void UserCenterVisit::viewDidLoad() {
+    MemberListScreen::viewDidLoad();
+    setTitle(QStringLiteral("最近访客"));
+    loadData();
+}
+
+void UserCenterVisit::viewWillAppear(bool) {
+    AppManager::share().setNavigationBarColor(navigationController());
+    if (auto* tabs = tabBarController()) {
+        tabs->setTabBarHidden(true);
+    }
+    Tab5Screens::quietNotices(false);
+}
+
+MemberListScreen::Row UserCenterVisit::rowAt(int index) const {
+    const ModeVisitItem& item = tableViewData_[index];
+    return {item.uid, item.small_avatar, item.nickname,
+            QStringLiteral("%1 岁 | %2cm | %3 ").arg(item.age, item.height, item.province)};
+}
+
+ModeSearchItem UserCenterVisit::profileItem(int index) {
+    const ModeVisitItem& visitor = tableViewData_[index];
+    ModeSearchItem item;
+    item.uid = visitor.uid;
+    item.nickname = visitor.nickname;
+    item.small_avatar = visitor.small_avatar;
+    item.big_avatar = visitor.big_avatar;
+    item.province = visitor.province;
+    item.age = visitor.age.toInt();
+    item.height = visitor.height.toInt();
+    item.isWriteLetter = visitor.isWriteLetter;
+    return item;
+}
+
+void UserCenterVisit::loadData() {
+    const int page = nextPage();
+    startLoad([this, page] {
+        Parameters parameters;
+        parameters.insert(QStringLiteral("page"), QString::number(page));
+        parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
+        UsersManager::share().getVisit(
+            view().get(), parameters,
+            platform::boundTo(this,
+                              [this, page](const ModeVisit& answer) { appendPage(page, answer); }),
+            platform::boundTo(this, [this] { loadEnded(); }));
+    });
+}
+
+void UserCenterVisit::appendPage(int page, const ModeVisit& answer) {
+    pageArrived(page, answer.total_pages);
+    const int first = int(tableViewData_.size());
+    tableViewData_.append(answer.list);
+    showInsertedRows(first, int(answer.list.size()));
+    loadEnded();
+}
