@@ -2,7 +2,6 @@
 
 #include "App/AppManager.h"
 #include "Models/ModeSearchItem.h"
-#include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/LoadMoreControl.h"
@@ -44,11 +43,6 @@ std::shared_ptr<platform::TableViewCell> MemberListScreen::cellForRow(
     auto cell = std::dynamic_pointer_cast<MemberRowCell>(table.dequeueReusableCell(name));
     if (!cell) {
         cell = std::make_shared<MemberRowCell>(name);
-        MemberRowCell* made = cell.get();
-        auto open = platform::TapGestureRecognizer::make(platform::boundTo(
-            this, [this, made](platform::GestureRecognizer&) { detailAction(made->tag()); }));
-        open->setCancelsTouchesInView(false);
-        cell->addGestureRecognizer(open);
         platform::Button* button = cell->buttonRing();
         button->addTarget(platform::ControlEventTouchUpInside,
                           platform::boundTo(this, [this, button](platform::Control&) {
@@ -63,6 +57,11 @@ std::shared_ptr<platform::TableViewCell> MemberListScreen::cellForRow(
                                            QStringLiteral("members.ring%1").arg(path.row));
     cell->show(row.avatar, row.nickname, row.details, AppDataHelper::share().isRing(row.uid));
     return cell;
+}
+
+void MemberListScreen::didSelectRow(platform::TableView& table, const platform::IndexPath& path) {
+    table.deselectRow(path, false);
+    detailAction(path.row);
 }
 
 void MemberListScreen::ringAction(int index) {

@@ -45,9 +45,8 @@ class MemberListScreen : public platform::ViewController,
     std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
                                                         const platform::IndexPath& path) override;
     double heightForRow(platform::TableView&, const platform::IndexPath&) override;
-    bool shouldHighlightRow(platform::TableView&, const platform::IndexPath&) override {
-        return false;
-    }
+    // A tap on a row (not on its greet button) opens the member's profile.
+    void didSelectRow(platform::TableView& table, const platform::IndexPath& path) override;
 
     // Greets the member of row `index`.
     void ringAction(int index);

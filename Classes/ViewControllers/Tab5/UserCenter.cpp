@@ -40,7 +40,10 @@ UserCenter* UserCenter::share() {
     return dynamic_cast<UserCenter*>(sharedSlot().lock().get());
 }
 
-UserCenter::UserCenter() = default;
+UserCenter::UserCenter() {
+    // The header fills the top inset itself, under the status bar.
+    setAutomaticallyAdjustsScrollViewInsets(false);
+}
 UserCenter::~UserCenter() = default;
 
 void UserCenter::loadView() {

@@ -7,6 +7,7 @@
 #include "Network/Util.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Screens/TabBar.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Font.h"
@@ -50,7 +51,9 @@ void UserCenter::buildHeader() {
     imageView_->setContentMode(platform::ContentMode::ScaleAspectFill);
     headerView_->addSubview(imageView_);
     tableView_->insertSubview(headerView_, 0);
-    tableView_->setContentInset(platform::EdgeInsets{kHeaderHeight, 0, 0, 0});
+    // The tab bar lies over the bottom of the table.
+    tableView_->setContentInset(
+        platform::EdgeInsets{kHeaderHeight, 0, platform::TabBar::kHeight, 0});
     tableView_->setContentOffset(QPointF(0, -kHeaderHeight), true);
     loadHeaderBackground(user_ ? &*user_ : nullptr);
 }
