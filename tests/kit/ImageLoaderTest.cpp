@@ -20,6 +20,7 @@
 #include "UIExtensions/ImageCache/ImageLoader.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
+#include "UIExtensions/UIView/URLImageView.h"
 
 using standin::Reply;
 using testing_support::waitUntil;
@@ -366,6 +367,33 @@ TEST_F(ImageLoaderTest, ADownloadedAvatarPopsInAndItsFullRingTurnsWhiteOnScreen)
     EXPECT_TRUE(looksLike(avatar->containerImageView().image(), QColor(0x6A, 0xB7, 0xE8)));
     EXPECT_TRUE(
         driver.savePng(testing_support::outputPath(QStringLiteral("ring-avatar-loaded.png"))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageLoaderTest, AnImageViewShowsTheLastAddressItWasGivenAndKeepsThePlaceholderOnFailure) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/avatars/slow.png"),
+                     picture(Qt::red, "PNG", 400));
+    service().answer(QStringLiteral("GET"), QStringLiteral("/avatars/fast.png"),
+                     picture(Qt::blue, "PNG"));
+    service().answer(QStringLiteral("GET"), QStringLiteral("/avatars/gone.png"),
+                     Reply::json("{}", 404));
+    auto image = platform::View::make<URLImageView>(QRectF(0, 0, 50, 50));
+    image->setImageURL(QStringLiteral("/avatars/slow.png"), placeholder);
+    image->setImageURL(url(QStringLiteral("/avatars/fast.png")), placeholder);
+    EXPECT_TRUE(looksLike(image->image(), Qt::gray));
+    ASSERT_TRUE(waitUntil([&] { return looksLike(image->image(), Qt::blue); }));
+    testing_support::spin(600);
+    EXPECT_TRUE(looksLike(image->image(), Qt::blue));
+
+    image->setImageURL(QStringLiteral("/avatars/gone.png"), placeholder);
+    ASSERT_TRUE(waitUntil([&] { return service().requestCount() == 3; }));
+    testing_support::spin(200);
+    EXPECT_TRUE(looksLike(image->image(), Qt::gray));
+    image->setImageURL(QString(), placeholder);
+    EXPECT_TRUE(image->imageURL().isEmpty());
 }
 
 }  // namespace

@@ -120,10 +120,11 @@ TEST_F(UserCenterScreenTest, WithoutVisitorsTheTipTakesTheMemberToTheFeaturedCar
     EXPECT_EQ(strip()->lableTitle()->text(), "最近访客(0)");
     EXPECT_TRUE(strip()->avatars().isEmpty());
     ASSERT_NE(strip()->noGuestText(), nullptr);
+    driver->advance(1);
+    driver->savePng(testing_support::outputPath(QStringLiteral("usercenter-noguest.png")));
     EXPECT_TRUE(driver->tap(QStringLiteral("usercenter.noguest")));
     driver->advance(0.5);
     EXPECT_EQ(tabs->selectedIndex(), 0);
-    driver->savePng(testing_support::outputPath(QStringLiteral("usercenter-noguest.png")));
 }
 
 TEST_F(UserCenterScreenTest, TheStripReachesEveryVisitorAndFollowsWhoVisited) {

@@ -205,7 +205,8 @@ void UserCenterPhotosCell::showNoGuest(std::function<void()> onNoGuest) {
     noGuestText_->setBackgroundColor(Qt::transparent);
     noGuestText_->loadHTMLString(
         QStringLiteral("<div style=\"font-family:'Helvetica Neue'; font-size:12px;\">%1</div>")
-            .arg(Constants::get_NOGUEST_TIP()));
+            .arg(Constants::get_NOGUEST_TIP().replace(QStringLiteral("</br>"),
+                                                      QStringLiteral("<br/>"))));
     platform::Accessibility::setIdentifier(*noGuestText_, QStringLiteral("usercenter.noguest"));
     onTap(*noGuestText_, std::move(onNoGuest));
     scrollView1_->addSubview(noGuestText_);

@@ -100,6 +100,7 @@ void UserCenter::makeAvatarView() {
     const double x = (view()->bounds().width() - kAvatarImageSize) / 2;
     avatarView_ = View::make<RingProgressImageView>(
         QRectF(x, -160, kAvatarImageSize, kAvatarImageSize), Qt::white, QColor(0xD2, 0xD2, 0xD2));
+    avatarView_->setPlaceholderImage(platform::Image(UsersManager::share().getDefaultAvatar()));
     avatarView_->setUserInteractionEnabled(true);
     platform::Accessibility::setIdentifier(*avatarView_, QStringLiteral("usercenter.avatar"));
     addTap(*avatarView_, platform::boundTo(this, [this] { onTapCamera(); }));
