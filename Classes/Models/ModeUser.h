@@ -3,10 +3,10 @@
 #include <QList>
 #include <QString>
 
-#include "Models/Profiles/ModeAlbumPhoto.h"
-#include "Models/ModeBase.h"
-#include "Models/Profiles/ModeGuest.h"
 #include "Models/Account/ModeUserRegisterQuestion.h"
+#include "Models/ModeBase.h"
+#include "Models/Profiles/ModeAlbumPhoto.h"
+#include "Models/Profiles/ModeGuest.h"
 
 // A member's full record: identity (uid, session id, login name, password),
 // the profile, the partner requirements (re_...), review and verification
@@ -99,9 +99,9 @@ struct ModeUser : ModeBase {
                 record::field("visitors", &R::visitors), record::field("albums", &R::albums),
                 record::field("total_visitors", &R::total_visitors),
                 record::field("total_albums", &R::total_albums), record::field("money", &R::money),
-                record::field("auth", &R::auth),
-                record::field("sex", &R::sex), record::field("uid", &R::uid),
-                record::field("sid", &R::sid), record::field("login_name", &R::login_name),
+                record::field("auth", &R::auth), record::field("sex", &R::sex),
+                record::field("uid", &R::uid), record::field("sid", &R::sid),
+                record::field("login_name", &R::login_name),
                 record::field("password", &R::password), record::field("monologue", &R::monologue),
                 record::field("nickname", &R::nickname), record::field("height", &R::height),
                 record::field("weight", &R::weight), record::field("distance", &R::distance),

@@ -1,5 +1,6 @@
 // The user centre: the avatar and its review badge, the balance, the
 // visitors strip, the medals and the entries.
+#include "App/MainTabBarController.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Screens/TabBarController.h"
 #include "Platform/Views/Button.h"
@@ -250,6 +251,49 @@ TEST_F(UserCenterScreenTest, ARefusedAvatarShowsTheFailureAndNoReview) {
     screen->updateAvatarWithImage(platform::Image::filled(Qt::blue, QSizeF(40, 40)), false);
     ASSERT_TRUE(settle([&] { return badge() == "正在审核"; }));
     EXPECT_TRUE(toastTexts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The road a member takes: the fifth tab of the main frame, the settings
+// icon, the privacy row, a switch.
+TEST_F(UserCenterScreenTest, TheFifthTabLeadsToSettingsAndPrivacy) {
+    MainFrameScenes::registerScenes();
+    service().answer(QStringLiteral("GET"), kProfile, standin::Reply::json(profileAnswer(4)));
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/users/privacy"),
+                     standin::Reply::json(R"({"error":0,"allow_push":1})"));
+    signIn();
+    auto frame =
+        platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
+    ASSERT_TRUE(frame);
+    showRoot(frame.value);
+    auto* tabs = dynamic_cast<platform::TabBarController*>(frame.value.get());
+    ASSERT_NE(tabs, nullptr);
+    tabs->tapTab(4);
+    driver->advance(0.5);
+    auto* tab5 = dynamic_cast<platform::NavigationController*>(tabs->selectedViewController());
+    ASSERT_NE(tab5, nullptr);
+    auto* centre = dynamic_cast<UserCenter*>(tab5->topViewController());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(UserCenter::share(), centre);
+    ASSERT_TRUE(settle([&] { return centre->thisUser().has_value(); }));
+    driver->advance(1);
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("usercenter.setting")));
+    driver->advance(0.6);
+    EXPECT_NE(dynamic_cast<UserSetting*>(tab5->topViewController()), nullptr);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    ASSERT_TRUE(driver->tap(QStringLiteral("setting.privacy")));
+    driver->advance(0.6);
+    ASSERT_EQ(tab5->topViewController()->className(), "SettingViewController");
+    ASSERT_TRUE(driver->tap(QStringLiteral("privacy.push")));
+    ASSERT_TRUE(settle([&] { return UsersManager::share().getWillPush(); }));
+
+    tab5->popToRootViewController(false);
+    driver->advance(0.6);
+    EXPECT_FALSE(tabs->isTabBarHidden());
 }
 
 }  // namespace
