@@ -88,7 +88,7 @@ class AppManager {
     Result transferUserRequirement(NavigationController* nav);
     Result transferUserVoice(NavigationController* nav);
     Result transferCredit(NavigationController* nav);
-    // The account and password screen, made in code ("ChangePassword").
+    // The account and password screen ("ChangePassword").
     Result transferChangePassword(NavigationController* nav);
     Result transferIdcard(NavigationController* nav);
     Result transferMobileAuth(NavigationController* nav);

@@ -94,7 +94,7 @@ AppManager::Result AppManager::transferResetQuestionInfo(NavigationController* n
 AppManager::Result AppManager::transferMyGift(NavigationController* nav) { return push(nav, nib("MyGiftListViewController")); }
 AppManager::Result AppManager::transferGiftShop(NavigationController* nav) { return push(nav, nib("GiftShopViewController")); }
 AppManager::Result AppManager::transferAlbum(NavigationController* nav) { return push(nav, plain("AlbumViewController")); }
-AppManager::Result AppManager::transferChangePassword(NavigationController* nav) { return push(nav, plain("ChangePassword")); }
+AppManager::Result AppManager::transferChangePassword(NavigationController* nav) { return push(nav, nib("ChangePassword")); }
 // clang-format on
 
 AppManager::Result AppManager::transferPK(NavigationController* nav) {

@@ -53,14 +53,15 @@ class UserCenterTest : public ServiceTest {
         auto& registry = platform::StoryboardRegistry::shared();
         registry.reset();
         Tab5Screens::registerScreens();
-        for (const char* nib : {"Credit", "Identity", "MobileAuth", "UserDetails2",
-                                "MyGiftListViewController", "ZDResetQuestionController"}) {
+        for (const char* nib :
+             {"Credit", "Identity", "MobileAuth", "UserDetails2", "ChangePassword",
+              "MyGiftListViewController", "ZDResetQuestionController"}) {
             const QString name = QLatin1String(nib);
             registry.registerScreenNib(name,
                                        [name] { return std::make_shared<OtherScreen>(name); });
         }
-        for (const char* cls : {"UserRequirement", "AlbumViewController", "ChangePassword",
-                                "RecordVoiceViewController"}) {
+        for (const char* cls :
+             {"UserRequirement", "AlbumViewController", "RecordVoiceViewController"}) {
             const QString name = QLatin1String(cls);
             registry.registerScreenClass(name,
                                          [name] { return std::make_shared<OtherScreen>(name); });

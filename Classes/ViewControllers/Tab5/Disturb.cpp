@@ -47,8 +47,9 @@ void Disturb::loadView() {
         platform::Accessibility::setIdentifier(*control,
                                                QStringLiteral("disturb.switch%1").arg(i + 1));
         const int index = i + 1;
-        control->addTarget(platform::ControlEventValueChanged,
-                           [this, index](platform::Control&) { switchAction(index); });
+        control->addTarget(
+            platform::ControlEventValueChanged,
+            platform::boundTo(this, [this, index](platform::Control&) { switchAction(index); }));
         row->addSubview(control);
         root->addSubview(row);
         switches_.at(size_t(i)) = control;
@@ -68,7 +69,7 @@ void Disturb::stepRightNavBtn() {
     button->setTitleColor(Qt::white);
     platform::Accessibility::setIdentifier(*button, QStringLiteral("disturb.save"));
     button->addTarget(platform::ControlEventTouchUpInside,
-                      [this](platform::Control&) { saveAndCancel(); });
+                      platform::boundTo(this, [this](platform::Control&) { saveAndCancel(); }));
     navigationItem().setRightBarButtonItem(platform::BarButtonItem::withCustomView(button));
 }
 
