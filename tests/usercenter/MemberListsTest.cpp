@@ -191,7 +191,8 @@ TEST_F(MemberListsTest, TheGreetButtonGreysOnceAndASecondGreetingSendsNothing) {
     EXPECT_EQ(row(0)->buttonRing()->backgroundColor(), MemberRowCell::greetColor(false));
     ASSERT_TRUE(driver->tap(QStringLiteral("members.ring0")));
     EXPECT_EQ(row(0)->buttonRing()->backgroundColor(), MemberRowCell::greetColor(true));
-    ASSERT_TRUE(settle([&] { return requestsTo(ring).size() == 1; }));
+    ASSERT_TRUE(settle([&] { return toastTexts().contains(QStringLiteral("招呼已发送")); }));
+    EXPECT_EQ(requestsTo(ring).size(), 1);
     EXPECT_TRUE(AppDataHelper::share().isRing(QStringLiteral("600")));
     driver->advance(3);
     Show::clearShown();
