@@ -3,6 +3,7 @@
 #include "Models/ModeSearchItem.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/LoadMoreControl.h"
 #include "Platform/Views/TableView.h"
 #include "Store/AppDataHelper.h"
 #include "UserCenterFixture.h"
@@ -54,6 +55,11 @@ class MemberListsTest : public UserCenterTest {
         driver->drag(QPointF(160, 480), QPointF(160, 120), 0.3);
         driver->advance(0.2);
     }
+    // Whether the list is waiting for a page.
+    bool loading() const {
+        auto* list = dynamic_cast<MemberListScreen*>(nav()->viewControllers().front().get());
+        return list->tableView()->loadMoreControl()->isLoading();
+    }
     MemberRowCell* row(int index) const {
         auto* list = dynamic_cast<MemberListScreen*>(nav()->viewControllers().front().get());
         return dynamic_cast<MemberRowCell*>(
@@ -93,8 +99,7 @@ TEST_F(MemberListsTest, APageThatNeverArrivedIsAskedAgainAndNoPageCountKeepsAski
 
     service().answer(QStringLiteral("GET"), kVisits, standin::Reply::hungUp());
     scrollToEnd();
-    ASSERT_TRUE(settle([&] { return requestsTo(kVisits).size() >= 2; }));
-    driver->advance(1);
+    ASSERT_TRUE(settle([&] { return requestsTo(kVisits).size() >= 2 && !loading(); }));
     EXPECT_EQ(visits->currentPage(), 1);
     for (const auto& request : requestsTo(kVisits).mid(1)) {
         EXPECT_EQ(request.param("page"), "2");
@@ -102,12 +107,14 @@ TEST_F(MemberListsTest, APageThatNeverArrivedIsAskedAgainAndNoPageCountKeepsAski
 
     service().answer(QStringLiteral("GET"), kVisits, standin::Reply::json(visitPage(0, 1, 300)));
     service().clearRequests();
-    scrollToEnd();
-    ASSERT_TRUE(settle([&] { return visits->tableViewData().size() >= 7; }));
-    driver->advance(1);
-    scrollToEnd();
-    ASSERT_TRUE(settle([&] { return visits->tableViewData().size() >= 8; }));
-    driver->advance(1);
+    for (const unsigned rows : {7u, 8u}) {
+        ASSERT_TRUE(settle([&] {
+            if (!loading() && visits->tableViewData().size() < rows) {
+                scrollToEnd();
+            }
+            return visits->tableViewData().size() >= rows && !loading();
+        }));
+    }
     // Each arrived page moves the counter on by one; the next ask is the page after it.
     const auto asked = requestsTo(kVisits);
     ASSERT_GE(asked.size(), 2);

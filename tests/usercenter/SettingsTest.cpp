@@ -197,11 +197,17 @@ TEST_F(PrivacyTest, TheSwitchAndTheHeldFlagAlwaysAgree) {
         EXPECT_EQ(request.paramKeys().filter(QStringLiteral("allow_")),
                   QStringList{location ? "allow_location" : "allow_push"});
         EXPECT_EQ(request.param(location ? "allow_location" : "allow_push"), c.sent);
+        const auto held = [&] {
+            return location ? UsersManager::share().getLocation()
+                            : UsersManager::share().getWillPush();
+        };
+        // The answer has been handled once the flag, the switch and the toast agree with it.
+        EXPECT_TRUE(settle([&] {
+            return held() == c.endsOn && control->isOn() == c.endsOn &&
+                   !c.toast.isEmpty() == !toastTexts().isEmpty();
+        }));
         driver->advance(1.0);
-        ASSERT_TRUE(settle([&] { return !c.toast.isEmpty() == !toastTexts().isEmpty(); }));
-        const bool held =
-            location ? UsersManager::share().getLocation() : UsersManager::share().getWillPush();
-        EXPECT_EQ(held, c.endsOn);
+        EXPECT_EQ(held(), c.endsOn);
         EXPECT_EQ(control->isOn(), c.endsOn);
         EXPECT_EQ(toastTexts(), c.toast.isEmpty() ? QStringList{} : QStringList{c.toast});
     }
