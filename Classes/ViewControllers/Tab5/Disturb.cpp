@@ -1,5 +1,6 @@
 #include "ViewControllers/Tab5/Disturb.h"
 
+#include "App/AppManager.h"
 #include "App/PushManager.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/BarButtonItem.h"
@@ -74,6 +75,8 @@ void Disturb::stepRightNavBtn() {
 }
 
 void Disturb::viewWillAppear(bool) {
+    // The main colour's bar, on which the white save button shows.
+    AppManager::share().setNavigationBarColor(navigationController());
     Tab5Screens::quietNotices(false);
     const platform::UserDefaults& defaults = platform::UserDefaults::standard();
     for (int index = 1; index <= kSwitches; ++index) {

@@ -24,6 +24,7 @@ void FollowersMe::viewDidLoad() {
 
 void FollowersMe::viewWillAppear(bool) {
     if (auto* nav = navigationController()) {
+        nav->navigationBar().setTitleColor(Qt::white);
         nav->navigationBar().setTintColor(Qt::white);
         nav->navigationBar().setBarTintColor(QColor(223, 33, 79));
         nav->setNavigationBarHidden(false, false);
