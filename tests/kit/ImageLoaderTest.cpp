@@ -19,8 +19,8 @@
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
-#include "UIExtensions/UIView/URLImageView.h"
 
 using standin::Reply;
 using testing_support::waitUntil;
@@ -380,19 +380,19 @@ TEST_F(ImageLoaderTest, AnImageViewShowsTheLastAddressItWasGivenAndKeepsThePlace
                      picture(Qt::blue, "PNG"));
     service().answer(QStringLiteral("GET"), QStringLiteral("/avatars/gone.png"),
                      Reply::json("{}", 404));
-    auto image = platform::View::make<URLImageView>(QRectF(0, 0, 50, 50));
-    image->setImageURL(QStringLiteral("/avatars/slow.png"), placeholder);
-    image->setImageURL(url(QStringLiteral("/avatars/fast.png")), placeholder);
+    auto image = platform::View::make<WebImageView>(QRectF(0, 0, 50, 50));
+    image->setImageWithURL(QStringLiteral("/avatars/slow.png"), placeholder);
+    image->setImageWithURL(url(QStringLiteral("/avatars/fast.png")), placeholder);
     EXPECT_TRUE(looksLike(image->image(), Qt::gray));
     ASSERT_TRUE(waitUntil([&] { return looksLike(image->image(), Qt::blue); }));
     testing_support::spin(600);
     EXPECT_TRUE(looksLike(image->image(), Qt::blue));
 
-    image->setImageURL(QStringLiteral("/avatars/gone.png"), placeholder);
+    image->setImageWithURL(QStringLiteral("/avatars/gone.png"), placeholder);
     ASSERT_TRUE(waitUntil([&] { return service().requestCount() == 3; }));
     testing_support::spin(200);
     EXPECT_TRUE(looksLike(image->image(), Qt::gray));
-    image->setImageURL(QString(), placeholder);
+    image->setImageWithURL(QString(), placeholder);
     EXPECT_TRUE(image->imageURL().isEmpty());
 }
 

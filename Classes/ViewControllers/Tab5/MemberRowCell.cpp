@@ -6,7 +6,7 @@
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
-#include "UIExtensions/UIView/URLImageView.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 
 using platform::View;
 
@@ -16,7 +16,7 @@ MemberRowCell::MemberRowCell(const QString& reuseIdentifier)
     setBackgroundColor(Qt::transparent);
     setShowsSeparator(true);
     const double width = platform::ViewController::screenBounds().width();
-    imageviewAvatar_ = View::make<URLImageView>(QRectF(12, 10, 70, 70));
+    imageviewAvatar_ = View::make<WebImageView>(QRectF(12, 10, 70, 70));
     imageviewAvatar_->setContentMode(platform::ContentMode::ScaleAspectFill);
     imageviewAvatar_->setClipsToBounds(true);
     imageviewAvatar_->setCornerRadius(6);
@@ -46,8 +46,8 @@ void MemberRowCell::setGreeted(bool greeted) {
 
 void MemberRowCell::show(const QString& avatar, const QString& nickname, const QString& details,
                          bool greeted) {
-    imageviewAvatar_->setImageURL(avatar,
-                                  platform::Image(UsersManager::share().getDefaultAvatar()));
+    imageviewAvatar_->setImageWithURL(avatar,
+                                      platform::Image(UsersManager::share().getDefaultAvatar()));
     lableNickname_->setText(nickname);
     lableDetailed_->setText(details);
     setGreeted(greeted);

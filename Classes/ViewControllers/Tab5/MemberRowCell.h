@@ -7,7 +7,7 @@
 
 #include "Platform/Views/TableViewCell.h"
 
-class URLImageView;
+class WebImageView;
 
 namespace platform {
 class Button;
@@ -30,13 +30,13 @@ class MemberRowCell : public platform::TableViewCell {
     // The greet button's colour: grey once greeted today, the main colour before.
     static QColor greetColor(bool greeted);
 
-    URLImageView* imageviewAvatar() const { return imageviewAvatar_.get(); }
+    WebImageView* imageviewAvatar() const { return imageviewAvatar_.get(); }
     platform::Label* lableNickname() const { return lableNickname_.get(); }
     platform::Label* lableDetailed() const { return lableDetailed_.get(); }
     platform::Button* buttonRing() const { return buttonRing_.get(); }
 
   private:
-    std::shared_ptr<URLImageView> imageviewAvatar_;
+    std::shared_ptr<WebImageView> imageviewAvatar_;
     std::shared_ptr<platform::Label> lableNickname_;
     std::shared_ptr<platform::Label> lableDetailed_;
     std::shared_ptr<platform::Button> buttonRing_;

@@ -1,8 +1,7 @@
 #include "ViewControllers/Tab5/Tab5Screens.h"
 
-#include "App/AppDelegate.h"
 #include "App/AppManager.h"
-#include "App/MainTabBarController.h"
+#include "App/FrameNotices.h"
 #include "ViewControllers/Tab5/About.h"
 #include "ViewControllers/Tab5/Disturb.h"
 #include "ViewControllers/Tab5/FollowersMe.h"
@@ -24,13 +23,7 @@ void registerScreens() {
 }
 
 void quietNotices(bool allowBottomCard) {
-    if (AppDelegate* delegate = AppDelegate::shared()) {
-        delegate->topWebViewVisible(false);
-        delegate->setShowTopView(false);
-    }
-    if (MainTabBarController* frame = MainTabBarController::share()) {
-        frame->closeBottomAD();
-    }
+    FrameNotices::keepAway();
     AppManager::share().setIsShowBottomView(allowBottomCard);
 }
 

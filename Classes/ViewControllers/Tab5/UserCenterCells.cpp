@@ -13,7 +13,7 @@
 #include "Platform/Views/ScrollView.h"
 #include "Platform/Views/WebView.h"
 #include "Session/UsersManager.h"
-#include "UIExtensions/UIView/URLImageView.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 
 using platform::Bundle;
 using platform::Button;
@@ -177,13 +177,13 @@ bool UserCenterPhotosCell::setVisitors(const QList<ModeGuest>& visitors,
     const platform::Image placeholder(UsersManager::share().getDefaultAvatar());
     for (qsizetype i = 0; i < visitors.size(); ++i) {
         auto avatar =
-            View::make<URLImageView>(QRectF(kAvatarStep * double(i), 0, kAvatarSide, kAvatarSide));
+            View::make<WebImageView>(QRectF(kAvatarStep * double(i), 0, kAvatarSide, kAvatarSide));
         avatar->setContentMode(platform::ContentMode::ScaleAspectFill);
         avatar->setCornerRadius(kAvatarSide / 2);
         avatar->setClipsToBounds(true);
         avatar->setUserInteractionEnabled(true);
         avatar->setTag(int(i));
-        avatar->setImageURL(visitors[i].avatar, placeholder);
+        avatar->setImageWithURL(visitors[i].avatar, placeholder);
         onTap(*avatar, onVisitor);
         scrollView1_->addSubview(avatar);
         avatars_.append(avatar);

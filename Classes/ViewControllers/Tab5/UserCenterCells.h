@@ -11,7 +11,7 @@
 #include "Platform/Views/TableViewCell.h"
 
 struct ModeUser;
-class URLImageView;
+class WebImageView;
 
 namespace platform {
 class Button;
@@ -110,7 +110,7 @@ class UserCenterPhotosCell : public platform::TableViewCell {
     platform::Label* lableTitle() const { return lableTitle_.get(); }
     platform::ScrollView* scrollView1() const { return scrollView1_.get(); }
     // The visitor avatars shown, in order.
-    const QList<std::shared_ptr<URLImageView>>& avatars() const { return avatars_; }
+    const QList<std::shared_ptr<WebImageView>>& avatars() const { return avatars_; }
     platform::WebView* noGuestText() const { return noGuestText_.get(); }
 
   private:
@@ -118,7 +118,7 @@ class UserCenterPhotosCell : public platform::TableViewCell {
 
     std::shared_ptr<platform::Label> lableTitle_;
     std::shared_ptr<platform::ScrollView> scrollView1_;
-    QList<std::shared_ptr<URLImageView>> avatars_;
+    QList<std::shared_ptr<WebImageView>> avatars_;
     std::shared_ptr<platform::WebView> noGuestText_;
     QStringList shown_;
     bool built_ = false;
