@@ -13,7 +13,7 @@
 namespace platform {
 
 TableView::TableView(const QRectF& frame, Style style) : ItemScrollView(frame), style_(style) {
-    setBackgroundColor(style == Style::Grouped ? QColor(0xEF, 0xEF, 0xF4) : QColor(Qt::white));
+    setBackgroundColor(style == Style::Grouped ? groupedBackgroundColor() : QColor(Qt::white));
     setAlwaysBounceVertical(true);
     if (style == Style::Grouped) {
         sectionHeaderHeight_ = 35;

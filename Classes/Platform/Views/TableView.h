@@ -50,6 +50,8 @@ class TableView : public ItemScrollView {
     using CellFactory = ReusePool<TableViewCell>::Factory;
 
     explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
+    // The background of a grouped table, also used behind other grouped content.
+    static QColor groupedBackgroundColor() { return {0xEF, 0xEF, 0xF4}; }
     ~TableView() override;
 
     Style style() const { return style_; }

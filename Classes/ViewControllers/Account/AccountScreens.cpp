@@ -1,9 +1,14 @@
 #include "ViewControllers/Account/AccountScreens.h"
 
 #include "Platform/Screens/StoryboardRegistry.h"
+#include "ViewControllers/Account/BirthdayPickerView.h"
 #include "ViewControllers/Account/ChangePassword.h"
+#include "ViewControllers/Account/Credit.h"
 #include "ViewControllers/Account/Flash.h"
 #include "ViewControllers/Account/ForgetPassword.h"
+#include "ViewControllers/Account/HorizontalPickerViewCell.h"
+#include "ViewControllers/Account/Identity.h"
+#include "ViewControllers/Account/IntegrityAuth.h"
 #include "ViewControllers/Account/LoginContainers.h"
 #include "ViewControllers/Account/MobileAuth.h"
 #include "ViewControllers/Account/ProtocolForUser.h"
@@ -26,6 +31,11 @@ void registerScreens() {
     ForgetPassword::registerNib();
     ChangePassword::registerNib();
     MobileAuth::registerNib();
+    Identity::registerNib();
+    Credit::registerNib();
+    IntegrityAuth::registerNib();
+    BirthdayPickerView::registerNib();
+    HorizontalPickerViewCell::registerNib();
     ButtonTableViewCell::registerNib();
     auto& registry = platform::StoryboardRegistry::shared();
     registry.registerScreenClass(QStringLiteral("LoginTabBarController"),
