@@ -14,6 +14,7 @@
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
+#include "ViewControllers/Account/RegisterStyle4.h"
 #include "ViewControllers/Account/Splash.h"
 #include "ViewControllers/Account/UserLogin.h"
 #include "ViewControllers/Account/VerifyMobile.h"
@@ -36,6 +37,7 @@ void registerScreens() {
     IntegrityAuth::registerNib();
     BirthdayPickerView::registerNib();
     HorizontalPickerViewCell::registerNib();
+    RegisterStyle4::registerNib();
     ButtonTableViewCell::registerNib();
     auto& registry = platform::StoryboardRegistry::shared();
     registry.registerScreenClass(QStringLiteral("LoginTabBarController"),

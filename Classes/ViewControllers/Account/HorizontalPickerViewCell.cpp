@@ -16,12 +16,11 @@ const QColor kBrown(153, 102, 51);
 
 }  // namespace
 
-HorizontalPickerViewCell::HorizontalPickerViewCell()
-    : TableViewCell(Style::Default, QLatin1String(kNibName)) {
+HorizontalPickerViewCell::HorizontalPickerViewCell(const QString& reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier) {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(SelectionStyle::None);
     buttonBackground_ = View::make<platform::Button>(QRectF(0, 0, 320, 44));
-    buttonBackground_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
     buttonBackground_->setBackgroundColor(Qt::white);
     buttonBackground_->setSelected(true);
     buttonBackground_->setUserInteractionEnabled(false);
@@ -30,6 +29,11 @@ HorizontalPickerViewCell::HorizontalPickerViewCell()
     lableTitle_->setFont(platform::Font::systemFont(15));
     lableTitle_->setTextColor(QColor(60, 60, 60));
     contentView()->addSubview(lableTitle_);
+}
+
+void HorizontalPickerViewCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    buttonBackground_->setFrame(contentView()->bounds());
 }
 
 void HorizontalPickerViewCell::registerNib() {

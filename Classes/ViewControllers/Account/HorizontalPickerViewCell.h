@@ -26,7 +26,7 @@ class HorizontalPickerViewCell : public platform::TableViewCell,
     static constexpr const char* kNibName = "HorizontalPickerViewCell";
     static constexpr int kStripTag = 2;
 
-    HorizontalPickerViewCell();
+    explicit HorizontalPickerViewCell(const QString& reuseIdentifier = QLatin1String(kNibName));
     static void registerNib();
     // The sign-up record's field a row type writes, or none.
     static QString ModeUser::*fieldForType(int userDetailsType);
@@ -36,6 +36,8 @@ class HorizontalPickerViewCell : public platform::TableViewCell,
     // Shows `title`, builds the strip over `texts` and settles it on element
     // `index`, which is reported as chosen at once.
     void initPickView(const QString& title, const QStringList& texts, int index);
+
+    void layoutSubviews() override;
 
     platform::Label* lableTitle() const { return lableTitle_.get(); }
     HorizontalPickerView* strip() const { return strip_.get(); }
