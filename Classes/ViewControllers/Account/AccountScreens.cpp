@@ -14,6 +14,8 @@
 #include "ViewControllers/Account/ProtocolForUser.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
+#include "ViewControllers/Account/RegisterStyle2.h"
+#include "ViewControllers/Account/RegisterStyle3.h"
 #include "ViewControllers/Account/RegisterStyle4.h"
 #include "ViewControllers/Account/Splash.h"
 #include "ViewControllers/Account/UserLogin.h"
@@ -37,6 +39,8 @@ void registerScreens() {
     IntegrityAuth::registerNib();
     BirthdayPickerView::registerNib();
     HorizontalPickerViewCell::registerNib();
+    RegisterStyle2::registerNib();
+    RegisterStyle3::registerNib();
     RegisterStyle4::registerNib();
     ButtonTableViewCell::registerNib();
     auto& registry = platform::StoryboardRegistry::shared();
