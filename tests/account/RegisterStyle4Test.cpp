@@ -52,6 +52,15 @@ TEST_F(RegisterStyle4Test, TheFormStartsOnItsDefaults) {
     EXPECT_EQ(screen->rows().size(), 9U);
 }
 
+TEST_F(RegisterStyle4Test, TheHeaderStretchesWhenTheTableIsPulledDown) {
+    auto* table = screen->tableView();
+    EXPECT_EQ(table->contentOffset().y(), -RegisterStyle4::kHeaderHeight);
+    table->setContentOffset(QPointF(0, -300));
+    EXPECT_EQ(screen->headerView()->frame(), QRectF(0, -300, 320, 300));
+    table->setContentOffset(QPointF(0, 40));
+    EXPECT_EQ(screen->headerView()->frame(), QRectF(0, -210, 320, 210));
+}
+
 TEST_F(RegisterStyle4Test, WithoutASexNothingIsSent) {
     ASSERT_TRUE(driver->tap(QStringLiteral("register4.register")));
     driver->advance(0.5);
@@ -127,6 +136,51 @@ TEST_F(RegisterStyle4Test, TheBirthdayRowOpensThePickerOverTheForm) {
     driver->advance(1);
     EXPECT_EQ(screen->age(), 18);
     EXPECT_TRUE(screen->childViewControllers().empty());
+}
+
+TEST_F(RegisterStyle4Test, AChosenPictureIsUploadedAfterTheSignUpThoughTheDefaultShowsAgain) {
+    QImage picture(60, 60, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    screen->updateAvatarWithImage(platform::Image(picture), false);
+    screen->viewWillAppear(false);
+    service().answer(QStringLiteral("POST"), QStringLiteral("/api/users/create_avatar"),
+                     standin::Reply::json(R"({"error":0})"));
+    chooseSex(0);
+    registerAndAwait();
+    ASSERT_TRUE(
+        settle([this] { return requestsTo(QStringLiteral("/api/users/create_avatar")) == 1; }));
+}
+
+TEST_F(RegisterStyle4Test, TheAreaPickerConfirmsOrCancels) {
+    ASSERT_TRUE(driver->tap(QStringLiteral("register4.row42")));
+    driver->advance(0.5);
+    ASSERT_NE(screen->areaPicker(), nullptr);
+    screen->areaPicker()->wheels().selectRow(2, 0, false);
+    ASSERT_TRUE(driver->tap(QStringLiteral("area.cancel")));
+    EXPECT_EQ(RegisterStyle4::areaText(), "上海-闵行");
+    EXPECT_EQ(UsersManager::share().getUserRegister().province, "");
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("register4.row42")));
+    driver->advance(0.5);
+    AreaPickerView* picker = screen->areaPicker();
+    ASSERT_FALSE(AreaPickerView::areas().isEmpty());
+    const auto& province = AreaPickerView::areas().at(11);
+    picker->wheels().selectRow(11, 0, false);
+    picker->wheels().reloadComponent(1);
+    picker->wheels().selectRow(1, 1, false);
+    ASSERT_TRUE(driver->tap(QStringLiteral("area.ok")));
+    EXPECT_EQ(RegisterStyle4::areaText(), province.name + "-" + province.cities.at(1));
+    EXPECT_EQ(picker->superview(), nullptr);
+}
+
+TEST_F(RegisterStyle4Test, AnAreaPickerCancelledLeavesTheShownAreaToTheMember) {
+    ASSERT_TRUE(driver->tap(QStringLiteral("register4.row42")));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("area.cancel")));
+    chooseSex(1);
+    registerAndAwait();
+    EXPECT_EQ(member().province, "上海");
+    EXPECT_EQ(member().city, "闵行");
 }
 
 TEST_F(RegisterStyle4Test, ARefusalIsToldAndKeepsNothing) {

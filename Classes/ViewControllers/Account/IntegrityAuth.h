@@ -46,9 +46,15 @@ class IntegrityAuth : public platform::ViewController {
     void action4();
     void action5();
 
-    platform::Label* stepLabel(int step) const { return stepLabels_.at(step - 1).get(); }
-    platform::View* stepCard(int step) const { return stepCards_.at(step - 1).get(); }
-    const QString& marker(int step) const { return markers_.at(step - 1); }
+    platform::Label* stepLabel(int step) const {
+        return stepLabels_.at(static_cast<std::size_t>(step - 1)).get();
+    }
+    platform::View* stepCard(int step) const {
+        return stepCards_.at(static_cast<std::size_t>(step - 1)).get();
+    }
+    const QString& marker(int step) const {
+        return markers_.at(static_cast<std::size_t>(step - 1));
+    }
 
   private:
     void buildTop();

@@ -155,8 +155,8 @@ void RegisterStyle2::womanSexAction() {
 }
 
 QString RegisterStyle2::yes() {
-    const QString line = QStringLiteral("%1----%2------%3------%4------")
-                             .arg(strs_.at(0), strs_.at(1), strs_.at(2), strs_.at(3));
+    QString line = QStringLiteral("%1----%2------%3------%4------")
+                       .arg(strs_.at(0), strs_.at(1), strs_.at(2), strs_.at(3));
     qCInfo(lcUi).noquote() << line;
     return line;
 }

@@ -1,5 +1,7 @@
 #include "ViewControllers/Account/RegisterStyle4.h"
 
+#include <algorithm>
+
 #include "App/AppManager.h"
 #include "App/FrameNotices.h"
 #include "Network/Constants.h"
@@ -15,6 +17,7 @@
 #include "Platform/Views/Font.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/ScrollView.h"
 #include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewCell.h"
@@ -74,6 +77,9 @@ QStringList pickerTexts(int type) {
 RegisterStyle4::RegisterStyle4() = default;
 
 RegisterStyle4::~RegisterStyle4() {
+    if (areaPicker_) {
+        areaPicker_->setDelegate(nullptr);
+    }
     if (tableView_) {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
@@ -189,6 +195,14 @@ double RegisterStyle4::heightForRow(platform::TableView&, const platform::IndexP
     return tableViewData_.at(static_cast<std::size_t>(path.row)).cell_height;
 }
 
+void RegisterStyle4::scrollViewDidScroll(platform::ScrollView& scrollView) {
+    if (!headerView_) {
+        return;
+    }
+    const double top = std::min(scrollView.contentOffset().y(), -kHeaderHeight);
+    headerView_->setFrame(QRectF(0, top, scrollView.bounds().width(), -top));
+}
+
 std::shared_ptr<TableViewCell> RegisterStyle4::cellForRow(platform::TableView&,
                                                           const platform::IndexPath& path) {
     const int type = tableViewData_.at(static_cast<std::size_t>(path.row)).userDetailsType;
@@ -274,8 +288,21 @@ std::shared_ptr<TableViewCell> RegisterStyle4::buttonCell() {
 }
 
 void RegisterStyle4::onTapSelected(int row) {
-    if (row < 0 || row >= static_cast<int>(tableViewData_.size()) ||
-        tableViewData_.at(static_cast<std::size_t>(row)).userDetailsType != 41) {
+    if (row < 0 || row >= static_cast<int>(tableViewData_.size())) {
+        return;
+    }
+    const int type = tableViewData_.at(static_cast<std::size_t>(row)).userDetailsType;
+    if (type == 42) {
+        if (areaPicker_) {
+            areaPicker_->setDelegate(nullptr);
+            areaPicker_->removeFromSuperview();
+        }
+        areaPicker_ = View::make<AreaPickerView>();
+        areaPicker_->setDelegate(this);
+        areaPicker_->showInView(*view());
+        return;
+    }
+    if (type != 41) {
         return;
     }
     auto picker = BirthdayPickerView::pickerViewController(QStringLiteral("请选择出生日期"));
@@ -296,6 +323,10 @@ void RegisterStyle4::pickerDidChaneStatus(const QString& province, const QString
     form.province = province;
     form.city = city;
     tableView_->reloadData();
+}
+
+void RegisterStyle4::pickerDidChaneStatus(AreaPickerView& picker) {
+    pickerDidChaneStatus(picker.province(), picker.city());
 }
 
 void RegisterStyle4::onClickButtonRegister() {

@@ -9,11 +9,13 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "UIExtensions/AreaPicker/AreaPickerView.h"
 #include "UIExtensions/Camera/CameraManager.h"
 
 class RingProgressImageView;
 
 namespace platform {
+class ScrollView;
 class SegmentedControl;
 class TableView;
 class View;
@@ -31,7 +33,8 @@ class View;
 class RegisterStyle4 : public platform::ViewController,
                        private platform::TableViewDataSource,
                        private platform::TableViewDelegate,
-                       private CameraManagerDelegate {
+                       private CameraManagerDelegate,
+                       private AreaPickerDelegate {
   public:
     static constexpr const char* kNibName = "RegisterStyle4";
     static constexpr double kHeaderHeight = 210;
@@ -60,6 +63,7 @@ class RegisterStyle4 : public platform::ViewController,
     void birthdaySelected(int age);
     // The area picker's confirmed choice.
     void pickerDidChaneStatus(const QString& province, const QString& city);
+    void pickerDidChaneStatus(AreaPickerView& picker) override;
     void segmentAction(int index);
     void updateAvatarWithImage(const platform::Image& image, bool animated) override;
 
@@ -72,12 +76,16 @@ class RegisterStyle4 : public platform::ViewController,
     int age() const { return age_; }
     platform::TableView* tableView() const { return tableView_.get(); }
     platform::SegmentedControl* segment() const { return segment_.get(); }
+    platform::View* headerView() const { return headerView_.get(); }
+    AreaPickerView* areaPicker() const { return areaPicker_.get(); }
 
   private:
     int numberOfRows(platform::TableView&, int section) override;
     std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView&,
                                                         const platform::IndexPath&) override;
     double heightForRow(platform::TableView&, const platform::IndexPath&) override;
+    // Stretches the header over the space the table is pulled down by.
+    void scrollViewDidScroll(platform::ScrollView& scrollView) override;
     std::shared_ptr<platform::TableViewCell> itemCell(int row, int type);
     std::shared_ptr<platform::TableViewCell> pickerCell(int row, int type);
     std::shared_ptr<platform::TableViewCell> buttonCell();
@@ -91,6 +99,7 @@ class RegisterStyle4 : public platform::ViewController,
     std::shared_ptr<CameraManager> camera_;
     std::shared_ptr<RingProgressImageView> avatarView_;
     std::shared_ptr<platform::SegmentedControl> segment_;
+    std::shared_ptr<AreaPickerView> areaPicker_;
     int sexIndex_ = -1;
     int age_ = kDefaultAge;
 };
