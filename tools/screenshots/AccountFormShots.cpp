@@ -11,6 +11,8 @@
 #include "ViewControllers/Account/HorizontalPickerViewCell.h"
 #include "ViewControllers/Account/Identity.h"
 #include "ViewControllers/Account/IntegrityAuth.h"
+#include "ViewControllers/Account/RegisterStyle3.h"
+#include "ViewControllers/Account/RegisterStyle4.h"
 
 using namespace platform;
 
@@ -25,6 +27,25 @@ QStringList heights() {
 }
 
 const ShotRegistrar kAccountFormShots{{
+    {QStringLiteral("account-form-area-picker"),
+     [](ScreenDriver& driver) {
+         auto screen = std::make_shared<RegisterStyle4>();
+         driver.setRoot(std::make_shared<NavigationController>(screen));
+         driver.advance(0.5);
+         driver.tap(QStringLiteral("register4.row42"));
+         driver.advance(0.5);
+     }},
+    {QStringLiteral("account-step-form-income-panel"),
+     [](ScreenDriver& driver) {
+         ModeUser member;
+         member.uid = QStringLiteral("880001");
+         UsersManager::share().setUserOwner(member);
+         auto screen = std::make_shared<RegisterStyle3>();
+         driver.setRoot(std::make_shared<NavigationController>(screen));
+         driver.advance(0.5);
+         screen->chooseBtn(600);
+         driver.advance(0.5);
+     }},
     {QStringLiteral("account-identity-filled"),
      [](ScreenDriver& driver) {
          auto screen = std::make_shared<Identity>();
