@@ -26,10 +26,11 @@ QList<AreaPickerView::Province> readAreas() {
         return areas;
     }
     const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue& entry : list) {
+    for (const auto& entry : list) {
         const QJsonObject object = entry.toObject();
         AreaPickerView::Province province{object.value(QLatin1String("province")).toString(), {}};
-        for (const QJsonValue& city : object.value(QLatin1String("cities")).toArray()) {
+        const QJsonArray cities = object.value(QLatin1String("cities")).toArray();
+        for (const auto& city : cities) {
             province.cities.append(city.toString());
         }
         if (!province.name.isEmpty() && !province.cities.isEmpty()) {
