@@ -100,6 +100,11 @@ class AppManager {
     Result transferUserDetails(NavigationController* nav);
     Result transferUserDetailsBoard(NavigationController* nav);
     Result transferUserDetails2(NavigationController* nav);
+    // The profile from the nib "UserDetails2" whatever the product (the
+    // swipe cards open it so).
+    Result transferUserDetailsNib(NavigationController* nav);
+    // A new shake screen ("Shake", made by its plain initialiser).
+    Result transferShake(NavigationController* nav);
     // Stores the partner as the current one first; only the partner whose uid
     // is exactly "0" (the service's assistant) opens the assistant dialogue.
     Result transferMessageUser(NavigationController* nav, const ModeMessageUser& partner);

@@ -162,6 +162,7 @@ void registerAll() {
     TopViewCell::registerNib();
     UserDetailBottomView::registerNib();
     AccountScreens::registerScreens();
+    DiscoveryScreens::registerScreens();
     GiftScreens::registerScreens();
     ChatInputToolbar::registerNibs();
     NearbyScreens::registerScreens();

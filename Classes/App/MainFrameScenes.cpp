@@ -36,7 +36,7 @@ void registerScenes() {
         return frame;
     });
     registry.registerInitialScene(QStringLiteral("PhotoStack1"), [] {
-        return tab<PhotoStackNavController>("PhotoStack1", "PhotoStack", "缘分", "tab1");
+        return tab<PhotoStackNavController>("PhotoStack1", "PhotoStack", "精选", "tab1");
     });
     registry.registerInitialScene(QStringLiteral("NearByIIII"), [] {
         return tab<NearByIIIINavController>("NearByIIII", "NearByIIII", "附近", "tab4");

@@ -227,6 +227,10 @@ void Window::drawChrome(QPainter& painter) {
 bool Window::keyboardTouch(TouchPhase phase, const QPointF& location) {
     const auto panel = keyboardPanel();
     if (phase == TouchPhase::Began) {
+        if (!userInteractionEnabled_) {
+            pressedKey_ = QRectF();
+            return true;  // swallowed whole: its later phases come here too
+        }
         if (!panel || !panel->frame().contains(location)) {
             return false;
         }

@@ -47,6 +47,11 @@ class Window {
     // Shows the window and makes it the one keyWindow() answers.
     void makeKeyAndVisible();
     static Window* keyWindow();
+    // Whether new fingers reach the window's views and keyboard (default
+    // true). A finger that came down before touch handling was switched off
+    // goes on to its end, so a drag under way finishes.
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
     // Asks for a repaint at the next turn of the event loop (coalesced).
     void setNeedsDisplay();
@@ -95,6 +100,7 @@ class Window {
     std::function<bool()> statusBarShown_;
     std::function<void()> onShake_;
     QRectF pressedKey_;
+    bool userInteractionEnabled_ = true;
 };
 
 }  // namespace platform
