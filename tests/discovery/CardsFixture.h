@@ -111,21 +111,22 @@ class DiscoveryTest : public ServiceTest {
     QByteArray page(int number) {
         QJsonArray list;
         for (int n = 1; n <= perPage; ++n) {
-            list.append(QJsonObject{
+            QJsonObject member{
                 {QStringLiteral("uid"), QString::number(number * 1000 + n)},
                 {QStringLiteral("nickname"), QStringLiteral("会员%1").arg(n)},
                 {QStringLiteral("age"), 20 + n % 10},
                 {QStringLiteral("height"), 160 + n % 20},
                 {QStringLiteral("province"), QStringLiteral("北京")},
-                {QStringLiteral("distance"), QStringLiteral("%1km").arg(n)},
                 {QStringLiteral("total_albums"), n % 7},
-            });
+            };
+            if (distances) {
+                member.insert(QStringLiteral("distance"), QStringLiteral("%1km").arg(n));
+            }
             if (withAvatars) {
-                QJsonObject member = list.last().toObject();
                 member.insert(QStringLiteral("big_avatar"),
                               service().baseUrl() + QStringLiteral("/avatar.png"));
-                list.replace(list.size() - 1, member);
             }
+            list.append(member);
         }
         return QJsonDocument(QJsonObject{{QStringLiteral("error"), 0},
                                          {QStringLiteral("current_page"), number},
@@ -204,6 +205,8 @@ class DiscoveryTest : public ServiceTest {
     // Members with a big avatar (a picture the service serves); without,
     // cards show their placeholders and no picture is fetched.
     bool withAvatars = false;
+    // Members with a distance ("<n>km").
+    bool distances = true;
     std::unique_ptr<platform::ScreenDriver> driver;
     std::shared_ptr<platform::NavigationController> nav;
     platform::ApplicationDelegate delegate;
