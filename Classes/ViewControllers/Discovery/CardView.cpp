@@ -14,6 +14,7 @@
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
+#include "ViewControllers/Discovery/Person.h"
 #include "ViewControllers/Discovery/PhotoStack.h"
 
 using platform::Bundle;
@@ -69,7 +70,7 @@ void CardView::buildViews() {
     avatar_ = View::make<ImageView>(tall ? QRectF(2, 5, 220, 280) : QRectF(10, 10, 200, 250));
     avatar_->setContentMode(platform::ContentMode::ScaleToFill);
     addSubview(avatar_);
-    avatarLoad_.show(*avatar_, data_.big_avatar,
+    avatarLoad_.show(*avatar_, Person::pictureAddress(data_.big_avatar),
                      Bundle::image(QStringLiteral("_avatar_default1.png")));
 
     label_ = View::make<Label>(tall ? QRectF(0, 241, 225, 44) : QRectF(0, 216, 225, 44));

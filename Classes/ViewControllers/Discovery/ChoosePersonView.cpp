@@ -31,7 +31,7 @@ ChoosePersonView::ChoosePersonView(const QRectF& frame, Person person,
     photo->setClipsToBounds(true);
     photo->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight |
                                platform::FlexibleBottomMargin);
-    photoLoad_.show(*photo, person_.image);
+    photoLoad_.show(*photo, Person::pictureAddress(person_.image));
     constructInformationView();
 }
 
