@@ -54,7 +54,7 @@ std::shared_ptr<ImageView> buttonView(const QRectF& frame, const char* image, co
 QUrl bannerAddress() {
     QString address = platform::UsageStatsSdk::shared().advertisementPageUrl();
     address.remove(QLatin1Char(' '));
-    const QUrl url(address);
+    QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (address.isEmpty() || !url.isValid() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
