@@ -202,6 +202,20 @@ TEST_F(ChoosePersonTest, touchesComeBackWhenAPageArrivesMidDrag) {
     EXPECT_EQ(pile(), (QStringList{"2001", "2002", "2003"}));
 }
 
+TEST_F(ChoosePersonTest, aPageLostInTransportIsAskedAgain) {
+    service().hangUpOnce(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                         standin::Reply::json(page(1)));
+    screen = std::make_shared<ChoosePersonViewController>();
+    show(screen);
+    ASSERT_TRUE(settle([&] { return ProgressOverlay::visibleCount(screen->view().get()) == 0; }));
+    EXPECT_EQ(screen->frontCardView(), nullptr);
+    EXPECT_EQ(screen->currentPage(), 0);
+    screen->initData();
+    ASSERT_TRUE(settle([&] { return screen->frontCardView() != nullptr; }));
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "1"}));
+    EXPECT_EQ(pile(), (QStringList{"1001", "1002", "1003"}));
+}
+
 TEST_F(ChoosePersonTest, theSwipeScreenIsWrittenAsAPicture) {
     withAvatars = true;
     open();

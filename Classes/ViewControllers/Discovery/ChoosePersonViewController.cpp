@@ -92,7 +92,6 @@ void ChoosePersonViewController::loadView() {
 
 void ChoosePersonViewController::viewDidLoad() {
     LocationManager::share().initMap();
-    playTime_ = 5;
     attachNoticeBell();
     askPrivacy();
     window_ = platform::Window::keyWindow();
@@ -144,18 +143,18 @@ void ChoosePersonViewController::layOutButtons() {
                    "_button_like", "choose.ring");
     view()->addSubview(imagePass_);
     view()->addSubview(imageLove_);
-    imagePass_->addGestureRecognizer(
-        platform::TapGestureRecognizer::make([this](platform::GestureRecognizer& tap) {
+    imagePass_->addGestureRecognizer(platform::TapGestureRecognizer::make(
+        platform::boundTo(this, [this](platform::GestureRecognizer& tap) {
             if (tap.view() != nullptr) {
                 onTapPass(*tap.view());
             }
-        }));
-    imageLove_->addGestureRecognizer(
-        platform::TapGestureRecognizer::make([this](platform::GestureRecognizer& tap) {
+        })));
+    imageLove_->addGestureRecognizer(platform::TapGestureRecognizer::make(
+        platform::boundTo(this, [this](platform::GestureRecognizer& tap) {
             if (tap.view() != nullptr) {
                 onTapRing(*tap.view());
             }
-        }));
+        })));
 }
 
 void ChoosePersonViewController::viewWillAppear(bool) {

@@ -95,7 +95,6 @@ class ChoosePersonViewController : public platform::ViewController,
     platform::Window* window_ = nullptr;
     int numPhoto_ = 0;
     std::shared_ptr<ChoosePersonView> personView_;
-    int playTime_ = 0;
     int currentPage_ = 0;
     std::shared_ptr<platform::TextField> textFieldCID_;
     QList<ModeSearchItem> dataSource_;

@@ -143,19 +143,19 @@ void PhotoStack::layOutTallScreen() {
 
 void PhotoStack::addButtonTaps() {
     imageViewPass_->setUserInteractionEnabled(true);
-    imageViewPass_->addGestureRecognizer(
-        platform::TapGestureRecognizer::make([this](platform::GestureRecognizer& tap) {
+    imageViewPass_->addGestureRecognizer(platform::TapGestureRecognizer::make(
+        platform::boundTo(this, [this](platform::GestureRecognizer& tap) {
             if (tap.view() != nullptr) {
                 onTapPass(*tap.view());
             }
-        }));
+        })));
     imageViewRing_->setUserInteractionEnabled(true);
-    imageViewRing_->addGestureRecognizer(
-        platform::TapGestureRecognizer::make([this](platform::GestureRecognizer& tap) {
+    imageViewRing_->addGestureRecognizer(platform::TapGestureRecognizer::make(
+        platform::boundTo(this, [this](platform::GestureRecognizer& tap) {
             if (tap.view() != nullptr) {
                 onTapRing(*tap.view());
             }
-        }));
+        })));
 }
 
 void PhotoStack::addShakeButton() {
