@@ -27,6 +27,7 @@
 #include "Platform/Services/MemoryCredentialStore.h"
 #include "Session/LocationManager.h"
 #include "Session/UsersManager.h"
+#include "Store/AppDataHelper.h"
 #include "Store/SLStoreUtil.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -57,6 +58,7 @@ class DiscoveryTest : public ServiceTest {
         owner.uid = QStringLiteral("880001");
         owner.sid = QStringLiteral("session");
         UsersManager::share().setUserOwner(owner);
+        AppDataHelper::share().dictRingData.clear();  // today's greetings of earlier tests
         LocationManager::share().manager.reset();
         Show::clearShown();
         ProgressOverlay::clearEvents();

@@ -216,6 +216,23 @@ TEST_F(ChoosePersonTest, aPageLostInTransportIsAskedAgain) {
     EXPECT_EQ(pile(), (QStringList{"1001", "1002", "1003"}));
 }
 
+TEST_F(ChoosePersonTest, aCardLeavingWhileAPageArrivesMovesNoPileAndGreetsItsOwnMember) {
+    open();
+    choose(true);  // 1001 greeted, the pile moves up to 1002
+    ASSERT_TRUE(settle([&] { return greeted().size() == 1; }));
+    screen->onTapRing(*screen->imageLove());  // 1002 starts to leave
+    screen->removeCache();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        driver->advance(0);
+        return uidOf(screen->frontCardView()) == QStringLiteral("2001");
+    }));
+    driver->advance(1);
+    ASSERT_TRUE(settle([&] { return greeted().size() == 2; }));
+    EXPECT_EQ(greeted(), (QStringList{"1001", "1002"}));
+    EXPECT_EQ(pile(), (QStringList{"2001", "2002", "2003"}));
+    EXPECT_TRUE(window().isUserInteractionEnabled());
+}
+
 TEST_F(ChoosePersonTest, theSwipeScreenIsWrittenAsAPicture) {
     withAvatars = true;
     open();

@@ -94,7 +94,6 @@ void ChoosePersonViewController::viewDidLoad() {
     LocationManager::share().initMap();
     attachNoticeBell();
     askPrivacy();
-    window_ = platform::Window::keyWindow();
     layOutButtons();
     initData();
     view()->setBackgroundColor(QColor(245, 245, 241));
@@ -178,7 +177,10 @@ void ChoosePersonViewController::viewWillDisappear(bool) {
 }
 
 void ChoosePersonViewController::setWindowTouches(bool enabled) {
-    platform::Window* window = window_ != nullptr ? window_ : platform::Window::keyWindow();
+    View* shown = viewIfLoaded();
+    platform::Window* window = shown != nullptr && shown->window() != nullptr
+                                   ? shown->window()
+                                   : platform::Window::keyWindow();
     if (window != nullptr) {
         window->setUserInteractionEnabled(enabled);
     }
@@ -334,12 +336,17 @@ void ChoosePersonViewController::setFrontCardView(const std::shared_ptr<ChoosePe
     currentPerson_ = card ? card->person() : Person();
 }
 
-void ChoosePersonViewController::viewWasChosen(View&, SwipeDirection direction) {
+void ChoosePersonViewController::viewWasChosen(View& view, SwipeDirection direction) {
     setWindowTouches(true);
+    auto* chosen = dynamic_cast<ChoosePersonView*>(&view);
+    const Person& person = chosen != nullptr ? chosen->person() : currentPerson_;
     if (direction == SwipeDirection::Right) {
-        UsersManager::share().ring(nullptr, currentPerson_.numberOfSharedFriends);
+        UsersManager::share().ring(nullptr, person.numberOfSharedFriends);
     }
-    advancePile();
+    // A card thrown away by an arriving page while it left moves no pile.
+    if (chosen == nullptr || chosen == frontCardView()) {
+        advancePile();
+    }
 }
 
 void ChoosePersonViewController::advancePile() {

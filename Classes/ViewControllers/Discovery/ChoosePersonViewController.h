@@ -92,7 +92,6 @@ class ChoosePersonViewController : public platform::ViewController,
     platform::SwipeOptions cardOptions();
     Person personFor(const ModeSearchItem& member) const;
 
-    platform::Window* window_ = nullptr;
     int numPhoto_ = 0;
     std::shared_ptr<ChoosePersonView> personView_;
     int currentPage_ = 0;
