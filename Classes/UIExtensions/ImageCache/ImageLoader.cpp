@@ -1,7 +1,6 @@
 #include "UIExtensions/ImageCache/ImageLoader.h"
 
 #include "Core/Log.h"
-#include "Platform/Views/ImageView.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 
 namespace {
@@ -84,18 +83,4 @@ void ImageLoadTarget::load(const QString& url, const ImageLoader::Options& optio
                       progress
                           ? ImageLoader::Progress(platform::guarded(token, std::move(progress)))
                           : ImageLoader::Progress());
-}
-
-void ImageLoadTarget::show(platform::ImageView& view, const QString& url,
-                           const platform::Image& placeholder) {
-    if (!placeholder.isNull()) {
-        view.setImage(placeholder);
-    }
-    std::weak_ptr<platform::View> weak = view.weak_from_this();
-    load(url, ImageLoader::Options(), [weak](ImageLoader::Result result) {
-        auto shown = std::dynamic_pointer_cast<platform::ImageView>(weak.lock());
-        if (shown && !result.image.isNull()) {
-            shown->setImage(result.image);
-        }
-    });
 }

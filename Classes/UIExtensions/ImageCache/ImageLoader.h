@@ -51,21 +51,12 @@ class ImageLoader {
 // cell's picture): each load supersedes the one before, whose progress and
 // completion are then dropped, so a slower earlier answer never replaces a
 // later picture. Destroying the target drops them too.
-namespace platform {
-class ImageView;
-}
-
 class ImageLoadTarget {
   public:
     void load(const QString& url, const ImageLoader::Options& options,
               ImageLoader::Completion completion, ImageLoader::Progress progress = {});
     // Drops the pending load, if any.
     void cancel() { lifetime_.reset(); }
-    // Shows the picture at the address in an image view: the placeholder (if
-    // any) at once, the picture when it comes (a cache hit: at once); a
-    // failed load keeps the placeholder. The view is held weakly.
-    void show(platform::ImageView& view, const QString& url,
-              const platform::Image& placeholder = platform::Image());
 
   private:
     platform::Lifetime lifetime_;

@@ -14,7 +14,7 @@
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
-#include "ViewControllers/Discovery/Person.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Discovery/PhotoStack.h"
 
 using platform::Bundle;
@@ -67,11 +67,11 @@ void CardView::buildViews() {
     front_->setBackgroundColor(grouped);
     addSubview(front_);
 
-    avatar_ = View::make<ImageView>(tall ? QRectF(2, 5, 220, 280) : QRectF(10, 10, 200, 250));
+    avatar_ = View::make<WebImageView>(tall ? QRectF(2, 5, 220, 280) : QRectF(10, 10, 200, 250));
     avatar_->setContentMode(platform::ContentMode::ScaleToFill);
     addSubview(avatar_);
-    avatarLoad_.show(*avatar_, Person::pictureAddress(data_.big_avatar),
-                     Bundle::image(QStringLiteral("_avatar_default1.png")));
+    avatar_->setImageWithURL(data_.big_avatar,
+                             Bundle::image(QStringLiteral("_avatar_default1.png")));
 
     label_ = View::make<Label>(tall ? QRectF(0, 241, 225, 44) : QRectF(0, 216, 225, 44));
     label_->setBackgroundColor(Qt::white);

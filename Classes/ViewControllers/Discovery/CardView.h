@@ -6,7 +6,6 @@
 
 #include "Models/ModeSearchItem.h"
 #include "Platform/Views/View.h"
-#include "UIExtensions/ImageCache/ImageLoader.h"
 
 namespace platform {
 class Button;
@@ -19,6 +18,7 @@ class TapGestureRecognizer;
 
 class CardView;
 class PhotoStack;
+class WebImageView;
 
 // The quarter of the superview a point lies in: right from half its frame's
 // width on, lower from half its height on.
@@ -78,7 +78,6 @@ class CardView : public platform::View {
     void tapHandle();
 
     platform::View* front() const { return front_.get(); }
-    platform::ImageView* avatar() const { return avatar_.get(); }
     platform::ImageView* imageViewLike() const { return imageViewLike_.get(); }
     platform::Label* nameLabel() const { return nameLabel_.get(); }
     platform::Label* detailLabel() const { return detailLabel_.get(); }
@@ -101,7 +100,7 @@ class CardView : public platform::View {
     std::weak_ptr<CardViewDelegate> delegate_;
     std::shared_ptr<platform::View> back_;
     std::shared_ptr<platform::View> front_;
-    std::shared_ptr<platform::ImageView> avatar_;
+    std::shared_ptr<WebImageView> avatar_;
     std::shared_ptr<platform::Label> label_;
     std::shared_ptr<platform::Label> nameLabel_;
     std::shared_ptr<platform::Label> detailLabel_;
@@ -111,5 +110,4 @@ class CardView : public platform::View {
     qint64 neededSwipeDistance_ = kNeededSwipeDistance;
     double rotationAngle_ = kRotationAngle;
     QPointF startPointInSuperview_;
-    ImageLoadTarget avatarLoad_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Network/Util.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/ImageView.h"
@@ -31,7 +32,16 @@ ChoosePersonView::ChoosePersonView(const QRectF& frame, Person person,
     photo->setClipsToBounds(true);
     photo->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight |
                                platform::FlexibleBottomMargin);
-    photoLoad_.show(*photo, Person::pictureAddress(person_.image));
+    std::weak_ptr<platform::View> shown = photo->weak_from_this();
+    const QString address = Util::getImagePath(person_.image);
+    if (!address.isEmpty()) {
+        photoLoad_.load(address, {}, [shown](ImageLoader::Result result) {
+            auto view = std::static_pointer_cast<platform::ImageView>(shown.lock());
+            if (view && !result.image.isNull()) {
+                view->setImage(result.image);
+            }
+        });
+    }
     constructInformationView();
 }
 

@@ -1,9 +1,6 @@
 #include "ViewControllers/Discovery/Person.h"
 
-#include <QUrl>
-
 #include "App/AppManager.h"
-#include "Network/Util.h"
 #include "Session/UsersManager.h"
 
 Person Person::initWithName(const QString& name, const QString& image, int age,
@@ -19,13 +16,6 @@ Person Person::initWithName(const QString& name, const QString& image, int age,
     person.numberOfSharedInterests = numberOfSharedInterests;
     person.numberOfPhotos = numberOfPhotos;
     return person;
-}
-
-QString Person::pictureAddress(const QString& address) {
-    if (address.isEmpty() || !QUrl(address).scheme().isEmpty()) {
-        return address;
-    }
-    return Util::getImagePath(address);
 }
 
 Person& Person::share() {

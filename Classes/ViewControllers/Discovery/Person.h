@@ -27,11 +27,6 @@ struct Person {
                                const QString& numberOfSharedInterests,
                                const QString& numberOfPhotos, const ModeSearchItem& data);
 
-    // Where a member's picture is fetched from: an address with a scheme as
-    // it stands, a path of the service's own (as the stand-in serves them)
-    // below the service's base address.
-    static QString pictureAddress(const QString& address);
-
     // The process-wide person that opens profiles.
     static Person& share();
     // Makes the member the one being browsed and pushes the profile screen
