@@ -103,7 +103,7 @@ class AppManager {
     // The profile from the nib "UserDetails2" whatever the product (the
     // swipe cards open it so).
     Result transferUserDetailsNib(NavigationController* nav);
-    // A new shake screen ("Shake", made by its plain initialiser).
+    // A new shake screen (nib "Shake").
     Result transferShake(NavigationController* nav);
     // Stores the partner as the current one first; only the partner whose uid
     // is exactly "0" (the service's assistant) opens the assistant dialogue.

@@ -90,7 +90,7 @@ AppManager::Result AppManager::transferVisit(NavigationController* nav) { return
 AppManager::Result AppManager::transferUserUpdate(NavigationController* nav) { return push(nav, scene("YFMain", "UserUpdate")); }
 AppManager::Result AppManager::transferUserDetails2(NavigationController* nav) { return push(nav, scene("YFMain", "UserDetails")); }
 AppManager::Result AppManager::transferUserDetailsNib(NavigationController* nav) { return push(nav, nib("UserDetails2")); }
-AppManager::Result AppManager::transferShake(NavigationController* nav) { return push(nav, plain("Shake")); }
+AppManager::Result AppManager::transferShake(NavigationController* nav) { return push(nav, nib("Shake")); }
 AppManager::Result AppManager::transferResetQuestion(NavigationController* nav) { return push(nav, nib("ZDResetQuestionController"), false); }
 AppManager::Result AppManager::transferResetQuestionInfo(NavigationController* nav) { return push(nav, nib("ZDResetQuestionInfoController")); }
 AppManager::Result AppManager::transferMyGift(NavigationController* nav) { return push(nav, nib("MyGiftListViewController")); }

@@ -69,7 +69,7 @@ class DiscoveryTest : public ServiceTest {
         registry.registerScreenNib(QStringLiteral("UserDetails2"), [] {
             return std::make_shared<OpenedScreen>(QStringLiteral("UserDetails2"));
         });
-        registry.registerScreenClass(QStringLiteral("Shake"), [] {
+        registry.registerScreenNib(QStringLiteral("Shake"), [] {
             return std::make_shared<OpenedScreen>(QStringLiteral("Shake"));
         });
         service().answerWith(
