@@ -169,7 +169,6 @@ void registerAll() {
     MessageCellNibs::registerNibs();
     wireMessageGifts();
     MessagesScreens::registerScreens();
-    DiscoveryScreens::registerScreens();
     PKNormal::registerNib();
     Tab5Screens::registerScreens();
 }

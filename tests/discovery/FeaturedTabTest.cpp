@@ -1,7 +1,7 @@
 // Tab 0 of the tab frame: the featured cards from the storyboard
 // "PhotoStack1".
 #include "App/MainTabBarController.h"
-#include "DiscoveryFixture.h"
+#include "CardsFixture.h"
 #include "ViewControllers/Discovery/PhotoStack.h"
 
 namespace {
