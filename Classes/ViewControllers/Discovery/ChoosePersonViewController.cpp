@@ -86,7 +86,6 @@ void ChoosePersonViewController::loadView() {
     textFieldCID_ = View::make<platform::TextField>(QRectF(0, 0, 0, 0));
     textFieldCID_->setHidden(true);
     root->addSubview(textFieldCID_);
-    noticeBellSlot_ = View::make<View>(QRectF(0, 0, 38, 24));
     setView(root);
 }
 
@@ -108,7 +107,10 @@ void ChoosePersonViewController::viewDidLoad() {
 }
 
 void ChoosePersonViewController::attachNoticeBell() {
-    navigationItem().setLeftBarButtonItem(platform::BarButtonItem::withCustomView(noticeBellSlot_));
+    bell_ = std::make_unique<NoticeBell>(
+        *this, NoticeBell::Options{
+                   .underNavigationBar = false, .bringListToFront = true, .playsSound = true});
+    navigationItem().setLeftBarButtonItem(bell_->barButtonItem());
 }
 
 void ChoosePersonViewController::askPrivacy() {
@@ -157,6 +159,9 @@ void ChoosePersonViewController::layOutButtons() {
 }
 
 void ChoosePersonViewController::viewWillAppear(bool) {
+    if (bell_) {
+        bell_->reloadList();
+    }
     platform::UsageStatsSdk::shared().beginLogPageView(kTab1);
     AppManager::share().setNavigationBarColorTranslucent(navigationController());
     if (AppDelegate* app = AppDelegate::shared()) {

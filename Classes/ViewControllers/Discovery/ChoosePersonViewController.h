@@ -9,6 +9,7 @@
 #include "Models/ModeSearchItem.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/SwipeToChoose.h"
+#include "ViewControllers/Discovery/NoticeBell.h"
 #include "ViewControllers/Discovery/Person.h"
 
 class ChoosePersonView;
@@ -81,7 +82,7 @@ class ChoosePersonViewController : public platform::ViewController,
     platform::ImageView* imagePass() const { return imagePass_.get(); }
     platform::ImageView* imageLove() const { return imageLove_.get(); }
     platform::ImageView* shakeIcon() const { return shakeIcon_.get(); }
-    platform::View* noticeBellSlot() const { return noticeBellSlot_.get(); }
+    NoticeBell* noticeBell() const { return bell_.get(); }
 
   private:
     void layOutButtons();
@@ -106,6 +107,6 @@ class ChoosePersonViewController : public platform::ViewController,
     std::weak_ptr<ChoosePersonView> backbackCardView_;
     QList<Person> photos_;
     std::shared_ptr<platform::ImageView> shakeIcon_;
-    std::shared_ptr<platform::View> noticeBellSlot_;
+    std::unique_ptr<NoticeBell> bell_;
     std::shared_ptr<ProgressOverlay> hud_;
 };
