@@ -28,6 +28,7 @@
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Tab5/Tab5Screens.h"
+#include "ViewControllers/Profiles/ProfileScreens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
 #include "ViewControllers/Tab5/UserCenterUpdateMonologue.h"
@@ -171,6 +172,7 @@ void registerAll() {
     MessagesScreens::registerScreens();
     PKNormal::registerNib();
     Tab5Screens::registerScreens();
+    ProfileScreens::registerScreens();
 }
 
 }  // namespace AppScreens

@@ -205,7 +205,10 @@ class UsersManager {
 
     using BaseCallback = std::function<void(const ModeBase&)>;
     void follow(Screen* screen, Parameters parameters, BaseCallback callback);
-    void black(Screen* screen, Parameters parameters, BaseCallback callback);
+    // `failed` (when given) is called instead when the request did not get
+    // through or the answer was unreadable.
+    void black(Screen* screen, Parameters parameters, BaseCallback callback,
+               std::function<void()> failed = {});
 
     // `failed`, when given, runs instead of the callback when no answer
     // came (a transport failure or an unreadable answer), so that a list

@@ -37,18 +37,22 @@ UsersManager::Screen* tabFrame() {
 // Shows the answer's text on the screen, then hands the answer to the caller;
 // transport failures and unreadable answers end here.
 Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
-                                        UsersManager::BaseCallback callback) {
-    return platform::boundTo(
-        screen, [screen, callback = std::move(callback)](std::optional<ModeBase> answer,
-                                                         std::optional<ApiError> error) {
-            if (error || !answer) {
-                return;
-            }
-            showReason(screen, answer, error);
-            if (callback) {
-                callback(*answer);
-            }
-        });
+                                        UsersManager::BaseCallback callback,
+                                        std::function<void()> failed = {}) {
+    return platform::boundTo(screen,
+                             [screen, callback = std::move(callback), failed = std::move(failed)](
+                                 std::optional<ModeBase> answer, std::optional<ApiError> error) {
+                                 if (error || !answer) {
+                                     if (failed) {
+                                         failed();
+                                     }
+                                     return;
+                                 }
+                                 showReason(screen, answer, error);
+                                 if (callback) {
+                                     callback(*answer);
+                                 }
+                             });
 }
 
 }  // namespace
@@ -112,8 +116,10 @@ void UsersManager::follow(Screen* screen, Parameters parameters, BaseCallback ca
     HttpClientUtil::follow(parameters, reasonThenCallback(screen, std::move(callback)));
 }
 
-void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback callback) {
-    HttpClientUtil::black(parameters, reasonThenCallback(screen, std::move(callback)));
+void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback callback,
+                         std::function<void()> failed) {
+    HttpClientUtil::black(parameters,
+                          reasonThenCallback(screen, std::move(callback), std::move(failed)));
 }
 
 void UsersManager::showOverlay(platform::View* view) {

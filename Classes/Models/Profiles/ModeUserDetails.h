@@ -16,15 +16,16 @@ struct ModeUserDetails {
     double cell_height = 0;
     int total_albums = 0;
 
+    ModeUserDetails() = default;
+    ModeUserDetails(int type, const QString& title, int height)
+        : messages(title), userDetailsType(type), cell_height(height) {}
+    ModeUserDetails(int type, int next, const QString& title, int height)
+        : messages(title), userDetailsType(type), userDetailsTypeNext(next), cell_height(height) {}
+
     static ModeUserDetails initWithParam(int type, const QString& title, int height) {
         return initWithParam(type, 0, title, height);
     }
     static ModeUserDetails initWithParam(int type, int nextType, const QString& title, int height) {
-        ModeUserDetails row;
-        row.userDetailsType = type;
-        row.userDetailsTypeNext = nextType;
-        row.messages = title;
-        row.cell_height = height;
-        return row;
+        return {type, nextType, title, height};
     }
 };

@@ -1,0 +1,9 @@
+#pragma once
+
+// Registers the member profile, its cells and the report screen by the
+// names the router opens them with.
+namespace ProfileScreens {
+
+void registerScreens();
+
+}  // namespace ProfileScreens
