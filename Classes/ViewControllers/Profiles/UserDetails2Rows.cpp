@@ -73,8 +73,11 @@ std::shared_ptr<platform::TableViewCell> UserDetails2::photosCell() {
     auto cell =
         dequeue<UserDetailsPhotosCell>(*tableView_, QLatin1String(UserDetailsPhotosCell::kNibName));
     platform::ScrollView* strip = cell->scrollView1();
-    for (const auto& old : strip->subviews()) {
-        old->removeFromSuperview();
+    const std::vector<View::Ptr> old = strip->subviews();
+    for (const View::Ptr& photo : old) {
+        if (dynamic_cast<WebImageView*>(photo.get())) {
+            photo->removeFromSuperview();
+        }
     }
     const qsizetype shown = std::min<qsizetype>(thisUser_->total_albums, thisUser_->albums.size());
     const platform::Image placeholder(UsersManager::share().getDefaultAvatar());
