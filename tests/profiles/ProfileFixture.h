@@ -69,6 +69,11 @@ class ProfileTest : public ServiceTest {
             UsersManager::share().setSearchItem(item);
         }
         platform::DeviceInfo::setScreenSize(QSize(320, 568));
+        if (driver) {
+            screen.reset();
+            driver.reset();
+            platform::Application::shared().reset();
+        }
         driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
         auto nav = std::make_shared<platform::NavigationController>(
             std::make_shared<platform::ViewController>());
