@@ -82,6 +82,13 @@ void Report::viewDidLoad() {
     view()->addGestureRecognizer(tap);
 }
 
+void Report::viewWillAppear(bool) {
+    // The screen draws its own header.
+    if (auto* nav = navigationController()) {
+        nav->setNavigationBarHidden(true, false);
+    }
+}
+
 void Report::buildHeader() {
     const double w = screenBounds().width();
     auto header = View::make(QRectF(0, 0, w, 64));

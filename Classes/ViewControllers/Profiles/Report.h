@@ -36,6 +36,7 @@ class Report : public platform::ViewController, public ReportRouteTarget {
     QString uid() const { return uid_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // Ticks reason `number` (1…6) and unticks the others; ticking the ticked
