@@ -207,16 +207,14 @@ TEST(ViewShakeTest, aShakeSwingsWhatIsShownAndComesToRestInPlace) {
     }
 }
 
-TEST(UsageStatsAdvertisementTest, theAddressComesOnlyFromAStartedSdk) {
+TEST(UsageStatsAdvertisementTest, theAddressIsTheConfiguredPage) {
     UsageStatsSdk& sdk = UsageStatsSdk::shared();
     sdk.reset();
-    AppConfig::instance().setValue(QStringLiteral("stats/ad_address"),
+    AppConfig::instance().setValue(QStringLiteral("stats/ad_page_url"),
                                    QStringLiteral("http://ads.example/banner"));
-    EXPECT_EQ(sdk.advertisementAddress(), QString());
-    sdk.start(QStringLiteral("key"), 0, QString());
-    EXPECT_EQ(sdk.advertisementAddress(), QStringLiteral("http://ads.example/banner"));
-    sdk.reset();
-    AppConfig::instance().setValue(QStringLiteral("stats/ad_address"), QString());
+    EXPECT_EQ(sdk.advertisementPageUrl(), QStringLiteral("http://ads.example/banner"));
+    AppConfig::instance().setValue(QStringLiteral("stats/ad_page_url"), QString());
+    EXPECT_EQ(sdk.advertisementPageUrl(), QString());
 }
 
 }  // namespace
