@@ -23,6 +23,7 @@
 #include "ViewControllers/Gifts/GiftScreens.h"
 #include "ViewControllers/Gifts/ZDGiftMsgCell.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
+#include "ViewControllers/Messages/ConversationScreens.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/MessagesScreens.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
@@ -168,6 +169,7 @@ void registerAll() {
     ChatInputToolbar::registerNibs();
     NearbyScreens::registerScreens();
     MessageCellNibs::registerNibs();
+    ConversationScreens::registerScreens();
     wireMessageGifts();
     MessagesScreens::registerScreens();
     PKNormal::registerNib();

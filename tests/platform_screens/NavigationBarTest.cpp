@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "Platform/Screens/BarButtonItem.h"
-#include "Platform/Views/Button.h"
-#include "Platform/Views/Label.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Label.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -110,6 +110,17 @@ TEST_F(NavigationBarTest, HidingTheBarSlidesItAwayOnTheClockAndGivesTheScreenThe
     nav->setNavigationBarHidden(false, false);
     EXPECT_FALSE(nav->navigationBar().isHidden());
     EXPECT_EQ(screen->view()->frame().top(), NavigationBar::kHeight);
+}
+
+TEST_F(NavigationBarTest, MakingTheBarOpaqueWhileTheScreenShowsMovesTheScreenBelowIt) {
+    auto screen = std::make_shared<ViewController>();
+    auto nav = show(screen);
+    nav->navigationBar().setTranslucent(true);
+    EXPECT_EQ(screen->view()->frame().top(), 0);
+    nav->navigationBar().setTranslucent(false);
+    EXPECT_EQ(screen->view()->frame().top(), NavigationBar::kHeight);
+    nav->navigationBar().setTranslucent(true);
+    EXPECT_EQ(screen->view()->frame().top(), 0);
 }
 
 }  // namespace

@@ -40,8 +40,12 @@ void NavigationBar::setBarTintColor(const QColor& color) {
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
+    const bool changed = translucent_ != translucent;
     translucent_ = translucent;
     setNeedsDisplay();
+    if (changed && translucencyChanged) {
+        translucencyChanged();
+    }
 }
 
 void NavigationBar::setTitleFont(const Font& font) {

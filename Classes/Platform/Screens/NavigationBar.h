@@ -34,7 +34,10 @@ class NavigationBar : public View {
     QColor barTintColor() const { return barTintColor_; }
     void setBarTintColor(const QColor& color);
     bool isTranslucent() const { return translucent_; }
+    // A change moves the top screen's view (an opaque bar gives it the
+    // space below the bar) through translucencyChanged.
     void setTranslucent(bool translucent);
+    std::function<void()> translucencyChanged;
     Font titleFont() const { return titleFont_; }
     void setTitleFont(const Font& font);
     QColor titleColor() const { return titleColor_; }

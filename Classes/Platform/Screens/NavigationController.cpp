@@ -26,7 +26,11 @@ NavigationController::NavigationController(Ptr root) {
     }
 }
 
-NavigationController::~NavigationController() = default;
+NavigationController::~NavigationController() {
+    if (bar_) {
+        bar_->translucencyChanged = nullptr;  // the bar may outlive its controller
+    }
+}
 
 void NavigationController::loadView() {
     ViewController::loadView();
@@ -36,6 +40,7 @@ void NavigationController::loadView() {
 NavigationBar& NavigationController::navigationBar() {
     if (!bar_) {
         bar_ = View::make<NavigationBar>();
+        bar_->translucencyChanged = [this] { layoutContent(); };
     }
     return *bar_;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+// Registers the conversation screen under the name the router opens it by.
+namespace ConversationScreens {
+
+void registerScreens();
+
+}  // namespace ConversationScreens

@@ -1,0 +1,422 @@
+#include "ViewControllers/Messages/MessagerViewController.h"
+
+#include <QDateTime>
+
+#include "App/AppDelegate.h"
+#include "App/AppManager.h"
+#include "App/FrameNotices.h"
+#include "App/UsageStatsManager.h"
+#include "Models/Messages/ModeMessagesUser.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Screens/NavigationBar.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/RefreshControl.h"
+#include "Platform/Views/TableViewCell.h"
+#include "Session/UsersManager.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Messages/MessageBurnPictureCells.h"
+#include "ViewControllers/Messages/MessageQuestionCells.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+
+using platform::View;
+
+namespace {
+
+std::weak_ptr<MessagerViewController>& lastLoaded() {
+    static std::weak_ptr<MessagerViewController> screen;
+    return screen;
+}
+
+constexpr double kGiftSize = 50;
+constexpr double kGiftRight = 60;
+constexpr double kGiftAboveBar = 75 + 40;
+constexpr double kKeyboardShift = 253;
+constexpr double kPanelShift = 216;
+
+}  // namespace
+
+MessagerViewController::MessagerViewController() {
+    setHidesBottomBarWhenPushed(true);
+}
+
+MessagerViewController::~MessagerViewController() = default;
+
+void MessagerViewController::registerScene() {
+    platform::StoryboardRegistry::shared().registerScreenClass(
+        QLatin1String(kSceneName), [] { return std::make_shared<MessagerViewController>(); });
+}
+
+std::shared_ptr<MessagerViewController> MessagerViewController::sharedMessagerViewController() {
+    return lastLoaded().lock();
+}
+
+void MessagerViewController::loadView() {
+    auto root = View::make(screenBounds());
+    root->setBackgroundColor(QColor(0xF2, 0xF2, 0xF2));
+    setView(root);
+}
+
+void MessagerViewController::viewDidLoad() {
+    cancelPhotoType_ = 0;
+    lastLoaded() = std::static_pointer_cast<MessagerViewController>(shared_from_this());
+    const auto partner = UsersManager::share().getMessageUser();
+    if (AppDelegate* app = AppDelegate::shared()) {
+        app->topWebViewVisible(false);
+        app->setShowTopView(false);
+        if (partner) {
+            app->setMessagesBadgeReduce(quint64(std::max(0, partner->unaccepted_num)));
+        }
+    }
+    if (partner) {
+        setTitle(partner->nickname);
+    }
+    rows_.clear();
+}
+
+void MessagerViewController::viewWillAppear(bool) {
+    if (auto* nav = navigationController()) {
+        nav->navigationBar().setTranslucent(false);
+        nav->setNavigationBarHidden(false, false);
+    }
+    auto& users = UsersManager::share();
+    partner_ = users.getMessageUser().value_or(ModeMessageUser{});
+    auto& cells = ZDMsgCellUtil::sharedInstance();
+    cells.setSelectedDialogue(nullptr);
+    cells.setHost(std::shared_ptr<MessageCellHost>(shared_from_this(), this));
+    users.setAcceptUid(partner_.uid);
+    FrameNotices::keepAway();
+    UsageStatsManager::share().beginMessagerUserController();
+    if (cancelPhotoType_ != 2) {
+        setupTable();
+        getChatMessages();
+    }
+    isPush_ = true;
+}
+
+void MessagerViewController::viewWillDisappear(bool) {
+    UsageStatsManager::share().endMessagerUserController();
+    if (auto* nav = navigationController()) {
+        nav->navigationBar().setTranslucent(true);
+    }
+    if (chatToolBar_) {
+        chatToolBar_->endEditing(true);
+    }
+}
+
+void MessagerViewController::setupTable() {
+    const QRectF screen = screenBounds();
+    const double barTop = screen.height() - ChatInputToolbar::kDefaultHeight - kNavigationHeight;
+    if (tableView_) {
+        tableView_->removeFromSuperview();
+    }
+    tableView_ = View::make<platform::TableView>(QRectF(0, 5, screen.width(), barTop));
+    tableView_->setShowsVerticalScrollIndicator(false);
+    tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    tableView_->setBackgroundColor(Qt::transparent);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+    if (!chatToolBar_) {
+        chatToolBar_ = View::make<ChatInputToolbar>(
+            QRectF(0, barTop, screen.width(), ChatInputToolbar::kDefaultHeight));
+        chatToolBar_->setBackgroundColor(Qt::red);
+        chatToolBar_->setDelegate(this);
+    }
+    view()->addSubview(chatToolBar_);
+    makeGiftButton();
+    tableView_->setRefreshControl(std::make_shared<platform::RefreshControl>(
+        platform::boundTo(this, [this] { loadMoreData(); })));
+    tableView_->addGestureRecognizer(platform::TapGestureRecognizer::make(platform::boundTo(
+        this, [this](platform::GestureRecognizer&) { chatToolBar_->endEditing(true); })));
+    currentPage_ = 1;
+}
+
+void MessagerViewController::makeGiftButton() {
+    const QRectF screen = screenBounds();
+    if (sendGiftBtn_) {
+        sendGiftBtn_->removeFromSuperview();
+    }
+    sendGiftBtn_ = View::make<platform::Button>(
+        QRectF(screen.width() - kGiftRight, screen.height() - kGiftAboveBar - kNavigationHeight,
+               kGiftSize, kGiftSize));
+    sendGiftBtn_->setBackgroundImage(platform::Image::named(QStringLiteral("giftImage_conersion")));
+    sendGiftBtn_->addTarget(platform::ControlEventTouchUpInside,
+                            platform::boundTo(this, [this](platform::Control&) { sendGift(); }));
+    view()->addSubview(sendGiftBtn_);
+}
+
+void MessagerViewController::sendGift() {
+    cancelPhotoType_ = 3;
+    AppManager::share().transferGiftShop(navigationController());
+}
+
+void MessagerViewController::showOverlay() {
+    ProgressOverlay::hideOn(view().get(), true);
+    hud_ = ProgressOverlay::showOn(view().get(), true);
+}
+
+void MessagerViewController::hideOverlay() {
+    ProgressOverlay::hideOn(view().get(), true);
+    hud_.reset();
+}
+
+void MessagerViewController::stopRefreshing() {
+    if (tableView_ && tableView_->refreshControl()) {
+        tableView_->refreshControl()->endRefreshing();
+    }
+}
+
+void MessagerViewController::reloadTable() {
+    if (tableView_) {
+        tableView_->reloadData();
+    }
+}
+
+void MessagerViewController::getChatMessages() {
+    if (!isLoading_) {
+        currentPage_ = 1;
+    }
+    const auto partner = UsersManager::share().getMessageUser();
+    Parameters parameters;
+    parameters.insert(QStringLiteral("page"), QString::number(currentPage_));
+    parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
+    parameters.insert(QStringLiteral("uid"), partner ? partner->uid : partner_.uid);
+    parameters.insert(QStringLiteral("content_types"), QLatin1String(kContentTypes));
+    const bool withOverlay = cancelPhotoType_ != 2;
+    if (withOverlay) {
+        showOverlay();
+    }
+    const bool older = isLoading_;
+    const int generation = ++fetchGeneration_;
+    HttpClientUtil::getChatMessages(
+        parameters, platform::boundTo(this, [this, withOverlay, older, generation](
+                                                std::optional<ModeMessagesUser> page,
+                                                std::optional<ApiError> error) {
+            if (withOverlay) {
+                hideOverlay();
+            }
+            if (generation != fetchGeneration_ && !older) {
+                return;  // a later fetch of the newest page replaces this one
+            }
+            pageArrived(error ? std::nullopt : page, older);
+        }));
+}
+
+void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& page, bool older) {
+    stopRefreshing();
+    if (!page || page->error != 0) {
+        return;  // the rows shown stay; a paging back is asked for again
+    }
+    totalMsgNumber_ = page->total_entries;
+    QList<MessageRecord> arrived;
+    for (auto it = page->list.crbegin(); it != page->list.crend(); ++it) {
+        arrived.append(std::make_shared<ModeMessagesUserDialogue>(*it));
+    }
+    const auto before = rows_.size();
+    auto& users = UsersManager::share();
+    users.setCanMessage(page->can_message);
+    users.setCanMedia(page->can_use_media);
+    isSend_ = page->show_send_question;
+    if (older) {
+        isLoading_ = false;
+        if (arrived.isEmpty()) {
+            currentPage_ = std::max(1, currentPage_ - 1);  // past the last page
+        }
+        arrived.append(rows_);
+        rows_ = arrived;
+    } else {
+        rows_ = arrived;
+    }
+    reloadTable();
+    if (older) {
+        if (rows_.size() > before && before > 0) {
+            tableView_->scrollToRow({0, int(rows_.size() - before - 1)},
+                                    platform::TableView::ScrollPosition::Bottom, false);
+        }
+        return;
+    }
+    if (!rows_.isEmpty() && cancelPhotoType_ != 2) {
+        scrollToBottomAnimated(false);
+    }
+}
+
+void MessagerViewController::loadMoreData() {
+    if (totalMsgNumber_ > kPerPage - 1) {
+        isLoading_ = true;
+        ++currentPage_;
+    } else {
+        currentPage_ = 1;
+    }
+    getChatMessages();
+}
+
+void MessagerViewController::scrollToBottomAnimated(bool animated) {
+    if (tableView_ && !rows_.isEmpty()) {
+        tableView_->scrollToRow({0, int(rows_.size() - 1)},
+                                platform::TableView::ScrollPosition::Bottom, animated);
+    }
+}
+
+void MessagerViewController::didChangeFrameToHeight(double height) {
+    if (!tableView_) {
+        return;
+    }
+    const QRectF screen = screenBounds();
+    const bool barOnly = chatToolBar_->frame().height() <= ChatInputToolbar::kDefaultHeight;
+    const bool typing =
+        chatToolBar_->inputTextView() && chatToolBar_->inputTextView()->isFirstResponder();
+    const double shift = barOnly ? 0 : (typing ? kKeyboardShift : kPanelShift);
+    const double tableHeight = view()->bounds().height() - height;
+    View::animate(0.3, [this, screen, shift, tableHeight] {
+        QRectF frame = tableView_->frame();
+        frame.setHeight(tableHeight);
+        tableView_->setFrame(frame);
+        sendGiftBtn_->setFrame(QRectF(screen.width() - kGiftRight,
+                                      screen.height() - kGiftAboveBar - kNavigationHeight - shift,
+                                      kGiftSize, kGiftSize));
+    });
+    scrollToBottomAnimated(false);
+}
+
+// --- Rows ------------------------------------------------------------
+
+double MessagerViewController::rowHeight(const ModeMessagesUserDialogue& message, bool isBurn) {
+    if (message.matchAction() == MatchAction::AnswerQuestion) {
+        return MessageUserQuestionCell_I::kRowHeight;
+    }
+    if (message.type() == MessageContentType::ImageBurn) {
+        return Image_burnRight::kRowHeight;
+    }
+    if (message.type() == MessageContentType::Match) {
+        return message.matchAction() == MatchAction::WaitAnswer
+                   ? MessagesUserQuestionCell_II::kRowHeight
+                   : MessageUserQuestionCell::kRowHeight;
+    }
+    return ZDMsgCellUtil::sharedInstance().cellHeightForMsg(message, isBurn);
+}
+
+int MessagerViewController::numberOfRows(platform::TableView&, int) {
+    return int(rows_.size());
+}
+
+double MessagerViewController::heightForRow(platform::TableView&, const platform::IndexPath& path) {
+    if (path.row < 0 || path.row >= rows_.size()) {
+        return 0;
+    }
+    return rowHeight(*rows_.at(path.row), isBurn_);
+}
+
+std::shared_ptr<platform::TableViewCell> MessagerViewController::cellForRow(
+    platform::TableView& table, const platform::IndexPath& path) {
+    std::shared_ptr<platform::TableViewCell> cell;
+    if (path.row >= 0 && path.row < rows_.size()) {
+        const MessageRecord& message = rows_.at(path.row);
+        if (message->content_type == QLatin1String("video")) {
+            Show::showSuccessNotificationTop(
+                this, QStringLiteral("您的版本过低暂不支持视频功能，请升级最新版本"));
+        }
+        cell = ZDMsgCellUtil::sharedInstance().tableView(table, message, partner_, isBurn_);
+    }
+    if (!cell) {
+        cell = View::make<platform::TableViewCell>(platform::TableViewCell::Style::Default,
+                                                   QStringLiteral("MessagerEmptyRow"));
+    }
+    return cell;
+}
+
+// --- Sending ---------------------------------------------------------
+
+std::optional<QString> MessagerViewController::textToSend(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    if (trimmed.size() >= kMaxTextLength) {
+        return trimmed.left(kMaxTextLength);
+    }
+    return typed;
+}
+
+void MessagerViewController::didSendText(const QString& typed) {
+    const std::optional<QString> text = textToSend(typed);
+    if (!text) {
+        Show::showSuccessNotificationTop(this, QStringLiteral("消息不能为空"));
+        return;
+    }
+    if (!partner_.nickname.isEmpty()) {
+        setTitle(partner_.nickname);
+    }
+    auto row = std::make_shared<ModeMessagesUserDialogue>();
+    row->is_self = 1;
+    row->content = *text;
+    row->cell_height = 64;
+    row->content_type = isBurn_ ? QStringLiteral("text_burn") : QStringLiteral("text");
+    row->created_at = QDateTime::currentSecsSinceEpoch();
+    rows_.append(row);
+    reloadTable();
+    scrollToBottomAnimated(true);
+    sendChatMessage(*text, row);
+}
+
+void MessagerViewController::sendChatMessage(const QString& text, const MessageRecord& row) {
+    cancelPhotoType_ = 2;
+    Parameters parameters;
+    parameters.insert(QStringLiteral("content"), text);
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    parameters.insert(QStringLiteral("content_type"), row->content_type);
+    HttpClientUtil::chat(
+        parameters, platform::boundTo(this, [this, row](std::optional<ModeMessagesUser> answer,
+                                                        std::optional<ApiError> error) {
+            if (error || !answer) {
+                sendFailed(row, {});
+                return;
+            }
+            UsersManager::share().setCanMessage(answer->can_message);
+            if (answer->error != 0) {
+                sendFailed(row, answer->error_reason);
+                return;
+            }
+            if (!answer->error_reason.isEmpty()) {
+                Show::showSuccessNotificationTop(this, answer->error_reason);
+            }
+            platform::MainQueue::instance().post(platform::boundTo(this, [this] { finishSend(); }));
+            getChatMessages();
+        }));
+}
+
+void MessagerViewController::sendFailed(const MessageRecord& row, const QString& reason) {
+    failed_.append(row);
+    Show::showSuccessNotificationTop(
+        this, reason.isEmpty() ? QStringLiteral("发送失败，请检查网络") : reason);
+    reloadTable();
+}
+
+bool MessagerViewController::isFailed(const MessageRecord& row) const {
+    for (const auto& weak : failed_) {
+        if (weak.lock() == row) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessagerViewController::finishSend() {
+    reloadTable();
+    scrollToBottomAnimated(true);
+}
+
+void MessagerViewController::userAction(int action) {
+    if (action == QuestionInvite) {
+        cancelPhotoType_ = 2;
+    }
+}
+
+void MessagerViewController::recordAudio(int, int) {}

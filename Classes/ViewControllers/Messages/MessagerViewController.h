@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "Models/ModeMessageUser.h"
+#include "Platform/Screens/ViewController.h"
+#include "Platform/Views/IndexPath.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewDataSource.h"
+#include "Platform/Views/TableViewDelegate.h"
+#include "ViewControllers/Messages/ChatInputToolbar.h"
+#include "ViewControllers/Messages/MessageCellHost.h"
+
+struct ModeMessagesUser;
+class ProgressOverlay;
+
+namespace platform {
+class Button;
+class GestureRecognizer;
+}  // namespace platform
+
+// The one-to-one conversation with the partner UsersManager::getMessageUser
+// names: the messages, oldest at the top, fetched a page of 20 at a time
+// (the newest page on each appearance and after each send, older pages by
+// pulling the top down), the input bar at the bottom and the gift button
+// above it.
+//
+// Sending adds a row at once (without chat_id); a success fetches the newest
+// page, whose rows replace every row; a refusal or a transport failure marks
+// the row as failed (`failedRows`) and shows a toast. A page answer that
+// failed or has no list keeps the rows shown.
+//
+// The screen is the cells' MessageCellHost (the cell factory keeps it
+// weakly) and the input bar's delegate. `sharedMessagerViewController` names
+// the last loaded screen while it lives. Main thread only; answers arriving
+// after the screen is gone are dropped.
+class MessagerViewController : public platform::ViewController,
+                               public platform::TableViewDataSource,
+                               public platform::TableViewDelegate,
+                               public ChatInputToolbarDelegate,
+                               public MessageCellHost {
+  public:
+    static constexpr const char* kSceneName = "MessagerViewController";
+    static constexpr int kPerPage = 20;
+    static constexpr int kMaxTextLength = 100;
+    static constexpr double kNavigationHeight = 64;
+    static constexpr const char* kContentTypes =
+        "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
+
+    MessagerViewController();
+    ~MessagerViewController() override;
+    static void registerScene();
+    static std::shared_ptr<MessagerViewController> sharedMessagerViewController();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // MessageCellHost
+    QList<MessageRecord>& tableViewData() override { return rows_; }
+    void reloadTable() override;
+    void getChatMessages() override;
+    platform::ViewController* hostScreen() override { return this; }
+
+    // Pulling the top of the table down.
+    void loadMoreData();
+    void scrollToBottomAnimated(bool animated);
+
+    // ChatInputToolbarDelegate
+    void didChangeFrameToHeight(double height) override;
+    void didSendText(const QString& text) override;
+    void userAction(int action) override;
+    void recordAudio(int type, int seconds) override;
+    void burnModeDidChange(bool on) override { isBurn_ = on; }
+
+    // TableView
+    int numberOfRows(platform::TableView&, int section) override;
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
+                                                        const platform::IndexPath& path) override;
+    double heightForRow(platform::TableView&, const platform::IndexPath& path) override;
+
+    // The row height of a message (table of the row kinds).
+    static double rowHeight(const ModeMessagesUserDialogue& message, bool isBurn);
+    // The text a send puts on the wire: none when blank, else cut to 100
+    // characters of the trimmed text when it is that long.
+    static std::optional<QString> textToSend(const QString& typed);
+
+    bool isBurn() const { return isBurn_; }
+    void setIsBurn(bool on) { isBurn_ = on; }
+    int cancelPhotoType() const { return cancelPhotoType_; }
+    int currentPage() const { return currentPage_; }
+    int totalMsgNumber() const { return totalMsgNumber_; }
+    bool isSend() const { return isSend_; }
+    const ModeMessageUser& partner() const { return partner_; }
+    platform::TableView* tableView() const { return tableView_.get(); }
+    ChatInputToolbar* chatToolBar() const { return chatToolBar_.get(); }
+    platform::Button* sendGiftBtn() const { return sendGiftBtn_.get(); }
+    // Rows the member sent that the server refused or never got.
+    bool isFailed(const MessageRecord& row) const;
+
+  private:
+    void setupTable();
+    void makeGiftButton();
+    void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
+    void sendChatMessage(const QString& text, const MessageRecord& row);
+    void sendFailed(const MessageRecord& row, const QString& reason);
+    void finishSend();
+    void sendGift();
+    void showOverlay();
+    void hideOverlay();
+    void stopRefreshing();
+
+    ModeMessageUser partner_;
+    QList<MessageRecord> rows_;
+    QList<std::weak_ptr<ModeMessagesUserDialogue>> failed_;
+    std::shared_ptr<platform::TableView> tableView_;
+    std::shared_ptr<ChatInputToolbar> chatToolBar_;
+    std::shared_ptr<platform::Button> sendGiftBtn_;
+    std::shared_ptr<ProgressOverlay> hud_;
+    bool isBurn_ = false;
+    int cancelPhotoType_ = 0;
+    int currentPage_ = 1;
+    bool isLoading_ = false;
+    int totalMsgNumber_ = 0;
+    bool isPush_ = true;
+    bool isSend_ = false;
+    int fetchGeneration_ = 0;
+};

@@ -1,0 +1,39 @@
+// The conversation screen with the demo conversation: every row kind
+// (texts, voices, a picture, burn texts and pictures, question rows, a gift).
+#include "Shots.h"
+
+#include <QThread>
+
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Session/UsersManager.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+
+using namespace platform;
+
+namespace {
+
+void wait(ScreenDriver& driver, double seconds) {
+    for (double passed = 0; passed < seconds; passed += 0.05) {
+        driver.advance(0.05);
+        QThread::msleep(5);
+    }
+}
+
+void openConversation(ScreenDriver& driver) {
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("880101");
+    partner.nickname = QStringLiteral("晓晴");
+    partner.avatar = QStringLiteral("/avatars/2.png");
+    UsersManager::share().set_userChatter(partner);
+    auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    nav->pushViewController(std::make_shared<MessagerViewController>(), false);
+    driver.setRoot(nav);
+    wait(driver, 2.0);
+}
+
+const ShotRegistrar kShots{{
+    {QStringLiteral("MessagerViewController-conversation"), openConversation},
+}};
+
+}  // namespace
