@@ -323,7 +323,7 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::cellForRow(
             Show::showSuccessNotificationTop(
                 this, QStringLiteral("您的版本过低暂不支持视频功能，请升级最新版本"));
         }
-        cell = ZDMsgCellUtil::sharedInstance().tableView(table, message, partner_, isBurn_);
+        cell = ownRow(table, path);
     }
     if (!cell) {
         cell = View::make<platform::TableViewCell>(platform::TableViewCell::Style::Default,

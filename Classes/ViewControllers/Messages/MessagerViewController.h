@@ -104,6 +104,14 @@ class MessagerViewController : public platform::ViewController,
     bool isFailed(const MessageRecord& row) const;
 
   private:
+    // The row of a message: burn pictures and question rows here, the rest
+    // from the cell factory; none for a kind nobody builds.
+    std::shared_ptr<platform::TableViewCell> ownRow(platform::TableView& table,
+                                                    const platform::IndexPath& path);
+    std::shared_ptr<platform::TableViewCell> questionRow(platform::TableView& table,
+                                                         const platform::IndexPath& path);
+    std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
+                                                            const platform::IndexPath& path);
     void setupTable();
     void makeGiftButton();
     void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);

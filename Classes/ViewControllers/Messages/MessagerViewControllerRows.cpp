@@ -1,0 +1,118 @@
+// The conversation's own rows: burn-after-reading pictures and the question
+// exchange (match score, answer invitation, waiting).
+#include <QDateTime>
+
+#include "Models/ModeUser.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "Session/UsersManager.h"
+#include "Util/NSDateDefaultFormat.h"
+#include "ViewControllers/Messages/MessageBurnPictureCells.h"
+#include "ViewControllers/Messages/MessageQuestionCells.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+
+using platform::View;
+
+namespace {
+
+constexpr double kNarrowScreen = 320;
+constexpr qint64 kShownEarlier = 5;  // the time labels show a send 5 seconds early
+
+// A cell by reuse identifier, its class registered for it on first use.
+template <typename Cell>
+std::shared_ptr<Cell> reusedCell(platform::TableView& table, const QString& identifier) {
+    if (auto cell = table.dequeueReusableCell<Cell>(identifier)) {
+        return cell;
+    }
+    table.registerCell(identifier, [](const QString& id) { return View::make<Cell>(id); });
+    return table.dequeueReusableCell<Cell>(identifier);
+}
+
+void showTime(platform::Label* label, const ModeMessagesUserDialogue& message) {
+    if (!label) {
+        return;
+    }
+    const bool wide = platform::DeviceInfo::screenSize().width() > kNarrowScreen;
+    label->setFont(platform::Font::systemFont(wide ? 13 : 11));
+    label->setText(NSDateDefaultFormat::appIncomeDateFormat(
+        QDateTime::fromSecsSinceEpoch(message.created_at - kShownEarlier)));
+}
+
+bool memberIsWoman() {
+    const ModeUser* owner = UsersManager::share().getUserOwner();
+    return owner && owner->sex == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
+    platform::TableView& table, const platform::IndexPath& path) {
+    const MessageRecord& message = rows_.at(path.row);
+    switch (message->matchAction()) {
+        case MatchAction::ShowMatchScore: {
+            auto cell = reusedCell<MessageUserQuestionCell>(
+                table, QLatin1String(MessageUserQuestionCell::kNibName));
+            cell->_textLabel->setText(message->content);
+            showTime(cell->_lable_date.get(), *message);
+            return cell;
+        }
+        case MatchAction::AnswerQuestion: {
+            auto cell = reusedCell<MessageUserQuestionCell_I>(
+                table, MessageUserQuestionCell_I::reuseIdentifierForRow(path.row));
+            cell->dialogue = message;
+            showTime(cell->_lable_date.get(), *message);
+            cell->answerQuesTipLabel->setText(memberIsWoman() ? QStringLiteral("回答他的问题")
+                                                              : QStringLiteral("回答她的问题"));
+            return cell;
+        }
+        case MatchAction::WaitAnswer: {
+            auto cell = reusedCell<MessagesUserQuestionCell_II>(
+                table, MessagesUserQuestionCell_II::reuseIdentifierForRow(path.row));
+            cell->isMySelf = message->is_self;
+            cell->_textLabel->setText(memberIsWoman() ? QStringLiteral("等待他回答我的真心话")
+                                                      : QStringLiteral("等待她回答我的真心话"));
+            cell->setFriendNickname(partner_.nickname);
+            showTime(cell->_lable_date.get(), *message);
+            return cell;
+        }
+        case MatchAction::Unknown:
+            break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<platform::TableViewCell> MessagerViewController::burnPictureRow(
+    platform::TableView& table, const platform::IndexPath& path) {
+    const MessageRecord& message = rows_.at(path.row);
+    const platform::Image avatar(UsersManager::share().getDefaultAvatar());
+    if (message->is_self == 1) {
+        auto cell = reusedCell<Image_burnRight>(table, QLatin1String(Image_burnRight::kNibName));
+        showTime(cell->timeLabel.get(), *message);
+        cell->_imageAvaterSelf->setImage(avatar);
+        return cell;
+    }
+    auto cell = reusedCell<Image_burnCellLeft>(table, QLatin1String(Image_burnCellLeft::kNibName));
+    showTime(cell->timeLabel.get(), *message);
+    cell->_imageAvaterOther->setImage(avatar);
+    return cell;
+}
+
+std::shared_ptr<platform::TableViewCell> MessagerViewController::ownRow(
+    platform::TableView& table, const platform::IndexPath& path) {
+    const MessageRecord& message = rows_.at(path.row);
+    if (message->type() == MessageContentType::ImageBurn) {
+        return burnPictureRow(table, path);
+    }
+    const bool questionOwn = message->is_self == 1 && message->type() == MessageContentType::Match;
+    const bool questionOther =
+        message->is_self != 1 && message->matchAction() != MatchAction::Unknown;
+    if (questionOwn || questionOther) {
+        return questionRow(table, path);
+    }
+    return ZDMsgCellUtil::sharedInstance().tableView(table, message, partner_, isBurn_);
+}
