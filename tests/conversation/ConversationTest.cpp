@@ -1,0 +1,304 @@
+// The conversation screen against the stand-in service: the page requests,
+// paging back, the row heights, and sending a text.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+
+#include "Platform/Core/Application.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
+#include "Session/UsersManager.h"
+#include "TestSupport.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Messages/ConversationScreens.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Messages/ZDMsgCellUtil.h"
+
+namespace {
+
+const QString kShow = QStringLiteral("/api/messages/show");
+const QString kSend = QStringLiteral("/api/messages");
+
+// A page of `count` texts numbered from `first` (newest first, as the
+// server sends them) in a conversation of `total` messages.
+QByteArray page(int first, int count, int total) {
+    QJsonArray list;
+    for (int i = first + count - 1; i >= first; --i) {
+        list.append(QJsonObject{{"chat_id", QString::number(i)},
+                                {"content_type", "text"},
+                                {"content", QStringLiteral("消息%1").arg(i)},
+                                {"is_self", i % 2},
+                                {"created_at", 1456560000 + i}});
+    }
+    return QJsonDocument(
+               QJsonObject{
+                   {"error", 0}, {"total_entries", total}, {"can_message", true}, {"list", list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+class ConversationTest : public ServiceTest {
+  protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        savedScreen_ = platform::DeviceInfo::screenSize();
+        UsersManager::share().resetState();
+        Show::clearShown();
+        platform::StoryboardRegistry::shared().reset();
+        ConversationScreens::registerScreens();
+        ModeMessageUser partner;
+        partner.uid = QStringLiteral("880101");
+        partner.nickname = QStringLiteral("晓晴");
+        UsersManager::share().set_userChatter(partner);
+    }
+    void TearDown() override {
+        screen.reset();
+        driver.reset();
+        platform::StoryboardRegistry::shared().reset();
+        platform::Application::shared().reset();
+        platform::DeviceInfo::setScreenSize(savedScreen_);
+        ServiceTest::TearDown();
+    }
+    void open() {
+        platform::DeviceInfo::setScreenSize(QSize(320, 568));
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+        auto nav = std::make_shared<platform::NavigationController>(
+            std::make_shared<platform::ViewController>());
+        ASSERT_TRUE(driver->start(&delegate, nav));
+        auto made = platform::StoryboardRegistry::shared().makeScreen(
+            QLatin1String(MessagerViewController::kSceneName));
+        ASSERT_TRUE(made.value);
+        screen = std::dynamic_pointer_cast<MessagerViewController>(made.value);
+        ASSERT_TRUE(screen);
+        nav->pushViewController(screen, false);
+        driver->advance(0.1);
+    }
+    bool settle(const std::function<bool()>& done) {
+        return testing_support::waitUntil([&] {
+            driver->advance(0.05);
+            return done();
+        });
+    }
+    int requestsTo(const QString& method, const QString& path) {
+        int count = 0;
+        for (const auto& request : service().requests()) {
+            count += request.method == method && request.path == path ? 1 : 0;
+        }
+        return count;
+    }
+    standin::RecordedRequest lastRequest(const QString& method, const QString& path) {
+        standin::RecordedRequest last;
+        for (const auto& request : service().requests()) {
+            if (request.method == method && request.path == path) {
+                last = request;
+            }
+        }
+        return last;
+    }
+    QStringList contents() const {
+        QStringList texts;
+        for (const auto& row : screen->tableViewData()) {
+            texts.append(row->content);
+        }
+        return texts;
+    }
+
+    std::unique_ptr<platform::ScreenDriver> driver;
+    platform::ApplicationDelegate delegate;
+    std::shared_ptr<MessagerViewController> screen;
+
+  private:
+    QSize savedScreen_;
+};
+
+TEST_F(ConversationTest, OpeningAsksForTheNewestPageAndShowsItOldestFirst) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    const auto request = lastRequest("GET", kShow);
+    EXPECT_EQ(request.param("page"), "1");
+    EXPECT_EQ(request.param("per_page"), "20");
+    EXPECT_EQ(request.param("uid"), "880101");
+    EXPECT_EQ(request.param("content_types"),
+              "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle");
+    EXPECT_EQ(contents(), QStringList({"消息1", "消息2", "消息3"}));
+    EXPECT_EQ(screen->title(), "晓晴");
+    EXPECT_EQ(MessagerViewController::sharedMessagerViewController(), screen);
+    EXPECT_EQ(ZDMsgCellUtil::sharedInstance().host().get(),
+              static_cast<MessageCellHost*>(screen.get()));
+}
+
+TEST_F(ConversationTest, TheSharedScreenIsGoneWithTheScreen) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    platform::ViewController* shown = screen.get();
+    static_cast<platform::NavigationController*>(driver->keyWindow().rootViewController())
+        ->popViewController(false);
+    screen.reset();
+    driver->advance(0.1);
+    EXPECT_EQ(MessagerViewController::sharedMessagerViewController(), nullptr) << shown;
+    EXPECT_EQ(ZDMsgCellUtil::sharedInstance().host(), nullptr);
+}
+
+TEST_F(ConversationTest, PullingDownPagesBackOnlyFromTwentyMessages) {
+    struct Case {
+        int total;
+        QString pageAsked;
+        int rowsAfter;
+    };
+    const Case cases[] = {{19, "1", 19}, {20, "2", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        service().answerWith("GET", kShow, [total = c.total](const standin::RecordedRequest& r) {
+            const int number = r.param("page").toInt();
+            return standin::Reply::json(page(number == 1 ? 21 : 1, std::min(total, 20), total));
+        });
+        open();
+        ASSERT_TRUE(
+            settle([&] { return screen->tableViewData().size() == std::min(c.total, 20); }));
+        const int before = requestsTo("GET", kShow);
+        screen->loadMoreData();
+        ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == before + 1; }));
+        driver->advance(0.5);
+        EXPECT_EQ(lastRequest("GET", kShow).param("page"), c.pageAsked);
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == c.rowsAfter; }));
+        if (c.rowsAfter == 40) {
+            EXPECT_EQ(screen->tableViewData().first()->content, "消息1");
+            EXPECT_EQ(screen->tableViewData().last()->content, "消息40");
+        }
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+TEST_F(ConversationTest, AFailedPageKeepsTheRowsShown) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    service().answer("GET", kShow, standin::Reply::json(R"({"error":-1,"error_reason":"x"})"));
+    const int before = requestsTo("GET", kShow);
+    screen->getChatMessages();
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == before + 1; }));
+    driver->advance(0.5);
+    EXPECT_EQ(screen->tableViewData().size(), 3);
+}
+
+TEST_F(ConversationTest, RowHeightsFollowTheMessageKind) {
+    struct Case {
+        QString type;
+        QString action;
+        double height;
+    };
+    const Case cases[] = {
+        {"text", "answer_question", 115},
+        {"yf_match", "answer_question", 115},
+        {"image_burn", "", 128},
+        {"yf_match", "wait_answer", 70},
+        {"yf_match", "show_match_score", 120},
+        {"yf_match", "", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.type + " " + c.action).toStdString());
+        ModeMessagesUserDialogue message;
+        message.content_type = c.type;
+        message.action = c.action;
+        EXPECT_EQ(MessagerViewController::rowHeight(message, false), c.height);
+    }
+    ModeMessagesUserDialogue text;
+    text.content_type = QStringLiteral("text");
+    text.content = QStringLiteral("你好");
+    EXPECT_EQ(MessagerViewController::rowHeight(text, true),
+              ZDMsgCellUtil::sharedInstance().cellHeightForMsg(text, true));
+}
+
+TEST_F(ConversationTest, TextsAreTrimmedOnlyWhenBlankOrTooLong) {
+    const QString spaced = QStringLiteral("   ") + QString(37, QChar('a'));
+    const QString longText =
+        QStringLiteral("  ") + QString(150, QChar(0x597D)) + QStringLiteral(" ");
+    struct Case {
+        QString typed;
+        std::optional<QString> sent;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {" \n \t", std::nullopt},
+        {spaced, spaced},
+        {longText, QString(100, QChar(0x597D))},
+        {QString(99, QChar('b')) + "  ", QString(99, QChar('b')) + "  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(MessagerViewController::textToSend(c.typed), c.sent);
+    }
+}
+
+TEST_F(ConversationTest, ABlankTextIsNotSent) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    screen->didSendText(QStringLiteral("  \n "));
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo("POST", kSend), 0);
+    ASSERT_FALSE(Show::shown().isEmpty());
+    EXPECT_EQ(Show::shown().last().text, "消息不能为空");
+    EXPECT_EQ(screen->tableViewData().size(), 3);
+}
+
+TEST_F(ConversationTest, ASentTextShowsAtOnceAndTheServersCopyReplacesIt) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    service().answer("GET", kShow, standin::Reply::json(page(1, 4, 4)));
+    screen->didSendText(QStringLiteral("周末一起喝咖啡吧"));
+    ASSERT_EQ(screen->tableViewData().size(), 4);
+    EXPECT_FALSE(screen->tableViewData().last()->hasChatId());
+    EXPECT_EQ(screen->tableViewData().last()->content, "周末一起喝咖啡吧");
+    EXPECT_EQ(screen->cancelPhotoType(), 2);
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().last()->hasChatId(); }));
+    const auto sent = lastRequest("POST", kSend);
+    EXPECT_EQ(sent.param("content"), "周末一起喝咖啡吧");
+    EXPECT_EQ(sent.param("uid"), "880101");
+    EXPECT_EQ(sent.param("content_type"), "text");
+}
+
+TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"refused", standin::Reply::json(R"({"error":-1,"error_reason":"对方已拒收"})"),
+         "对方已拒收"},
+        {"lost", standin::Reply::json("", 500), "发送失败，请检查网络"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+        service().answer("POST", kSend, c.reply);
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        Show::clearShown();
+        screen->didSendText(QStringLiteral("你好"));
+        const MessageRecord row = screen->tableViewData().last();
+        ASSERT_TRUE(settle([&] { return screen->isFailed(row); }));
+        EXPECT_EQ(screen->tableViewData().size(), 4);
+        ASSERT_FALSE(Show::shown().isEmpty());
+        EXPECT_EQ(Show::shown().last().text, c.toast);
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+}  // namespace
