@@ -12,9 +12,11 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
+#include "Platform/Services/Pasteboard.h"
 #include "Session/UsersManager.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -299,6 +301,80 @@ TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {
         driver.reset();
         platform::Application::shared().reset();
     }
+}
+
+TEST_F(ConversationTest, OnlyTextsPicturesAndVoicesOfferTheMenu) {
+    struct Case {
+        QString type;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"text", {"拷贝", "删除"}}, {"image", {"删除"}}, {"sound", {"删除"}},
+        {"image_burn", {}},         {"gift", {}},        {"yf_match", {}},
+        {"text_burn", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        ModeMessagesUserDialogue message;
+        message.content_type = c.type;
+        EXPECT_EQ(MessagerViewController::menuTitles(message), c.titles);
+    }
+}
+
+TEST_F(ConversationTest, CopyPutsTheTextOnThePasteboardAndDeleteWaitsForTheServer) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", "/api/messages/delete_chat",
+                     standin::Reply::json(R"({"error":-1,"error_reason":"删除失败了"})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    driver->advance(0.5);
+    const QPointF middle = screen->tableView()->rectForRow({0, 1}).center();
+    screen->handleLongPress(middle);
+    ASSERT_TRUE(platform::MenuController::shared().isMenuVisible());
+    screen->copyMenuAction();
+    EXPECT_EQ(platform::Pasteboard::general().string(), "消息2");
+
+    screen->handleLongPress(middle);
+    screen->deleteMenuAction();
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 1; }));
+    driver->advance(0.5);
+    EXPECT_EQ(lastRequest("POST", "/api/messages/delete_chat").param("chat_id"), "2");
+    EXPECT_EQ(screen->tableViewData().size(), 3);
+
+    service().answer("POST", "/api/messages/delete_chat", standin::Reply::json(R"({"error":0})"));
+    screen->handleLongPress(middle);
+    screen->deleteMenuAction();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 2; }));
+    EXPECT_EQ(contents(), QStringList({"消息1", "消息3"}));
+}
+
+TEST_F(ConversationTest, DeletingARowNotYetSentOnlyExplains) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 1, 1)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1; }));
+    struct Case {
+        QString type;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"text", "请等消息发送成功后，再进行删除"},
+        {"image", "请等图片发送成功后，再进行删除"},
+        {"sound", "请等语音发送成功后，再进行删除"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        const MessageRecord row = screen->tableViewData().first();
+        row->chat_id = QString();
+        row->content_type = c.type;
+        screen->reloadTable();
+        driver->advance(0.2);
+        screen->handleLongPress(screen->tableView()->rectForRow({0, 0}).center());
+        screen->deleteMenuAction();
+        ASSERT_FALSE(Show::shown().isEmpty());
+        EXPECT_EQ(Show::shown().last().text, c.notice);
+        EXPECT_EQ(screen->tableViewData().size(), 1);
+    }
+    EXPECT_EQ(requestsTo("POST", "/api/messages/delete_chat"), 0);
 }
 
 }  // namespace

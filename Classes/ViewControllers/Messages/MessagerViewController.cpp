@@ -136,6 +136,7 @@ void MessagerViewController::setupTable() {
         platform::boundTo(this, [this] { loadMoreData(); })));
     tableView_->addGestureRecognizer(platform::TapGestureRecognizer::make(platform::boundTo(
         this, [this](platform::GestureRecognizer&) { chatToolBar_->endEditing(true); })));
+    addLongPress();
     currentPage_ = 1;
 }
 

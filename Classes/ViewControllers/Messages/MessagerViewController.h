@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -84,6 +85,13 @@ class MessagerViewController : public platform::ViewController,
                                                         const platform::IndexPath& path) override;
     double heightForRow(platform::TableView&, const platform::IndexPath& path) override;
 
+    // The long-press menu at a point of the table, and its two actions.
+    void handleLongPress(const QPointF& point);
+    void copyMenuAction();
+    void deleteMenuAction();
+    // The menu items a message offers ("拷贝", "删除").
+    static QStringList menuTitles(const ModeMessagesUserDialogue& message);
+
     // The row height of a message (table of the row kinds).
     static double rowHeight(const ModeMessagesUserDialogue& message, bool isBurn);
     // The text a send puts on the wire: none when blank, else cut to 100
@@ -113,6 +121,7 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
     void setupTable();
+    void addLongPress();
     void makeGiftButton();
     void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
     void sendChatMessage(const QString& text, const MessageRecord& row);
@@ -138,4 +147,5 @@ class MessagerViewController : public platform::ViewController,
     bool isPush_ = true;
     bool isSend_ = false;
     int fetchGeneration_ = 0;
+    std::weak_ptr<ModeMessagesUserDialogue> longPressRow_;
 };
