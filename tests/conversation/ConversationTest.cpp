@@ -2,10 +2,13 @@
 // paging back, the row heights, and sending a text.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSize>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/Pasteboard.h"
+#include "Platform/Views/Button.h"
 #include "Session/UsersManager.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -375,6 +379,149 @@ TEST_F(ConversationTest, DeletingARowNotYetSentOnlyExplains) {
         EXPECT_EQ(screen->tableViewData().size(), 1);
     }
     EXPECT_EQ(requestsTo("POST", "/api/messages/delete_chat"), 0);
+}
+
+TEST_F(ConversationTest, VoiceDurationsFollowTheRecordedSeconds) {
+    const std::pair<qint64, std::optional<int>> cases[] = {
+        {0, std::nullopt}, {1, std::nullopt}, {2, 1}, {58, 57}, {59, 60}, {61, 60},
+    };
+    for (const auto& [elapsed, sent] : cases) {
+        SCOPED_TRACE(elapsed);
+        EXPECT_EQ(MessagerViewController::voiceDuration(elapsed), sent);
+    }
+}
+
+TEST_F(ConversationTest, LargePicturesAreMadeSmallerBeforeSending) {
+    QImage small(200, 150, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const QByteArray smallBytes = MessagerViewController::pictureBytes(small);
+    EXPECT_FALSE(smallBytes.isEmpty());
+    EXPECT_EQ(QImage::fromData(smallBytes).size(), small.size());
+
+    QImage noisy(3000, 3000, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < noisy.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(noisy.scanLine(y));
+        for (int x = 0; x < noisy.width(); ++x) {
+            line[x] = random->generate();
+        }
+    }
+    const QByteArray noisyBytes = MessagerViewController::pictureBytes(noisy);
+    EXPECT_LE(noisyBytes.size(), MessagerViewController::kLargestPicture);
+    EXPECT_LT(QImage::fromData(noisyBytes).width(), noisy.width());
+}
+
+TEST_F(ConversationTest, RefusedSendsRemoveOrMarkTheRowByKind) {
+    QTemporaryDir dir;
+    const QString voice = dir.filePath("voice.mp3");
+    QFile file(voice);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3 voice bytes");
+    file.close();
+    struct Case {
+        const char* kind;
+        int code;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"text", -5, true},   {"text", -1, false},   {"voice", -1, true},
+        {"voice", -5, false}, {"picture", -1, true}, {"picture", -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.code));
+        service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+        service().answer(
+            "POST", kSend,
+            standin::Reply::json(
+                QStringLiteral(R"({"error":%1,"error_reason":"不行"})").arg(c.code).toUtf8()));
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        const QString kind = QLatin1String(c.kind);
+        if (kind == "text") {
+            screen->didSendText(QStringLiteral("你好"));
+        } else if (kind == "voice") {
+            screen->sendAudio(voice, 5);
+        } else {
+            QImage picture(40, 40, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            screen->sendPicture(picture);
+        }
+        const MessageRecord row = screen->tableViewData().last();
+        ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+        if (c.removed) {
+            ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        } else {
+            ASSERT_TRUE(settle([&] { return screen->isFailed(row); }));
+            EXPECT_EQ(screen->tableViewData().size(), 4);
+        }
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+        service().clearRequests();
+    }
+}
+
+TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain) {
+    QTemporaryDir dir;
+    const QString voice = dir.filePath("voice.mp3");
+    QFile file(voice);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3 voice bytes");
+    file.close();
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    const int fetches = requestsTo("GET", kShow);
+    screen->sendAudio(voice, 7);
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 1; }));
+    auto sent = lastRequest("POST", kSend);
+    EXPECT_EQ(sent.param("content_type"), "sound");
+    EXPECT_EQ(sent.param("duration"), "7");
+    EXPECT_EQ(sent.param("uid"), "880101");
+
+    screen->setIsBurn(true);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    screen->sendPicture(picture);
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 2; }));
+    sent = lastRequest("POST", kSend);
+    EXPECT_EQ(sent.param("content_type"), "image_burn");
+}
+
+TEST_F(ConversationTest, TheGiftButtonOpensTheShopAndTheReturnRebuildsTheRows) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    EXPECT_EQ(screen->sendGiftBtn()->frame(), QRectF(320 - 60, 568 - 75 - 64 - 40, 50, 50));
+    EXPECT_EQ(UsersManager::share().getAcceptUid(), "880101");
+    screen->sendGiftBtn()->sendActions(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(screen->cancelPhotoType(), 3);
+    const int fetches = requestsTo("GET", kShow);
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 1; }));
+
+    screen->didSendText(QStringLiteral("你好"));  // cancelPhotoType 2
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 2; }));
+    driver->advance(0.5);
+    screen->viewWillAppear(false);
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo("GET", kShow), fetches + 2);
+}
+
+TEST_F(ConversationTest, AnInviteWithoutQuestionsShowsTheReasonAndFetchesAgain) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", "/api/revuver_questions/invite",
+                     standin::Reply::json(R"({"error":-1,"error_reason":"已邀请过了"})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    const int fetches = requestsTo("GET", kShow);
+    screen->userAction(ChatInputToolbarDelegate::QuestionInvite);
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 1; }));
+    EXPECT_EQ(lastRequest("POST", "/api/revuver_questions/invite").param("uid"), "880101");
+    ASSERT_FALSE(Show::shown().isEmpty());
+    EXPECT_EQ(Show::shown().last().text, "已邀请过了");
 }
 
 }  // namespace

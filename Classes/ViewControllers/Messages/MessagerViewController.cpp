@@ -7,6 +7,7 @@
 #include "App/FrameNotices.h"
 #include "App/UsageStatsManager.h"
 #include "Models/Messages/ModeMessagesUser.h"
+#include "Models/Questions/ModeMatch_Question.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
@@ -361,9 +362,7 @@ void MessagerViewController::didSendText(const QString& typed) {
     row->cell_height = 64;
     row->content_type = isBurn_ ? QStringLiteral("text_burn") : QStringLiteral("text");
     row->created_at = QDateTime::currentSecsSinceEpoch();
-    rows_.append(row);
-    reloadTable();
-    scrollToBottomAnimated(true);
+    addSentRow(row);
     sendChatMessage(*text, row);
 }
 
@@ -381,6 +380,10 @@ void MessagerViewController::sendChatMessage(const QString& text, const MessageR
                 return;
             }
             UsersManager::share().setCanMessage(answer->can_message);
+            if (answer->error == kTextRemovedCode) {
+                removeSentRow(row, answer->error_reason);
+                return;
+            }
             if (answer->error != 0) {
                 sendFailed(row, answer->error_reason);
                 return;
@@ -400,6 +403,20 @@ void MessagerViewController::sendFailed(const MessageRecord& row, const QString&
     reloadTable();
 }
 
+void MessagerViewController::addSentRow(const MessageRecord& row) {
+    rows_.append(row);
+    reloadTable();
+    scrollToBottomAnimated(true);
+}
+
+void MessagerViewController::removeSentRow(const MessageRecord& row, const QString& reason) {
+    if (!reason.isEmpty()) {
+        Show::showSuccessNotificationTop(this, reason);
+    }
+    rows_.removeAll(row);
+    reloadTable();
+}
+
 bool MessagerViewController::isFailed(const MessageRecord& row) const {
     for (const auto& weak : failed_) {
         if (weak.lock() == row) {
@@ -414,10 +431,22 @@ void MessagerViewController::finishSend() {
     scrollToBottomAnimated(true);
 }
 
-void MessagerViewController::userAction(int action) {
-    if (action == QuestionInvite) {
-        cancelPhotoType_ = 2;
-    }
+void MessagerViewController::sendQuestion() {
+    cancelPhotoType_ = 2;
+    UsageStatsManager::share().onTapuserYfSendQuestion();
+    Parameters parameters;
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    HttpClientUtil::getSendQuestion(
+        parameters, platform::boundTo(this, [this](std::optional<ModeMatch_Question> answer,
+                                                   std::optional<ApiError> error) {
+            if (error || !answer) {
+                return;
+            }
+            if (answer->results.isEmpty()) {
+                Show::showSuccessNotificationTop(this, answer->error_reason);
+                getChatMessages();
+                return;
+            }
+            AppManager::share().transferResetQuestion(navigationController());
+        }));
 }
-
-void MessagerViewController::recordAudio(int, int) {}

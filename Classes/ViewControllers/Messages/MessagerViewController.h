@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "Models/ModeMessageUser.h"
+#include "Network/Parameters.h"
+#include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/IndexPath.h"
 #include "Platform/Views/TableView.h"
@@ -43,12 +45,18 @@ class MessagerViewController : public platform::ViewController,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate,
                                public ChatInputToolbarDelegate,
-                               public MessageCellHost {
+                               public MessageCellHost,
+                               private platform::ImagePickerDelegate {
   public:
     static constexpr const char* kSceneName = "MessagerViewController";
     static constexpr int kPerPage = 20;
     static constexpr int kMaxTextLength = 100;
     static constexpr double kNavigationHeight = 64;
+    static constexpr int kLongestVoice = 60;
+    static constexpr qsizetype kLargestPicture = 409600;
+    static constexpr int kPictureQuality = 10;  // JPEG quality 0.1
+    static constexpr int kTextRemovedCode = -5;
+    static constexpr int kMediaRemovedCode = -1;
     static constexpr const char* kContentTypes =
         "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
 
@@ -92,6 +100,17 @@ class MessagerViewController : public platform::ViewController,
     // The menu items a message offers ("拷贝", "删除").
     static QStringList menuTitles(const ModeMessagesUserDialogue& message);
 
+    // The duration a voice is sent with after `elapsedSeconds` of
+    // recording: none below two seconds, one less than recorded, 60 from 59.
+    static std::optional<int> voiceDuration(qint64 elapsedSeconds);
+    // A picture as sent: JPEG at quality 0.1, made smaller until it is at
+    // most 409,600 bytes.
+    static QByteArray pictureBytes(const QImage& picture);
+    void sendAudio(const QString& path, int duration);
+    void sendPicture(const QImage& picture);
+    // The invite to answer the member's questions.
+    void sendQuestion();
+
     // The row height of a message (table of the row kinds).
     static double rowHeight(const ModeMessagesUserDialogue& message, bool isBurn);
     // The text a send puts on the wire: none when blank, else cut to 100
@@ -126,6 +145,14 @@ class MessagerViewController : public platform::ViewController,
     void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
     void sendChatMessage(const QString& text, const MessageRecord& row);
     void sendFailed(const MessageRecord& row, const QString& reason);
+    void addSentRow(const MessageRecord& row);
+    void removeSentRow(const MessageRecord& row, const QString& reason);
+    void sendMedia(Parameters parameters, int type, const QByteArray& bytes,
+                   const MessageRecord& row);
+    void setRecordingTouches(bool on);
+    void imagePickerDidFinishPicking(platform::ImagePickerController& picker,
+                                     const platform::Image& original) override;
+    void imagePickerDidCancel(platform::ImagePickerController& picker) override;
     void finishSend();
     void sendGift();
     void showOverlay();
@@ -147,5 +174,6 @@ class MessagerViewController : public platform::ViewController,
     bool isPush_ = true;
     bool isSend_ = false;
     int fetchGeneration_ = 0;
+    qint64 lastTime_ = 0;
     std::weak_ptr<ModeMessagesUserDialogue> longPressRow_;
 };

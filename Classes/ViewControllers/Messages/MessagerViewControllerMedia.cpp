@@ -1,0 +1,200 @@
+// Voice and picture sends of the conversation screen.
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QPainter>
+
+#include <cmath>
+
+#include "Models/Messages/ModePicture.h"
+#include "Network/HttpClientUtil.h"
+#include "Network/Util.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/ImagePickerController.h"
+#include "Session/UsersManager.h"
+#include "Session/ZDChatManagerMedia.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+
+namespace {
+
+qint64 wholeSeconds() {
+    return qint64(std::floor(platform::MainQueue::instance().now()));
+}
+
+QByteArray jpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", MessagerViewController::kPictureQuality);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<int> MessagerViewController::voiceDuration(qint64 elapsedSeconds) {
+    const qint64 d = elapsedSeconds - 1;
+    if (d <= 0) {
+        return std::nullopt;
+    }
+    return d > kLongestVoice - 3 ? kLongestVoice : int(d);
+}
+
+QByteArray MessagerViewController::pictureBytes(const QImage& picture) {
+    QByteArray bytes = jpeg(picture);
+    QImage smaller = picture;
+    // A picture too large even at the lowest quality is made smaller until
+    // it fits (or cannot shrink further).
+    while (bytes.size() > kLargestPicture && smaller.width() > 1 && smaller.height() > 1) {
+        smaller =
+            smaller.scaled(smaller.size() * 0.75, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        bytes = jpeg(smaller);
+    }
+    return bytes;
+}
+
+void MessagerViewController::setRecordingTouches(bool on) {
+    for (platform::View* view : {static_cast<platform::View*>(tableView_.get()),
+                                 static_cast<platform::View*>(chatToolBar_.get())}) {
+        if (view) {
+            view->setUserInteractionEnabled(on);
+        }
+    }
+}
+
+void MessagerViewController::recordAudio(int type, int) {
+    auto& media = ZDChatManagerMedia::sharedInstance();
+    if (type == RecordStart) {
+        setRecordingTouches(false);
+        media.stopPlayingAudio();
+        reloadTable();
+        media.audioPowerBlock = platform::boundTo(
+            this, [this](double level) { chatToolBar_->updateAudioPower(level); });
+        media.recordAudio(platform::boundTo(this, [this](bool granted) {
+            if (!granted) {
+                ZDChatManagerMedia::showMicrophoneRefusedAlert();
+                setRecordingTouches(true);
+                return;
+            }
+            lastTime_ = wholeSeconds();
+            chatToolBar_->beginAudioRecord();
+        }));
+        return;
+    }
+    setRecordingTouches(true);
+    chatToolBar_->stopAudioRecord();
+    cancelPhotoType_ = 2;
+    const qint64 elapsed = wholeSeconds() - lastTime_;  // the recording's length
+    const ZDChatManagerMedia::Conversion converted = media.stopRecordAudio();
+    if (type != RecordStopAndSend || converted.error || converted.path.isEmpty()) {
+        return;  // the 60-second clock ran out: nothing is sent
+    }
+    const std::optional<int> duration = voiceDuration(elapsed);
+    if (!duration) {
+        Show::showSuccessNotificationTop(this, QStringLiteral("录音时间过短"));
+        if (elapsed <= 0) {
+            QFile::remove(converted.path);
+        }
+        return;
+    }
+    sendAudio(converted.path, *duration);
+}
+
+void MessagerViewController::sendAudio(const QString& path, int duration) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    auto row = std::make_shared<ModeMessagesUserDialogue>();
+    row->is_self = 1;
+    row->cell_height = 64;
+    row->localPath = path;
+    row->duration = duration;
+    row->content_type = isBurn_ ? QStringLiteral("sound_burn") : QStringLiteral("sound");
+    row->created_at = QDateTime::currentSecsSinceEpoch();
+    addSentRow(row);
+    Parameters parameters;
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    parameters.insert(QStringLiteral("content_type"), row->content_type);
+    parameters.insert(QStringLiteral("duration"), QString::number(duration));
+    sendMedia(parameters, 1, bytes, row);
+}
+
+void MessagerViewController::sendPicture(const QImage& picture) {
+    auto row = std::make_shared<ModeMessagesUserDialogue>();
+    row->thumbImage = picture;
+    row->is_self = 1;
+    row->content_type = isBurn_ ? QStringLiteral("image_burn") : QStringLiteral("image");
+    row->created_at = QDateTime::currentSecsSinceEpoch();
+    addSentRow(row);
+    const QByteArray bytes = pictureBytes(picture);
+    if (bytes.isEmpty()) {
+        return;
+    }
+    Parameters parameters;
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    parameters.insert(QStringLiteral("content_type"), row->content_type);
+    sendMedia(parameters, 0, bytes, row);
+}
+
+void MessagerViewController::sendMedia(Parameters parameters, int type, const QByteArray& bytes,
+                                       const MessageRecord& row) {
+    Util::getParameters(parameters);
+    HttpClientUtil::sendImageAndAudio(
+        parameters, type, bytes,
+        platform::boundTo(
+            this, [this, row](std::optional<ModePicture> answer, std::optional<ApiError> error) {
+                if (error || !answer) {
+                    sendFailed(row, {});
+                    return;
+                }
+                UsersManager::share().setCanMessage(answer->can_message != 0);
+                if (answer->error == kMediaRemovedCode) {
+                    removeSentRow(row, answer->error_reason);
+                } else if (answer->error != 0) {
+                    sendFailed(row, answer->error_reason);
+                } else {
+                    if (!answer->error_reason.isEmpty()) {
+                        Show::showSuccessNotificationTop(this, answer->error_reason);
+                    }
+                    hideOverlay();
+                    getChatMessages();
+                }
+            }));
+}
+
+void MessagerViewController::userAction(int action) {
+    using Source = platform::ImagePickerController::SourceType;
+    if (action == QuestionInvite) {
+        sendQuestion();
+        return;
+    }
+    const Source source = action == TakePicture ? Source::Camera : Source::PhotoLibrary;
+    if (!platform::ImagePickerController::isSourceTypeAvailable(source)) {
+        auto alert = platform::View::make<platform::AlertView>(
+            QStringLiteral("温馨提示"),
+            action == TakePicture ? QStringLiteral("您的设备不支持该功能")
+                                  : QStringLiteral("相册无法打开"),
+            nullptr, QStringLiteral("确定"));
+        alert->show();
+        return;
+    }
+    cancelPhotoType_ = 2;
+    auto picker = std::make_shared<platform::ImagePickerController>();
+    picker->setSourceType(source);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void MessagerViewController::imagePickerDidFinishPicking(platform::ImagePickerController&,
+                                                         const platform::Image& original) {
+    dismissViewController(true);
+    sendPicture(original.bitmap());
+}
+
+void MessagerViewController::imagePickerDidCancel(platform::ImagePickerController&) {
+    dismissViewController(true);
+}
