@@ -524,4 +524,23 @@ TEST_F(ConversationTest, AnInviteWithoutQuestionsShowsTheReasonAndFetchesAgain) 
     EXPECT_EQ(Show::shown().last().text, "已邀请过了");
 }
 
+TEST_F(ConversationTest, QuickTapsOnAnAnswerInvitationSendOneRequest) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("GET", "/api/revuver_questions/show", standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    const MessageRecord row = screen->tableViewData().first();
+    row->qid = QStringLiteral("501");
+    for (int tap = 0; tap < 3; ++tap) {
+        screen->onTapTransferAnswerUserQuestion(row);
+        driver->advance(0.2);
+    }
+    EXPECT_EQ(requestsTo("GET", "/api/revuver_questions/show"), 0);
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", "/api/revuver_questions/show") == 1; }));
+    EXPECT_EQ(lastRequest("GET", "/api/revuver_questions/show").param("qid"), "501");
+    screen->onTapTransferShowUserScore(row);  // the first request holds the taps
+    driver->advance(1);
+    EXPECT_EQ(requestsTo("GET", "/api/revuver_questions/show"), 1);
+}
+
 }  // namespace

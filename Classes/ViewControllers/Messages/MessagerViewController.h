@@ -9,6 +9,7 @@
 
 #include "Models/ModeMessageUser.h"
 #include "Network/Parameters.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/IndexPath.h"
@@ -56,6 +57,7 @@ class MessagerViewController : public platform::ViewController,
     static constexpr qsizetype kLargestPicture = 409600;
     static constexpr int kPictureQuality = 10;  // JPEG quality 0.1
     static constexpr int kTextRemovedCode = -5;
+    static constexpr double kQuestionTapDelay = 0.3;
     static constexpr int kMediaRemovedCode = -1;
     static constexpr const char* kContentTypes =
         "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
@@ -108,6 +110,11 @@ class MessagerViewController : public platform::ViewController,
     static QByteArray pictureBytes(const QImage& picture);
     void sendAudio(const QString& path, int duration);
     void sendPicture(const QImage& picture);
+    // Question rows: a tap on an answer invitation counts 0.3 seconds after
+    // the last of a quick series; one exchange request at a time.
+    void onTapTransferAnswerUserQuestion(const MessageRecord& message);
+    void onTapTransferAnswerUserQuestioning(const MessageRecord& message);
+    void onTapTransferShowUserScore(const MessageRecord& message);
     // The invite to answer the member's questions.
     void sendQuestion();
 
@@ -139,6 +146,7 @@ class MessagerViewController : public platform::ViewController,
                                                          const platform::IndexPath& path);
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
+    void showExchange(const QString& qid);
     void setupTable();
     void addLongPress();
     void makeGiftButton();
@@ -175,5 +183,6 @@ class MessagerViewController : public platform::ViewController,
     bool isSend_ = false;
     int fetchGeneration_ = 0;
     qint64 lastTime_ = 0;
+    platform::MainQueue::TaskId pendingAnswerTap_ = 0;
     std::weak_ptr<ModeMessagesUserDialogue> longPressRow_;
 };

@@ -2,9 +2,13 @@
 // exchange (match score, answer invitation, waiting).
 #include <QDateTime>
 
+#include "App/UsageStatsManager.h"
 #include "Models/ModeUser.h"
+#include "Models/Questions/ModeYFShow.h"
+#include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/ImageView.h"
@@ -59,6 +63,12 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
                 table, QLatin1String(MessageUserQuestionCell::kNibName));
             cell->_textLabel->setText(message->content);
             showTime(cell->_lable_date.get(), *message);
+            const std::weak_ptr<ModeMessagesUserDialogue> tapped = message;
+            cell->watchYFMatch = platform::boundTo(this, [this, tapped](platform::View*) {
+                if (const MessageRecord row = tapped.lock()) {
+                    onTapTransferShowUserScore(row);
+                }
+            });
             return cell;
         }
         case MatchAction::AnswerQuestion: {
@@ -66,6 +76,12 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
                 table, MessageUserQuestionCell_I::reuseIdentifierForRow(path.row));
             cell->dialogue = message;
             showTime(cell->_lable_date.get(), *message);
+            const std::weak_ptr<ModeMessagesUserDialogue> tapped = message;
+            cell->watchYFUserQuesBlock = platform::boundTo(this, [this, tapped](platform::View*) {
+                if (const MessageRecord row = tapped.lock()) {
+                    onTapTransferAnswerUserQuestion(row);
+                }
+            });
             cell->answerQuesTipLabel->setText(memberIsWoman() ? QStringLiteral("回答他的问题")
                                                               : QStringLiteral("回答她的问题"));
             return cell;
@@ -115,4 +131,49 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::ownRow(
         return questionRow(table, path);
     }
     return ZDMsgCellUtil::sharedInstance().tableView(table, message, partner_, isBurn_);
+}
+
+void MessagerViewController::onTapTransferAnswerUserQuestion(const MessageRecord& message) {
+    auto& queue = platform::MainQueue::instance();
+    if (pendingAnswerTap_ != 0) {
+        queue.cancel(pendingAnswerTap_);
+    }
+    const std::weak_ptr<ModeMessagesUserDialogue> tapped = message;
+    pendingAnswerTap_ = queue.postAfter(kQuestionTapDelay, platform::boundTo(this, [this, tapped] {
+                                            pendingAnswerTap_ = 0;
+                                            if (const MessageRecord row = tapped.lock()) {
+                                                onTapTransferAnswerUserQuestioning(row);
+                                            }
+                                        }));
+}
+
+void MessagerViewController::onTapTransferAnswerUserQuestioning(const MessageRecord& message) {
+    if (!isPush_) {
+        return;
+    }
+    isPush_ = false;
+    UsageStatsManager::share().onTapuserYfAnswerQuestion();
+    showExchange(message->qid);
+}
+
+void MessagerViewController::onTapTransferShowUserScore(const MessageRecord& message) {
+    if (!isPush_) {
+        return;
+    }
+    isPush_ = false;
+    UsageStatsManager::share().onTapuserYFMatch();
+    showExchange(message->qid);
+}
+
+void MessagerViewController::showExchange(const QString& qid) {
+    Parameters parameters;
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    parameters.insert(QStringLiteral("qid"), qid);
+    HttpClientUtil::getMatch_questions_show(
+        parameters, platform::boundTo(this, [this](std::optional<ModeYFShow> answer,
+                                                   std::optional<ApiError> error) {
+            if (error || !answer) {
+                isPush_ = true;  // the member may tap again
+            }
+        }));
 }
