@@ -15,12 +15,14 @@
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/Pasteboard.h"
 #include "Platform/Views/Button.h"
+#include "Platform/Views/ImageView.h"
 #include "Session/UsersManager.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -541,6 +543,20 @@ TEST_F(ConversationTest, QuickTapsOnAnAnswerInvitationSendOneRequest) {
     screen->onTapTransferShowUserScore(row);  // the first request holds the taps
     driver->advance(1);
     EXPECT_EQ(requestsTo("GET", "/api/revuver_questions/show"), 1);
+}
+
+TEST_F(ConversationTest, TheGuideShowsInTheFirstConversationOnly) {
+    platform::UserDefaults::standard().removeObjectForKey(
+        QLatin1String(MessagerViewController::kGuideKey));
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_NE(screen->guideImage(), nullptr);
+    EXPECT_EQ(screen->guideImage()->frame(), QRectF(320 - 187, 568 - 120, 140, 70));
+    screen.reset();
+    driver.reset();
+    platform::Application::shared().reset();
+    open();
+    EXPECT_EQ(screen->guideImage(), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "Platform/Views/RefreshControl.h"
 #include "Platform/Views/TableViewCell.h"
 #include "Session/UsersManager.h"
+#include "Session/ZDChatManagerMedia.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
@@ -80,6 +81,7 @@ void MessagerViewController::viewDidLoad() {
         setTitle(partner->nickname);
     }
     rows_.clear();
+    showGuideOnce();
 }
 
 void MessagerViewController::viewWillAppear(bool) {
@@ -107,6 +109,8 @@ void MessagerViewController::viewWillDisappear(bool) {
     if (auto* nav = navigationController()) {
         nav->navigationBar().setTranslucent(true);
     }
+    ZDChatManagerMedia::sharedInstance().stopPlayingAudio();
+    removeGuide(true);
     if (chatToolBar_) {
         chatToolBar_->endEditing(true);
     }
@@ -130,6 +134,7 @@ void MessagerViewController::setupTable() {
             QRectF(0, barTop, screen.width(), ChatInputToolbar::kDefaultHeight));
         chatToolBar_->setBackgroundColor(Qt::red);
         chatToolBar_->setDelegate(this);
+        chatToolBar_->guideBlock = platform::boundTo(this, [this] { burnModeAccepted(); });
     }
     view()->addSubview(chatToolBar_);
     makeGiftButton();
@@ -271,6 +276,7 @@ void MessagerViewController::didChangeFrameToHeight(double height) {
     if (!tableView_) {
         return;
     }
+    removeGuide(false);
     const QRectF screen = screenBounds();
     const bool barOnly = chatToolBar_->frame().height() <= ChatInputToolbar::kDefaultHeight;
     const bool typing =

@@ -25,6 +25,7 @@ class ProgressOverlay;
 namespace platform {
 class Button;
 class GestureRecognizer;
+class ImageView;
 }  // namespace platform
 
 // The one-to-one conversation with the partner UsersManager::getMessageUser
@@ -58,6 +59,7 @@ class MessagerViewController : public platform::ViewController,
     static constexpr int kPictureQuality = 10;  // JPEG quality 0.1
     static constexpr int kTextRemovedCode = -5;
     static constexpr double kQuestionTapDelay = 0.3;
+    static constexpr const char* kGuideKey = "JFGuide";
     static constexpr int kMediaRemovedCode = -1;
     static constexpr const char* kContentTypes =
         "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
@@ -132,6 +134,7 @@ class MessagerViewController : public platform::ViewController,
     bool isSend() const { return isSend_; }
     const ModeMessageUser& partner() const { return partner_; }
     platform::TableView* tableView() const { return tableView_.get(); }
+    platform::ImageView* guideImage() const { return guideImage_.get(); }
     ChatInputToolbar* chatToolBar() const { return chatToolBar_.get(); }
     platform::Button* sendGiftBtn() const { return sendGiftBtn_.get(); }
     // Rows the member sent that the server refused or never got.
@@ -147,6 +150,10 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
     void showExchange(const QString& qid);
+    // The first-run guide over the input bar: shown once per installation.
+    void showGuideOnce();
+    void burnModeAccepted();
+    void removeGuide(bool drop);
     void setupTable();
     void addLongPress();
     void makeGiftButton();
@@ -174,6 +181,7 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<ChatInputToolbar> chatToolBar_;
     std::shared_ptr<platform::Button> sendGiftBtn_;
     std::shared_ptr<ProgressOverlay> hud_;
+    std::shared_ptr<platform::ImageView> guideImage_;
     bool isBurn_ = false;
     int cancelPhotoType_ = 0;
     int currentPage_ = 1;

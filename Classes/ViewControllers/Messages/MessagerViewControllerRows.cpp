@@ -9,8 +9,11 @@
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Views/Font.h"
+#include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Session/UsersManager.h"
@@ -176,4 +179,39 @@ void MessagerViewController::showExchange(const QString& qid) {
                 isPush_ = true;  // the member may tap again
             }
         }));
+}
+
+void MessagerViewController::showGuideOnce() {
+    auto& defaults = platform::UserDefaults::standard();
+    if (defaults.contains(QLatin1String(kGuideKey))) {
+        return;
+    }
+    defaults.setString(QLatin1String(kGuideKey), QLatin1String(kGuideKey));
+    platform::KeyWindow* window = platform::KeyWindow::current();
+    if (!window) {
+        return;
+    }
+    const QRectF screen = screenBounds();
+    guideImage_ = View::make<platform::ImageView>(
+        QRectF(screen.width() - 187, screen.height() - 120, 140, 70));
+    guideImage_->setImage(platform::Image::named(QStringLiteral("JF_guide1")));
+    window->overlayView().addSubview(guideImage_);
+}
+
+void MessagerViewController::burnModeAccepted() {
+    if (!guideImage_) {
+        return;
+    }
+    const QRectF screen = screenBounds();
+    guideImage_->setFrame(QRectF(screen.width() - 135, screen.height() - 120, 125, 70));
+    guideImage_->setImage(platform::Image::named(QStringLiteral("JF_guide2")));
+}
+
+void MessagerViewController::removeGuide(bool drop) {
+    if (guideImage_) {
+        guideImage_->removeFromSuperview();
+    }
+    if (drop) {
+        guideImage_.reset();
+    }
 }
