@@ -16,6 +16,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
@@ -557,6 +558,67 @@ TEST_F(ConversationTest, TheGuideShowsInTheFirstConversationOnly) {
     platform::Application::shared().reset();
     open();
     EXPECT_EQ(screen->guideImage(), nullptr);
+}
+
+TEST_F(ConversationTest, ABurnPictureCountsDownWhileHeldAndIsDeletedWhenReleased) {
+    QJsonArray list;
+    list.append(QJsonObject{{"chat_id", "77"},
+                            {"content_type", "image_burn"},
+                            {"content", "/avatars/3.png"},
+                            {"is_self", 0}});
+    service().answer(
+        "GET", kShow,
+        standin::Reply::json(
+            QJsonDocument(QJsonObject{{"error", 0}, {"total_entries", 1}, {"list", list}})
+                .toJson(QJsonDocument::Compact)));
+    service().answer("POST", "/api/messages/delete_chat", standin::Reply::json(R"({"error":-1})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1; }));
+    screen->ontapImage_burn(screen->tableViewData().first());
+    EXPECT_FALSE(screen->imageBurnView()->isHidden());
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);
+    EXPECT_EQ(screen->longGestureTime(), 10);
+    driver->advance(3.0);
+    EXPECT_EQ(screen->longGestureTime(), 7);
+    screen->longPressToDo(platform::GestureRecognizer::State::Ended);
+    driver->advance(1.0);
+    EXPECT_EQ(screen->longGestureTime(), 7);  // the countdown stopped
+    EXPECT_TRUE(screen->imageBurnView()->isHidden());
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 1; }));
+    EXPECT_EQ(lastRequest("POST", "/api/messages/delete_chat").param("chat_id"), "77");
+    EXPECT_TRUE(screen->tableViewData().isEmpty());
+
+    // The server refused: the picture stays hidden and its deletion is sent again.
+    screen->getChatMessages();
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 2; }));
+    driver->advance(0.5);
+    EXPECT_TRUE(screen->tableViewData().isEmpty());
+}
+
+TEST_F(ConversationTest, HoldingABurnPictureToTheEndDeletesItAtZero) {
+    QJsonArray list;
+    list.append(QJsonObject{{"chat_id", "78"},
+                            {"content_type", "image_burn"},
+                            {"content", "/avatars/3.png"},
+                            {"is_self", 0}});
+    service().answer(
+        "GET", kShow,
+        standin::Reply::json(
+            QJsonDocument(QJsonObject{{"error", 0}, {"total_entries", 1}, {"list", list}})
+                .toJson(QJsonDocument::Compact)));
+    service().answer("POST", "/api/messages/delete_chat", standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1; }));
+    screen->ontapImage_burn(screen->tableViewData().first());
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);  // one live countdown
+    EXPECT_EQ(screen->longGestureTime(), 9);
+    driver->advance(8.5);
+    EXPECT_EQ(screen->longGestureTime(), 1);
+    driver->advance(1.0);
+    EXPECT_EQ(screen->longGestureTime(), 0);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 1; }));
+    EXPECT_TRUE(screen->imageBurnView()->isHidden());
 }
 
 }  // namespace

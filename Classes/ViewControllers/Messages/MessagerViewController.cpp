@@ -23,6 +23,7 @@
 #include "Platform/Views/TableViewCell.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
@@ -81,6 +82,7 @@ void MessagerViewController::viewDidLoad() {
         setTitle(partner->nickname);
     }
     rows_.clear();
+    buildBurnViewer();
     showGuideOnce();
 }
 
@@ -225,6 +227,10 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     totalMsgNumber_ = page->total_entries;
     QList<MessageRecord> arrived;
     for (auto it = page->list.crbegin(); it != page->list.crend(); ++it) {
+        if (hiddenBurns_.contains(it->chat_id)) {
+            sendBurnDelete(it->chat_id);
+            continue;
+        }
         arrived.append(std::make_shared<ModeMessagesUserDialogue>(*it));
     }
     const auto before = rows_.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 #include "Models/ModeMessageUser.h"
 #include "Network/Parameters.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/IndexPath.h"
@@ -21,11 +23,13 @@
 
 struct ModeMessagesUser;
 class ProgressOverlay;
+class WebImageView;
 
 namespace platform {
 class Button;
 class GestureRecognizer;
 class ImageView;
+class Label;
 }  // namespace platform
 
 // The one-to-one conversation with the partner UsersManager::getMessageUser
@@ -60,6 +64,8 @@ class MessagerViewController : public platform::ViewController,
     static constexpr int kTextRemovedCode = -5;
     static constexpr double kQuestionTapDelay = 0.3;
     static constexpr const char* kGuideKey = "JFGuide";
+    static constexpr int kBurnCount = 11;
+    static constexpr double kFadeDuration = 0.35;
     static constexpr int kMediaRemovedCode = -1;
     static constexpr const char* kContentTypes =
         "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
@@ -117,6 +123,15 @@ class MessagerViewController : public platform::ViewController,
     void onTapTransferAnswerUserQuestion(const MessageRecord& message);
     void onTapTransferAnswerUserQuestioning(const MessageRecord& message);
     void onTapTransferShowUserScore(const MessageRecord& message);
+    // The burn-after-reading picture viewer: opened by a tap on a burn
+    // picture row, shown while a finger holds it.
+    void ontapImage_burn(const MessageRecord& message);
+    void longPressToDo(platform::GestureRecognizer::State state);
+    void longOntimer();
+    void fadeOut();
+    void deleteImage_burn();
+    int longGestureTime() const { return longGestureTime_; }
+    platform::View* imageBurnView() const { return imageBurnView_.get(); }
     // The invite to answer the member's questions.
     void sendQuestion();
 
@@ -150,6 +165,8 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
     void showExchange(const QString& qid);
+    void buildBurnViewer();
+    void sendBurnDelete(const QString& chatId);
     // The first-run guide over the input bar: shown once per installation.
     void showGuideOnce();
     void burnModeAccepted();
@@ -182,6 +199,14 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::Button> sendGiftBtn_;
     std::shared_ptr<ProgressOverlay> hud_;
     std::shared_ptr<platform::ImageView> guideImage_;
+    std::shared_ptr<platform::View> imageBurnView_;
+    std::shared_ptr<platform::ImageView> longGestureView_;
+    std::shared_ptr<platform::Label> imageBurnLab_;
+    std::shared_ptr<WebImageView> imageBurn_;
+    std::shared_ptr<platform::Timer> longTimer_;
+    std::weak_ptr<ModeMessagesUserDialogue> burnRow_;
+    int longGestureTime_ = kBurnCount;
+    QSet<QString> hiddenBurns_;  // burn pictures seen, their deletion not yet taken
     bool isBurn_ = false;
     int cancelPhotoType_ = 0;
     int currentPage_ = 1;

@@ -109,15 +109,32 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::burnPictureRow(
     platform::TableView& table, const platform::IndexPath& path) {
     const MessageRecord& message = rows_.at(path.row);
     const platform::Image avatar(UsersManager::share().getDefaultAvatar());
+    const auto openViewer = [this, row = path.row](platform::ImageView& picture) {
+        picture.setTag(row);  // the row the tap opens
+        picture.setUserInteractionEnabled(true);
+        if (!picture.gestureRecognizers().empty()) {
+            return;  // a reused cell keeps its recogniser
+        }
+        std::weak_ptr<View> weakPicture = picture.shared_from_this();
+        picture.addGestureRecognizer(platform::TapGestureRecognizer::make(
+            platform::boundTo(this, [this, weakPicture](platform::GestureRecognizer&) {
+                const auto shown = weakPicture.lock();
+                if (shown && shown->tag() >= 0 && shown->tag() < rows_.size()) {
+                    ontapImage_burn(rows_.at(shown->tag()));
+                }
+            })));
+    };
     if (message->is_self == 1) {
         auto cell = reusedCell<Image_burnRight>(table, QLatin1String(Image_burnRight::kNibName));
         showTime(cell->timeLabel.get(), *message);
         cell->_imageAvaterSelf->setImage(avatar);
+        openViewer(*cell->_imagePic_burn);
         return cell;
     }
     auto cell = reusedCell<Image_burnCellLeft>(table, QLatin1String(Image_burnCellLeft::kNibName));
     showTime(cell->timeLabel.get(), *message);
     cell->_imageAvaterOther->setImage(avatar);
+    openViewer(*cell->_imagePic_burn);
     return cell;
 }
 

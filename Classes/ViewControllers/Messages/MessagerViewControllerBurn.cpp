@@ -1,0 +1,131 @@
+// The burn-after-reading picture viewer: a black overlay over the whole
+// window that shows the picture while a finger holds it, counting 10 … 0,
+// then deletes the message.
+#include "Network/HttpClientUtil.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Input/LongPressGestureRecognizer.h"
+#include "Platform/Screens/AlertView.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
+#include "UIExtensions/Show.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+
+using platform::View;
+
+void MessagerViewController::buildBurnViewer() {
+    const QRectF screen = screenBounds();
+    const double w = screen.width();
+    const double h = screen.height();
+    imageBurnView_ = View::make(QRectF(0, 0, w, h));
+    imageBurnView_->setBackgroundColor(Qt::black);
+    imageBurnView_->setHidden(true);
+    longGestureView_ = View::make<platform::ImageView>(QRectF(0, 0, w, h));
+    longGestureView_->setImage(platform::Image::named(QStringLiteral("longGesture.jpg")));
+    imageBurnLab_ = View::make<platform::Label>(QRectF(w * 0.5 - 15, h * 0.1 - 32, 30, 30));
+    imageBurnLab_->setTextColor(Qt::white);
+    imageBurnLab_->setTextAlignment(platform::TextAlignment::Center);
+    imageBurn_ = View::make<WebImageView>(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8));
+    imageBurn_->setContentMode(platform::ContentMode::ScaleAspectFill);
+    imageBurn_->setClipsToBounds(true);
+    imageBurn_->setHidden(true);
+    imageBurnView_->addSubview(longGestureView_);
+    imageBurnView_->addSubview(imageBurnLab_);
+    imageBurnView_->addSubview(imageBurn_);
+    auto press = platform::LongPressGestureRecognizer::make(platform::boundTo(
+        this, [this](platform::GestureRecognizer& g) { longPressToDo(g.state()); }));
+    press->setMinimumPressDuration(0.2);
+    imageBurnView_->addGestureRecognizer(press);
+}
+
+void MessagerViewController::ontapImage_burn(const MessageRecord& message) {
+    burnRow_ = message;
+    imageBurnLab_->setHidden(true);
+    longGestureTime_ = kBurnCount;
+    longGestureView_->setHidden(false);
+    imageBurn_->setImageWithURL(message->content);
+    if (platform::KeyWindow* window = platform::KeyWindow::current()) {
+        window->overlayView().addSubview(imageBurnView_);
+    }
+    imageBurnView_->setHidden(false);
+    imageBurnView_->setAlpha(0);
+    View::animate(kFadeDuration, [this] { imageBurnView_->setAlpha(1); });
+}
+
+void MessagerViewController::longPressToDo(platform::GestureRecognizer::State state) {
+    using State = platform::GestureRecognizer::State;
+    imageBurnLab_->setHidden(false);
+    if (!Show::shareShow().isConnectionAvailable()) {
+        View::make<platform::AlertView>(QStringLiteral("友情提示"),
+                                        QStringLiteral("    网络已断开！"), nullptr,
+                                        QStringLiteral("YES"))
+            ->show();
+        fadeOut();
+        return;
+    }
+    if (state == State::Began) {
+        if (longTimer_) {
+            longTimer_->invalidate();  // one live countdown per press
+        }
+        longTimer_ = scheduleTimer(1.0, true, [this](platform::Timer&) { longOntimer(); });
+        longOntimer();
+    }
+    longGestureView_->setHidden(true);
+    imageBurn_->setHidden(false);
+    if ((state == State::Ended || state == State::Cancelled) && longGestureTime_ >= 1) {
+        fadeOut();
+    }
+}
+
+void MessagerViewController::longOntimer() {
+    --longGestureTime_;
+    imageBurnLab_->setText(QString::number(longGestureTime_));
+    if (longGestureTime_ < 1) {
+        fadeOut();
+    }
+}
+
+void MessagerViewController::fadeOut() {
+    if (longTimer_) {
+        longTimer_->invalidate();
+        longTimer_.reset();
+    }
+    if (imageBurnView_->isHidden()) {
+        return;
+    }
+    View::animate(
+        kFadeDuration, [this] { imageBurnView_->setAlpha(0); },
+        platform::boundTo(this, [this](bool) {
+            imageBurnView_->setHidden(true);
+            imageBurn_->setHidden(true);
+            imageBurnView_->removeFromSuperview();
+            deleteImage_burn();
+        }));
+}
+
+void MessagerViewController::deleteImage_burn() {
+    const MessageRecord row = burnRow_.lock();
+    if (!row || row->type() != MessageContentType::ImageBurn || !row->hasChatId()) {
+        return;
+    }
+    // Seen is seen: the row goes at once; a deletion the server did not
+    // take is sent again with the next page, which keeps the row hidden.
+    hiddenBurns_.insert(row->chat_id);
+    rows_.removeAll(row);
+    reloadTable();
+    sendBurnDelete(row->chat_id);
+}
+
+void MessagerViewController::sendBurnDelete(const QString& chatId) {
+    Parameters parameters;
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
+    parameters.insert(QStringLiteral("chat_id"), chatId);
+    HttpClientUtil::deleteChatMessage(
+        parameters, platform::boundTo(this, [this, chatId](std::optional<ModeBase> answer,
+                                                           std::optional<ApiError> error) {
+            if (!error && answer && answer->error == 0) {
+                hiddenBurns_.remove(chatId);
+            }
+        }));
+}
