@@ -21,6 +21,7 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/RefreshControl.h"
 #include "Platform/Views/TableViewCell.h"
+#include "Session/MediaCache.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
@@ -248,6 +249,7 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     } else {
         rows_ = arrived;
     }
+    fillMediaCache(arrived);
     reloadTable();
     if (older) {
         if (rows_.size() > before && before > 0) {
@@ -258,6 +260,29 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     }
     if (!rows_.isEmpty() && cancelPhotoType_ != 2) {
         scrollToBottomAnimated(false);
+    }
+}
+
+void MessagerViewController::fillMediaCache(const QList<MessageRecord>& arrived) {
+    for (const MessageRecord& row : arrived) {
+        const auto entry = MediaCache::entryFor(*row);
+        if (!entry) {
+            continue;
+        }
+        const std::weak_ptr<ModeMessagesUserDialogue> weak = row;
+        MediaCache::shared().fill(
+            *entry, platform::boundTo(this, [this, weak](std::optional<QString> path) {
+                const MessageRecord filled = weak.lock();
+                if (!path || !filled) {
+                    return;  // the row keeps what it had
+                }
+                filled->localPath = *path;
+                const auto index = rows_.indexOf(filled);
+                if (index >= 0 && tableView_) {
+                    tableView_->reloadRows({platform::IndexPath{0, int(index)}},
+                                           platform::TableView::RowAnimation::None);
+                }
+            }));
     }
 }
 

@@ -171,6 +171,8 @@ class MessagerViewController : public platform::ViewController,
     void showGuideOnce();
     void burnModeAccepted();
     void removeGuide(bool drop);
+    // Cached media files reach their rows when they arrive.
+    void fillMediaCache(const QList<MessageRecord>& arrived);
     void setupTable();
     void addLongPress();
     void makeGiftButton();
