@@ -1,7 +1,7 @@
 // The featured card stack: dealing pages, the two buttons, drags, the
 // advertisement banner and the page counter.
-#include "Core/AppConfig.h"
 #include "CardsFixture.h"
+#include "Core/AppConfig.h"
 #include "Platform/Animation/ViewShake.h"
 #include "Platform/Services/UsageStatsSdk.h"
 #include "Platform/Views/Button.h"
