@@ -1,7 +1,6 @@
-#include "ViewControllers/Discovery/ChoosePersonViewController.h"
+#include "ViewControllers/Discovery/FatePages.h"
 
 #include <algorithm>
-
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
@@ -31,6 +30,7 @@
 #include "Session/LocationManager.h"
 #include "Session/UsersManager.h"
 #include "ViewControllers/Discovery/ChoosePersonView.h"
+#include "ViewControllers/Discovery/ChoosePersonViewController.h"
 
 using platform::Bundle;
 using platform::ImageView;
@@ -212,25 +212,7 @@ QRectF ChoosePersonViewController::backbackCardViewFrame() const {
 }
 
 void ChoosePersonViewController::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    const int page = currentPage_ < 1 ? 1 : currentPage_ + 1;
-    Parameters parameters;
-    parameters.insert(QStringLiteral("page"), QString::number(page));
-    parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-    HttpClientUtil::getFate(
-        parameters,
-        platform::guarded(lifetime().token(), [this, page, completion = std::move(completion)](
-                                                  std::optional<ModeSearchResult> answer,
-                                                  std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
-            if (error) {
-                return;
-            }
-            currentPage_ = std::max(currentPage_, page);
-            completion(answer ? answer->list : QList<ModeSearchItem>());
-        }));
+    FatePages::next(*this, currentPage_, hud_, kPerPage, std::move(completion));
 }
 
 void ChoosePersonViewController::initData() {

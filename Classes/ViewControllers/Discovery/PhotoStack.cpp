@@ -1,7 +1,6 @@
-#include "ViewControllers/Discovery/PhotoStack.h"
+#include "ViewControllers/Discovery/FatePages.h"
 
 #include <QUrl>
-
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/PushSdkManager.h"
@@ -27,6 +26,7 @@
 #include "Platform/Views/WebView.h"
 #include "Session/UsersManager.h"
 #include "UIExtensions/UIView/UIViewAnimation.h"
+#include "ViewControllers/Discovery/PhotoStack.h"
 
 using platform::Bundle;
 using platform::ImageView;
@@ -200,25 +200,7 @@ void PhotoStack::initData() {
 }
 
 void PhotoStack::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    const int page = currentPage_ < 1 ? 1 : currentPage_ + 1;
-    Parameters parameters;
-    parameters.insert(QStringLiteral("page"), QString::number(page));
-    parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-    HttpClientUtil::getFate(
-        parameters,
-        platform::guarded(lifetime().token(), [this, page, completion = std::move(completion)](
-                                                  std::optional<ModeSearchResult> answer,
-                                                  std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
-            if (error) {
-                return;
-            }
-            currentPage_ = std::max(currentPage_, page);
-            completion(answer ? answer->list : QList<ModeSearchItem>());
-        }));
+    FatePages::next(*this, currentPage_, hud_, kPerPage, std::move(completion));
 }
 
 QRectF PhotoStack::cardFrame() const {

@@ -1,0 +1,36 @@
+#include "ViewControllers/Discovery/FatePages.h"
+
+#include <algorithm>
+
+#include "Models/Discovery/ModeSearchResult.h"
+#include "Network/HttpClientUtil.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Screens/ViewController.h"
+
+namespace FatePages {
+
+void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
+          int perPage, std::function<void(QList<ModeSearchItem>)> completion) {
+    const int page = currentPage < 1 ? 1 : currentPage + 1;
+    Parameters parameters;
+    parameters.insert(QStringLiteral("page"), QString::number(page));
+    parameters.insert(QStringLiteral("per_page"), QString::number(perPage));
+    ProgressOverlay::hideOn(screen.view().get(), true);
+    hud = ProgressOverlay::showOn(screen.view().get(), true);
+    HttpClientUtil::getFate(
+        parameters,
+        platform::boundTo(
+            &screen, [&screen, &currentPage, &hud, page, completion = std::move(completion)](
+                         std::optional<ModeSearchResult> answer, std::optional<ApiError> error) {
+                ProgressOverlay::hideOn(screen.view().get(), true);
+                hud.reset();
+                if (error) {
+                    return;
+                }
+                currentPage = std::max(currentPage, page);
+                completion(answer ? answer->list : QList<ModeSearchItem>());
+            }));
+}
+
+}  // namespace FatePages
