@@ -114,22 +114,6 @@ class AccountTest : public ServiceTest {
         ASSERT_TRUE(driver->start(
             &delegate, std::make_shared<platform::NavigationController>(std::move(screen))));
     }
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-    standin::RecordedRequest lastRequestTo(const QString& path) {
-        standin::RecordedRequest last;
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                last = request;
-            }
-        }
-        return last;
-    }
 
     platform::ViewController* rootScreen() const {
         return driver->keyWindow().rootViewController();

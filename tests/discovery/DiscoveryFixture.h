@@ -138,13 +138,6 @@ class SearchTest : public ServiceTest {
         }
         return found;
     }
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
     QList<int> pagesAsked() {
         QList<int> pages;
         for (const auto& request : searches()) {

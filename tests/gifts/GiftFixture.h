@@ -68,22 +68,6 @@ class GiftTest : public ServiceTest {
             return done();
         });
     }
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-    standin::RecordedRequest lastRequestTo(const QString& path) {
-        standin::RecordedRequest last;
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                last = request;
-            }
-        }
-        return last;
-    }
     static QStringList toastTexts() {
         QStringList texts;
         for (const auto& toast : Show::shown()) {

@@ -115,23 +115,6 @@ class MessagesTest : public ServiceTest {
         ASSERT_TRUE(driver->start(&delegate, nav));
     }
 
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-    standin::RecordedRequest lastRequestTo(const QString& path) {
-        standin::RecordedRequest last;
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                last = request;
-            }
-        }
-        return last;
-    }
-
     platform::NavigationController* nav() const {
         return dynamic_cast<platform::NavigationController*>(
             driver->keyWindow().rootViewController());

@@ -112,22 +112,6 @@ class NearbyTest : public ServiceTest {
             &delegate, std::make_shared<platform::NavigationController>(std::move(screen))));
     }
 
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-    standin::RecordedRequest lastRequestTo(const QString& path) {
-        standin::RecordedRequest last;
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                last = request;
-            }
-        }
-        return last;
-    }
     // Lets answers arrive without moving the clock.
     bool settleNow(const std::function<bool()>& done) {
         return testing_support::waitUntil([&] {

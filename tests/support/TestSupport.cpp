@@ -89,3 +89,21 @@ void ServiceTest::TearDown() {
         service_->stop();
     }
 }
+
+int ServiceTest::requestsTo(const QString& path) {
+    int count = 0;
+    for (const auto& request : service().requests()) {
+        count += request.path == path ? 1 : 0;
+    }
+    return count;
+}
+
+standin::RecordedRequest ServiceTest::lastRequestTo(const QString& path) {
+    standin::RecordedRequest last;
+    for (const auto& request : service().requests()) {
+        if (request.path == path) {
+            last = request;
+        }
+    }
+    return last;
+}

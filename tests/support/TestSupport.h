@@ -52,6 +52,10 @@ class ServiceTest : public ::testing::Test {
     void TearDown() override;
 
     standin::StandinService& service() { return *service_; }
+    // How many requests reached `path`, and the last of them (an empty
+    // record when none did).
+    int requestsTo(const QString& path);
+    standin::RecordedRequest lastRequestTo(const QString& path);
 
   private:
     std::unique_ptr<standin::StandinService> service_;

@@ -110,24 +110,6 @@ class EditorTest : public ServiceTest {
         return screen ? screen->madeAs : QString();
     }
 
-    int requestsTo(const QString& path) {
-        int count = 0;
-        for (const auto& request : service().requests()) {
-            count += request.path == path ? 1 : 0;
-        }
-        return count;
-    }
-
-    standin::RecordedRequest lastRequestTo(const QString& path) {
-        standin::RecordedRequest last;
-        for (const auto& request : service().requests()) {
-            if (request.path == path) {
-                last = request;
-            }
-        }
-        return last;
-    }
-
     bool settle(const std::function<bool()>& done) {
         return testing_support::waitUntil([&] {
             driver->advance(0.05);
