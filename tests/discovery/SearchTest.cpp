@@ -154,7 +154,7 @@ TEST_F(SearchTest, AGreetTapGreysTheButtonAtOnceAndSendsOneGreeting) {
     EXPECT_DOUBLE_EQ(ring.alpha(), 0.5);
     EXPECT_EQ(ring.backgroundColor(), QColor(128, 128, 128));
     ASSERT_TRUE(settle([&] { return requestsTo("/api/messages/ring") == 1; }));
-    EXPECT_EQ(service().requests().last().param("uid"), "101");
+    EXPECT_EQ(lastRequestTo(QStringLiteral("/api/messages/ring")).param("uid"), "101");
     // The greet tap does not open the profile.
     EXPECT_EQ(nav->topViewController(), screen.get());
 
