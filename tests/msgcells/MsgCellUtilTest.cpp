@@ -38,7 +38,7 @@ class MsgCellUtilTest : public MsgCellFixture {};
 }  // namespace
 
 TEST_F(MsgCellUtilTest, RowHeightsFollowTheContentType) {
-    UserDefaults::standard().setInteger(QStringLiteral("opened"), 5);
+    UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey(QStringLiteral("opened")), 5);
     auto gift = makeMessage(QStringLiteral("gift"), QStringLiteral("g1"));
     auto unpacked = makeMessage(QStringLiteral("gift"), QStringLiteral("g2"));
     unpacked->unpack = true;
@@ -116,6 +116,24 @@ TEST_F(MsgCellUtilTest, TheFactoryMakesEachTypeItsCellUnderItsOwnIdentifier) {
             EXPECT_EQ(voice->dialogue(), message);
         }
     }
+}
+
+TEST_F(MsgCellUtilTest, BurnTextCountsLiveApartFromOtherSettings) {
+    // Settings whose names happen to equal server ids open nothing.
+    UserDefaults::standard().setInteger(QStringLiteral("b7"), 5);
+    UserDefaults::standard().setString(QStringLiteral("burnMode"), QStringLiteral("burnMode"));
+    auto stray = makeMessage(QStringLiteral("text_burn"), QStringLiteral("b7"));
+    EXPECT_FALSE(util_->isOpened(QStringLiteral("b7")));
+    EXPECT_DOUBLE_EQ(util_->cellHeightForMsg(*stray, false), 70);
+
+    // Opening a text whose id is a setting's name leaves that setting alone.
+    auto named = makeMessage(QStringLiteral("text_burn"), QStringLiteral("burnMode"));
+    host_->rows = {named};
+    util_->checkContentTapAction(named);
+    EXPECT_TRUE(util_->isOpened(QStringLiteral("burnMode")));
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("burn_opened/burnMode")), 11);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("burnMode")), "burnMode");
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("b7")), 5);
 }
 
 TEST_F(MsgCellUtilTest, OpeningASecondBurnTextDeletesTheFirstAndRestartsAtEleven) {

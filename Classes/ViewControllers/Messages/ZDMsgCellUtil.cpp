@@ -135,7 +135,11 @@ void ZDMsgCellUtil::reload() {
 // --- Burn-after-reading texts -------------------------------------------
 
 bool ZDMsgCellUtil::isOpened(const QString& chatId) const {
-    return !chatId.isEmpty() && platform::UserDefaults::standard().contains(chatId);
+    return !chatId.isEmpty() && platform::UserDefaults::standard().contains(openedKey(chatId));
+}
+
+QString ZDMsgCellUtil::openedKey(const QString& chatId) {
+    return QStringLiteral("burn_opened/") + chatId;
 }
 
 std::optional<int> ZDMsgCellUtil::remainingCount(const ModeMessagesUserDialogue& message) const {
@@ -145,7 +149,8 @@ std::optional<int> ZDMsgCellUtil::remainingCount(const ModeMessagesUserDialogue&
     if (message.chat_id == countingChatId_) {
         return count_;
     }
-    return static_cast<int>(platform::UserDefaults::standard().integerForKey(message.chat_id));
+    return static_cast<int>(
+        platform::UserDefaults::standard().integerForKey(openedKey(message.chat_id)));
 }
 
 bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
@@ -157,7 +162,7 @@ bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
 }
 
 void ZDMsgCellUtil::storeRemaining(const QString& chatId, int remaining) {
-    if (!platform::UserDefaults::standard().setInteger(chatId, std::max(remaining, 0))) {
+    if (!platform::UserDefaults::standard().setInteger(openedKey(chatId), std::max(remaining, 0))) {
         qCWarning(lcUi) << "could not keep the count of a burn text";
     }
 }
@@ -167,8 +172,8 @@ void ZDMsgCellUtil::noteListed(const ModeMessagesUserDialogue& message) {
         !isOpened(message.chat_id) || message.chat_id == countingChatId_) {
         return;
     }
-    const auto stored =
-        static_cast<int>(platform::UserDefaults::standard().integerForKey(message.chat_id));
+    const auto stored = static_cast<int>(
+        platform::UserDefaults::standard().integerForKey(openedKey(message.chat_id)));
     if (stored <= 0) {
         deleteBurnText(message.chat_id);  // its time is up: the deletion is sent again
     } else if (countingChatId_.isEmpty()) {

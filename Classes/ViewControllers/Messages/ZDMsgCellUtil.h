@@ -27,8 +27,9 @@ class UserDefaults;
 //     cell maker the gift feature installs);
 //   - burn-after-reading texts: one countdown of 11 seconds for the text
 //     opened last. Each opened text keeps its remaining seconds in the user
-//     defaults under its chat_id, so a text opened before a restart comes
-//     back with what was left of its time. A text whose time is up is hidden
+//     defaults under "burn_opened/<chat_id>" (openedKey: apart from every
+//     other setting, whatever ids the server sends), so a text opened before
+//     a restart comes back with what was left of its time. A text whose time is up is hidden
 //     at once and deleted on the server; a failed deletion is sent again the
 //     next time the rows are listed;
 //   - one voice playing at a time: a tap plays, a second tap stops, another
@@ -85,6 +86,8 @@ class ZDMsgCellUtil {
     void checkContentTapAction(const MessageRecord& message);
     // Whether a burn text was opened (its chat_id has a stored count).
     bool isOpened(const QString& chatId) const;
+    // The user-defaults key of a burn text's stored count.
+    static QString openedKey(const QString& chatId);
     // What an opened burn text shows: the running count for the text that is
     // counting, its stored count for any other; none when never opened.
     std::optional<int> remainingCount(const ModeMessagesUserDialogue& message) const;
