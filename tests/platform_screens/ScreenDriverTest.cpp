@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Views/Accessibility.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Screens/BarButtonItem.h"
-#include "Platform/Views/Button.h"
+#include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/Accessibility.h"
+#include "Platform/Views/Button.h"
 #include "Platform/Views/TextField.h"
 #include "TestSupport.h"
 
@@ -57,6 +58,18 @@ TEST(ScreenDriverTest, TapsFindNamedViewsAndBarItemsThroughTheWindow) {
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("driver-pushed.png")));
 
     ASSERT_TRUE(driver.tap(QStringLiteral("‹ 首页")));  // the back item
+    driver.advance(1.0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    // A navigation bar that takes no touches keeps them from its items.
+    nav->pushViewController(std::make_shared<ViewController>(), false);
+    driver.advance(1.0);
+    nav->navigationBar().setUserInteractionEnabled(false);
+    EXPECT_FALSE(driver.tap(QStringLiteral("‹ 首页")));
+    driver.advance(1.0);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    nav->navigationBar().setUserInteractionEnabled(true);
+    ASSERT_TRUE(driver.tap(QStringLiteral("‹ 首页")));
     driver.advance(1.0);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 

@@ -16,6 +16,30 @@ namespace {
 int g_nextFinger = 1;
 }
 
+namespace {
+
+// Whether a finger that lands on `hit` reaches `view`: the hit view is the
+// view or inside it, or it holds the view and only the view itself takes
+// no touches (a label on a button). A view in between that takes no touches
+// (a bar switched off) keeps the finger from the view.
+bool reaches(const View& hit, const View& view) {
+    if (hit.isDescendantOf(&view)) {
+        return true;
+    }
+    if (!view.isDescendantOf(&hit)) {
+        return false;
+    }
+    for (const View* between = view.superview(); between && between != &hit;
+         between = between->superview()) {
+        if (!between->isUserInteractionEnabled()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 ScreenDriver::ScreenDriver(const QSizeF& size) : window_(size) {
     MainQueue::instance().useVirtualTime();
 }
@@ -69,8 +93,7 @@ bool ScreenDriver::tap(View* view) {
     // not land on the keyboard.
     View* hit = window_.window().rootView()->hitTest(at);
     const auto keyboard = window_.window().keyboardPanel();
-    if (!hit || !(hit->isDescendantOf(view) || view->isDescendantOf(hit)) ||
-        (keyboard && keyboard->frame().contains(at))) {
+    if (!hit || !reaches(*hit, *view) || (keyboard && keyboard->frame().contains(at))) {
         qCInfo(lcUi) << "driver: something lies over the view at" << at;
         return false;
     }

@@ -34,8 +34,9 @@ class ScreenDriver {
 
     // Searches the whole window, overlays included; the front-most match wins.
     View* find(const QString& name);
-    // Taps the middle of the view. False when the view is not there or
-    // something else lies over that point.
+    // Taps the middle of the view. False when the view is not there,
+    // something else lies over that point, or a view that holds it takes no
+    // touches.
     bool tap(View* view);
     bool tap(const QString& name);
     void tapAt(const QPointF& point);

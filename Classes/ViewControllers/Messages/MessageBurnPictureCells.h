@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/Views/TableViewCell.h"
+#include "UIExtensions/ImageCache/ImageLoader.h"
 
 namespace platform {
 class ImageView;
@@ -23,6 +24,7 @@ class Image_burnRight : public platform::TableViewCell {
     std::shared_ptr<platform::ImageView> _imageAvaterSelf;
     std::shared_ptr<platform::ImageView> _imagePic_burn;
     std::shared_ptr<platform::Label> timeLabel;
+    ImageLoadTarget avatarLoad;  // the avatar's picture on its way
 
     void layoutSubviews() override;
 };
@@ -37,6 +39,7 @@ class Image_burnCellLeft : public platform::TableViewCell {
     std::shared_ptr<platform::ImageView> _imageAvaterOther;
     std::shared_ptr<platform::ImageView> _imagePic_burn;
     std::shared_ptr<platform::Label> timeLabel;
+    ImageLoadTarget avatarLoad;  // the avatar's picture on its way
 
     void layoutSubviews() override;
 };

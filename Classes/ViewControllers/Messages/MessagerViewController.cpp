@@ -12,6 +12,8 @@
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Core/NotificationCenter.h"
+#include "Platform/Input/KeyboardManager.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
@@ -83,6 +85,7 @@ void MessagerViewController::viewDidLoad() {
         setTitle(partner->nickname);
     }
     rows_.clear();
+    platform::KeyboardManager::instance().disableWithin(*view());
     buildBurnViewer();
     showGuideOnce();
 }
@@ -91,7 +94,12 @@ void MessagerViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) {
         nav->navigationBar().setTranslucent(false);
         nav->setNavigationBarHidden(false, false);
+        if (!swipeBackFound_) {
+            swipeBackFound_ = nav->isInteractivePopGestureEnabled();
+        }
+        nav->setInteractivePopGestureEnabled(false);
     }
+    observeStopAudio();
     auto& users = UsersManager::share();
     partner_ = users.getMessageUser().value_or(ModeMessageUser{});
     auto& cells = ZDMsgCellUtil::sharedInstance();
@@ -109,14 +117,42 @@ void MessagerViewController::viewWillAppear(bool) {
 
 void MessagerViewController::viewWillDisappear(bool) {
     UsageStatsManager::share().endMessagerUserController();
+    setRecordingTouches(true);
     if (auto* nav = navigationController()) {
         nav->navigationBar().setTranslucent(true);
+        if (swipeBackFound_) {
+            nav->setInteractivePopGestureEnabled(*swipeBackFound_);
+            swipeBackFound_.reset();
+        }
     }
-    ZDChatManagerMedia::sharedInstance().stopPlayingAudio();
+    stopAudioRecord2();
+    platform::NotificationCenter::defaultCenter().removeObservers(observing_);
     removeGuide(true);
     if (chatToolBar_) {
         chatToolBar_->endEditing(true);
     }
+}
+
+ZDChatManagerMedia& MessagerViewController::media() {
+    return media_ ? *media_ : ZDChatManagerMedia::sharedInstance();
+}
+
+void MessagerViewController::observeStopAudio() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const QString name = QLatin1String(kStopAudioNotification);
+    center.removeObservers(observing_, name);
+    center.addObserver(
+        observing_, name,
+        platform::boundTo(this, [this](const platform::Notification&) { stopAudioRecord2(); }));
+}
+
+void MessagerViewController::stopAudioRecord2() {
+    // The row of the voice that was playing shows it stopped.
+    if (const MessageRecord& playing = ZDMsgCellUtil::sharedInstance().selectedDialogue()) {
+        playing->audioIsPlay = false;
+    }
+    media().stopPlayingAudio();
+    reloadTable();
 }
 
 void MessagerViewController::setupTable() {

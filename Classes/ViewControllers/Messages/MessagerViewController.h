@@ -23,6 +23,7 @@
 
 struct ModeMessagesUser;
 class ProgressOverlay;
+class ZDChatManagerMedia;
 class WebImageView;
 
 namespace platform {
@@ -42,6 +43,12 @@ class Label;
 // page, whose rows replace every row; a refusal or a transport failure marks
 // the row as failed (`failedRows`) and shows a toast. A page answer that
 // failed or has no list keeps the rows shown.
+//
+// While it shows, the swipe back is off (the setting it found comes back
+// when it goes), the keyboard manager leaves its views alone (the input bar
+// moves them), and the notice "stopAudioPlay" stops the voice playing.
+// While a voice is recorded the table, the input bar and the navigation bar
+// take no touches.
 //
 // The screen is the cells' MessageCellHost (the cell factory keeps it
 // weakly) and the input bar's delegate. `sharedMessagerViewController` names
@@ -67,6 +74,7 @@ class MessagerViewController : public platform::ViewController,
     static constexpr int kBurnCount = 11;
     static constexpr double kFadeDuration = 0.35;
     static constexpr int kMediaRemovedCode = -1;
+    static constexpr const char* kStopAudioNotification = "stopAudioPlay";
     static constexpr const char* kContentTypes =
         "text,yf_match,sound,image,text_burn,sound_burn,image_burn,text_bottle";
 
@@ -85,6 +93,12 @@ class MessagerViewController : public platform::ViewController,
     void reloadTable() override;
     void getChatMessages() override;
     platform::ViewController* hostScreen() override { return this; }
+
+    // The voice engine it records and stops playback with (the app's
+    // unless set); not owned.
+    void setMedia(ZDChatManagerMedia* media) { media_ = media; }
+    // Stops the voice playing and reloads the table.
+    void stopAudioRecord2();
 
     // Pulling the top of the table down.
     void loadMoreData();
@@ -184,6 +198,8 @@ class MessagerViewController : public platform::ViewController,
     void sendMedia(Parameters parameters, int type, const QByteArray& bytes,
                    const MessageRecord& row);
     void setRecordingTouches(bool on);
+    ZDChatManagerMedia& media();
+    void observeStopAudio();
     void imagePickerDidFinishPicking(platform::ImagePickerController& picker,
                                      const platform::Image& original) override;
     void imagePickerDidCancel(platform::ImagePickerController& picker) override;
@@ -193,6 +209,9 @@ class MessagerViewController : public platform::ViewController,
     void hideOverlay();
     void stopRefreshing();
 
+    ZDChatManagerMedia* media_ = nullptr;
+    platform::Lifetime observing_;        // the notices it listens to while shown
+    std::optional<bool> swipeBackFound_;  // the swipe back as it was before it showed
     ModeMessageUser partner_;
     QList<MessageRecord> rows_;
     QList<std::weak_ptr<ModeMessagesUserDialogue>> failed_;
@@ -208,6 +227,7 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::Timer> longTimer_;
     std::weak_ptr<ModeMessagesUserDialogue> burnRow_;
     int longGestureTime_ = kBurnCount;
+    bool burnClosing_ = false;   // the viewer fades out: the press has done its work
     QSet<QString> hiddenBurns_;  // burn pictures seen, their deletion not yet taken
     bool isBurn_ = false;
     int cancelPhotoType_ = 0;

@@ -41,6 +41,7 @@ void MessagerViewController::buildBurnViewer() {
 
 void MessagerViewController::ontapImage_burn(const MessageRecord& message) {
     burnRow_ = message;
+    burnClosing_ = false;
     imageBurnLab_->setHidden(true);
     longGestureTime_ = kBurnCount;
     longGestureView_->setHidden(false);
@@ -55,6 +56,9 @@ void MessagerViewController::ontapImage_burn(const MessageRecord& message) {
 
 void MessagerViewController::longPressToDo(platform::GestureRecognizer::State state) {
     using State = platform::GestureRecognizer::State;
+    if (burnClosing_) {
+        return;  // the rest of a press that closed the viewer
+    }
     imageBurnLab_->setHidden(false);
     if (!Show::shareShow().isConnectionAvailable()) {
         View::make<platform::AlertView>(QStringLiteral("友情提示"),
@@ -91,9 +95,10 @@ void MessagerViewController::fadeOut() {
         longTimer_->invalidate();
         longTimer_.reset();
     }
-    if (imageBurnView_->isHidden()) {
+    if (imageBurnView_->isHidden() || burnClosing_) {
         return;
     }
+    burnClosing_ = true;
     View::animate(
         kFadeDuration, [this] { imageBurnView_->setAlpha(0); },
         platform::boundTo(this, [this](bool) {

@@ -13,6 +13,8 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/ImagePickerController.h"
+#include "Platform/Screens/NavigationBar.h"
+#include "Platform/Screens/NavigationController.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
 #include "UIExtensions/Show.h"
@@ -62,14 +64,16 @@ void MessagerViewController::setRecordingTouches(bool on) {
             view->setUserInteractionEnabled(on);
         }
     }
+    if (auto* nav = navigationController()) {
+        nav->navigationBar().setUserInteractionEnabled(on);
+    }
 }
 
 void MessagerViewController::recordAudio(int type, int) {
-    auto& media = ZDChatManagerMedia::sharedInstance();
+    auto& media = this->media();
     if (type == RecordStart) {
         setRecordingTouches(false);
-        media.stopPlayingAudio();
-        reloadTable();
+        stopAudioRecord2();
         media.audioPowerBlock = platform::boundTo(
             this, [this](double level) { chatToolBar_->updateAudioPower(level); });
         media.recordAudio(platform::boundTo(this, [this](bool granted) {

@@ -19,6 +19,7 @@
 #include "Session/UsersManager.h"
 #include "Util/NSDateDefaultFormat.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
+#include "ViewControllers/Messages/MessageCellStyle.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
@@ -108,7 +109,6 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
 std::shared_ptr<platform::TableViewCell> MessagerViewController::burnPictureRow(
     platform::TableView& table, const platform::IndexPath& path) {
     const MessageRecord& message = rows_.at(path.row);
-    const platform::Image avatar(UsersManager::share().getDefaultAvatar());
     const auto openViewer = [this, row = path.row](platform::ImageView& picture) {
         picture.setTag(row);  // the row the tap opens
         picture.setUserInteractionEnabled(true);
@@ -127,13 +127,14 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::burnPictureRow(
     if (message->is_self == 1) {
         auto cell = reusedCell<Image_burnRight>(table, QLatin1String(Image_burnRight::kNibName));
         showTime(cell->timeLabel.get(), *message);
-        cell->_imageAvaterSelf->setImage(avatar);
+        MessageCellStyle::loadAvatar(*cell->_imageAvaterSelf, cell->avatarLoad,
+                                     UsersManager::share().getAvatar());
         openViewer(*cell->_imagePic_burn);
         return cell;
     }
     auto cell = reusedCell<Image_burnCellLeft>(table, QLatin1String(Image_burnCellLeft::kNibName));
     showTime(cell->timeLabel.get(), *message);
-    cell->_imageAvaterOther->setImage(avatar);
+    MessageCellStyle::loadAvatar(*cell->_imageAvaterOther, cell->avatarLoad, partner_.avatar);
     openViewer(*cell->_imagePic_burn);
     return cell;
 }
