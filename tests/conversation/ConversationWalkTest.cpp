@@ -57,6 +57,23 @@ class ConversationWalkTest : public ConversationScreenTest {
         platform::CredentialStore::resetShared();
         ConversationScreenTest::TearDown();
     }
+    // Starts on the conversations tab and taps the partner's row.
+    void openFromTheList() {
+        platform::DeviceInfo::setScreenSize(QSize(320, 568));
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+        auto list = std::make_shared<Messages>();
+        nav = std::make_shared<platform::NavigationController>(list);
+        ASSERT_TRUE(driver->start(&delegate, nav));
+        ASSERT_TRUE(settle([&] { return list->rows().size() == 1; }));
+        driver->advance(0.5);
+
+        ASSERT_TRUE(driver->tap(list->tableView()->cellForRow({0, 0})));
+        driver->advance(1);
+        screen = std::dynamic_pointer_cast<MessagerViewController>(
+            nav->topViewController()->shared_from_this());
+        ASSERT_TRUE(screen);
+        screen->setMedia(media.get());
+    }
     // Whether a text row on the screen's table, in the window, shows `content`.
     bool showsText(const QString& content) {
         for (int row = 0; row < screen->tableViewData().size(); ++row) {
@@ -78,20 +95,7 @@ TEST_F(ConversationWalkTest, AMemberOpensAConversationFromTheListAndSendsATextAV
         "GET", kShow,
         standin::Reply::json(pageOf({text(2, "周末有空吗", 0), text(1, "你好", 1)}, 2)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
-    platform::DeviceInfo::setScreenSize(QSize(320, 568));
-    driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
-    auto list = std::make_shared<Messages>();
-    nav = std::make_shared<platform::NavigationController>(list);
-    ASSERT_TRUE(driver->start(&delegate, nav));
-    ASSERT_TRUE(settle([&] { return list->rows().size() == 1; }));
-    driver->advance(0.5);
-
-    ASSERT_TRUE(driver->tap(list->tableView()->cellForRow({0, 0})));
-    driver->advance(1);
-    screen = std::dynamic_pointer_cast<MessagerViewController>(
-        nav->topViewController()->shared_from_this());
-    ASSERT_TRUE(screen);
-    screen->setMedia(media.get());
+    ASSERT_NO_FATAL_FAILURE(openFromTheList());
     ASSERT_TRUE(settle([&] { return showsText(QStringLiteral("周末有空吗")); }));
     EXPECT_EQ(screen->title(), "小雨");
     EXPECT_EQ(lastRequest("GET", kShow).param("uid"), "20002");
