@@ -295,7 +295,7 @@ TEST_F(ConversationScreenTest, BurnPictureRowsShowTheirSendersAvatar) {
     member.avatar = service().baseUrl() + QStringLiteral("/avatars/9.png");
     UsersManager::share().setUserOwner(member);
     ModeMessageUser partner = *UsersManager::share().getMessageUser();
-    partner.avatar = service().baseUrl() + QStringLiteral("/avatars/4.png");
+    partner.avatar = QStringLiteral("/avatars/4.png");  // a server path
     UsersManager::share().set_userChatter(partner);
     service().answer("GET", kShow,
                      standin::Reply::json(pageOf({burnPicture("81", 1), burnPicture("80", 0)}, 2)));

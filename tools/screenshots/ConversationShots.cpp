@@ -20,20 +20,37 @@ void wait(ScreenDriver& driver, double seconds) {
     }
 }
 
-void openConversation(ScreenDriver& driver) {
+std::shared_ptr<MessagerViewController> openConversation(ScreenDriver& driver) {
     ModeMessageUser partner;
     partner.uid = QStringLiteral("880101");
     partner.nickname = QStringLiteral("晓晴");
     partner.avatar = QStringLiteral("/avatars/2.png");
     UsersManager::share().set_userChatter(partner);
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-    nav->pushViewController(std::make_shared<MessagerViewController>(), false);
+    auto screen = std::make_shared<MessagerViewController>();
+    nav->pushViewController(screen, false);
     driver.setRoot(nav);
     wait(driver, 2.0);
+    return screen;
+}
+
+// The conversation scrolled to its first burn-after-reading picture.
+void burnPictureRows(ScreenDriver& driver) {
+    const auto screen = openConversation(driver);
+    const auto& rows = screen->tableViewData();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row)->type() == MessageContentType::ImageBurn) {
+            screen->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Top, false);
+            break;
+        }
+    }
+    wait(driver, 1.0);
 }
 
 const ShotRegistrar kShots{{
-    {QStringLiteral("MessagerViewController-conversation"), openConversation},
+    {QStringLiteral("MessagerViewController-conversation"),
+     [](ScreenDriver& driver) { openConversation(driver); }},
+    {QStringLiteral("MessagerViewController-burn-pictures"), burnPictureRows},
 }};
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Models/Messages/ModeMessagesUserDialogue.h"
 #include "Models/ModeMessageUser.h"
+#include "Network/Util.h"
 #include "Platform/Screens/Screen.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
@@ -69,8 +70,9 @@ void styleAvatar(platform::ImageView& avatar) {
 
 namespace MessageCellStyle {
 
-void loadAvatar(platform::ImageView& avatar, ImageLoadTarget& load, const QString& address) {
+void loadAvatar(platform::ImageView& avatar, ImageLoadTarget& load, const QString& path) {
     avatar.setImage(platform::Image(UsersManager::share().getDefaultAvatar()));
+    const QString address = Util::getImagePath(path);
     if (address.isEmpty()) {
         load.cancel();
         return;

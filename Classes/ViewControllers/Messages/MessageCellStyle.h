@@ -51,7 +51,8 @@ class ImageLoadTarget;
 
 namespace MessageCellStyle {
 
-// Shows the default avatar, then the picture at the address once it came.
-void loadAvatar(platform::ImageView& avatar, ImageLoadTarget& load, const QString& address);
+// Shows the default avatar, then the picture once it came from the address
+// the server's path (or full address) stands for.
+void loadAvatar(platform::ImageView& avatar, ImageLoadTarget& load, const QString& path);
 
 }  // namespace MessageCellStyle
