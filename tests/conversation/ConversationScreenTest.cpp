@@ -229,7 +229,8 @@ TEST_F(ConversationScreenTest, ABurnPictureHeldWithoutNetworkExplainsOnceAndIsSt
     EXPECT_TRUE(screen->tableViewData().isEmpty());
 }
 
-TEST_F(ConversationScreenTest, ReturningRefetchesAfterTheGiftShopButNotAfterASendPickerOrInvite) {
+TEST_F(ConversationScreenTest,
+       ReturningRefetchesAfterTheGiftShopButNotAfterASendARecordingThePickerOrTheInvite) {
     service().answer("GET", kShow, standin::Reply::json(textPage(3)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
     service().answer("POST", "/api/revuver_questions/invite",
@@ -252,6 +253,13 @@ TEST_F(ConversationScreenTest, ReturningRefetchesAfterTheGiftShopButNotAfterASen
         {"the picker opened",
          [](MessagerViewController& s) { s.userAction(ChatInputToolbarDelegate::PickPhoto); }, 2,
          false},
+        {"a voice recorded",
+         [](MessagerViewController& s) {
+             s.recordAudio(ChatInputToolbarDelegate::RecordStart, 0);
+             platform::MainQueue::instance().runDue();  // the microphone's answer
+             s.recordAudio(ChatInputToolbarDelegate::RecordStopAndSend, 0);
+         },
+         2, false},
         {"the invite sent",
          [](MessagerViewController& s) { s.userAction(ChatInputToolbarDelegate::QuestionInvite); },
          2, false},
