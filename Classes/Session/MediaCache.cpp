@@ -9,6 +9,7 @@
 
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Network/Util.h"
 #include "Platform/Core/MainQueue.h"
 
 namespace {
@@ -138,7 +139,12 @@ void MediaCache::fill(const Entry& entry, Completion completion) {
         finish(std::move(completion), path);
         return;
     }
-    if (!fetchable(entry.url)) {
+    // Records give their media either as full addresses or as paths on the
+    // service's own host ("/avatars/8.png").
+    const QString url = entry.url.startsWith(u'/') && !entry.url.startsWith(QLatin1String("//"))
+                            ? Util::getImagePath(entry.url)
+                            : entry.url;
+    if (!fetchable(url)) {
         qCWarning(lcApp) << "media cache: refused to fetch a non-http address";
         finish(std::move(completion), std::nullopt);
         return;
@@ -147,7 +153,7 @@ void MediaCache::fill(const Entry& entry, Completion completion) {
         finish(std::move(completion), std::nullopt);
         return;
     }
-    fetcher_->fetch(entry.url, kMaxBytes,
+    fetcher_->fetch(url, kMaxBytes,
                     [path = *path,
                      completion = std::move(completion)](std::optional<QByteArray> bytes) mutable {
                         if (!bytes || !writeAtomically(path, *bytes)) {

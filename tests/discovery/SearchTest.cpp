@@ -50,7 +50,7 @@ TEST_F(SearchTest, AFreshScreenAsksPageOneOfSixtyWithTheFieldsAndNoCondition) {
     showSearch();
 
     ASSERT_EQ(searches().size(), 1);
-    const standin::RecordedRequest& first = searches().first();
+    const standin::RecordedRequest first = searches().first();
     EXPECT_TRUE(first.signatureOk);
     QStringList keys = first.paramKeys();
     keys.sort();

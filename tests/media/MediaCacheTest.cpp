@@ -198,6 +198,12 @@ TEST_F(MediaCacheServiceTest, TheAppsCacheFetchesThroughTheHttpClientIntoTheDocu
     EXPECT_EQ(fillShared(MediaCache::greetingEntry("77", base + "/media/r1.mp3")), path);
     EXPECT_EQ(service().requestCount(), 1);
 
+    // A path on the service's own host is fetched from the service.
+    service().answer("GET", "/media/r2.mp3", standin::Reply::text(mp3, "audio/mpeg"));
+    EXPECT_EQ(fillShared(MediaCache::greetingEntry("76", "/media/r2.mp3")),
+              testing_support::documentsDir() + "/audio/76.mp3");
+    EXPECT_EQ(service().requestCount(), 2);
+
     EXPECT_FALSE(fillShared(MediaCache::greetingEntry("78", base + "/media/huge.mp3")));
     EXPECT_FALSE(fillShared(MediaCache::greetingEntry("79", base + "/media/missing.mp3")));
     EXPECT_FALSE(QFileInfo::exists(testing_support::documentsDir() + "/audio/78.mp3"));

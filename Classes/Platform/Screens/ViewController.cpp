@@ -275,9 +275,14 @@ void ViewController::presentViewController(Ptr screen, bool animated,
                 view->setFrame(bounds);
             }
         },
-        [weakSelf, screen, completion = std::move(completion)](bool) mutable {
-            if (auto self = weakSelf.lock()) {
-                self->finishPresentation(screen, true, std::move(completion));
+        // The screen's view holds this completion through its animation:
+        // weak captures, so that an animation that never ends keeps nothing.
+        [weakSelf, weakScreen = std::weak_ptr<ViewController>(screen),
+         completion = std::move(completion)](bool) mutable {
+            auto self = weakSelf.lock();
+            auto presented = weakScreen.lock();
+            if (self && presented) {
+                self->finishPresentation(presented, true, std::move(completion));
             }
         });
 }
@@ -351,9 +356,12 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
                 view->setFrame(frame.translated(0, frame.height()));
             }
         },
-        [weakSelf, view, alpha, completion = std::move(completion)](bool) mutable {
+        [weakSelf, weakView = std::weak_ptr<View>(view), alpha,
+         completion = std::move(completion)](bool) mutable {
             // Off the window: as it was, should it be presented again.
-            View::performWithoutAnimation([&] { view->setAlpha(alpha); });
+            if (auto shown = weakView.lock()) {
+                View::performWithoutAnimation([&] { shown->setAlpha(alpha); });
+            }
             if (auto self = weakSelf.lock()) {
                 self->finishDismissal(true, std::move(completion));
             }

@@ -82,7 +82,14 @@ void TableView::animateOut(const IndexPath& ip, const std::shared_ptr<TableViewC
             c->setFrame(to);
             c->setAlpha(0);
         },
-        [weakTable, cell](bool) {
+        // The cell's own animation holds this completion: a strong capture
+        // would keep the cell alive through its animation forever when the
+        // animation never ends.
+        [weakTable, weakCell = std::weak_ptr<TableViewCell>(cell)](bool) {
+            const std::shared_ptr<TableViewCell> cell = weakCell.lock();
+            if (!cell) {
+                return;
+            }
             cell->removeFromSuperview();
             cell->setAlpha(1);
             cell->setUserInteractionEnabled(true);
