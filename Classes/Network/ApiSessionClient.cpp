@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Platform/Core/DeviceInfo.h"
@@ -393,7 +395,8 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
 }
 
 void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
-                                  ProgressHandler progress, qint64 maxBytes) {
+                                  ProgressHandler progress, qint64 maxBytes,
+                                  const QList<QPair<QByteArray, QByteArray>>& extraHeaders) {
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
@@ -407,8 +410,20 @@ void ApiSessionClient::fetchBytes(const QString& url, DataCompletion completion,
         return;
     }
     CurlTransport::Request request;
+    for (const auto& [name, value] : extraHeaders) {
+        const auto unsafe = [](const QByteArray& text) {
+            return std::any_of(text.begin(), text.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        };
+        if (name.isEmpty() || unsafe(name) || unsafe(value)) {
+            failLater(std::move(completion),
+                      QStringLiteral("a header holds a line break or another control character"));
+            return;
+        }
+    }
     request.maxBytes = std::max<qint64>(0, maxBytes);
     request.progress = std::move(progress);
+    request.headers = extraHeaders;
     client.start(std::move(request), address, false, std::move(completion));
 }
 

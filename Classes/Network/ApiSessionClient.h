@@ -125,9 +125,12 @@ class ApiSessionClient : public QObject {
     // whatever its content type. An answer that announces or delivers more
     // than maxBytes is cut off and fails; another scheme fails without a
     // request. Progress reports run on the main thread while bytes arrive;
-    // the completion runs once, as a task of the main queue.
+    // the completion runs once, as a task of the main queue. `extraHeaders`
+    // go with this one request only, to whatever host it goes to; a name or
+    // value with a control character fails the fetch without a request.
     static void fetchBytes(const QString& url, DataCompletion completion,
-                           ProgressHandler progress = {}, qint64 maxBytes = kDefaultFetchLimit);
+                           ProgressHandler progress = {}, qint64 maxBytes = kDefaultFetchLimit,
+                           const QList<QPair<QByteArray, QByteArray>>& extraHeaders = {});
 
     // --- The transport under the road: sends already signed parameters with
     // the headers as they are now. Accepts 2xx answers of a JSON content type

@@ -19,7 +19,7 @@ ApiSessionClient::ProgressHandler fractionOf(ImageLoader::Progress progress) {
 }  // namespace
 
 void ImageLoader::fetchData(const QString& url, DataCompletion completion, Progress progress,
-                            qint64 maxBytes) {
+                            qint64 maxBytes, const QList<QPair<QByteArray, QByteArray>>& headers) {
     if (url.trimmed().isEmpty()) {
         platform::MainQueue::instance().post([completion = std::move(completion)] {
             if (completion) {
@@ -35,7 +35,7 @@ void ImageLoader::fetchData(const QString& url, DataCompletion completion, Progr
                 completion(std::move(body), std::move(error));
             }
         },
-        fractionOf(std::move(progress)), maxBytes);
+        fractionOf(std::move(progress)), maxBytes, headers);
 }
 
 void ImageLoader::load(const QString& url, const Options& options, Completion completion,
@@ -72,7 +72,7 @@ void ImageLoader::load(const QString& url, const Options& options, Completion co
                 completion(std::move(result));
             }
         },
-        std::move(progress), options.maxBytes);
+        std::move(progress), options.maxBytes, options.headers);
 }
 
 void ImageLoadTarget::load(const QString& url, const ImageLoader::Options& options,

@@ -28,6 +28,8 @@ class ImageLoader {
     struct Options {
         bool useCache = true;  // look the picture up in the cache and keep it there
         qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit;
+        // Request headers of this load only (a cache hit sends nothing).
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
     struct Result {
         platform::Image image;  // null on failure
@@ -44,7 +46,8 @@ class ImageLoader {
                      Progress progress = {});
     // The bytes at the address, uncached and undecoded.
     static void fetchData(const QString& url, DataCompletion completion, Progress progress = {},
-                          qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit);
+                          qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit,
+                          const QList<QPair<QByteArray, QByteArray>>& headers = {});
 };
 
 // One place that shows one remote picture at a time (an avatar view, a

@@ -2,7 +2,8 @@
 
 #include "Network/Util.h"
 
-void WebImageView::setImageWithURL(const QString& url, const platform::Image& placeholder) {
+void WebImageView::setImageWithURL(const QString& url, const platform::Image& placeholder,
+                                   const ImageLoader::Options& options) {
     url_ = url;
     setImage(placeholder);
     const QString address = Util::getImagePath(url);
@@ -10,7 +11,7 @@ void WebImageView::setImageWithURL(const QString& url, const platform::Image& pl
         target_.cancel();
         return;
     }
-    target_.load(address, {}, [this](ImageLoader::Result result) {
+    target_.load(address, options, [this](ImageLoader::Result result) {
         if (!result.image.isNull()) {
             setImage(result.image);
         }

@@ -14,8 +14,8 @@ class WebImageView : public platform::ImageView {
   public:
     using platform::ImageView::ImageView;
 
-    void setImageWithURL(const QString& url,
-                         const platform::Image& placeholder = platform::Image());
+    void setImageWithURL(const QString& url, const platform::Image& placeholder = platform::Image(),
+                         const ImageLoader::Options& options = {});
     QString imageURL() const { return url_; }
 
   private:

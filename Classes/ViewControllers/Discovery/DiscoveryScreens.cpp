@@ -3,6 +3,7 @@
 #include "App/PushSdkManager.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "ViewControllers/Discovery/ChoosePersonViewController.h"
+#include "ViewControllers/Discovery/Fate.h"
 #include "ViewControllers/Discovery/PhotoStack.h"
 #include "ViewControllers/Discovery/Search.h"
 #include "ViewControllers/Discovery/SearchCell.h"
@@ -17,6 +18,7 @@ void registerScreens() {
         QStringLiteral("SearchCondition"), [] { return std::make_shared<SearchCondition>(); });
     PhotoStack::registerScene();
     ChoosePersonViewController::registerScene();
+    Fate::registerScene();
     PushSdkManager::sharedInstance().setSentMessageLog([](const QString& line) {
         if (auto stack = PhotoStack::share()) {
             stack->logMsg(line);

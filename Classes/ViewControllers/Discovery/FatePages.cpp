@@ -11,7 +11,8 @@
 namespace FatePages {
 
 void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
-          int perPage, std::function<void(QList<ModeSearchItem>)> completion) {
+          int perPage, std::function<void(QList<ModeSearchItem>)> completion,
+          std::function<void()> failed) {
     const int page = currentPage < 1 ? 1 : currentPage + 1;
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(page));
@@ -20,17 +21,21 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
     hud = ProgressOverlay::showOn(screen.view().get(), true);
     HttpClientUtil::getFate(
         parameters,
-        platform::boundTo(
-            &screen, [&screen, &currentPage, &hud, page, completion = std::move(completion)](
-                         std::optional<ModeSearchResult> answer, std::optional<ApiError> error) {
-                ProgressOverlay::hideOn(screen.view().get(), true);
-                hud.reset();
-                if (error) {
-                    return;
-                }
-                currentPage = std::max(currentPage, page);
-                completion(answer ? answer->list : QList<ModeSearchItem>());
-            }));
+        platform::boundTo(&screen,
+                          [&screen, &currentPage, &hud, page, completion = std::move(completion),
+                           failed = std::move(failed)](std::optional<ModeSearchResult> answer,
+                                                       std::optional<ApiError> error) {
+                              ProgressOverlay::hideOn(screen.view().get(), true);
+                              hud.reset();
+                              if (error) {
+                                  if (failed) {
+                                      failed();
+                                  }
+                                  return;
+                              }
+                              currentPage = std::max(currentPage, page);
+                              completion(answer ? answer->list : QList<ModeSearchItem>());
+                          }));
 }
 
 }  // namespace FatePages

@@ -16,11 +16,13 @@ class ViewController;
 // The member pages both card screens deal from: the next page after
 // `currentPage` (page 1 before any), `perPage` members, asked with a progress
 // overlay on the screen's view. The counter moves only when its page
-// arrived; a transport error calls nothing. `currentPage` and `hud` belong to
-// the screen; the answer is dropped once the screen is gone. Main thread only.
+// arrived; a transport error calls only `failed`, when given. `currentPage`
+// and `hud` belong to the screen; the answer is dropped once the screen is
+// gone. Main thread only.
 namespace FatePages {
 
 void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
-          int perPage, std::function<void(QList<ModeSearchItem>)> completion);
+          int perPage, std::function<void(QList<ModeSearchItem>)> completion,
+          std::function<void()> failed = {});
 
 }  // namespace FatePages
