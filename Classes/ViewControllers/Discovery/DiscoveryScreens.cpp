@@ -4,6 +4,7 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "ViewControllers/Discovery/ChoosePersonViewController.h"
 #include "ViewControllers/Discovery/Fate.h"
+#include "ViewControllers/Discovery/PKMulti.h"
 #include "ViewControllers/Discovery/PhotoStack.h"
 #include "ViewControllers/Discovery/Search.h"
 #include "ViewControllers/Discovery/SearchCell.h"
@@ -19,6 +20,7 @@ void registerScreens() {
     PhotoStack::registerScene();
     ChoosePersonViewController::registerScene();
     Fate::registerScene();
+    PKMulti::registerNib();
     PushSdkManager::sharedInstance().setSentMessageLog([](const QString& line) {
         if (auto stack = PhotoStack::share()) {
             stack->logMsg(line);
