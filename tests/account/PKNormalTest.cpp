@@ -69,7 +69,9 @@ TEST_F(PKNormalTest, PairsComeFromTheEndAndThePickedMemberAloneIsGreeted) {
     ASSERT_TRUE(driver->tap(QStringLiteral("pk.user2")));
     EXPECT_EQ(screen->pairsLeftLabel()->text(), "1");
     EXPECT_EQ(screen->pkUser1()->uid, "B");
+    const auto keep = screen->self();  // outlives the window's new root
     ASSERT_TRUE(driver->tap(QStringLiteral("pk.user1")));
+    EXPECT_EQ(screen->pairsLeftLabel()->text(), "0");
     ASSERT_TRUE(settle([&] { return otherOnTop() == "YFMain"; }));
     ASSERT_TRUE(settleNow([&] { return greeted().size() == 2; }));
     EXPECT_EQ(greeted(), (QStringList{"C", "B"}));

@@ -233,12 +233,49 @@ TEST_F(ImageLoaderTest, AnswersAboveTheSizeLimitFail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
         std::optional<ImageLoader::Result> result;
-        ImageLoader::load(url(QStringLiteral("/big.png")), {false, c.limit},
+        ImageLoader::Options options;
+        options.useCache = false;
+        options.maxBytes = c.limit;
+        ImageLoader::load(url(QStringLiteral("/big.png")), options,
                           [&](ImageLoader::Result r) { result = std::move(r); });
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(!result->error.has_value(), c.ok);
         EXPECT_EQ(!result->image.isNull(), c.ok);
     }
+}
+
+TEST_F(ImageLoaderTest, HeadersOfOneLoadGoWithItAloneAndLineBreaksAreRefused) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/h.png"), picture(Qt::red, "PNG"));
+    struct Case {
+        const char* name;
+        QByteArray value;
+        bool sent;
+    } cases[] = {{"plain", "REVUVER", true}, {"line break", "A\r\nX-Injected: 1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        std::optional<ImageLoader::Result> result;
+        ImageLoader::Options options;
+        options.useCache = false;
+        options.headers = {{"REVUVER", c.value}};
+        ImageLoader::load(url(QStringLiteral("/h.png")), options,
+                          [&](ImageLoader::Result r) { result = std::move(r); });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(!result->error.has_value(), c.sent);
+        ASSERT_EQ(service().requests().size(), c.sent ? 1 : 0);
+        if (c.sent) {
+            EXPECT_EQ(service().requests().first().header(QStringLiteral("revuver")), "REVUVER");
+        }
+    }
+    std::optional<ImageLoader::Result> plain;
+    service().clearRequests();
+    ImageLoader::Options uncached;
+    uncached.useCache = false;
+    ImageLoader::load(url(QStringLiteral("/h.png")), uncached,
+                      [&](ImageLoader::Result r) { plain = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return plain.has_value(); }));
+    ASSERT_EQ(service().requests().size(), 1);
+    EXPECT_FALSE(service().requests().first().hasHeader(QStringLiteral("revuver")));
 }
 
 TEST_F(ImageLoaderTest, TheLastAddressAskedForWinsWhateverOrderTheAnswersComeIn) {
