@@ -278,6 +278,33 @@ TEST_F(ImageLoaderTest, HeadersOfOneLoadGoWithItAloneAndLineBreaksAreRefused) {
     EXPECT_FALSE(service().requests().first().hasHeader(QStringLiteral("revuver")));
 }
 
+TEST_F(ImageLoaderTest, AQueueStartsTheNewestWaitingLoadFirstAndDropsUnwantedOnes) {
+    for (const char* path : {"/q1.png", "/q2.png", "/q3.png", "/q4.png"}) {
+        service().answer(QStringLiteral("GET"), QLatin1String(path),
+                         picture(Qt::green, "PNG", 150));
+    }
+    auto queue = ImageLoadQueue::make(1);
+    ImageLoader::Options options;
+    options.useCache = false;
+    options.queue = queue;
+    int done = 0;
+    const auto count = [&done](const ImageLoader::Result&) { ++done; };
+    ImageLoader::load(url(QStringLiteral("/q1.png")), options, count);
+    ImageLoader::load(url(QStringLiteral("/q2.png")), options, count);
+    ImageLoadTarget superseded;
+    superseded.load(url(QStringLiteral("/q3.png")), options, count);
+    superseded.cancel();
+    ImageLoader::load(url(QStringLiteral("/q4.png")), options, count);
+    EXPECT_EQ(queue->running(), 1);
+    EXPECT_EQ(queue->waiting(), 3);
+    ASSERT_TRUE(waitUntil([&] { return done == 3 && queue->running() == 0; }));
+    QStringList order;
+    for (const auto& request : service().requests()) {
+        order << request.path;
+    }
+    EXPECT_EQ(order, (QStringList{"/q1.png", "/q4.png", "/q2.png"}));
+}
+
 TEST_F(ImageLoaderTest, TheLastAddressAskedForWinsWhateverOrderTheAnswersComeIn) {
     struct Case {
         const char* name;

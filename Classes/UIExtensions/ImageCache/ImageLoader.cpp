@@ -49,6 +49,26 @@ void ImageLoader::load(const QString& url, const Options& options, Completion co
             return;
         }
     }
+    if (options.queue) {
+        Options direct = options;
+        direct.queue.reset();
+        direct.wanted = nullptr;
+        options.queue->enqueue(
+            [url, direct, completion = std::move(completion),
+             progress = std::move(progress)](std::function<void()> finished) mutable {
+                load(
+                    url, direct,
+                    [completion = std::move(completion), finished](Result result) {
+                        finished();
+                        if (completion) {
+                            completion(std::move(result));
+                        }
+                    },
+                    std::move(progress));
+            },
+            options.wanted);
+        return;
+    }
     fetchData(
         url,
         [url, useCache = options.useCache, completion = std::move(completion)](
@@ -79,7 +99,11 @@ void ImageLoadTarget::load(const QString& url, const ImageLoader::Options& optio
                            ImageLoader::Completion completion, ImageLoader::Progress progress) {
     lifetime_.reset();
     const auto token = lifetime_.token();
-    ImageLoader::load(url, options, platform::guarded(token, std::move(completion)),
+    ImageLoader::Options own = options;
+    if (own.queue && !own.wanted) {
+        own.wanted = [token] { return !token.expired(); };
+    }
+    ImageLoader::load(url, own, platform::guarded(token, std::move(completion)),
                       progress
                           ? ImageLoader::Progress(platform::guarded(token, std::move(progress)))
                           : ImageLoader::Progress());

@@ -10,6 +10,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
+#include "UIExtensions/ImageCache/ImageLoadQueue.h"
 
 // The one road of the app for remote pictures: the picture at an address,
 // from RingImageCache when it holds it, else fetched once through
@@ -30,6 +31,10 @@ class ImageLoader {
         qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit;
         // Request headers of this load only (a cache hit sends nothing).
         QList<QPair<QByteArray, QByteArray>> headers;
+        // A fetch waits its turn in this queue (a cache hit does not).
+        std::shared_ptr<ImageLoadQueue> queue;
+        // Asked when a queued fetch's turn comes: false drops it unsent.
+        std::function<bool()> wanted;
     };
     struct Result {
         platform::Image image;  // null on failure

@@ -78,7 +78,9 @@ void Fate::clearRowCache() {
     cache() = RowCache();
 }
 
-Fate::Fate() : random_([] { return QRandomGenerator::global()->generate(); }) {}
+Fate::Fate()
+    : random_([] { return QRandomGenerator::global()->generate(); }),
+      imageQueue_(ImageLoadQueue::make()) {}
 
 Fate::~Fate() {
     if (tableView_) {
@@ -371,8 +373,10 @@ void Fate::initFateCell3(FateCell& cell, int row) {
     if (row < 0 || row >= dataSource3_.size()) {
         return;
     }
-    const ImageLoader::Options options{
-        .headers = {{QByteArray(kImageHeader), QByteArray(kImageHeader)}}};
+    // This screen's avatars carry its header and load newest first.
+    ImageLoader::Options options;
+    options.headers = {{QByteArray(kImageHeader), QByteArray(kImageHeader)}};
+    options.queue = imageQueue_;
     const std::array<const Image*, 3> placeholders{&imageDefaultAvatar0_, &imageDefaultAvatar1_,
                                                    &imageDefaultAvatar2_};
     for (int slot = 0; slot < FateCell::kSlots; ++slot) {

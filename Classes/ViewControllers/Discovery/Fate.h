@@ -14,6 +14,7 @@
 #include "Platform/Views/TableViewDelegate.h"
 
 class FateCell;
+class ImageLoadQueue;
 class ProgressOverlay;
 
 namespace platform {
@@ -33,6 +34,7 @@ class View;
 // list never ends. Members of a page that do not fill a row wait on the
 // screen for the next page.
 //
+// Avatars load newest first, with the screen's own request header.
 // A tap on an avatar opens the member's profile, a tap on a heart greets the
 // member once a day. The animated shake button at the right of the bar
 // opens the shake screen.
@@ -127,4 +129,5 @@ class Fate : public platform::ViewController,
     std::shared_ptr<platform::ImageView> shakeIcon_;
     std::shared_ptr<ProgressOverlay> hud_;
     RandomSource random_;
+    std::shared_ptr<ImageLoadQueue> imageQueue_;
 };
