@@ -278,6 +278,19 @@ TEST_F(FateTest, theLowLayoutFillsTheSameSlotsAndAvatarsCarryTheScreensHeader) {
     }
 }
 
+TEST_F(FateTest, aListOpenedAboveAnotherScreenStaysWhenItComesOnScreen) {
+    show(std::make_shared<platform::ViewController>());
+    auto fate = platform::StoryboardRegistry::shared().instantiate(
+        QString::fromLatin1(Fate::kStoryboard), QString::fromLatin1(Fate::kSceneName));
+    ASSERT_TRUE(fate);
+    screen = dynamic_cast<Fate*>(fate.value.get());
+    ASSERT_NE(screen, nullptr);
+    nav->pushViewController(fate.value, false);
+    letAnswersIn();
+    EXPECT_EQ(nav->topViewController(), screen);
+    EXPECT_EQ(screen->rows().size(), 10);
+}
+
 TEST_F(FateTest, theShakeButtonOpensTheShakeScreen) {
     open();
     ASSERT_NE(screen->shakeIcon(), nullptr);

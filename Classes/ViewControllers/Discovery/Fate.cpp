@@ -189,7 +189,9 @@ void Fate::viewWillAppear(bool /*animated*/) {
     pulseTitle();
     if (navigation) {
         navigation->setNavigationBarHidden(false, true);
-        navigation->popToRootViewController(false);
+        // Screens left above the list go; the list itself stays, also when
+        // it is not the stack's root.
+        navigation->popToViewController(this, false);
     }
     AppManager::share().setIsShowBottomView(true);
     if (MainTabBarController* frame = MainTabBarController::share()) {
