@@ -134,6 +134,21 @@ TEST_F(FateTest, theEndOfTheListAppendsRowsFromTheCacheWithoutARequest) {
     EXPECT_FALSE(table.loadMoreControl()->isLoading());
 }
 
+TEST_F(FateTest, aPullWhileThePageIsOnItsWayServesTheRowsAfterTheFirstLoads) {
+    standin::Reply slow = standin::Reply::json(page(1));
+    slow.delayMs = 400;
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/users"), slow);
+    auto fate = std::make_shared<Fate>();
+    screen = fate.get();
+    show(fate);  // the first page is on its way
+    ASSERT_TRUE(screen->rows().isEmpty());
+    screen->insertRowAtTop();
+    loaded();
+    EXPECT_EQ(pagesAsked(), QStringList{"1"});
+    EXPECT_EQ(firstMembers(), rowsFrom(1, 10, 1));
+    EXPECT_TRUE(Fate::rowCache().isEmpty());
+}
+
 TEST_F(FateTest, aPageThatDoesNotArriveEmptiesAPulledListAndIsAskedAgain) {
     open();
     screen->insertRowAtTop();

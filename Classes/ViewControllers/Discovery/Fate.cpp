@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <utility>
+
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
@@ -248,17 +250,27 @@ void Fate::getFate(RowsCompletion completion) {
         }
         return;
     }
+    // A load that comes while a page is on its way waits for that page
+    // instead of asking the same page again.
+    awaitingPage_.push_back(std::move(completion));
+    if (awaitingPage_.size() > 1) {
+        return;
+    }
     FatePages::next(
         *this, currentPage_, hud_, kPerPage,
-        [this, completion](QList<ModeSearchItem> members) {
+        [this](QList<ModeSearchItem> members) {
             rowCache().append(syncData(members));
-            if (completion) {
-                completion(takeServed());
+            for (RowsCompletion& waiting : std::exchange(awaitingPage_, {})) {
+                if (waiting) {
+                    waiting(takeServed());
+                }
             }
         },
-        [completion] {
-            if (completion) {
-                completion(std::nullopt);
+        [this] {
+            for (RowsCompletion& waiting : std::exchange(awaitingPage_, {})) {
+                if (waiting) {
+                    waiting(std::nullopt);
+                }
             }
         });
 }

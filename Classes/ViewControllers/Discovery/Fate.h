@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Models/Discovery/ModeSearchItems3.h"
 #include "Models/ModeSearchItem.h"
@@ -30,9 +31,9 @@ class View;
 // screen takes ten rows at a time from the cache's end: the first ten when
 // it loads, the next ten in place of the shown ones on a pull (and when the
 // partner requirements changed, "updateData2"), the next ten appended at the
-// end of the list. A page is asked only when the cache is empty, and the
-// list never ends. Members of a page that do not fill a row wait on the
-// screen for the next page.
+// end of the list. A page is asked only when the cache is empty (loads
+// that come while it is on its way share it), and the list never ends. Members of a page that do
+// not fill a row wait on the screen for the next page.
 //
 // Avatars load newest first, with the screen's own request header.
 // A tap on an avatar opens the member's profile, a tap on a heart greets the
@@ -128,6 +129,8 @@ class Fate : public platform::ViewController,
     platform::Image imageDefaultAvatar_;
     std::shared_ptr<platform::ImageView> shakeIcon_;
     std::shared_ptr<ProgressOverlay> hud_;
+    // Loads waiting for the page on its way, in the order they came.
+    std::vector<RowsCompletion> awaitingPage_;
     RandomSource random_;
     std::shared_ptr<ImageLoadQueue> imageQueue_;
 };
