@@ -33,7 +33,7 @@ class FateTest : public DiscoveryTest {
         auto fate = std::make_shared<Fate>();
         screen = fate.get();
         show(fate);
-        letAnswersIn();
+        loaded();
         return screen;
     }
 
@@ -174,7 +174,7 @@ TEST_F(FateTest, changedRequirementsServeTheNextRowsWhenTheListComesBack) {
     EXPECT_TRUE(platform::UserDefaults::standard().contains(key));
 
     AppManager::share().transferUserDetails(nav.get());
-    letAnswersIn();
+    ASSERT_TRUE(settle([&] { return topName() == "UserDetails2"; }));
     EXPECT_FALSE(platform::UserDefaults::standard().contains(key));
 }
 
@@ -224,7 +224,7 @@ TEST_F(FateTest, aCellShowsAgesTheNicknamePlaceholdersAndWhoWasGreetedToday) {
     fate->setRandomSource([] { return 999u; });  // every row large, layout 2
     screen = fate.get();
     show(fate);
-    letAnswersIn();
+    loaded();
     // Greeted today, on the app's clock.
     RingUserData greeting;
     greeting.uid_self = QStringLiteral("880001");
@@ -273,7 +273,7 @@ TEST_F(FateTest, theLowLayoutFillsTheSameSlotsAndAvatarsCarryTheScreensHeader) {
     fate->setRandomSource([] { return 0u; });  // every row low
     screen = fate.get();
     show(fate);
-    letAnswersIn();
+    loaded();
     FateCell* cell = cellAt(0);
     ASSERT_NE(dynamic_cast<FateCellIII*>(cell), nullptr);
     EXPECT_EQ(screen->tableView()->rectForRow(platform::IndexPath::forRow(0, 0)).height(), 125);
@@ -301,7 +301,7 @@ TEST_F(FateTest, aListOpenedAboveAnotherScreenStaysWhenItComesOnScreen) {
     screen = dynamic_cast<Fate*>(fate.value.get());
     ASSERT_NE(screen, nullptr);
     nav->pushViewController(fate.value, false);
-    letAnswersIn();
+    loaded();
     EXPECT_EQ(nav->topViewController(), screen);
     EXPECT_EQ(screen->rows().size(), 10);
 }
