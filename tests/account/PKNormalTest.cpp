@@ -74,7 +74,10 @@ TEST_F(PKNormalTest, PairsComeFromTheEndAndThePickedMemberAloneIsGreeted) {
     EXPECT_EQ(screen->pairsLeftLabel()->text(), "0");
     ASSERT_TRUE(settle([&] { return otherOnTop() == "YFMain"; }));
     ASSERT_TRUE(settleNow([&] { return greeted().size() == 2; }));
-    EXPECT_EQ(greeted(), (QStringList{"C", "B"}));
+    // The two greetings travel on their own connections: either may land first.
+    QStringList uids = greeted();
+    uids.sort();
+    EXPECT_EQ(uids, (QStringList{"B", "C"}));
     EXPECT_TRUE(AppManager::share().isLogined());
 }
 

@@ -53,7 +53,11 @@ class PKMultiTest : public DiscoveryTest {
         service().answer(QStringLiteral("GET"), QStringLiteral("/api/users/pk"), answer);
         show(std::make_shared<platform::ViewController>());
         AppManager::share().transferPK(nav.get());
-        letAnswersIn();
+        // The list has arrived, or the grid has led on to the tab frame.
+        EXPECT_TRUE(settle([&] {
+            auto* shown = dynamic_cast<PKMulti*>(nav->topViewController());
+            return onTabFrame() || (shown && !shown->members().isEmpty());
+        }));
         driver->advance(0.5);  // the push has ended
         return dynamic_cast<PKMulti*>(nav->topViewController());
     }
