@@ -29,6 +29,7 @@
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Profiles/ProfileScreens.h"
+#include "ViewControllers/Questions/QuestionScreens.h"
 #include "ViewControllers/Tab5/Tab5Screens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
@@ -175,6 +176,7 @@ void registerAll() {
     PKNormal::registerNib();
     Tab5Screens::registerScreens();
     ProfileScreens::registerScreens();
+    registerQuestionScreens();
 }
 
 }  // namespace AppScreens

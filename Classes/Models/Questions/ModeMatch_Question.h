@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QJsonArray>
+#include <optional>
 
 #include "Models/ModeBase.h"
+#include "Models/Questions/ModeQuesAndQuesType.h"
 
-// The answer of an invitation to answer the member's questions: the question
-// categories to choose from, none when the invitation went out as it was.
+// The answer of an invitation to answer the member's questions. With results
+// (a null counts as none) the member has no question set yet and is sent to
+// set one up; without, the invitation went out and error_reason says so.
 struct ModeMatch_Question : ModeBase {
-    QJsonArray results;
+    std::optional<ModeQuesAndQuesType> results;
 
     static auto fields() {
         using R = ModeMatch_Question;

@@ -515,7 +515,7 @@ void MessagerViewController::sendQuestion() {
             if (error || !answer) {
                 return;
             }
-            if (answer->results.isEmpty()) {
+            if (!answer->results) {
                 Show::showSuccessNotificationTop(this, answer->error_reason);
                 getChatMessages();
                 return;

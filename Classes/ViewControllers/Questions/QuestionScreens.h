@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the question set screens by name: the intro, the set editor and
+// the category picker.
+void registerQuestionScreens();

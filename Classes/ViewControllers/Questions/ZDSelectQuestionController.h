@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Models/Questions/ModeMyQuestion.h"
+#include "Models/Questions/ModeQuestionType.h"
+#include "Models/Questions/QuestionSelection.h"
+#include "Platform/Screens/ViewController.h"
+
+class ZDCategoryBtn;
+class ZDQuestionResetController;
+
+namespace platform {
+class Button;
+class Label;
+class View;
+}  // namespace platform
+
+// The category picker, on which the member adds questions to the set: the
+// category grid (the shown category highlighted), that category's questions
+// page by page in a chooser list (category-browse mode), and a counter of
+// the chosen questions out of the most allowed. Confirm saves the whole
+// selection with the invitation message as the member's new set.
+//
+// The set editor sets the properties below before the push; the selection
+// is the editor's own object, so picks land there at once. The page counter
+// moves only when its page arrived, and a page of a category no longer
+// shown is dropped. A save the service refused keeps the screen and the
+// picks; an accepted save drops the stored picks and returns to the editor.
+// Answers arriving after the screen is gone are dropped. Main thread only.
+class ZDSelectQuestionController : public platform::ViewController {
+  public:
+    static constexpr const char* kNibName = "ZDSelectQuestionController";
+    static constexpr double kCounterHeight = 40;
+    static constexpr double kGap = 10;
+
+    ZDSelectQuestionController();
+    static void registerNib();
+
+    int categoryId = 0;
+    QList<ModeQuestionType> categoryArr;
+    QString invite_message;
+    int need_question_num = 0;
+    void setSelection(std::shared_ptr<QuestionSelection> selection);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    void categoryBtnClick(ZDCategoryBtn& button);
+    void didSelectItemAtIndex(int index);
+    void backBtnClick();
+    void confirmBtnClick();
+    // Page 1 of the category shown, or (append) the page after the last one
+    // that arrived.
+    void getCategoryData(bool append);
+    void changeCategoryViewHeight(double categoryHeight);
+
+    int currentPage() const { return currentPage_; }
+    double categoryViewHeight() const { return categoryViewHeight_; }
+    ZDCategoryBtn* currentBtn() const { return currentBtn_; }
+    ZDQuestionResetController* resetQuestion() const { return resetQuestion_.get(); }
+    platform::Label* questionNumLabel() const { return questionNumLabel_.get(); }
+    platform::Button* confirmButton() const { return confirmButton_.get(); }
+    const std::vector<std::shared_ptr<ZDCategoryBtn>>& categoryButtons() const {
+        return categoryButtons_;
+    }
+
+  private:
+    void makeChooser();
+    void buildGrid();
+    void pageArrived(int page, bool append, const QList<ModeMyQuestion>& questions);
+    void leave();
+    void showCounter(int count);
+
+    std::shared_ptr<QuestionSelection> selection_;
+    int currentPage_ = 0;
+    int requestSerial_ = 0;
+    std::optional<QString> questionAnswer_;
+    double categoryViewHeight_ = 0;
+    ZDCategoryBtn* currentBtn_ = nullptr;
+    std::shared_ptr<ZDQuestionResetController> resetQuestion_;
+    std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;
+    std::shared_ptr<platform::View> categoryView_;
+    std::shared_ptr<platform::View> smallCategoryView_;
+    std::shared_ptr<platform::View> capView_;
+    std::shared_ptr<platform::View> tableView_;
+    std::shared_ptr<platform::Label> questionNumLabel_;
+    std::shared_ptr<platform::Button> confirmButton_;
+};
