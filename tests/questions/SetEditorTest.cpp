@@ -1,0 +1,184 @@
+// The question set editor: loading the set, the category grid, the empty
+// state, saving and where an accepted save returns to.
+#include "App/MainTabBarController.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/TextField.h"
+#include "QuestionFixture.h"
+#include "ViewControllers/Questions/ZDCategoryBtn.h"
+#include "ViewControllers/Questions/ZDQuestionResetController.h"
+#include "ViewControllers/Questions/ZDResetQuestionInfoController.h"
+#include "ViewControllers/Questions/ZDSelectQuestionController.h"
+
+using questions_test::categories;
+using questions_test::json;
+using questions_test::question;
+
+namespace {
+
+QJsonObject setAnswer(int categoryCount, const QJsonArray& questions) {
+    return QJsonObject{{"error", 0},
+                       {"invite_message", "回答我的问题吧"},
+                       {"need_question_num", 5},
+                       {"tip", "你还没有设置缘分问题"},
+                       {"categories", categories(categoryCount)},
+                       {"questions", questions}};
+}
+
+class SetEditorTest : public QuestionTest {
+  protected:
+    void TearDown() override {
+        for (const char* id : {"101", "102", "103"}) {
+            QuestionPickStore::remove(QLatin1String(id));
+        }
+        QuestionTest::TearDown();
+    }
+    void serve(const QJsonObject& set, const QByteArray& saveReply = R"({"error":0,"error_reason":"保存成功"})") {
+        service().answer("GET", kSet, standin::Reply::json(json(set)));
+        service().answer("POST", kSet, standin::Reply::json(saveReply));
+    }
+    void open() {
+        editor = std::make_shared<ZDResetQuestionInfoController>();
+        push(editor);
+        ASSERT_TRUE(settle([&] { return editor->modeQuesAndQuesType().has_value(); }));
+        driver->advance(0.5);
+    }
+    void save() {
+        editor->saveBtnClick();
+        drain();
+    }
+
+    std::shared_ptr<ZDResetQuestionInfoController> editor;
+};
+
+TEST_F(SetEditorTest, SevenCategoriesMakeThreeRowsAndTheSetFillsTheListAndTheSelection) {
+    serve(setAnswer(7, {question(101, 3, 1012), question(102, 4, 1023)}));
+    open();
+    const auto& layout = editor->layout();
+    EXPECT_EQ(layout.gridHeight, 272);
+    EXPECT_EQ(layout.categoryViewHeight, 312);
+    EXPECT_EQ(layout.myAnswerViewHeight, 100);
+    EXPECT_EQ(layout.resetQuestionViewOrigin, 312);
+    EXPECT_EQ(layout.leaveMsgOrigin, 100 + 312 + 40);
+    ASSERT_EQ(editor->categoryButtons().size(), 7u);
+    EXPECT_EQ(editor->categoryButtons()[4]->frame(), QRectF(105, 90, 105, 90));
+    EXPECT_EQ(editor->categoryButtons()[6]->frame(), QRectF(0, 180, 105, 90));
+    EXPECT_EQ(editor->categoryButtons()[6]->tag(), 77);
+    EXPECT_FALSE(editor->myAnswerView()->isHidden());
+    EXPECT_TRUE(editor->resetQuestionLabel()->isHidden());
+    EXPECT_EQ(editor->resetQuestion()->myQuestionArr().size(), 2);
+    EXPECT_EQ(editor->selection().selectedTotalArray, (QStringList{"101", "102"}));
+    EXPECT_EQ(QuestionPickStore::answerFor("102"), 1023);
+    EXPECT_EQ(editor->tipMessageTextField()->placeholder(), "回答我的问题吧");
+    // The category icons arrive after the page is shown, one by one.
+    ASSERT_TRUE(settle([&] {
+        return !editor->categoryButtons()[0]->topImage()->frame().isEmpty();
+    }));
+    EXPECT_GT(editor->categoryButtons()[0]->titleLabel()->frame().top(), 25);
+}
+
+TEST_F(SetEditorTest, WithoutQuestionsTheTipShowsAndSavingIsRefused) {
+    QJsonObject set = setAnswer(3, {});
+    set.remove("questions");
+    serve(set);
+    open();
+    EXPECT_TRUE(editor->myAnswerView()->isHidden());
+    EXPECT_FALSE(editor->resetQuestionLabel()->isHidden());
+    EXPECT_EQ(editor->resetQuestionLabel()->text(), "你还没有设置缘分问题");
+    EXPECT_EQ(editor->layout().myAnswerViewHeight, 45);
+    EXPECT_EQ(editor->layout().gridHeight, 92);
+    save();
+    EXPECT_EQ(toastTexts(), QStringList{"您当前问题小于1个，不能保存"});
+    EXPECT_TRUE(requestsOf("POST", kSet).isEmpty());
+    EXPECT_EQ(nav()->topViewController(), editor.get());
+}
+
+TEST_F(SetEditorTest, ABlankMessageSavesTheServiceDefaultAndAnyOtherIsSentAsTyped) {
+    serve(setAnswer(3, {question(101, 3, 1012)}));
+    struct Case {
+        QString typed;
+        QString sent;
+    };
+    const Case cases[] = {
+        {"", "回答我的问题吧"},
+        {"   \n ", "回答我的问题吧"},
+        {"  来答题", "  来答题"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        service().clearRequests();
+        open();
+        editor->tipMessageTextField()->setText(c.typed);
+        save();
+        const auto posted = requestsOf("POST", kSet);
+        ASSERT_EQ(posted.size(), 1);
+        EXPECT_EQ(posted[0].param("answers"), "101_1012");
+        EXPECT_EQ(posted[0].param("invite_message"), c.sent);
+        EXPECT_TRUE(posted[0].signatureOk);
+    }
+}
+
+TEST_F(SetEditorTest, ARefusedSaveKeepsTheEditorAndItsPicks) {
+    serve(setAnswer(3, {question(101, 3, 1012), question(102, 3, 1021)}),
+          R"({"error":-1,"error_reason":"问题设置失败"})");
+    open();
+    save();
+    EXPECT_EQ(toastTexts(), QStringList{"问题设置失败"});
+    EXPECT_EQ(nav()->topViewController(), editor.get());
+    EXPECT_EQ(editor->selection().count(), 2);
+}
+
+TEST_F(SetEditorTest, AnAcceptedSaveReturnsToWhereTheEditorWasOpenedFrom) {
+    struct Case {
+        const char* name;
+        bool conversationsTab;
+        int below;  // screens under the intro; the one to return to is the last
+        int returnsTo;  // -1: the editor stays
+    };
+    const Case cases[] = {
+        {"user centre", false, 2, 0},
+        {"conversation in the conversations tab", true, 2, 1},
+        {"conversations tab without a conversation", true, 1, -1},
+    };
+    serve(setAnswer(3, {question(101, 3, 1012)}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.reset();
+        platform::Application::shared().reset();
+        std::vector<platform::ViewController::Ptr> stack;
+        for (int i = 0; i < c.below; ++i) {
+            stack.push_back(std::make_shared<platform::ViewController>());
+        }
+        stack.push_back(std::make_shared<platform::ViewController>());  // the intro
+        std::shared_ptr<platform::NavigationController> navigation =
+            c.conversationsTab ? std::make_shared<MessagesNavController>(stack[0])
+                               : std::make_shared<platform::NavigationController>(stack[0]);
+        start(navigation);
+        for (size_t i = 1; i < stack.size(); ++i) {
+            nav()->pushViewController(stack[i], false);
+        }
+        open();
+        Show::clearShown();
+        save();
+        EXPECT_EQ(nav()->topViewController(),
+                  c.returnsTo < 0 ? editor.get() : stack[size_t(c.returnsTo)].get());
+        EXPECT_EQ(toastTexts(), QStringList{"保存成功"});
+    }
+}
+
+TEST_F(SetEditorTest, ACategoryOpensThePickerWithTheEditorsOwnSelection) {
+    serve(setAnswer(7, {question(101, 3, 1012)}));
+    service().answer("GET", kList, standin::Reply::json(R"({"error":0,"questions":[]})"));
+    open();
+    editor->tipMessageTextField()->setText("我的留言");
+    ASSERT_TRUE(driver->tap(editor->categoryButtons()[2].get()));
+    driver->advance(0.6);
+    auto* picker = dynamic_cast<ZDSelectQuestionController*>(nav()->topViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->categoryId, 33);
+    EXPECT_EQ(picker->invite_message, "我的留言");
+    EXPECT_EQ(picker->need_question_num, 5);
+    EXPECT_EQ(picker->categoryArr.size(), 7);
+    EXPECT_EQ(&picker->resetQuestion()->selection(), &editor->selection());
+}
+
+}  // namespace
