@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,7 +49,7 @@ inline QJsonArray categories(int count) {
     for (int i = 1; i <= count; ++i) {
         out.append(QJsonObject{{"id", i * 11},
                                {"title", QStringLiteral("分类%1").arg(i)},
-                               {"icon_url", QStringLiteral("/gifts/%1.png").arg(i % 10)}});
+                               {"icon_url", QStringLiteral("/icons/%1.png").arg(i)}});
     }
     return out;
 }
@@ -71,6 +73,17 @@ class QuestionTest : public ServiceTest {
         Show::clearShown();
         platform::StoryboardRegistry::shared().reset();
         registerQuestionScreens();
+        service().answer("GET", "/icons/*", standin::Reply::text(iconPng(), "image/png"));
+    }
+    // A 60×60 picture: a 30×30 point icon.
+    static QByteArray iconPng() {
+        QImage image(60, 60, QImage::Format_ARGB32);
+        image.fill(QColor(0xDF, 0x21, 0x4F));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
     }
     void TearDown() override {
         driver.reset();

@@ -84,10 +84,11 @@ void ZDSelectQuestionController::loadView() {
 
 void ZDSelectQuestionController::viewDidLoad() {
     makeChooser();
+    resetQuestion_->setMyQuestionArr({});
+    // The page is asked for before the grid starts its icon fetches.
+    getCategoryData(false);
     buildGrid();
     changeCategoryViewHeight(categoryViewHeight_);
-    resetQuestion_->setMyQuestionArr({});
-    getCategoryData(false);
 }
 
 void ZDSelectQuestionController::makeChooser() {
@@ -142,6 +143,12 @@ void ZDSelectQuestionController::changeCategoryViewHeight(double categoryHeight)
     const double listHeight = bounds.height() - categoryHeight - kGap - top;
     tableView_->setFrame(QRectF(0, top + categoryHeight + kGap, bounds.width(), listHeight));
     resetQuestion_->view()->setFrame(QRectF(0, 0, bounds.width(), listHeight));
+}
+
+void ZDSelectQuestionController::viewWillAppear(bool) {
+    if (auto* nav = navigationController()) {
+        nav->setNavigationBarHidden(true, false);
+    }
 }
 
 void ZDSelectQuestionController::viewDidAppear(bool) {

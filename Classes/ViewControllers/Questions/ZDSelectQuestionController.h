@@ -50,6 +50,7 @@ class ZDSelectQuestionController : public platform::ViewController {
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     void categoryBtnClick(ZDCategoryBtn& button);
