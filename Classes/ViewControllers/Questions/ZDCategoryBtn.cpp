@@ -1,5 +1,6 @@
 #include "ViewControllers/Questions/ZDCategoryBtn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Models/Questions/ModeQuestionType.h"
@@ -43,7 +44,13 @@ void ZDCategoryBtn::setTopImageString(const QString& url) {
 }
 
 void ZDCategoryBtn::placeIcon(const platform::Image& image) {
-    const QSizeF size = image.isNull() ? QSizeF() : image.size() / 2;
+    // Half the picture's size, kept within the icon's 40-point square so that
+    // the title below stays inside the cell.
+    QSizeF size = image.isNull() ? QSizeF() : image.size() / 2;
+    const double largest = std::max(size.width(), size.height());
+    if (largest > kIconLimit) {
+        size *= kIconLimit / largest;
+    }
     const double height = frame().height();
     QRectF icon(0, height / 2 - 20, size.width(), size.height());
     icon.moveLeft((frame().width() - size.width()) / 2);

@@ -18,7 +18,8 @@ class Label;
 }  // namespace platform
 
 // A category of the question catalogue in a grid: its icon, fetched from an
-// address through the image loader, above its title. Until the icon arrives
+// address through the image loader (shown at half the picture's size, at
+// most 40 points), above its title. Until the icon arrives
 // the title has no size; when the fetch fails the icon stays empty and the
 // title sits 5 points below the icon's place. A touch that ends on the
 // button sends its one action with the button; it shows no pressed state.
@@ -27,6 +28,7 @@ class ZDCategoryBtn : public platform::Control {
   public:
     static constexpr double kCellHeight = 90;
     static constexpr double kLineWidth = 2;
+    static constexpr double kIconLimit = 40;
     using Action = std::function<void(ZDCategoryBtn&)>;
 
     explicit ZDCategoryBtn(const QRectF& frame);

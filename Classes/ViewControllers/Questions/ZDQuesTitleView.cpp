@@ -46,6 +46,7 @@ ZDQuesTitleView::ZDQuesTitleView(const QRectF& frame) : View(frame) {
     disclosureImageView_->setImage(platform::Bundle::image(QStringLiteral("arrow")));
     disclosureImageView_->setContentMode(platform::ContentMode::Center);
     disclosureImageView_->setUserInteractionEnabled(false);
+    disclosureImageView_->setTransform(QTransform().rotate(-90));
     addSubview(disclosureImageView_);
     auto line = View::make(QRectF());
     line->setBackgroundColor(QColor(0xEE, 0xEE, 0xEE));
@@ -82,7 +83,8 @@ void ZDQuesTitleView::addTarget(std::function<void(ZDQuesTitleView&)> action) {
 void ZDQuesTitleView::setOpen(bool open) {
     open_ = open;
     View::animate(kDefaultAnimation, [this, open] {
-        disclosureImageView_->setTransform(open ? QTransform().rotate(90) : QTransform());
+        // The picture points down: closed it is turned to point right.
+        disclosureImageView_->setTransform(open ? QTransform() : QTransform().rotate(-90));
     });
 }
 
