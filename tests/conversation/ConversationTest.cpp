@@ -527,6 +527,22 @@ TEST_F(ConversationTest, AnInviteWithoutQuestionsShowsTheReasonAndFetchesAgain) 
     EXPECT_EQ(Show::shown().last().text, "已邀请过了");
 }
 
+TEST_F(ConversationTest, AnInviteAnsweredWithResultsOpensTheQuestionSetIntro) {
+    auto intro = std::make_shared<platform::ViewController>();
+    platform::StoryboardRegistry::shared().registerScreenNib(
+        QStringLiteral("ZDResetQuestionController"), [intro] { return intro; });
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", "/api/revuver_questions/invite",
+                     standin::Reply::json(R"({"error":0,"results":{"need_question_num":5,)"
+                                          R"("categories":[{"id":1,"title":"性格"}]}})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    screen->userAction(ChatInputToolbarDelegate::QuestionInvite);
+    ASSERT_TRUE(
+        settle([&] { return screen->navigationController()->topViewController() == intro.get(); }));
+    EXPECT_TRUE(Show::shown().isEmpty());
+}
+
 TEST_F(ConversationTest, QuickTapsOnAnAnswerInvitationSendOneRequest) {
     service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
     service().answer("GET", "/api/revuver_questions/show", standin::Reply::json(R"({"error":0})"));

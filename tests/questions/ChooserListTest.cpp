@@ -20,8 +20,8 @@ QList<ModeMyQuestion> questionsOf(int count, int firstId = 1, int selected = 0) 
     QList<ModeMyQuestion> out;
     for (int i = 0; i < count; ++i) {
         const int id = firstId + i;
-        auto decoded = record::decode<ModeMyQuestion>(
-            question(id, 3, selected ? id * 10 + selected : 0));
+        auto decoded =
+            record::decode<ModeMyQuestion>(question(id, 3, selected ? id * 10 + selected : 0));
         out.append(*decoded);
     }
     return out;

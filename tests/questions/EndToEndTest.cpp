@@ -48,9 +48,10 @@ class QuestionRoadTest : public QuestionTest {
             saved = true;
             return standin::Reply::json(R"({"error":0,"error_reason":"保存成功"})");
         });
-        service().answer("GET", kList,
-                         standin::Reply::json(json(QJsonObject{
-                             {"error", 0}, {"questions", QJsonArray{question(11001), question(11002)}}})));
+        service().answer(
+            "GET", kList,
+            standin::Reply::json(json(QJsonObject{
+                {"error", 0}, {"questions", QJsonArray{question(11001), question(11002)}}})));
     }
     void TearDown() override {
         QuestionPickStore::removeAll({"11001", "11002"});
@@ -75,8 +76,8 @@ TEST_F(QuestionRoadTest, FromTheUserCentreThroughAPickToTheSavedSetAndBack) {
     driver->advance(1);
     platform::View* entry = driver->find("usercenter.menu.question");
     ASSERT_NE(entry, nullptr);
-    centre->tableView()->setContentOffset(QPointF(
-        0, centre->tableView()->rectForRow(platform::IndexPath::forRow(2, 0)).y() - 200));
+    centre->tableView()->setContentOffset(
+        QPointF(0, centre->tableView()->rectForRow(platform::IndexPath::forRow(2, 0)).y() - 200));
     driver->advance(0.2);
     ASSERT_TRUE(driver->tap(entry));
     driver->advance(0.6);
@@ -97,8 +98,8 @@ TEST_F(QuestionRoadTest, FromTheUserCentreThroughAPickToTheSavedSetAndBack) {
     driver->advance(0.5);
     ASSERT_TRUE(driver->tap(picker->resetQuestion()->headerFor(11001)->quesTitleBtn()));
     driver->advance(0.4);
-    auto* cell = dynamic_cast<ZDQuestionItemCell*>(
-        picker->resetQuestion()->tableView()->cellForRow({0, 1}));
+    auto* cell =
+        dynamic_cast<ZDQuestionItemCell*>(picker->resetQuestion()->tableView()->cellForRow({0, 1}));
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(driver->tap(cell->radioBtn()));
     driver->advance(0.4);

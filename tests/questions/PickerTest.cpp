@@ -71,8 +71,7 @@ class PickerTest : public QuestionTest {
         ASSERT_NE(header, nullptr);
         ASSERT_TRUE(driver->tap(header->quesTitleBtn()));
         driver->advance(0.4);
-        auto* cell =
-            dynamic_cast<ZDQuestionItemCell*>(list()->tableView()->cellForRow({0, 1}));
+        auto* cell = dynamic_cast<ZDQuestionItemCell*>(list()->tableView()->cellForRow({0, 1}));
         ASSERT_NE(cell, nullptr);
         ASSERT_TRUE(driver->tap(cell->radioBtn()));
         driver->advance(0.4);

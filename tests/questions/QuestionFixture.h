@@ -36,7 +36,8 @@ namespace questions_test {
 inline QJsonObject question(int id, int answers = 3, int selected = 0) {
     QJsonArray choices;
     for (int k = 1; k <= answers; ++k) {
-        choices.append(QJsonObject{{"id", id * 10 + k}, {"content", QStringLiteral("答案%1").arg(k)}});
+        choices.append(
+            QJsonObject{{"id", id * 10 + k}, {"content", QStringLiteral("答案%1").arg(k)}});
     }
     return QJsonObject{{"id", id},
                        {"content", QStringLiteral("问题%1").arg(id)},
@@ -139,16 +140,17 @@ class QuestionTest : public ServiceTest {
     }
     platform::AlertView* alert() {
         for (const auto& view : driver->keyWindow().overlayView().subviews()) {
-            if (auto* shown = dynamic_cast<platform::AlertView*>(view.get()); shown && shown->isVisible()) {
+            if (auto* shown = dynamic_cast<platform::AlertView*>(view.get());
+                shown && shown->isVisible()) {
                 return shown;
             }
         }
         return nullptr;
     }
     JFAlertView* twoButtonAlert() {
-        auto found = platform::Accessibility::findAll(driver->keyWindow().contentView(), [](platform::View& v) {
-            return dynamic_cast<JFAlertView*>(&v) != nullptr;
-        });
+        auto found = platform::Accessibility::findAll(
+            driver->keyWindow().contentView(),
+            [](platform::View& v) { return dynamic_cast<JFAlertView*>(&v) != nullptr; });
         return found.empty() ? nullptr : dynamic_cast<JFAlertView*>(found.back());
     }
     void dismissAlert() {

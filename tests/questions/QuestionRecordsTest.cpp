@@ -34,7 +34,8 @@ TEST(QuestionRecordsTest, MissingOrNullListsLeaveTheRecordEmptyButDecoded) {
     };
     const Case cases[] = {
         {"questions missing", R"({"error":0,"tip":"先挑几个问题吧"})"},
-        {"questions null", R"({"error":0,"tip":"先挑几个问题吧","questions":null,"categories":null})"},
+        {"questions null",
+         R"({"error":0,"tip":"先挑几个问题吧","questions":null,"categories":null})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,8 @@ class SetEditorTest : public QuestionTest {
         }
         QuestionTest::TearDown();
     }
-    void serve(const QJsonObject& set, const QByteArray& saveReply = R"({"error":0,"error_reason":"保存成功"})") {
+    void serve(const QJsonObject& set,
+               const QByteArray& saveReply = R"({"error":0,"error_reason":"保存成功"})") {
         service().answer("GET", kSet, standin::Reply::json(json(set)));
         service().answer("POST", kSet, standin::Reply::json(saveReply));
     }
@@ -70,9 +71,8 @@ TEST_F(SetEditorTest, SevenCategoriesMakeThreeRowsAndTheSetFillsTheListAndTheSel
     EXPECT_EQ(QuestionPickStore::answerFor("102"), 1023);
     EXPECT_EQ(editor->tipMessageTextField()->placeholder(), "回答我的问题吧");
     // The category icons arrive after the page is shown, one by one.
-    ASSERT_TRUE(settle([&] {
-        return !editor->categoryButtons()[0]->topImage()->frame().isEmpty();
-    }));
+    ASSERT_TRUE(
+        settle([&] { return !editor->categoryButtons()[0]->topImage()->frame().isEmpty(); }));
     EXPECT_GT(editor->categoryButtons()[0]->titleLabel()->frame().top(), 25);
 }
 
@@ -131,7 +131,7 @@ TEST_F(SetEditorTest, AnAcceptedSaveReturnsToWhereTheEditorWasOpenedFrom) {
     struct Case {
         const char* name;
         bool conversationsTab;
-        int below;  // screens under the intro; the one to return to is the last
+        int below;      // screens under the intro; the one to return to is the last
         int returnsTo;  // -1: the editor stays
     };
     const Case cases[] = {

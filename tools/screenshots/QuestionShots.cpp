@@ -49,7 +49,7 @@ void pickInFirstQuestion(ScreenDriver& driver, ZDQuestionResetController& list) 
         return;
     }
     const int id = list.myQuestionArr().first().id;
-    if (ZDQuesTitleView* header = list.headerFor(id)) {
+    if (ZDQuesTitleView* header = list.headerFor(id); header && !header->isOpen()) {
         tap(driver, header->quesTitleBtn());
     }
     if (auto* cell = dynamic_cast<ZDQuestionItemCell*>(list.tableView()->cellForRow({0, 1}))) {
@@ -84,8 +84,8 @@ const ShotRegistrar kShots{{
          }
          wait(driver, 1.5);
          auto* nav = editor->navigationController();
-         auto* picker = nav ? dynamic_cast<ZDSelectQuestionController*>(nav->topViewController())
-                            : nullptr;
+         auto* picker =
+             nav ? dynamic_cast<ZDSelectQuestionController*>(nav->topViewController()) : nullptr;
          if (picker) {
              pickInFirstQuestion(driver, *picker->resetQuestion());
          }

@@ -15,10 +15,9 @@ struct ModeQuestionType {
 
     static auto fields() {
         using R = ModeQuestionType;
-        return std::make_tuple(record::field("id", &R::id), record::field("rank", &R::rank),
-                               record::field("title", &R::title),
-                               record::field("status_text", &R::status_text),
-                               record::field("color", &R::color),
-                               record::field("icon_url", &R::icon_url));
+        return std::make_tuple(
+            record::field("id", &R::id), record::field("rank", &R::rank),
+            record::field("title", &R::title), record::field("status_text", &R::status_text),
+            record::field("color", &R::color), record::field("icon_url", &R::icon_url));
     }
 };

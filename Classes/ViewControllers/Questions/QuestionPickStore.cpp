@@ -11,8 +11,7 @@ QString keyFor(const QString& questionId) {
 
 int answerFor(const QString& questionId) {
     bool ok = false;
-    const int id =
-        platform::UserDefaults::standard().stringForKey(keyFor(questionId)).toInt(&ok);
+    const int id = platform::UserDefaults::standard().stringForKey(keyFor(questionId)).toInt(&ok);
     return ok ? id : 0;
 }
 

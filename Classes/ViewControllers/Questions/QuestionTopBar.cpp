@@ -9,8 +9,7 @@
 
 using platform::View;
 
-QuestionTopBar QuestionTopBar::make(double width, const QString& title,
-                                    const QString& rightTitle) {
+QuestionTopBar QuestionTopBar::make(double width, const QString& title, const QString& rightTitle) {
     constexpr double kStatus = 20;
     constexpr double kBar = 44;
     QuestionTopBar bar;

@@ -38,9 +38,8 @@ void ZDCategoryBtn::setTitleString(const QString& title) {
 
 void ZDCategoryBtn::setTopImageString(const QString& url) {
     icon_.load(Util::getImagePath(url), {},
-               platform::boundTo(this, [this](const ImageLoader::Result& result) {
-                   placeIcon(result.image);
-               }));
+               platform::boundTo(
+                   this, [this](const ImageLoader::Result& result) { placeIcon(result.image); }));
 }
 
 void ZDCategoryBtn::placeIcon(const platform::Image& image) {
@@ -65,7 +64,6 @@ void ZDCategoryBtn::setShowHighlight(bool highlight) {
                                  : QColor(Qt::white));
 }
 
-
 std::vector<std::shared_ptr<ZDCategoryBtn>> ZDCategoryBtn::buildGrid(
     View& grid, const QList<ModeQuestionType>& categories, double screenWidth,
     const Action& action) {
@@ -86,9 +84,9 @@ std::vector<std::shared_ptr<ZDCategoryBtn>> ZDCategoryBtn::buildGrid(
     }
     const QColor line = ZDColorReverse::colorWithHexString(QStringLiteral("#fef8e3"));
     const double height = gridHeight(categories.size());
-    for (const QRectF& frame : {QRectF(0, kCellHeight, screenWidth, kLineWidth),
-                                QRectF(w, 0, kLineWidth, height),
-                                QRectF(2 * w, 0, kLineWidth, height)}) {
+    for (const QRectF& frame :
+         {QRectF(0, kCellHeight, screenWidth, kLineWidth), QRectF(w, 0, kLineWidth, height),
+          QRectF(2 * w, 0, kLineWidth, height)}) {
         auto made = View::make(frame);
         made->setBackgroundColor(line);
         made->setUserInteractionEnabled(false);

@@ -26,7 +26,8 @@ ZDQuesTitleView::ZDQuesTitleView(const QRectF& frame) : View(frame) {
     setBackgroundColor(Qt::white);
     checkbox_ = View::make<Button>(QRectF(0, 0, kBoxWidth, kHeight));
     checkbox_->setImage(platform::Bundle::image(QStringLiteral("unchecked")));
-    checkbox_->setImage(platform::Bundle::image(QStringLiteral("checked")), platform::ControlStateSelected);
+    checkbox_->setImage(platform::Bundle::image(QStringLiteral("checked")),
+                        platform::ControlStateSelected);
     checkbox_->addTarget(platform::ControlEventTouchUpInside, [this](platform::Control&) {
         setChecked(!isChecked());
         if (zdCheckboxBlock) {

@@ -51,7 +51,7 @@ void ZDQuestionItemCell::layoutSubviews() {
 void ZDQuestionItemCell::setQuesTitle2(const QString& title, bool checked) {
     radioBtn_->setSelected(checked);
     radioImage_->setImage(platform::Bundle::image(checked ? QStringLiteral("answer_select.png")
-                                                : QStringLiteral("answer_unselect.png")));
+                                                          : QStringLiteral("answer_unselect.png")));
     radioTitle_->setText(title);
     radioTitle_->setTextColor(titleColor(checked));
 }

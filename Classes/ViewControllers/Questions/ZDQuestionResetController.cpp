@@ -57,7 +57,8 @@ void ZDQuestionResetController::setMyQuestionArr(QList<ModeMyQuestion> questions
     updateLoadMore();
 }
 
-void ZDQuestionResetController::setSelectedTotalArray(std::shared_ptr<QuestionSelection> selection) {
+void ZDQuestionResetController::setSelectedTotalArray(
+    std::shared_ptr<QuestionSelection> selection) {
     if (selection) {
         selection_ = std::move(selection);
     }
@@ -130,8 +131,7 @@ double ZDQuestionResetController::heightForHeader(platform::TableView&, int) {
     return ZDQuesTitleView::kHeight;
 }
 
-std::shared_ptr<View> ZDQuestionResetController::viewForHeader(platform::TableView&,
-                                                               int section) {
+std::shared_ptr<View> ZDQuestionResetController::viewForHeader(platform::TableView&, int section) {
     if (section < 0 || section >= myQuestionArr_.size()) {
         return nullptr;
     }

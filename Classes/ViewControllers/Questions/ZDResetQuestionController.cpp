@@ -58,11 +58,11 @@ void ZDResetQuestionController::loadView() {
     root->addSubview(heart);
     root->addSubview(introText(QRectF(20, top + 96, w - 40, 30), QStringLiteral("设置我的缘分问题"),
                                20, UIColor::yf_mainColor()));
-    root->addSubview(introText(
-        QRectF(30, top + 132, w - 60, 110),
-        QStringLiteral("从题库中挑选几道问题，写下你自己的答案。\n"
-                       "聊天时邀请TA来回答，答完就能看到你们的缘分指数和彼此的答案。"),
-        14, ZDColorReverse::colorWithHexString(QStringLiteral("#666666"))));
+    root->addSubview(
+        introText(QRectF(30, top + 132, w - 60, 110),
+                  QStringLiteral("从题库中挑选几道问题，写下你自己的答案。\n"
+                                 "聊天时邀请TA来回答，答完就能看到你们的缘分指数和彼此的答案。"),
+                  14, ZDColorReverse::colorWithHexString(QStringLiteral("#666666"))));
     auto go = View::make<platform::Button>(QRectF(30, top + 258, w - 60, 44));
     go->setTitle(QStringLiteral("开始设置问题"));
     go->setTitleColor(Qt::white);

@@ -70,14 +70,14 @@ void ZDResetQuestionInfoController::loadView() {
     const QRectF bounds = screenBounds();
     auto root = View::make(bounds);
     root->setBackgroundColor(QColor(0xF5, 0xF5, 0xF5));
-    QuestionTopBar bar =
-        QuestionTopBar::make(bounds.width(), QStringLiteral("设置缘分问题"), QStringLiteral("保存"));
+    QuestionTopBar bar = QuestionTopBar::make(bounds.width(), QStringLiteral("设置缘分问题"),
+                                              QStringLiteral("保存"));
     bar.back->addTarget(platform::ControlEventTouchUpInside,
                         platform::boundTo(this, [this](platform::Control&) { backBtnClick(); }));
     bar.right->addTarget(platform::ControlEventTouchUpInside,
                          platform::boundTo(this, [this](platform::Control&) { saveBtnClick(); }));
-    scrollView_ = View::make<platform::ScrollView>(
-        QRectF(0, QuestionTopBar::kHeight, bounds.width(), bounds.height() - QuestionTopBar::kHeight));
+    scrollView_ = View::make<platform::ScrollView>(QRectF(
+        0, QuestionTopBar::kHeight, bounds.width(), bounds.height() - QuestionTopBar::kHeight));
     root->addSubview(scrollView_);
     root->addSubview(bar.view);
     buildSections(bounds.width());
@@ -101,7 +101,8 @@ void ZDResetQuestionInfoController::buildSections(double width) {
     resetQuestionLabel_ = View::make<platform::Label>(QRectF(15, kHeadingHeight, width - 30, 0));
     resetQuestionLabel_->setNumberOfLines(0);
     resetQuestionLabel_->setFont(platform::Font::systemFont(13));
-    resetQuestionLabel_->setTextColor(ZDColorReverse::colorWithHexString(QStringLiteral("#999999")));
+    resetQuestionLabel_->setTextColor(
+        ZDColorReverse::colorWithHexString(QStringLiteral("#999999")));
     resetQuestionLabel_->setHidden(true);
     mySelectView_->addSubview(resetQuestionLabel_);
     scrollView_->addSubview(mySelectView_);
@@ -109,8 +110,8 @@ void ZDResetQuestionInfoController::buildSections(double width) {
     leaveMsgView_ = View::make(QRectF(0, 0, width, kHeadingHeight + kMessageHeight + 15));
     leaveMsgView_->setBackgroundColor(Qt::white);
     heading(*leaveMsgView_, QStringLiteral("邀请留言"), width);
-    tipMessageTextField_ = View::make<platform::TextField>(
-        QRectF(15, kHeadingHeight, width - 30, kMessageHeight));
+    tipMessageTextField_ =
+        View::make<platform::TextField>(QRectF(15, kHeadingHeight, width - 30, kMessageHeight));
     tipMessageTextField_->setBackgroundColor(QColor(0xF5, 0xF5, 0xF5));
     tipMessageTextField_->setFont(platform::Font::systemFont(14));
     tipMessageTextField_->setLeftView(View::make(QRectF(0, 0, 15, kMessageHeight)));
@@ -221,7 +222,8 @@ void ZDResetQuestionInfoController::changeCategoryViewHeight(double listHeight) 
     myAnswerView_->setFrame(QRectF(0, kHeadingHeight, width, listHeight));
     resetQuestion_->view()->setFrame(QRectF(0, 0, width, listHeight));
     resetQuestionLabel_->setFrame(QRectF(15, kHeadingHeight, width - 30, listHeight));
-    leaveMsgView_->setFrame(QRectF(0, layout_.leaveMsgOrigin, width, leaveMsgView_->frame().height()));
+    leaveMsgView_->setFrame(
+        QRectF(0, layout_.leaveMsgOrigin, width, leaveMsgView_->frame().height()));
     scrollView_->setContentSize(QSizeF(width, layout_.scrollViewHeight));
 }
 
@@ -275,17 +277,17 @@ void ZDResetQuestionInfoController::saveBtnClick() {
     parameters.insert(QStringLiteral("answers"), selection_->answersText());
     parameters.insert(QStringLiteral("invite_message"), messageToSave());
     HttpClientUtil::saveQuestion(
-        parameters,
-        platform::boundTo(this, [this](std::optional<ModeBase> reply, std::optional<ApiError> error) {
-            if (error || !reply) {
-                return;
-            }
-            if (reply->error < 0) {
-                Show::showNotification(this, reply->error_reason);
-                return;
-            }
-            leaveAfterSave(reply->error_reason);
-        }));
+        parameters, platform::boundTo(
+                        this, [this](std::optional<ModeBase> reply, std::optional<ApiError> error) {
+                            if (error || !reply) {
+                                return;
+                            }
+                            if (reply->error < 0) {
+                                Show::showNotification(this, reply->error_reason);
+                                return;
+                            }
+                            leaveAfterSave(reply->error_reason);
+                        }));
 }
 
 void ZDResetQuestionInfoController::leaveAfterSave(const QString& reason) {

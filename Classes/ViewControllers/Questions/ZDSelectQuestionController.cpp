@@ -48,7 +48,8 @@ void ZDSelectQuestionController::loadView() {
     const double w = bounds.width();
     auto root = View::make(bounds);
     root->setBackgroundColor(QColor(0xF5, 0xF5, 0xF5));
-    QuestionTopBar bar = QuestionTopBar::make(w, QStringLiteral("选择问题"), QStringLiteral("确定"));
+    QuestionTopBar bar =
+        QuestionTopBar::make(w, QStringLiteral("选择问题"), QStringLiteral("确定"));
     bar.back->addTarget(platform::ControlEventTouchUpInside,
                         platform::boundTo(this, [this](platform::Control&) { backBtnClick(); }));
     confirmButton_ = bar.right;
@@ -231,10 +232,9 @@ void ZDSelectQuestionController::backBtnClick() {
         leave();
         return;
     }
-    auto alert =
-        JFAlertView::initWithTitle(QStringLiteral("温馨提示"),
-                                   QStringLiteral("您尚未完成缘分问题设置，是否放弃操作？"),
-                                   QStringLiteral("放弃"), QStringLiteral("继续"));
+    auto alert = JFAlertView::initWithTitle(
+        QStringLiteral("温馨提示"), QStringLiteral("您尚未完成缘分问题设置，是否放弃操作？"),
+        QStringLiteral("放弃"), QStringLiteral("继续"));
     alert->leftBlock = platform::boundTo(this, [this] { leave(); });
     alert->show();
 }
@@ -249,8 +249,8 @@ void ZDSelectQuestionController::confirmBtnClick() {
     parameters.insert(QStringLiteral("invite_message"), message);
     platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
     HttpClientUtil::saveQuestion(
-        parameters,
-        platform::boundTo(this, [this](std::optional<ModeBase> reply, std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this](std::optional<ModeBase> reply,
+                                                   std::optional<ApiError> error) {
             platform::ProgressHUD::hideForView(view().get(), true);
             if (error || !reply) {
                 return;
