@@ -71,8 +71,9 @@ std::vector<std::shared_ptr<ZDCategoryBtn>> ZDCategoryBtn::buildGrid(
     std::vector<std::shared_ptr<ZDCategoryBtn>> buttons;
     for (qsizetype i = 0; i < categories.size(); ++i) {
         const ModeQuestionType& category = categories.at(i);
+        const qsizetype row = i / 3;
         auto button = View::make<ZDCategoryBtn>(
-            QRectF(w * double(i % 3), kCellHeight * double(i / 3), w, kCellHeight));
+            QRectF(w * double(i % 3), kCellHeight * double(row), w, kCellHeight));
         button->setTitleString(category.title);
         button->setTopImageString(category.icon_url);
         button->setTag(category.id);

@@ -260,7 +260,7 @@ void ZDResetQuestionInfoController::backBtnClick() {
 }
 
 QString ZDResetQuestionInfoController::messageToSave() const {
-    const QString text = tipMessageTextField_->text();
+    QString text = tipMessageTextField_->text();
     if (!text.trimmed().isEmpty()) {
         return text;
     }
