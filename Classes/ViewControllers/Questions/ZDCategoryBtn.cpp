@@ -45,7 +45,7 @@ void ZDCategoryBtn::setTopImageString(const QString& url) {
 void ZDCategoryBtn::placeIcon(const platform::Image& image) {
     // Half the picture's size, kept within the icon's 40-point square so that
     // the title below stays inside the cell.
-    QSizeF size = image.isNull() ? QSizeF() : image.size() / 2;
+    QSizeF size = image.isNull() ? QSizeF(0, 0) : image.size() / 2;
     const double largest = std::max(size.width(), size.height());
     if (largest > kIconLimit) {
         size *= kIconLimit / largest;

@@ -1,0 +1,68 @@
+// The category button: its icon arrives later and places the title under it.
+#include <QBuffer>
+#include <QImage>
+
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/Label.h"
+#include "QuestionFixture.h"
+#include "ViewControllers/Questions/ZDCategoryBtn.h"
+
+namespace {
+
+QByteArray png(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+using CategoryButtonTest = QuestionTest;
+
+TEST_F(CategoryButtonTest, TheIconSitsAboveTheCentreAndTheTitleFiveBelowIt) {
+    service().answer("GET", "/big.png", standin::Reply::text(png(200), "image/png"));
+    service().answer("GET", "/small.png", standin::Reply::text(png(60), "image/png"));
+    struct Case {
+        const char* url;
+        QRectF icon;
+        double titleTop;
+    };
+    const Case cases[] = {
+        {"/small.png", QRectF(37.5, 25, 30, 30), 60},
+        {"/big.png", QRectF(32.5, 25, 40, 40), 70},
+        {"/missing.png", QRectF(52.5, 25, 0, 0), 30},
+    };
+    auto host = std::make_shared<platform::ViewController>();
+    push(host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto button = platform::View::make<ZDCategoryBtn>(QRectF(0, 0, 105, 90));
+        host->view()->addSubview(button);
+        button->setTitleString(QStringLiteral("爱情"));
+        button->setTopImageString(QLatin1String(c.url));
+        EXPECT_TRUE(button->titleLabel()->frame().isEmpty());
+        ASSERT_TRUE(settle([&] { return !button->titleLabel()->frame().isEmpty(); }));
+        EXPECT_EQ(button->topImage()->frame(), c.icon);
+        EXPECT_EQ(button->titleLabel()->frame(), QRectF(0, c.titleTop, 105, 20));
+    }
+}
+
+TEST_F(CategoryButtonTest, ATouchSendsTheActionWithTheButtonAndHighlightIsABackground) {
+    auto host = std::make_shared<platform::ViewController>();
+    push(host);
+    auto button = platform::View::make<ZDCategoryBtn>(QRectF(0, 100, 105, 90));
+    button->setTag(33);
+    host->view()->addSubview(button);
+    QList<int> tapped;
+    button->addTarget([&tapped](ZDCategoryBtn& sender) { tapped.append(sender.tag()); });
+    ASSERT_TRUE(driver->tap(button.get()));
+    EXPECT_EQ(tapped, QList<int>{33});
+    button->setShowHighlight(true);
+    EXPECT_EQ(button->backgroundColor(), QColor(0xEE, 0xEE, 0xEE));
+    button->setShowHighlight(false);
+    EXPECT_EQ(button->backgroundColor(), QColor(Qt::white));
+}
+
+}  // namespace
