@@ -5,6 +5,7 @@
 #include "Platform/Views/TextField.h"
 #include "QuestionFixture.h"
 #include "ViewControllers/Questions/ZDCategoryBtn.h"
+#include "ViewControllers/Questions/ZDQuesTitleView.h"
 #include "ViewControllers/Questions/ZDQuestionResetController.h"
 #include "ViewControllers/Questions/ZDResetQuestionInfoController.h"
 #include "ViewControllers/Questions/ZDSelectQuestionController.h"
@@ -163,6 +164,33 @@ TEST_F(SetEditorTest, AnAcceptedSaveReturnsToWhereTheEditorWasOpenedFrom) {
                   c.returnsTo < 0 ? editor.get() : stack[size_t(c.returnsTo)].get());
         EXPECT_EQ(toastTexts(), QStringList{"保存成功"});
     }
+}
+
+TEST_F(SetEditorTest, RemovingQuestionsShrinksTheListAndTheLastOneBringsBackTheTip) {
+    serve(setAnswer(3, {question(101, 3, 1012), question(102, 3, 1021)}));
+    open();
+    struct Case {
+        int id;
+        double height;
+        bool tipShown;
+    };
+    const Case cases[] = {{101, 50, false}, {102, 40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ZDQuesTitleView* header = editor->resetQuestion()->headerFor(c.id);
+        ASSERT_NE(header, nullptr);
+        ASSERT_TRUE(driver->tap(header->checkbox()));
+        driver->advance(0.6);
+        ASSERT_NE(twoButtonAlert(), nullptr);
+        ASSERT_TRUE(driver->tap(twoButtonAlert()->rightBtn()));
+        driver->advance(0.8);
+        EXPECT_EQ(editor->layout().myAnswerViewHeight, c.height);
+        EXPECT_EQ(editor->resetQuestionLabel()->isHidden(), !c.tipShown);
+        EXPECT_FALSE(editor->selection().contains(QString::number(c.id)));
+        EXPECT_FALSE(QuestionPickStore::hasAnswer(QString::number(c.id)));
+    }
+    save();
+    EXPECT_EQ(toastTexts(), QStringList{"您当前问题小于1个，不能保存"});
 }
 
 TEST_F(SetEditorTest, ACategoryOpensThePickerWithTheEditorsOwnSelection) {

@@ -137,7 +137,9 @@ void ZDResetQuestionInfoController::makeChooser() {
     resetQuestion_->setSelectedTotalArray(selection_);
     resetQuestion_->selectQuestionBlock = platform::boundTo(this, [this](int height) {
         resetQuestion_->reloadData();
-        changeCategoryViewHeight(height);
+        // With no question left the tip keeps its own height.
+        changeCategoryViewHeight(resetQuestion_->myQuestionArr().isEmpty() ? kNoneLeftHeight
+                                                                           : double(height));
     });
     resetQuestion_->deleteQuestionBlock = platform::boundTo(
         this, [this](int questionId, QuestionSelection&) { questionRemoved(questionId); });
