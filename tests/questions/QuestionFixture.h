@@ -101,8 +101,7 @@ class QuestionTest : public ServiceTest {
         UsersManager::share().setUserOwner(member);
     }
 
-    // Starts the app with a navigation stack of `screens` (the first the
-    // root), or a plain root screen when none is given.
+    // Starts the app with `nav` as the window's root.
     void start(std::shared_ptr<platform::NavigationController> nav) {
         driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
         ASSERT_TRUE(driver->start(&delegate, nav));
