@@ -119,6 +119,17 @@ class AppManager {
     Result transferResetQuestionInfo(NavigationController* nav);
     Result transferMyGift(NavigationController* nav);
     Result transferGiftShop(NavigationController* nav);
+    // The answering of one exchange of the partner's questions.
+    Result transferAnswerQuestions(NavigationController* nav, const QList<ModeYFQuestion>& questions,
+                                   const QString& qid, const QString& targetUid,
+                                   const ModeYFUser& user);
+    // The match score of the exchanges of a reply.
+    Result transferFateIndex(NavigationController* nav, const ModeYFShow& show);
+    // Back from the question screens to the screen they were opened from
+    // (the conversation): pops to the nearest screen below the top one that
+    // is no question screen (answering, score, answers); nothing when there
+    // is none.
+    Result popToConversation(NavigationController* nav);
 
     // --- Window roots ---
     // Once a member is signed in: drops the welcome recommendations, sets the

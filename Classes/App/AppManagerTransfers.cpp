@@ -4,6 +4,7 @@
 #include "App/AppManager.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include "Core/Log.h"
 #include "Platform/Core/DeviceInfo.h"
@@ -198,4 +199,40 @@ AppManager::Result AppManager::transferFollowersMe(NavigationController* nav, in
     return pushAs<FollowersMeRouteTarget>(
         nav, nib("FollowersMe"),
         [&](FollowersMeRouteTarget& screen) { screen.set_followers_num(followersCount); });
+}
+
+AppManager::Result AppManager::transferAnswerQuestions(NavigationController* nav,
+                                                       const QList<ModeYFQuestion>& questions,
+                                                       const QString& qid, const QString& targetUid,
+                                                       const ModeYFUser& user) {
+    return pushAs<AnswerQuestionsRouteTarget>(nav, nib("AnswerQuestions"),
+                                              [&](AnswerQuestionsRouteTarget& screen) {
+                                                  screen.setArrayQuestions(questions);
+                                                  screen.setQid(qid);
+                                                  screen.setTargetUid(targetUid);
+                                                  screen.setModeUser(user);
+                                              });
+}
+
+AppManager::Result AppManager::transferFateIndex(NavigationController* nav, const ModeYFShow& show) {
+    return pushAs<FateIndexRouteTarget>(
+        nav, plain("FateIndex"), [&](FateIndexRouteTarget& screen) { screen.setModeData(show); });
+}
+
+AppManager::Result AppManager::popToConversation(NavigationController* nav) {
+    if (!nav) {
+        return std::nullopt;
+    }
+    static const QStringList kQuestionScreens = {QStringLiteral("AnswerQuestions"),
+                                                 QStringLiteral("FateIndex"),
+                                                 QStringLiteral("MessageSeeAnswerViewController")};
+    const auto& stack = nav->viewControllers();
+    // From just below the top screen down to the root.
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (it != stack.rbegin() && !kQuestionScreens.contains((*it)->className())) {
+            nav->popToViewController(it->get(), true);
+            break;
+        }
+    }
+    return std::nullopt;
 }

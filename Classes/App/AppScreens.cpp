@@ -30,6 +30,7 @@
 #include "ViewControllers/Nearby/NearbyScreens.h"
 #include "ViewControllers/Profiles/ProfileScreens.h"
 #include "ViewControllers/Questions/QuestionScreens.h"
+#include "ViewControllers/Questions/AnswerScreens.h"
 #include "ViewControllers/Tab5/Tab5Screens.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 #include "ViewControllers/Tab5/UserCenterUpdateBirthday.h"
@@ -177,6 +178,7 @@ void registerAll() {
     Tab5Screens::registerScreens();
     ProfileScreens::registerScreens();
     registerQuestionScreens();
+    AnswerScreens::registerAnswerScreens();
 }
 
 }  // namespace AppScreens

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "Models/Questions/ModeYFShow.h"
+
 // What the router hands to the screens it opens. The router makes screens by
 // name through the storyboard registry and knows nothing of their classes; a
 // screen that takes a value from it implements the matching interface here,
@@ -75,4 +77,22 @@ class NearbyPrivacyAlertTarget {
   public:
     virtual ~NearbyPrivacyAlertTarget() = default;
     virtual void showPrivacyAlert() = 0;
+};
+
+// The answering of a partner's questions ("AnswerQuestions"): the exchange's
+// questions in asking order, its id, the partner's uid and the partner.
+class AnswerQuestionsRouteTarget {
+  public:
+    virtual ~AnswerQuestionsRouteTarget() = default;
+    virtual void setArrayQuestions(const QList<ModeYFQuestion>& questions) = 0;
+    virtual void setQid(const QString& qid) = 0;
+    virtual void setTargetUid(const QString& uid) = 0;
+    virtual void setModeUser(const ModeYFUser& user) = 0;
+};
+
+// The match score ("FateIndex"): the exchanges a show or answer call replied.
+class FateIndexRouteTarget {
+  public:
+    virtual ~FateIndexRouteTarget() = default;
+    virtual void setModeData(const ModeYFShow& show) = 0;
 };

@@ -22,6 +22,7 @@
 #include "ViewControllers/Messages/MessageCellHost.h"
 
 struct ModeMessagesUser;
+struct ModeYFShow;
 class ProgressOverlay;
 class ZDChatManagerMedia;
 class WebImageView;
@@ -178,7 +179,10 @@ class MessagerViewController : public platform::ViewController,
                                                          const platform::IndexPath& path);
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
-    void showExchange(const QString& qid);
+    // Fetches the exchange of a question row: the score row opens the match
+    // score, the answer row what each of the member's exchanges calls for.
+    void showExchange(const QString& qid, bool score);
+    void openExchanges(const ModeYFShow& answer, const QString& qid);
     void buildBurnViewer();
     void sendBurnDelete(const QString& chatId);
     // The first-run guide over the input bar: shown once per installation.

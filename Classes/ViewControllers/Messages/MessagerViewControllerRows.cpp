@@ -2,6 +2,7 @@
 // exchange (match score, answer invitation, waiting).
 #include <QDateTime>
 
+#include "App/AppManager.h"
 #include "App/UsageStatsManager.h"
 #include "Models/ModeUser.h"
 #include "Models/Questions/ModeYFShow.h"
@@ -174,7 +175,7 @@ void MessagerViewController::onTapTransferAnswerUserQuestioning(const MessageRec
     }
     isPush_ = false;
     UsageStatsManager::share().onTapuserYfAnswerQuestion();
-    showExchange(message->qid);
+    showExchange(message->qid, false);
 }
 
 void MessagerViewController::onTapTransferShowUserScore(const MessageRecord& message) {
@@ -183,20 +184,45 @@ void MessagerViewController::onTapTransferShowUserScore(const MessageRecord& mes
     }
     isPush_ = false;
     UsageStatsManager::share().onTapuserYFMatch();
-    showExchange(message->qid);
+    showExchange(message->qid, true);
 }
 
-void MessagerViewController::showExchange(const QString& qid) {
+void MessagerViewController::showExchange(const QString& qid, bool score) {
     Parameters parameters;
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("qid"), qid);
     HttpClientUtil::getMatch_questions_show(
-        parameters, platform::boundTo(this, [this](std::optional<ModeYFShow> answer,
-                                                   std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, qid, score](std::optional<ModeYFShow> answer,
+                                                               std::optional<ApiError> error) {
             if (error || !answer) {
                 isPush_ = true;  // the member may tap again
+                return;
             }
+            if (score) {
+                AppManager::share().transferFateIndex(navigationController(), *answer);
+                return;
+            }
+            openExchanges(*answer, qid);
         }));
+}
+
+void MessagerViewController::openExchanges(const ModeYFShow& answer, const QString& qid) {
+    const QString member = UsersManager::share().getUid();
+    const ModeYFUser user = answer.user.value_or(ModeYFUser{});
+    for (const ModeYFRevuver& exchange : answer.yuanfens) {
+        switch (yf::openingForAnswerRow(exchange, member)) {
+            case yf::Opening::Score:
+                AppManager::share().transferFateIndex(navigationController(), answer);
+                break;
+            case yf::Opening::Answering:
+                AppManager::share().transferAnswerQuestions(navigationController(),
+                                                            exchange.questions, qid, partner_.uid,
+                                                            user);
+                break;
+            case yf::Opening::Nothing:
+                break;
+        }
+    }
 }
 
 void MessagerViewController::showGuideOnce() {

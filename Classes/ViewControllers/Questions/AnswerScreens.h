@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the screens of answering a partner's questions and of the match
+// score ("AnswerQuestions", "FateIndex", "MessageSeeAnswerViewController").
+namespace AnswerScreens {
+void registerAnswerScreens();
+}  // namespace AnswerScreens
