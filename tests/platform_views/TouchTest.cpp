@@ -229,3 +229,34 @@ TEST_F(TouchTest, TheLiveWindowTurnsMouseAndKeysIntoTouchesAndTyping) {
     EXPECT_EQ(grabbed.pixelColor(onTarget * surface->devicePixelRatioF()), QColor(200, 30, 60));
     EXPECT_EQ(grabbed.pixelColor(QPoint(5, 5) * surface->devicePixelRatioF()), QColor(Qt::white));
 }
+
+TEST_F(TouchTest, ASingleTapOnAButtonIsTheButtonsNotItsSuperviewsTapRecognizer) {
+    auto button = View::make<Button>(QRectF(20, 20, 100, 40));
+    target->addSubview(button);
+    int pressed = 0, singles = 0, doubles = 0;
+    button->addTarget(ControlEventTouchUpInside, [&](Control&) { ++pressed; });
+    auto single = TapGestureRecognizer::make([&](GestureRecognizer&) { ++singles; });
+    auto twice = TapGestureRecognizer::make([&](GestureRecognizer&) { ++doubles; });
+    twice->setNumberOfTapsRequired(2);
+    target->addGestureRecognizer(single);
+    target->addGestureRecognizer(twice);
+
+    driver.tap(*button);
+    MainQueue::instance().advance(1);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(singles, 0);
+
+    driver.tap(*target);  // beside the button the recognizer takes the tap
+    MainQueue::instance().advance(1);
+    EXPECT_EQ(singles, 1);
+
+    button->setEnabled(false);  // a disabled button leaves the tap to it
+    driver.tap(*button);
+    MainQueue::instance().advance(1);
+    EXPECT_EQ(singles, 2);
+
+    button->setEnabled(true);  // a double tap is no default action of a button
+    driver.tap(*button, 2);
+    MainQueue::instance().advance(1);
+    EXPECT_EQ(doubles, 1);
+}

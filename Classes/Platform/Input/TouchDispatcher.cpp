@@ -7,6 +7,11 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Input/KeyboardManager.h"
+#include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/PageControl.h"
+#include "Platform/Views/SegmentedControl.h"
+#include "Platform/Views/Switch.h"
 
 namespace platform {
 
@@ -14,6 +19,28 @@ namespace {
 
 constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 20;
+
+// The control whose default action is a single tap that the touch began in:
+// a button, switch, segmented control or page control, enabled.
+View* tapControlAt(View* view) {
+    for (View* v = view; v != nullptr; v = v->superview()) {
+        const bool tapControl = dynamic_cast<Button*>(v) || dynamic_cast<Switch*>(v) ||
+                                dynamic_cast<SegmentedControl*>(v) ||
+                                dynamic_cast<PageControl*>(v);
+        if (tapControl) {
+            return static_cast<Control*>(v)->isEnabled() ? v : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// A single-finger single tap on such a control is the control's own: the tap
+// recognizers of the views around it do not take it.
+bool yieldsToControl(const GestureRecognizer& recognizer, const View* control) {
+    const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    return control != nullptr && tap != nullptr && tap->numberOfTapsRequired() == 1 &&
+           tap->numberOfTouchesRequired() == 1 && recognizer.view() != control;
+}
 
 }  // namespace
 
@@ -33,9 +60,10 @@ View* TouchDispatcher::hitTest(const QPointF& windowPoint) const {
 }
 
 void TouchDispatcher::collectRecognizers(View* view) {
+    const View* control = tapControlAt(view);
     for (View* v = view; v != nullptr; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
-            if (!r->isEnabled() ||
+            if (!r->isEnabled() || yieldsToControl(*r, control) ||
                 std::find(recognizers_.begin(), recognizers_.end(), r) != recognizers_.end()) {
                 continue;
             }

@@ -85,8 +85,7 @@ void AnswerQuestions::setArrayQuestions(const QList<ModeYFQuestion>& questions) 
 }
 
 double AnswerQuestions::questionTextHeight(const QString& text, double width) {
-    return platform::TextBlock::measure(text, platform::Font::systemFont(15),
-                                        QSizeF(width - 40, 0))
+    return platform::TextBlock::measure(text, platform::Font::systemFont(15), QSizeF(width - 40, 0))
                .height() +
            25;
 }
@@ -100,7 +99,7 @@ void AnswerQuestions::loadView() {
     makeCard(card);
     makePanel(card);
     emptyLabel_ = View::make<Label>(QRectF(20, bounds.height() / 2 - 40, bounds.width() - 40, 40));
-    emptyLabel_->setText(QLatin1String(kNoQuestions));
+    emptyLabel_->setText(QString::fromUtf8(kNoQuestions));
     emptyLabel_->setTextAlignment(platform::TextAlignment::Center);
     emptyLabel_->setTextColor(QColor(0x99, 0x99, 0x99));
     emptyLabel_->setHidden(true);
@@ -161,8 +160,8 @@ void AnswerQuestions::viewDidLoad() {
     height_ = wideScreen() ? kWideButtonHeight : SubmitButtonCell::kNarrowHeight;
     width_ = wideScreen() ? kWideButtonWidth : SubmitButtonCell::kNarrowWidth;
     const QRectF panel = viewCheck_->frame();
-    btnNext_->setFrame(QRectF((panel.width() - width_) / 2, panel.height() - height_ - 40, width_,
-                              height_));
+    btnNext_->setFrame(
+        QRectF((panel.width() - width_) / 2, panel.height() - height_ - 40, width_, height_));
     btnNext_->setCornerRadius(5);
     imageMe_->setImageWithURL(UsersManager::share().getAvatar());
     imageIt_->setImageWithURL(modeUser_.avatar_url);
@@ -172,12 +171,10 @@ void AnswerQuestions::viewDidLoad() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    tableView_->registerCell(QLatin1String(AnswerSelectCell::kNibName), [](const QString& id) {
-        return View::make<AnswerSelectCell>(id);
-    });
-    tableView_->registerCell(QLatin1String(SubmitButtonCell::kNibName), [](const QString& id) {
-        return View::make<SubmitButtonCell>(id);
-    });
+    tableView_->registerCell(QLatin1String(AnswerSelectCell::kNibName),
+                             [](const QString& id) { return View::make<AnswerSelectCell>(id); });
+    tableView_->registerCell(QLatin1String(SubmitButtonCell::kNibName),
+                             [](const QString& id) { return View::make<SubmitButtonCell>(id); });
     if (arrayQuestions_.isEmpty()) {
         viewBg_->setHidden(true);
         emptyLabel_->setHidden(false);
@@ -225,7 +222,8 @@ std::shared_ptr<platform::TableViewCell> AnswerQuestions::cellForRow(
     const ModeYFQuestion& shown = question();
     const double width = screenWidth();
     if (path.row < shown.answers.size()) {
-        auto cell = table.dequeueReusableCell<AnswerSelectCell>(QLatin1String(AnswerSelectCell::kNibName));
+        auto cell =
+            table.dequeueReusableCell<AnswerSelectCell>(QLatin1String(AnswerSelectCell::kNibName));
         const ModeYFAnswer& choice = shown.answers.at(path.row);
         Button& button = *cell->btn;
         button.setTitle(choice.content);
@@ -247,7 +245,8 @@ std::shared_ptr<platform::TableViewCell> AnswerQuestions::cellForRow(
         cell->viewBack->setShadowColor(Qt::lightGray);
         return cell;
     }
-    auto cell = table.dequeueReusableCell<SubmitButtonCell>(QLatin1String(SubmitButtonCell::kNibName));
+    auto cell =
+        table.dequeueReusableCell<SubmitButtonCell>(QLatin1String(SubmitButtonCell::kNibName));
     Button& next = *cell->btnSubmit;
     next.setTag(kNextButtonTag);
     next.setEnabled(true);
@@ -257,8 +256,9 @@ std::shared_ptr<platform::TableViewCell> AnswerQuestions::cellForRow(
     next.setCornerRadius(5);
     cell->height = height_;
     cell->width = width_;
-    cell->labelTips->setText(isWoman() ? QStringLiteral("回答他关心的问题即可有机会与他进行免费聊天")
-                                       : QStringLiteral("回答她关心的问题即可有机会与她进行免费聊天"));
+    cell->labelTips->setText(isWoman()
+                                 ? QStringLiteral("回答他关心的问题即可有机会与他进行免费聊天")
+                                 : QStringLiteral("回答她关心的问题即可有机会与她进行免费聊天"));
     cell->setNeedsLayout();
     return cell;
 }
@@ -280,7 +280,7 @@ void AnswerQuestions::getNextQuestion() {
     }
     const ModeYFQuestion& shown = question();
     if (shown.answer_selected == 0) {
-        Show::showNotification(this, QLatin1String(kChooseFirst));
+        Show::showNotification(this, QString::fromUtf8(kChooseFirst));
         return;
     }
     if (View* next = view()->viewWithTag(kNextButtonTag)) {
@@ -343,7 +343,7 @@ void AnswerQuestions::answersArrived(const std::optional<ModeYFShow>& reply) {
     arrayResult_.removeLast();
     viewCheck_->setHidden(false);
     const QString reason = reply ? reply->error_reason : QString();
-    Show::showNotification(this, reason.isEmpty() ? QLatin1String(kSendFailed) : reason);
+    Show::showNotification(this, reason.isEmpty() ? QString::fromUtf8(kSendFailed) : reason);
 }
 
 void AnswerQuestions::back() {

@@ -52,8 +52,9 @@ void FateIndex::viewDidLoad() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    tableView_->registerCell(QLatin1String(FateIndexTableViewCell::kNibName),
-                             [](const QString& id) { return View::make<FateIndexTableViewCell>(id); });
+    tableView_->registerCell(
+        QLatin1String(FateIndexTableViewCell::kNibName),
+        [](const QString& id) { return View::make<FateIndexTableViewCell>(id); });
     tableView_->reloadData();
 }
 

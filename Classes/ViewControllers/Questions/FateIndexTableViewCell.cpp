@@ -87,7 +87,8 @@ void FateIndexTableViewCell::setTarget(platform::NavigationController* nav) {
     }
 }
 
-QString FateIndexTableViewCell::scoreText(const ModeYFRevuver& exchange, const ModeYFUser& partner) {
+QString FateIndexTableViewCell::scoreText(const ModeYFRevuver& exchange,
+                                          const ModeYFUser& partner) {
     const int score = exchange.result ? exchange.result->score : 0;
     return yf::partnerAnswered(exchange, partner)
                ? QStringLiteral("TA和你的般配度达:%1％").arg(score)
@@ -116,9 +117,10 @@ void FateIndexTableViewCell::setMode(const ModeYFRevuver& exchange) {
     fateLabel->setColor(kScoreColor, kPrefixLength, int(text.size()) - kPrefixLength);
     fateLabel->setRunFont(platform::Font::systemFont(kScoreFontSize), kPrefixLength,
                           int(QString::number(score).size()));
-    animationImageView->setAnimationImages({platform::Image::named(QStringLiteral("fateIndex_heart1")),
-                                            platform::Image::named(QStringLiteral("fateIndex_heart2")),
-                                            platform::Image::named(QStringLiteral("fateIndex_heart3"))});
+    animationImageView->setAnimationImages(
+        {platform::Image::named(QStringLiteral("fateIndex_heart1")),
+         platform::Image::named(QStringLiteral("fateIndex_heart2")),
+         platform::Image::named(QStringLiteral("fateIndex_heart3"))});
     animationImageView->setAnimationDuration(1.0);
     animationImageView->setAnimationRepeatCount(0);
     animationImageView->startAnimating();
@@ -147,7 +149,8 @@ void FateIndexTableViewCell::layoutSubviews() {
     animationImageView->setFrame(QRectF(width / 2 - 30, middle - 27, 60, 54));
     leftImageView->setFrame(
         QRectF(width / 2 - 40 - kAvatarSide, middle - kAvatarSide / 2, kAvatarSide, kAvatarSide));
-    rightImageView->setFrame(QRectF(width / 2 + 40, middle - kAvatarSide / 2, kAvatarSide, kAvatarSide));
+    rightImageView->setFrame(
+        QRectF(width / 2 + 40, middle - kAvatarSide / 2, kAvatarSide, kAvatarSide));
     fateLabel->setFrame(QRectF(10, fateImageViewHeight, width - 20, 40));
     tipsLabel->setFrame(QRectF(0, fateImageViewHeight + 50, width, tipsLabelHeight));
     const double bottom = viewHieght - 15;

@@ -111,8 +111,8 @@ double MessageSeeAnswerViewController::heightForHeader(platform::TableView&, int
     return headerTextHeight(text, platform::DeviceInfo::screenSize().width());
 }
 
-std::shared_ptr<platform::View> MessageSeeAnswerViewController::viewForHeader(
-    platform::TableView&, int section) {
+std::shared_ptr<platform::View> MessageSeeAnswerViewController::viewForHeader(platform::TableView&,
+                                                                              int section) {
     const double width = platform::DeviceInfo::screenSize().width();
     const QString text =
         QStringLiteral("  %1.%2").arg(section + 1).arg(tableViewData_.at(section).content);
@@ -130,7 +130,8 @@ std::shared_ptr<platform::View> MessageSeeAnswerViewController::viewForHeader(
 
 std::shared_ptr<platform::TableViewCell> MessageSeeAnswerViewController::cellForRow(
     platform::TableView& table, const platform::IndexPath& path) {
-    auto cell = table.dequeueReusableCell<AnswerDidSeeCell>(QLatin1String(AnswerDidSeeCell::kNibName));
+    auto cell =
+        table.dequeueReusableCell<AnswerDidSeeCell>(QLatin1String(AnswerDidSeeCell::kNibName));
     const ModeYFQuestion& question = tableViewData_.at(path.section);
     const ModeYFAnswer& choice = question.answers.at(path.row);
     cell->_answerLable->setText(choice.content);
