@@ -175,9 +175,13 @@ void Button::layoutSubviews() {
                 return content.y() + (content.height() - h) / 2;
         }
     };
+    const bool leftAligned = contentHorizontalAlignment() == ContentHorizontalAlignment::Left;
     if (hasImage) {
         QRectF r(x, yFor(imageSize.height()), imageSize.width(), imageSize.height());
-        r.translate(imageInsets_.left - imageInsets_.right, imageInsets_.top - imageInsets_.bottom);
+        // Left-aligned content moves by the left inset alone; a right inset
+        // only narrows what is left for it.
+        const double dx = leftAligned ? imageInsets_.left : imageInsets_.left - imageInsets_.right;
+        r.translate(dx, imageInsets_.top - imageInsets_.bottom);
         imageView_->setFrame(r);
     }
     if (hasTitle) {
@@ -186,7 +190,13 @@ void Button::layoutSubviews() {
         if (contentHorizontalAlignment() == ContentHorizontalAlignment::Fill) {
             r.setWidth(content.right() - r.x());
         }
-        r.translate(titleInsets_.left - titleInsets_.right, titleInsets_.top - titleInsets_.bottom);
+        if (leftAligned) {
+            r.translate(titleInsets_.left, titleInsets_.top - titleInsets_.bottom);
+            r.setWidth(std::min(r.width(), content.right() - titleInsets_.right - r.x()));
+        } else {
+            r.translate(titleInsets_.left - titleInsets_.right,
+                        titleInsets_.top - titleInsets_.bottom);
+        }
         r.setWidth(std::max(0.0, r.width()));
         titleLabel_->setFrame(r);
     }

@@ -111,9 +111,10 @@ void AnswerQuestions::makeCard(const QRectF& frame) {
     viewBg_->setBackgroundColor(Qt::white);
     view()->addSubview(viewBg_);
     labelQuestion_ = questionLabel(*viewBg_);
-    tableView_ = View::make<platform::TableView>(QRectF(0, 0, frame.width(), frame.height()));
+    // The choices span the screen's width over the card.
+    tableView_ = View::make<platform::TableView>(QRectF(0, frame.y(), screenWidth(), frame.height()));
     tableView_->setBackgroundColor(Qt::transparent);
-    viewBg_->addSubview(tableView_);
+    view()->addSubview(tableView_);
 }
 
 void AnswerQuestions::makePanel(const QRectF& frame) {
@@ -177,6 +178,7 @@ void AnswerQuestions::viewDidLoad() {
                              [](const QString& id) { return View::make<SubmitButtonCell>(id); });
     if (arrayQuestions_.isEmpty()) {
         viewBg_->setHidden(true);
+        tableView_->setHidden(true);
         emptyLabel_->setHidden(false);
         return;
     }
@@ -201,7 +203,7 @@ void AnswerQuestions::showQuestion() {
     labelQuestion2_->setText(text);
     labelQuestion2_->setFrame(QRectF(10, 0, labelWidth, textHeight));
     const QRectF card = viewBg_->frame();
-    tableView_->setFrame(QRectF(0, textHeight, card.width(), card.height() - textHeight));
+    tableView_->setFrame(QRectF(0, card.y() + textHeight, width, card.height() - textHeight));
     tableView_->reloadData();
 }
 

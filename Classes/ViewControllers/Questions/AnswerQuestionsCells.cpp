@@ -36,9 +36,11 @@ AnswerSelectCell::AnswerSelectCell(const QString& reuseIdentifier)
 
 void AnswerSelectCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
-    const QRectF box = contentView()->bounds().adjusted(10, 5, -10, -5);
-    viewBack->setFrame(box);
-    btn->setFrame(box.adjusted(10, 0, 0, 0));
+    // The row spans the screen: the card inside the question card, the
+    // button a little wider so that its tick box sits at the card's right.
+    const QRectF row = contentView()->bounds();
+    viewBack->setFrame(QRectF(15, 5, row.width() - 30, row.height() - 10));
+    btn->setFrame(QRectF(5, 5, row.width() - 20, row.height() - 10));
 }
 
 SubmitButtonCell::SubmitButtonCell(const QString& reuseIdentifier)
