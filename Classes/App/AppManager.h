@@ -120,9 +120,9 @@ class AppManager {
     Result transferMyGift(NavigationController* nav);
     Result transferGiftShop(NavigationController* nav);
     // The answering of one exchange of the partner's questions.
-    Result transferAnswerQuestions(NavigationController* nav, const QList<ModeYFQuestion>& questions,
-                                   const QString& qid, const QString& targetUid,
-                                   const ModeYFUser& user);
+    Result transferAnswerQuestions(NavigationController* nav,
+                                   const QList<ModeYFQuestion>& questions, const QString& qid,
+                                   const QString& targetUid, const ModeYFUser& user);
     // The match score of the exchanges of a reply.
     Result transferFateIndex(NavigationController* nav, const ModeYFShow& show);
     // Back from the question screens to the screen they were opened from

@@ -214,7 +214,8 @@ AppManager::Result AppManager::transferAnswerQuestions(NavigationController* nav
                                               });
 }
 
-AppManager::Result AppManager::transferFateIndex(NavigationController* nav, const ModeYFShow& show) {
+AppManager::Result AppManager::transferFateIndex(NavigationController* nav,
+                                                 const ModeYFShow& show) {
     return pushAs<FateIndexRouteTarget>(
         nav, plain("FateIndex"), [&](FateIndexRouteTarget& screen) { screen.setModeData(show); });
 }

@@ -30,7 +30,7 @@ TEST(ButtonInsetsTest, LeftAlignedContentMovesByTheLeftInsetAndIsNarrowedByTheRi
     button->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(button->imageView()->frame().x(), 260);
     const QRectF title = button->titleLabel()->frame();
-    EXPECT_DOUBLE_EQ(title.x(), 20);         // after the image's own place
+    EXPECT_DOUBLE_EQ(title.x(), 20);            // after the image's own place
     EXPECT_DOUBLE_EQ(title.right(), 300 - 40);  // clear of the right inset
 }
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Views/Button.h"
-#include "Platform/Input/LongPressGestureRecognizer.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Input/LongPressGestureRecognizer.h"
 #include "Platform/Input/PanGestureRecognizer.h"
 #include "Platform/Input/PinchGestureRecognizer.h"
 #include "Platform/Input/SwipeGestureRecognizer.h"
 #include "Platform/Input/TapGestureRecognizer.h"
-#include "Platform/Views/TextField.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Input/TouchDriver.h"
-#include "Platform/Views/View.h"
 #include "Platform/Screens/Window.h"
+#include "Platform/Views/Button.h"
+#include "Platform/Views/TextField.h"
+#include "Platform/Views/View.h"
 
 using namespace platform;
 using State = GestureRecognizer::State;

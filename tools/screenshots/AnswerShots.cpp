@@ -71,8 +71,8 @@ std::shared_ptr<AnswerQuestions> openAnswering(ScreenDriver& driver,
 }
 
 void choose(ScreenDriver& driver, AnswerQuestions& screen, int row) {
-    auto* cell = dynamic_cast<AnswerSelectCell*>(
-        screen.tableView()->cellForRow(IndexPath::forRow(row, 0)));
+    auto* cell =
+        dynamic_cast<AnswerSelectCell*>(screen.tableView()->cellForRow(IndexPath::forRow(row, 0)));
     if (cell) {
         cell->btn->sendActions(ControlEventTouchUpInside);
     }

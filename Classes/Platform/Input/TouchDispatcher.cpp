@@ -25,8 +25,7 @@ constexpr double kMultiTapDistance = 20;
 View* tapControlAt(View* view) {
     for (View* v = view; v != nullptr; v = v->superview()) {
         const bool tapControl = dynamic_cast<Button*>(v) || dynamic_cast<Switch*>(v) ||
-                                dynamic_cast<SegmentedControl*>(v) ||
-                                dynamic_cast<PageControl*>(v);
+                                dynamic_cast<SegmentedControl*>(v) || dynamic_cast<PageControl*>(v);
         if (tapControl) {
             return static_cast<Control*>(v)->isEnabled() ? v : nullptr;
         }

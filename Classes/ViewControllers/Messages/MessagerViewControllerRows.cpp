@@ -215,9 +215,8 @@ void MessagerViewController::openExchanges(const ModeYFShow& answer, const QStri
                 AppManager::share().transferFateIndex(navigationController(), answer);
                 break;
             case yf::Opening::Answering:
-                AppManager::share().transferAnswerQuestions(navigationController(),
-                                                            exchange.questions, qid, partner_.uid,
-                                                            user);
+                AppManager::share().transferAnswerQuestions(
+                    navigationController(), exchange.questions, qid, partner_.uid, user);
                 break;
             case yf::Opening::Nothing:
                 break;

@@ -112,7 +112,8 @@ void AnswerQuestions::makeCard(const QRectF& frame) {
     view()->addSubview(viewBg_);
     labelQuestion_ = questionLabel(*viewBg_);
     // The choices span the screen's width over the card.
-    tableView_ = View::make<platform::TableView>(QRectF(0, frame.y(), screenWidth(), frame.height()));
+    tableView_ =
+        View::make<platform::TableView>(QRectF(0, frame.y(), screenWidth(), frame.height()));
     tableView_->setBackgroundColor(Qt::transparent);
     view()->addSubview(tableView_);
 }
