@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/ScrollView.h"
-#include "Platform/Views/ScrollViewDelegate.h"
 #include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/Window.h"
+#include "Platform/Views/ScrollView.h"
+#include "Platform/Views/ScrollViewDelegate.h"
 
 using namespace platform;
 
@@ -12,12 +14,18 @@ namespace {
 
 struct Events : ScrollViewDelegate {
     View* zoomed = nullptr;
+    std::vector<double> zoomStartScales;  // the scale each pinch began at
+    View* zoomStartView = nullptr;
     int scrolls = 0, beganDragging = 0, endedDecelerating = 0, endedAnimation = 0;
     void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
     void scrollViewWillBeginDragging(ScrollView&) override { ++beganDragging; }
     void scrollViewDidEndDecelerating(ScrollView&) override { ++endedDecelerating; }
     void scrollViewDidEndScrollingAnimation(ScrollView&) override { ++endedAnimation; }
     View* viewForZoomingInScrollView(ScrollView&) override { return zoomed; }
+    void scrollViewWillBeginZooming(ScrollView& scroll, View* view) override {
+        zoomStartScales.push_back(scroll.zoomScale());
+        zoomStartView = view;
+    }
 };
 
 class ScrollViewTest : public ::testing::Test {
@@ -108,4 +116,21 @@ TEST_F(ScrollViewTest, ZoomsTheDelegatesViewWithinItsLimits) {
     scroll->setZoomScale(0.5);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1);
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
+}
+
+TEST_F(ScrollViewTest, EachPinchAnnouncesItsZoomOnceBeforeTheScaleChanges) {
+    auto photo = View::make(QRectF(0, 0, 320, 480));
+    scroll->addSubview(photo);
+    scroll->setContentSize(QSizeF(320, 480));
+    events.zoomed = photo.get();
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(3);
+    scroll->setScrollEnabled(false);  // a pinch still zooms a scroll view that does not scroll
+
+    driver.pinch(QPointF(160, 240), 50, 100);
+    driver.pinch(QPointF(160, 240), 100, 50);
+    scroll->setZoomScale(2);  // zooming in code is no pinch
+
+    EXPECT_EQ(events.zoomStartScales, (std::vector<double>{1, 2}));
+    EXPECT_EQ(events.zoomStartView, photo.get());
 }

@@ -667,6 +667,10 @@ void ScrollView::handlePinch() {
     switch (pinch_->state()) {
         case State::Began:
             pinchStartScale_ = zoomScale_;
+            if (delegate_ != nullptr) {
+                delegate_->scrollViewWillBeginZooming(*this,
+                                                      delegate_->viewForZoomingInScrollView(*this));
+            }
             [[fallthrough]];
         case State::Changed: {
             const double scale = std::clamp(pinchStartScale_ * pinch_->scale(), minimumZoom_,

@@ -22,6 +22,8 @@ class ScrollViewDelegate {
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
     virtual View* viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    // A pinch begins to zoom `view` (the delegate's zooming view).
+    virtual void scrollViewWillBeginZooming(ScrollView&, View* /*view*/) {}
     virtual void scrollViewDidZoom(ScrollView&) {}
     virtual void scrollViewDidEndZooming(ScrollView&, View*, double /*scale*/) {}
 };
