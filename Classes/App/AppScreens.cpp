@@ -16,6 +16,7 @@
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Albums/PagerScreens.h"
 #include "ViewControllers/Discovery/DiscoveryScreens.h"
 #include "ViewControllers/Discovery/PKNormal.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
@@ -179,6 +180,7 @@ void registerAll() {
     ProfileScreens::registerScreens();
     registerQuestionScreens();
     AnswerScreens::registerAnswerScreens();
+    PagerScreens::registerPagerScreens();
 }
 
 }  // namespace AppScreens

@@ -1,8 +1,16 @@
 #pragma once
 
-#include "Models/ModeBase.h"
+#include <QList>
 
-// The member's own album.
+#include "Models/ModeBase.h"
+#include "Models/Profiles/ModeAlbumPhoto.h"
+
+// The member's own album: the photos in the server's order.
 struct ModeAlbum : ModeBase {
-    static auto fields() { return ModeBase::fields(); }
+    QList<ModeAlbumPhoto> albums;
+
+    static auto fields() {
+        return std::tuple_cat(ModeBase::fields(),
+                              std::make_tuple(record::field("albums", &ModeAlbum::albums)));
+    }
 };

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <QString>
+
 #include "Models/ModeBase.h"
 
-// The answer of an album photo upload.
+// The answer of an album photo upload: the stored photo's large picture
+// (empty when nothing was stored) and its review state (0 under review).
 struct ModeUploadPhoto : ModeBase {
-    static auto fields() { return ModeBase::fields(); }
+    QString big;
+    int image_auth = 0;
+
+    static auto fields() {
+        using R = ModeUploadPhoto;
+        return std::tuple_cat(ModeBase::fields(),
+                              std::make_tuple(record::field("big", &R::big),
+                                              record::field("image_auth", &R::image_auth)));
+    }
 };

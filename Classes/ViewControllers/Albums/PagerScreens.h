@@ -1,0 +1,9 @@
+#pragma once
+
+// The album pager's screens.
+namespace PagerScreens {
+
+// Registers "AlbumPhotoPager" with the storyboard registry.
+void registerPagerScreens();
+
+}  // namespace PagerScreens
