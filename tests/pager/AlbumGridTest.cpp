@@ -1,0 +1,166 @@
+// The pager's grid: tile sizes and rows, the own album with its add tile,
+// a tap on a tile, and what each upload answer leaves behind.
+#include <QBuffer>
+#include <QStringList>
+
+#include "Models/Profiles/ModeUploadPhoto.h"
+#include "Network/ApiError.h"
+#include "Platform/Views/CollectionView.h"
+#include "Platform/Views/Label.h"
+#include "PagerFixture.h"
+#include "ViewControllers/Albums/AlbumGridCell.h"
+#include "ViewControllers/Albums/AlbumGridController.h"
+
+namespace {
+
+const QString kAlbums = QStringLiteral("/api/albums");
+
+QByteArray albumJson(int count) {
+    QStringList entries;
+    for (int i = 0; i < count; ++i) {
+        // Review states 0, 1, 2, 0…: under review, approved, rejected.
+        entries.append(QStringLiteral(R"({"id":"%1","small":"/s/%1.png","big":"/b/%1.png","image_auth":%2})")
+                           .arg(i + 1)
+                           .arg(i % 3));
+    }
+    return QStringLiteral(R"({"error":0,"albums":[%1]})").arg(entries.join(QLatin1Char(','))).toUtf8();
+}
+
+class AlbumGridTest : public PagerTest {
+  protected:
+    // Opens the own album the way the user centre does and waits for its grid.
+    void openOwnAlbum() {
+        start();
+        push({}, 0, ownAlbumOptions());
+        ASSERT_TRUE(settle([&] {
+            return pager->grid() != nullptr && pager->grid()->isViewLoaded();
+        }));
+        driver->advance(0.5);
+    }
+    platform::CollectionView* collection() const { return pager->grid()->collectionView(); }
+    AlbumGridCell* tile(int item) const {
+        return dynamic_cast<AlbumGridCell*>(collection()->cellForItem({0, item}));
+    }
+    QStringList captions() const {
+        QStringList texts;
+        for (int i = 0; i < collection()->numberOfItems(0); ++i) {
+            AlbumGridCell* cell = tile(i);
+            texts.append(cell != nullptr ? cell->lableMessage()->text() : QStringLiteral("?"));
+        }
+        return texts;
+    }
+};
+
+TEST_F(AlbumGridTest, TilesFillTheRowsOfEachScreenShape) {
+    struct Case {
+        const char* name;
+        QSize screen;
+        QSizeF view;
+        int columns;
+        double side;
+    };
+    const Case cases[] = {
+        {"portrait phone", QSize(320, 568), QSizeF(320, 568), 3, 101},
+        {"landscape 568-point phone", QSize(320, 568), QSizeF(568, 320), 5, 109},
+        {"landscape 480-point phone", QSize(320, 480), QSizeF(480, 320), 4, 115},
+        {"portrait wider phone", QSize(375, 667), QSizeF(375, 667), 3, 119},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DeviceInfo::setScreenSize(c.screen);
+        EXPECT_EQ(AlbumGridController::columnsFor(c.view), c.columns);
+        EXPECT_EQ(AlbumGridController::tileSideFor(c.view), c.side);
+    }
+}
+
+TEST_F(AlbumGridTest, EmptyOwnAlbumShowsOnlyTheAddTile) {
+    service().answer("GET", kAlbums, standin::Reply::json(R"({"error":0,"albums":[]})"));
+    openOwnAlbum();
+    EXPECT_EQ(collection()->numberOfItems(0), 1);
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("请添加照片")});
+    EXPECT_TRUE(toastTexts().isEmpty());
+    EXPECT_EQ(barAlpha(), 1);  // the bar stays while the grid shows
+}
+
+TEST_F(AlbumGridTest, FailedAlbumFetchToastsAndStillShowsTheAddTile) {
+    service().answer("GET", kAlbums, standin::Reply::hungUp());
+    openOwnAlbum();
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("网络连接错误")});
+    EXPECT_EQ(captions(), QStringList{QStringLiteral("请添加照片")});
+}
+
+TEST_F(AlbumGridTest, FourPhotosLieInRowsOfThreeAndTwoWithTheAddTileLast) {
+    service().answer("GET", kAlbums, standin::Reply::json(albumJson(4)));
+    openOwnAlbum();
+    ASSERT_EQ(collection()->numberOfItems(0), 5);
+    std::vector<double> rows;
+    for (int i = 0; i < 5; ++i) {
+        const QRectF frame = collection()->frameForItem({0, i});
+        EXPECT_EQ(frame.size(), QSizeF(101, 101));
+        rows.push_back(frame.y());
+    }
+    EXPECT_EQ(rows[0], rows[2]);
+    EXPECT_EQ(rows[3], rows[4]);
+    EXPECT_EQ(rows[3], rows[0] + 101 + AlbumGridController::kGutter);
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("正在审核中"), QString(), QString(),
+                                       QStringLiteral("正在审核中"), QStringLiteral("请添加照片")}));
+    // The first row starts below the navigation bar.
+    EXPECT_EQ(collection()->contentInset().top, 67);
+}
+
+TEST_F(AlbumGridTest, TapOnAPhotoTileOpensThatPageAndSlidesTheGridAway) {
+    service().answer("GET", kAlbums, standin::Reply::json(albumJson(4)));
+    openOwnAlbum();
+    const QRectF third = collection()->convertRectTo(collection()->frameForItem({0, 2}), nullptr);
+    driver->tapAt(third.center());
+    EXPECT_EQ(pager->currentIndex(), 2u);
+    EXPECT_EQ(pager->grid(), nullptr);
+    driver->advance(0.5);
+    EXPECT_EQ(pager->pagingScrollView()->frame(), pager->frameForPagingScrollView());
+    EXPECT_EQ(pager->pageCounter()->text(), QStringLiteral("3 / 4"));
+}
+
+TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        QString toast;       // empty: none
+        QString newCaption;  // of the new last photo tile; "-": no tile added
+    };
+    const Case cases[] = {
+        {"under review", standin::Reply::json(R"({"error":0,"big":"/b/9.png","image_auth":0})"),
+         QString(), QStringLiteral("正在审核中")},
+        {"approved", standin::Reply::json(R"({"error":0,"big":"/b/9.png","image_auth":1})"),
+         QString(), QString()},
+        {"refused", standin::Reply::json(R"({"error":-1,"error_reason":"相册已满"})"),
+         QStringLiteral("相册已满"), QStringLiteral("-")},
+        {"no stored picture", standin::Reply::json(R"({"error":0})"),
+         QStringLiteral("上传失败"), QStringLiteral("-")},
+        {"no answer", standin::Reply::hungUp(), QStringLiteral("请检查网络"),
+         QStringLiteral("-")},
+    };
+    service().answer("GET", kAlbums, standin::Reply::json(albumJson(1)));
+    openOwnAlbum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show::clearShown();
+        service().answer("POST", kAlbums, c.reply);
+        const std::size_t before = pager->numberOfPhotos();
+        pager->grid()->updateAvatarWithImage(pictureOfSize(64, 64), false);
+        ASSERT_TRUE(settle([&] {
+            return pager->numberOfPhotos() != before || !Show::shown().isEmpty();
+        }));
+        driver->advance(0.5);
+        EXPECT_EQ(toastTexts(), c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
+        if (c.newCaption == QLatin1String("-")) {
+            EXPECT_EQ(pager->numberOfPhotos(), before);
+        } else {
+            ASSERT_EQ(pager->numberOfPhotos(), before + 1);
+            EXPECT_TRUE(pager->photoAtIndex(before)->url().endsWith(QLatin1String("/b/9.png")));
+            EXPECT_EQ(captions().at(static_cast<int>(before)), c.newCaption);
+            EXPECT_EQ(captions().last(), QStringLiteral("请添加照片"));
+        }
+    }
+}
+
+}  // namespace
