@@ -5,6 +5,7 @@
 
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/ApiError.h"
+#include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/Label.h"
 #include "PagerFixture.h"
@@ -28,6 +29,11 @@ QByteArray albumJson(int count) {
 
 class AlbumGridTest : public PagerTest {
   protected:
+    void TearDown() override {
+        platform::ImagePickerController::setSimulatedDevices(std::nullopt);
+        platform::ImagePickerController::setLibraryChooser(nullptr);
+        PagerTest::TearDown();
+    }
     // Opens the own album the way the user centre does and waits for its grid.
     void openOwnAlbum() {
         start();
@@ -161,6 +167,41 @@ TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
             EXPECT_EQ(captions().last(), QStringLiteral("请添加照片"));
         }
     }
+}
+
+TEST_F(AlbumGridTest, AddTileOffersTheCameraOnlyWithOneAndUploadsThePickedPhoto) {
+    using platform::ImagePickerController;
+    service().answer("GET", kAlbums, standin::Reply::json(albumJson(2)));
+    service().answer("POST", kAlbums,
+                     standin::Reply::json(R"({"error":0,"big":"/b/9.png","image_auth":0})"));
+    ImagePickerController::setSimulatedDevices(ImagePickerController::Devices{false, false, true});
+    ImagePickerController::setLibraryChooser(
+        [](const std::function<void(std::optional<platform::Image>)>& done) {
+            done(pictureOfSize(800, 800));
+        });
+    openOwnAlbum();
+    const auto addTile = [&] {
+        return collection()->convertRectTo(collection()->frameForItem({0, 2}), nullptr).center();
+    };
+
+    driver->tapAt(addTile());
+    driver->advance(0.5);
+    EXPECT_EQ(driver->find(QStringLiteral("拍照")), nullptr);
+    ASSERT_TRUE(driver->tap(QStringLiteral("取消")));
+    driver->advance(1);
+
+    ImagePickerController::setSimulatedDevices(ImagePickerController::Devices{true, true, true});
+    driver->tapAt(addTile());
+    driver->advance(0.5);
+    EXPECT_NE(driver->find(QStringLiteral("拍照")), nullptr);
+    ASSERT_TRUE(driver->tap(QStringLiteral("从相册中选取")));
+    driver->advance(3);
+    ASSERT_TRUE(driver->tap(QStringLiteral("确定")));
+    ASSERT_TRUE(settle([&] { return pager->numberOfPhotos() == 3; }));
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo(kAlbums), 2);  // the album, then the upload
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("正在审核中"), QString(),
+                                       QStringLiteral("正在审核中"), QStringLiteral("请添加照片")}));
 }
 
 }  // namespace
