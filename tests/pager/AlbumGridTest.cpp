@@ -5,10 +5,10 @@
 
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/ApiError.h"
+#include "PagerFixture.h"
 #include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/Label.h"
-#include "PagerFixture.h"
 #include "ViewControllers/Albums/AlbumGridCell.h"
 #include "ViewControllers/Albums/AlbumGridController.h"
 
@@ -20,11 +20,14 @@ QByteArray albumJson(int count) {
     QStringList entries;
     for (int i = 0; i < count; ++i) {
         // Review states 0, 1, 2, 0…: under review, approved, rejected.
-        entries.append(QStringLiteral(R"({"id":"%1","small":"/s/%1.png","big":"/b/%1.png","image_auth":%2})")
-                           .arg(i + 1)
-                           .arg(i % 3));
+        entries.append(
+            QStringLiteral(R"({"id":"%1","small":"/s/%1.png","big":"/b/%1.png","image_auth":%2})")
+                .arg(i + 1)
+                .arg(i % 3));
     }
-    return QStringLiteral(R"({"error":0,"albums":[%1]})").arg(entries.join(QLatin1Char(','))).toUtf8();
+    return QStringLiteral(R"({"error":0,"albums":[%1]})")
+        .arg(entries.join(QLatin1Char(',')))
+        .toUtf8();
 }
 
 class AlbumGridTest : public PagerTest {
@@ -38,9 +41,8 @@ class AlbumGridTest : public PagerTest {
     void openOwnAlbum() {
         start();
         push({}, 0, ownAlbumOptions());
-        ASSERT_TRUE(settle([&] {
-            return pager->grid() != nullptr && pager->grid()->isViewLoaded();
-        }));
+        ASSERT_TRUE(
+            settle([&] { return pager->grid() != nullptr && pager->grid()->isViewLoaded(); }));
         driver->advance(0.5);
     }
     platform::CollectionView* collection() const { return pager->grid()->collectionView(); }
@@ -108,8 +110,9 @@ TEST_F(AlbumGridTest, FourPhotosLieInRowsOfThreeAndTwoWithTheAddTileLast) {
     EXPECT_EQ(rows[0], rows[2]);
     EXPECT_EQ(rows[3], rows[4]);
     EXPECT_EQ(rows[3], rows[0] + 101 + AlbumGridController::kGutter);
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("正在审核中"), QString(), QString(),
-                                       QStringLiteral("正在审核中"), QStringLiteral("请添加照片")}));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("正在审核中"), QString(), QString(),
+                           QStringLiteral("正在审核中"), QStringLiteral("请添加照片")}));
     // The first row starts below the navigation bar.
     EXPECT_EQ(collection()->contentInset().top, 67);
 }
@@ -140,10 +143,9 @@ TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
          QString(), QString()},
         {"refused", standin::Reply::json(R"({"error":-1,"error_reason":"相册已满"})"),
          QStringLiteral("相册已满"), QStringLiteral("-")},
-        {"no stored picture", standin::Reply::json(R"({"error":0})"),
-         QStringLiteral("上传失败"), QStringLiteral("-")},
-        {"no answer", standin::Reply::hungUp(), QStringLiteral("请检查网络"),
+        {"no stored picture", standin::Reply::json(R"({"error":0})"), QStringLiteral("上传失败"),
          QStringLiteral("-")},
+        {"no answer", standin::Reply::hungUp(), QStringLiteral("请检查网络"), QStringLiteral("-")},
     };
     service().answer("GET", kAlbums, standin::Reply::json(albumJson(1)));
     openOwnAlbum();
@@ -153,9 +155,8 @@ TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
         service().answer("POST", kAlbums, c.reply);
         const std::size_t before = pager->numberOfPhotos();
         pager->grid()->updateAvatarWithImage(pictureOfSize(64, 64), false);
-        ASSERT_TRUE(settle([&] {
-            return pager->numberOfPhotos() != before || !Show::shown().isEmpty();
-        }));
+        ASSERT_TRUE(
+            settle([&] { return pager->numberOfPhotos() != before || !Show::shown().isEmpty(); }));
         driver->advance(0.5);
         EXPECT_EQ(toastTexts(), c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
         if (c.newCaption == QLatin1String("-")) {
@@ -200,8 +201,9 @@ TEST_F(AlbumGridTest, AddTileOffersTheCameraOnlyWithOneAndUploadsThePickedPhoto)
     ASSERT_TRUE(settle([&] { return pager->numberOfPhotos() == 3; }));
     driver->advance(0.5);
     EXPECT_EQ(requestsTo(kAlbums), 2);  // the album, then the upload
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("正在审核中"), QString(),
-                                       QStringLiteral("正在审核中"), QStringLiteral("请添加照片")}));
+    EXPECT_EQ(captions(),
+              (QStringList{QStringLiteral("正在审核中"), QString(), QStringLiteral("正在审核中"),
+                           QStringLiteral("请添加照片")}));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "PagerFixture.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Screens/Toolbar.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/ScrollView.h"
-#include "PagerFixture.h"
 #include "ViewControllers/Albums/AlbumZoomView.h"
 
 namespace {

@@ -34,8 +34,7 @@ void centre(View& view, const QRectF& bounds) {
 
 }  // namespace
 
-AlbumGridCell::AlbumGridCell(const QString& reuseIdentifier)
-    : CollectionViewCell(reuseIdentifier) {
+AlbumGridCell::AlbumGridCell(const QString& reuseIdentifier) : CollectionViewCell(reuseIdentifier) {
     setBackgroundColor(QColor::fromRgbF(0.12, 0.12, 0.12));
     View& content = *contentView();
     content.setBackgroundColor(QColor::fromRgbF(0.12, 0.12, 0.12));
@@ -67,9 +66,9 @@ AlbumGridCell::AlbumGridCell(const QString& reuseIdentifier)
     content.addSubview(ring_);
 
     const QRectF frame = bounds();
-    lableMessage_ = View::make<platform::Label>(
-        QRectF(kCaptionInset, frame.height() - kCaptionHeight, frame.width() - 2 * kCaptionInset,
-               kCaptionHeight));
+    lableMessage_ =
+        View::make<platform::Label>(QRectF(kCaptionInset, frame.height() - kCaptionHeight,
+                                           frame.width() - 2 * kCaptionInset, kCaptionHeight));
     lableMessage_->setTextAlignment(platform::TextAlignment::Center);
     lableMessage_->setTextColor(Qt::white);
     lableMessage_->setFont(platform::Font::systemFont(12));
@@ -78,13 +77,13 @@ AlbumGridCell::AlbumGridCell(const QString& reuseIdentifier)
     content.addSubview(lableMessage_);
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(lifetime_, QLatin1String(AlbumPhoto::kProgressNotification),
-                       [this](const platform::Notification& note) {
-                           if (photo_ && note.sender == photo_.get()) {
-                               ring_->setProgress(
-                                   note.userInfo.value(QStringLiteral("progress")).toDouble());
-                           }
-                       });
+    center.addObserver(
+        lifetime_, QLatin1String(AlbumPhoto::kProgressNotification),
+        [this](const platform::Notification& note) {
+            if (photo_ && note.sender == photo_.get()) {
+                ring_->setProgress(note.userInfo.value(QStringLiteral("progress")).toDouble());
+            }
+        });
     center.addObserver(lifetime_, QLatin1String(AlbumPhoto::kLoadingEndNotification),
                        [this](const platform::Notification& note) {
                            if (photo_ && note.sender == photo_.get()) {
@@ -179,8 +178,7 @@ void AlbumGridCell::layoutSubviews() {
     if (failureView_) {
         centre(*failureView_, bounds());
     }
-    selectedButton_->setFrame(
-        QRectF(bounds().width() - kButtonSide, 0, kButtonSide, kButtonSide));
+    selectedButton_->setFrame(QRectF(bounds().width() - kButtonSide, 0, kButtonSide, kButtonSide));
     lableMessage_->setFrame(QRectF(kCaptionInset, bounds().height() - kCaptionHeight,
                                    bounds().width() - 2 * kCaptionInset, kCaptionHeight));
 }

@@ -103,10 +103,9 @@ void AlbumGridController::layoutGrid() {
     // The first layout restores where the grid was left, then makes sure the
     // current photo's tile is in view.
     positioned_ = true;
-    collectionView_->setContentOffset(initialContentOffset_.y() !=
-                                              std::numeric_limits<double>::max()
-                                          ? initialContentOffset_
-                                          : QPointF(0, -top));
+    collectionView_->setContentOffset(
+        initialContentOffset_.y() != std::numeric_limits<double>::max() ? initialContentOffset_
+                                                                        : QPointF(0, -top));
     const auto pager = browser();
     if (pager && pager->numberOfPhotos() > 0) {
         collectionView_->scrollToItem(
@@ -208,9 +207,8 @@ void AlbumGridController::uploadAnswered(const std::optional<ModeUploadPhoto>& a
                                                 : answer->error_reason);
         return;
     }
-    pager->addPhoto(AlbumPhoto::withURL(Util::getImagePath(answer->big),
-                                        answer->image_auth == 0
-                                            ? QString::fromUtf8(AlbumPhotoPager::kReviewCaption)
-                                            : QString()));
+    pager->addPhoto(AlbumPhoto::withURL(
+        Util::getImagePath(answer->big),
+        answer->image_auth == 0 ? QString::fromUtf8(AlbumPhotoPager::kReviewCaption) : QString()));
     collectionView_->reloadData();
 }

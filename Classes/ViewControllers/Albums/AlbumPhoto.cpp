@@ -47,8 +47,8 @@ void AlbumPhoto::finish(const platform::Image& image) {
     platform::MainQueue::instance().post(platform::guarded(lifetime_.token(), [this, image] {
         loading_ = false;
         image_ = image;
-        platform::NotificationCenter::defaultCenter().post(
-            QLatin1String(kLoadingEndNotification), this);
+        platform::NotificationCenter::defaultCenter().post(QLatin1String(kLoadingEndNotification),
+                                                           this);
     }));
 }
 

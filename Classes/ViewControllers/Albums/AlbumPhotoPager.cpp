@@ -113,7 +113,8 @@ QRectF AlbumPhotoPager::frameForPagingScrollView() const {
 }
 
 QRectF AlbumPhotoPager::frameForPageAtIndex(std::size_t index) const {
-    const QRectF area = pagingScrollView_ ? pagingScrollView_->bounds() : frameForPagingScrollView();
+    const QRectF area =
+        pagingScrollView_ ? pagingScrollView_->bounds() : frameForPagingScrollView();
     return integral(QRectF(static_cast<double>(index) * area.width() + kPadding, 0,
                            area.width() - 2 * kPadding, area.height()));
 }
@@ -412,7 +413,8 @@ void AlbumPhotoPager::performLayout() {
     pagingScrollView_->setContentSize(
         QSizeF(pagingScrollView_->bounds().width() * static_cast<double>(photos_.size()),
                pagingScrollView_->bounds().height()));
-    pagingScrollView_->setContentOffset(QPointF(frameForPageAtIndex(currentIndex_).x() - kPadding, 0));
+    pagingScrollView_->setContentOffset(
+        QPointF(frameForPageAtIndex(currentIndex_).x() - kPadding, 0));
     tilePages();
     performingLayout_ = false;
 }

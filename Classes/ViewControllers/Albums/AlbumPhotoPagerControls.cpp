@@ -27,7 +27,8 @@ QRectF integral(const QRectF& rect) {
 }
 
 platform::Image pagerImage(const QString& name) {
-    return platform::Bundle::image(QStringLiteral("AlbumPhotoPager.bundle/images/%1.png").arg(name));
+    return platform::Bundle::image(
+        QStringLiteral("AlbumPhotoPager.bundle/images/%1.png").arg(name));
 }
 
 }  // namespace
@@ -38,15 +39,18 @@ void AlbumPhotoPager::makeToolbar() {
     toolbar_->setTintColor(Qt::white);
     toolbar_->setHidden(true);
     if (options_.displayNavArrows) {
-        previousButton_ = BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemArrowOutlineLeft")),
-                                                   BarButtonItem::Style::Plain, [this] { gotoPreviousPage(); });
-        nextButton_ = BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemArrowOutlineRight")),
-                                               BarButtonItem::Style::Plain, [this] { gotoNextPage(); });
+        previousButton_ =
+            BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemArrowOutlineLeft")),
+                                     BarButtonItem::Style::Plain, [this] { gotoPreviousPage(); });
+        nextButton_ =
+            BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemArrowOutlineRight")),
+                                     BarButtonItem::Style::Plain, [this] { gotoNextPage(); });
     }
     if (options_.displayActionButton) {
         // The pager offers no share sheet: the item only reflects whether the
         // current photo is loaded.
-        actionButton_ = BarButtonItem::withTitle(QStringLiteral("分享"), BarButtonItem::Style::Plain, {});
+        actionButton_ =
+            BarButtonItem::withTitle(QStringLiteral("分享"), BarButtonItem::Style::Plain, {});
     }
 }
 
@@ -63,9 +67,9 @@ void AlbumPhotoPager::buildToolbarItems() {
     std::vector<std::shared_ptr<BarButtonItem>> items;
     bool hasItems = false;
     if (options_.enableGrid) {
-        gridButton_ = BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemGrid")),
-                                               BarButtonItem::Style::Plain,
-                                               [this] { showGridAnimated(); });
+        gridButton_ =
+            BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemGrid")),
+                                     BarButtonItem::Style::Plain, [this] { showGridAnimated(); });
         items.push_back(gridButton_);
         hasItems = true;
     }
@@ -165,7 +169,8 @@ void AlbumPhotoPager::animateControls(bool hidden, bool animated) {
         toolbar_->setAlpha(alpha);
         for (const auto& page : visiblePages_) {
             if (View* caption = page->captionView()) {
-                caption->setFrame(frameForCaptionView(*caption, page->index()).translated(0, offset));
+                caption->setFrame(
+                    frameForCaptionView(*caption, page->index()).translated(0, offset));
                 caption->setAlpha(alpha);
             }
         }

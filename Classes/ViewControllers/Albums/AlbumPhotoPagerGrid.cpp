@@ -37,7 +37,8 @@ void AlbumPhotoPager::showGrid(bool animated) {
     grid_->setSelectionMode(options_.displaySelectionButtons);
     grid_->setInitialContentOffset(currentGridContentOffset_);
     const double height = view()->bounds().height();
-    grid_->view()->setFrame(view()->bounds().translated(0, options_.startOnGrid ? -height : height));
+    grid_->view()->setFrame(
+        view()->bounds().translated(0, options_.startOnGrid ? -height : height));
     skipNextPagingScrollViewPositioning_ = true;
     addChildViewController(grid_);
     view()->addSubview(grid_->view());

@@ -56,14 +56,11 @@ AlbumZoomView::AlbumZoomView(const std::shared_ptr<AlbumPhotoPager>& pager) : pa
 AlbumZoomView::~AlbumZoomView() = default;
 
 void AlbumZoomView::addTapRecognizers(View& view) {
-    auto doubleTap = platform::TapGestureRecognizer::make([this](platform::GestureRecognizer& g) {
-        handleDoubleTap(g.locationInView(this));
-    });
+    auto doubleTap = platform::TapGestureRecognizer::make(
+        [this](platform::GestureRecognizer& g) { handleDoubleTap(g.locationInView(this)); });
     doubleTap->setNumberOfTapsRequired(2);
-    auto singleTap =
-        platform::TapGestureRecognizer::make([this](platform::GestureRecognizer&) {
-            handleSingleTap();
-        });
+    auto singleTap = platform::TapGestureRecognizer::make(
+        [this](platform::GestureRecognizer&) { handleSingleTap(); });
     // A double tap must not also close the pager.
     singleTap->requireGestureRecognizerToFail(doubleTap);
     view.addGestureRecognizer(singleTap);
@@ -76,7 +73,8 @@ void AlbumZoomView::setPhoto(const AlbumPhotoPtr& photo) {
     }
     photo_ = photo;
     const auto owner = pager();
-    const platform::Image image = owner && photo_ ? owner->imageForPhoto(photo_) : platform::Image();
+    const platform::Image image =
+        owner && photo_ ? owner->imageForPhoto(photo_) : platform::Image();
     if (!image.isNull()) {
         displayImage();
     } else {
@@ -122,8 +120,8 @@ void AlbumZoomView::displayImageFailure() {
     ring_->setHidden(true);
     photoImageView_->setImage(platform::Image());
     if (!failureView_) {
-        failureView_ = View::make<platform::ImageView>(
-            platform::Bundle::image(QStringLiteral("AlbumPhotoPager.bundle/images/ImageError.png")));
+        failureView_ = View::make<platform::ImageView>(platform::Bundle::image(
+            QStringLiteral("AlbumPhotoPager.bundle/images/ImageError.png")));
         failureView_->setUserInteractionEnabled(false);
         failureView_->sizeToFit();
         addSubview(failureView_);
@@ -271,8 +269,7 @@ void AlbumZoomView::scrollViewDidEndDragging(platform::ScrollView& /*scroll*/,
     }
 }
 
-void AlbumZoomView::scrollViewWillBeginZooming(platform::ScrollView& /*scroll*/,
-                                               View* /*view*/) {
+void AlbumZoomView::scrollViewWillBeginZooming(platform::ScrollView& /*scroll*/, View* /*view*/) {
     setScrollEnabled(true);
     if (const auto owner = pager()) {
         owner->cancelControlHiding();
