@@ -69,6 +69,41 @@ TEST_F(AlbumPhotoPagerTest, CounterShowsThePageOfTheCountFromTwoPhotosOn) {
     }
 }
 
+TEST_F(AlbumPhotoPagerTest, SwipeTurnsToTheNextPhotoWhateverTheZoomOfThePage) {
+    struct Case {
+        const char* name;
+        QSize picture;
+        double zoomBy;  // a pinch on the first page before the swipe (1: none)
+    };
+    const Case cases[] = {
+        {"fitted photo", QSize(640, 960), 1},
+        {"filled photo that does not scroll", QSize(1000, 1400), 1},
+        {"zoomed photo scrolled to its right edge", QSize(640, 960), 3},
+    };
+    start();
+    platform::TouchDriver touch(driver->keyWindow().window());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(localPhotos(3, c.picture));
+        driver->advance(0.5);
+        if (c.zoomBy != 1) {
+            touch.pinch(QPointF(20, 240), 40, 40 * c.zoomBy);
+            driver->advance(0.5);
+            AlbumZoomView* page = pager->pageDisplayedAtIndex(0);
+            ASSERT_NE(page, nullptr);
+            ASSERT_GT(page->zoomScale(), page->minimumZoomScale());
+            page->setContentOffset(QPointF(page->contentSize().width() - 320, 0));
+        }
+        touch.drag(QPointF(280, 240), QPointF(40, 240), 0.2);
+        driver->advance(1);
+        EXPECT_EQ(pager->currentIndex(), 1u);
+        EXPECT_EQ(pager->pageCounter()->text(), QStringLiteral("2 / 3"));
+        EXPECT_EQ(pager->pagingScrollView()->contentOffset(), QPointF(pageWidth(), 0));
+        nav()->popViewController(false);
+        driver->advance(0.5);
+    }
+}
+
 TEST_F(AlbumPhotoPagerTest, KeepsOnlyThePagesInViewAndAtMostTwoSpares) {
     start();
     push(localPhotos(6));
