@@ -269,6 +269,33 @@ TEST_F(AlbumPhotoPagerTest, BarsFadeOnTheNextPassUnlessThereIsNothingToShow) {
     }
 }
 
+TEST_F(AlbumPhotoPagerTest, StatusBarHidesWithTheBarsUnlessTheScreenBelowHidesIt) {
+    using Style = platform::Application::StatusBarStyle;
+    struct Case {
+        const char* name;
+        bool belowHidesStatusBar;
+        bool hiddenWhileShown;
+        Style styleWhileShown;
+    };
+    const Case cases[] = {
+        {"below shows it", false, true, Style::Default},
+        {"below hides it", true, true, Style::LightContent},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        first->setPrefersStatusBarHidden(c.belowHidesStatusBar);
+        platform::Application::shared().setStatusBarStyle(Style::LightContent);
+        push(localPhotos(2));
+        driver->advance(0.5);
+        EXPECT_EQ(pager->prefersStatusBarHidden(), c.hiddenWhileShown);
+        EXPECT_EQ(platform::Application::shared().statusBarStyle(), c.styleWhileShown);
+        nav()->popViewController(false);
+        driver->advance(0.5);
+        EXPECT_EQ(platform::Application::shared().statusBarStyle(), Style::LightContent);
+    }
+}
+
 TEST_F(AlbumPhotoPagerTest, CaptionsFollowTheControlsAndSitAtThePageBottom) {
     start();
     std::vector<AlbumPhotoPtr> photos = localPhotos(2);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "App/RouteTargets.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/ScrollViewDelegate.h"
@@ -185,6 +186,8 @@ class AlbumPhotoPager : public platform::ViewController,
     bool hasBelongedToParent_ = false;
     bool statusBarShouldBeHidden_ = false;
     bool leaveStatusBarAlone_ = false;
+    platform::Application::StatusBarStyle previousStatusBarStyle_ =
+        platform::Application::StatusBarStyle::Default;
     QRectF previousLayoutBounds_;
     platform::Lifetime delayedCalls_;
 };

@@ -4,6 +4,7 @@
 
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Input/SwipeGestureRecognizer.h"
 #include "Platform/Screens/BarButtonItem.h"
@@ -239,7 +240,12 @@ void AlbumPhotoPager::viewWillAppear(bool animated) {
     platform::NavigationController* nav = navigationController();
     const auto& stack = nav != nullptr ? nav->viewControllers() : std::vector<Ptr>{};
     const bool belowHides = stack.size() > 1 && stack[stack.size() - 2]->prefersStatusBarHidden();
-    leaveStatusBarAlone_ = belowHides;
+    platform::Application& app = platform::Application::shared();
+    leaveStatusBarAlone_ = belowHides || app.isStatusBarHidden();
+    if (!leaveStatusBarAlone_) {
+        previousStatusBarStyle_ = app.statusBarStyle();
+        app.setStatusBarStyle(platform::Application::StatusBarStyle::Default);
+    }
     if (nav != nullptr) {
         nav->setNavigationBarHidden(false, animated);
         nav->navigationBar().setTintColor(Qt::white);
@@ -267,6 +273,9 @@ void AlbumPhotoPager::viewWillDisappear(bool /*animated*/) {
     }
     cancelDelayedCalls();
     setControlsHidden(false, false, true);
+    if (!leaveStatusBarAlone_) {
+        platform::Application::shared().setStatusBarStyle(previousStatusBarStyle_);
+    }
 }
 
 void AlbumPhotoPager::viewDidDisappear(bool /*animated*/) {
