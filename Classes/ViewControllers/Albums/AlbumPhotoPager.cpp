@@ -11,6 +11,7 @@
 #include "Platform/Screens/Toolbar.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/ScrollView.h"
+#include "UIExtensions/ImageCache/RingImageCache.h"
 #include "ViewControllers/Albums/AlbumCaptionView.h"
 #include "ViewControllers/Albums/AlbumGridController.h"
 #include "ViewControllers/Albums/AlbumZoomView.h"
@@ -50,7 +51,10 @@ AlbumPhotoPager::AlbumPhotoPager(std::vector<AlbumPhotoPtr> photos) : photos_(st
         [this](const platform::Notification& note) { handlePhotoLoadingDidEnd(note.sender); });
 }
 
-AlbumPhotoPager::~AlbumPhotoPager() = default;
+AlbumPhotoPager::~AlbumPhotoPager() {
+    // The full-size pictures need not outlive the pager in memory.
+    RingImageCache::clearMemory();
+}
 
 void AlbumPhotoPager::registerScreen() {
     platform::StoryboardRegistry::shared().registerScreenClass(
