@@ -4,11 +4,15 @@
 
 #include <cmath>
 
+#include <QBuffer>
 #include "PagerFixture.h"
+
+#include "Network/Util.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Screens/Toolbar.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/ScrollView.h"
+#include "ViewControllers/Albums/AlbumProgressRing.h"
 #include "ViewControllers/Albums/AlbumZoomView.h"
 
 namespace {
@@ -294,6 +298,44 @@ TEST_F(AlbumPhotoPagerTest, StatusBarHidesWithTheBarsUnlessTheScreenBelowHidesIt
         driver->advance(0.5);
         EXPECT_EQ(platform::Application::shared().statusBarStyle(), Style::LightContent);
     }
+}
+
+TEST_F(AlbumPhotoPagerTest, PageShowsTheRingUntilItsPictureOrTheErrorImageArrives) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pictureOfSize(640, 960).bitmap().save(&buffer, "PNG");
+    service().answer("GET", "/b/1.png", standin::Reply::text(png, QStringLiteral("image/png")));
+    service().answer("GET", "/b/2.png", standin::Reply::json("{}", 404));
+    start();
+    push({AlbumPhoto::withURL(Util::getImagePath(QStringLiteral("/b/1.png"))),
+          AlbumPhoto::withURL(Util::getImagePath(QStringLiteral("/b/2.png")))});
+    driver->advance(0.05);
+    AlbumZoomView* page = pager->pageDisplayedAtIndex(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->progressRing()->isHidden());
+    EXPECT_TRUE(page->photoImageView()->image().isNull());
+
+    // Progress of another photo is not this page's.
+    platform::NotificationCenter::defaultCenter().post(
+        QLatin1String(AlbumPhoto::kProgressNotification), pager->photoAtIndex(1).get(),
+        QVariantMap{{QStringLiteral("progress"), 0.7}});
+    EXPECT_EQ(page->progressRing()->progress(), 0);
+
+    ASSERT_TRUE(settle([&] { return !page->photoImageView()->image().isNull(); }));
+    EXPECT_TRUE(page->progressRing()->isHidden());
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 0.5);
+    // Once the current photo is in, its neighbour is fetched ahead.
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/b/2.png")) == 1; }));
+
+    scrollTo(1);
+    AlbumZoomView* failed = pager->pageDisplayedAtIndex(1);
+    ASSERT_NE(failed, nullptr);
+    ASSERT_TRUE(settle([&] { return failed->failureView() != nullptr; }));
+    EXPECT_TRUE(failed->progressRing()->isHidden());
+    const QRectF error = failed->failureView()->frame();
+    EXPECT_EQ(error.x() - failed->bounds().x(), std::floor((320 - error.width()) / 2));
+    EXPECT_EQ(error.y() - failed->bounds().y(), std::floor((480 - error.height()) / 2));
 }
 
 TEST_F(AlbumPhotoPagerTest, CaptionsFollowTheControlsAndSitAtThePageBottom) {
