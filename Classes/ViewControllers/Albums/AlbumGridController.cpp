@@ -58,7 +58,7 @@ double AlbumGridController::tileSideFor(const QSizeF& viewSize) {
 }
 
 void AlbumGridController::loadView() {
-    setView(View::make<GridRootView>([this] { layoutGrid(); }));
+    setView(View::make<GridRootView>(platform::boundTo(this, [this] { layoutGrid(); })));
     view()->setFrame(screenBounds());
 }
 

@@ -261,22 +261,24 @@ void AlbumPhotoPager::didStartViewingPageAtIndex(std::size_t index) {
 }
 
 void AlbumPhotoPager::loadAdjacentPhotosIfNecessary(const AlbumPhotoPtr& photo) {
-    for (const auto& page : visiblePages_) {
-        if (page->photo() != photo || page->index() != currentIndex_) {
-            continue;
-        }
-        const std::size_t index = page->index();
-        for (const std::size_t neighbour : {index - 1, index + 1}) {
-            if ((index == 0 && neighbour == index - 1) || neighbour >= photos_.size()) {
-                continue;
-            }
-            const AlbumPhotoPtr near = photos_[neighbour];
-            if (near->underlyingImage().isNull()) {
-                near->loadUnderlyingImageAndNotify();
-            }
-        }
+    const bool current =
+        std::any_of(visiblePages_.begin(), visiblePages_.end(),
+                    [&](const std::shared_ptr<AlbumZoomView>& page) {
+                        return page->photo() == photo && page->index() == currentIndex_;
+                    });
+    if (!current) {
         return;
     }
+    const auto preload = [this](std::size_t index) {
+        const AlbumPhotoPtr near = photoAtIndex(index);
+        if (near && near->underlyingImage().isNull()) {
+            near->loadUnderlyingImageAndNotify();
+        }
+    };
+    if (currentIndex_ > 0) {
+        preload(currentIndex_ - 1);
+    }
+    preload(currentIndex_ + 1);
 }
 
 void AlbumPhotoPager::handlePhotoLoadingDidEnd(const void* sender) {
@@ -391,7 +393,7 @@ void AlbumPhotoPager::viewDidLoad() {
 }
 
 void AlbumPhotoPager::loadView() {
-    setView(View::make<PagerRootView>([this] { layoutVisiblePages(); }));
+    setView(View::make<PagerRootView>(platform::boundTo(this, [this] { layoutVisiblePages(); })));
     view()->setFrame(screenBounds());
 }
 
@@ -401,8 +403,14 @@ void AlbumPhotoPager::reloadData() {
     if (!isViewLoaded()) {
         return;
     }
-    while (!pagingScrollView_->subviews().empty()) {
-        pagingScrollView_->subviews().back()->removeFromSuperview();
+    for (const auto& page : visiblePages_) {
+        if (View* caption = page->captionView()) {
+            caption->removeFromSuperview();
+        }
+        if (View* button = page->selectedButton()) {
+            button->removeFromSuperview();
+        }
+        page->removeFromSuperview();
     }
     performLayout();
     view()->setNeedsLayout();
