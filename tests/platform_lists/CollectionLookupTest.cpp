@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/Window.h"
@@ -18,6 +20,7 @@ namespace {
 struct Grid : CollectionViewDataSource, CollectionViewDelegate {
     int sections = 1;
     int items = 100;
+    std::vector<std::pair<IndexPath, CollectionViewCell*>> ended;  // items that left the view
     int numberOfSections(CollectionView&) override { return sections; }
     int numberOfItems(CollectionView&, int) override { return items; }
     std::shared_ptr<CollectionViewCell> cellForItem(CollectionView& grid,
@@ -31,6 +34,10 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegate {
     }
     QSizeF sizeForItem(CollectionView&, const IndexPath& ip) override {
         return QSizeF(72, ip.row % 5 == 0 ? 96 : 72);
+    }
+    void didEndDisplayingCell(CollectionView&, CollectionViewCell& cell,
+                              const IndexPath& ip) override {
+        ended.emplace_back(ip, &cell);
     }
 };
 
@@ -108,4 +115,24 @@ TEST(CollectionLookupTest, AScrollFrameCostsTheSameAtAHundredThousandItems) {
     const double large = frameCost(100000);
     EXPECT_LT(large, small * 3 + 250e-6)
         << "small " << small * 1e6 << " us, large " << large * 1e6 << " us";
+}
+
+TEST(CollectionLookupTest, ItemsScrolledOutOfViewAreReportedWithTheirCells) {
+    MainQueue::instance().useVirtualTime();
+    Grid grid;
+    grid.items = 60;
+    auto view = makeGrid(grid);
+    const std::vector<IndexPath> before = view->indexPathsForVisibleItems();
+    std::vector<std::pair<IndexPath, CollectionViewCell*>> expected;
+    for (const IndexPath& ip : before) {
+        expected.emplace_back(ip, view->cellForItem(ip));
+    }
+    EXPECT_TRUE(grid.ended.empty());
+
+    view->setContentOffset(view->maximumOffset());  // past every item shown before
+    view->layoutIfNeeded();
+
+    std::sort(grid.ended.begin(), grid.ended.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(grid.ended, expected);
 }

@@ -218,7 +218,12 @@ void CollectionView::layoutVisible() {
         [&](int s, bool header) {
             wantedExtra.insert({s, header});
         });
-    keepOnlyWanted(visible_, wanted, [this](const IndexPath&, const auto& cell) { recycle(cell); });
+    keepOnlyWanted(visible_, wanted, [this](const IndexPath& ip, const auto& cell) {
+        if (collectionDelegate_ != nullptr) {
+            collectionDelegate_->didEndDisplayingCell(*this, *cell, ip);
+        }
+        recycle(cell);
+    });
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (!wantedExtra.count(it->first)) {
             it->second->removeFromSuperview();

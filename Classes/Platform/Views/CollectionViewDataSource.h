@@ -35,6 +35,9 @@ class CollectionViewDelegate : public ScrollViewDelegate {
     virtual QSizeF sizeForItem(CollectionView&, const IndexPath&) { return {}; }
     virtual void didSelectItem(CollectionView&, const IndexPath&) {}
     virtual void didDeselectItem(CollectionView&, const IndexPath&) {}
+    // The cell of the item left the visible part while scrolling (before it
+    // goes back for reuse).
+    virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, const IndexPath&) {}
 };
 
 }  // namespace platform

@@ -178,6 +178,14 @@ void AlbumGridController::didSelectItem(platform::CollectionView& view,
     pager->hideGrid();
 }
 
+void AlbumGridController::didEndDisplayingCell(platform::CollectionView& /*view*/,
+                                               platform::CollectionViewCell& cell,
+                                               const platform::IndexPath& /*indexPath*/) {
+    if (auto* tile = dynamic_cast<AlbumGridCell*>(&cell); tile && tile->photo()) {
+        tile->photo()->cancelAnyLoading();
+    }
+}
+
 void AlbumGridController::userPortrait() {
     camera_->userPortrait();
 }

@@ -76,6 +76,8 @@ class AlbumGridController : public platform::ViewController,
         platform::CollectionView&, const platform::IndexPath& indexPath) override;
     QSizeF sizeForItem(platform::CollectionView&, const platform::IndexPath&) override;
     void didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) override;
+    void didEndDisplayingCell(platform::CollectionView&, platform::CollectionViewCell& cell,
+                              const platform::IndexPath&) override;
 
     std::weak_ptr<AlbumPhotoPager> browser_;
     bool selectionMode_ = false;
