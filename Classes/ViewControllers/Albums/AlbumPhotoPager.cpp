@@ -313,10 +313,6 @@ void AlbumPhotoPager::updateNavigation() {
     if (nextButton_) {
         nextButton_->setEnabled(count > 0 && currentIndex_ < count - 1);
     }
-    if (actionButton_) {
-        const AlbumPhotoPtr photo = photoAtIndex(currentIndex_);
-        actionButton_->setEnabled(photo && !photo->underlyingImage().isNull());
-    }
 }
 
 void AlbumPhotoPager::jumpToPageAtIndex(std::size_t index, bool animated) {

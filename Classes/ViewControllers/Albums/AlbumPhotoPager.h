@@ -170,12 +170,10 @@ class AlbumPhotoPager : public platform::ViewController,
     std::shared_ptr<platform::ScrollView> pagingScrollView_;
     std::shared_ptr<platform::Label> labelNum_;
     std::shared_ptr<platform::Toolbar> toolbar_;
-    std::shared_ptr<platform::BarButtonItem> actionButton_;
     std::shared_ptr<platform::BarButtonItem> gridButton_;
     std::shared_ptr<platform::BarButtonItem> previousButton_;
     std::shared_ptr<platform::BarButtonItem> nextButton_;
     std::shared_ptr<platform::BarButtonItem> doneButton_;
-    std::shared_ptr<platform::BarButtonItem> gridPreviousRightItem_;
     std::shared_ptr<AlbumGridController> grid_;
     QPointF currentGridContentOffset_{0, std::numeric_limits<double>::max()};
     std::shared_ptr<platform::Timer> controlVisibilityTimer_;

@@ -47,12 +47,6 @@ void AlbumPhotoPager::makeToolbar() {
             BarButtonItem::withImage(pagerImage(QStringLiteral("UIBarButtonItemArrowOutlineRight")),
                                      BarButtonItem::Style::Plain, [this] { gotoNextPage(); });
     }
-    if (options_.displayActionButton) {
-        // The pager offers no share sheet: the item only reflects whether the
-        // current photo is loaded.
-        actionButton_ =
-            BarButtonItem::withTitle(QStringLiteral("分享"), BarButtonItem::Style::Plain, {});
-    }
 }
 
 void AlbumPhotoPager::buildToolbarItems() {
@@ -80,16 +74,10 @@ void AlbumPhotoPager::buildToolbarItems() {
     } else {
         items.push_back(flexible);
     }
-    if (actionButton_ && (hasItems || navigationItem().rightBarButtonItem())) {
-        items.push_back(actionButton_);
-    } else if (actionButton_) {
-        navigationItem().setRightBarButtonItem(actionButton_);
-    }
     toolbar_->setItems(items);
-    const bool showsItems = hasItems || (actionButton_ && items.back() == actionButton_);
-    if (showsItems && toolbar_->superview() == nullptr) {
+    if (hasItems && toolbar_->superview() == nullptr) {
         view()->addSubview(toolbar_);
-    } else if (!showsItems && toolbar_->superview() != nullptr) {
+    } else if (!hasItems && toolbar_->superview() != nullptr) {
         toolbar_->removeFromSuperview();
     }
 }

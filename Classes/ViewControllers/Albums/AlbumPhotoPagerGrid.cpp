@@ -42,11 +42,6 @@ void AlbumPhotoPager::showGrid(bool animated) {
     skipNextPagingScrollViewPositioning_ = true;
     addChildViewController(grid_);
     view()->addSubview(grid_->view());
-    gridPreviousRightItem_.reset();
-    if (actionButton_ && navigationItem().rightBarButtonItem() == actionButton_) {
-        gridPreviousRightItem_ = actionButton_;
-        navigationItem().setRightBarButtonItem(nullptr);
-    }
     updateNavigation();
     setControlsHidden(false, true, true);
     const std::shared_ptr<AlbumGridController> grid = grid_;
@@ -66,9 +61,6 @@ void AlbumPhotoPager::hideGrid() {
         return;
     }
     currentGridContentOffset_ = grid_->collectionView()->contentOffset();
-    if (gridPreviousRightItem_ && gridPreviousRightItem_ == actionButton_) {
-        navigationItem().setRightBarButtonItem(gridPreviousRightItem_);
-    }
     const bool startOnGrid = options_.startOnGrid;
     const double height = view()->bounds().height();
     pagingScrollView_->setFrame(
