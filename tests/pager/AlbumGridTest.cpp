@@ -141,6 +141,8 @@ TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
          QString(), QStringLiteral("正在审核中")},
         {"approved", standin::Reply::json(R"({"error":0,"big":"/b/9.png","image_auth":1})"),
          QString(), QString()},
+        {"no review state", standin::Reply::json(R"({"error":0,"big":"/b/9.png"})"), QString(),
+         QString()},
         {"refused", standin::Reply::json(R"({"error":-1,"error_reason":"相册已满"})"),
          QStringLiteral("相册已满"), QStringLiteral("-")},
         {"no stored picture", standin::Reply::json(R"({"error":0})"), QStringLiteral("上传失败"),
