@@ -16,6 +16,7 @@
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Albums/AlbumScreens.h"
 #include "ViewControllers/Albums/PagerScreens.h"
 #include "ViewControllers/Discovery/DiscoveryScreens.h"
 #include "ViewControllers/Discovery/PKNormal.h"
@@ -181,6 +182,7 @@ void registerAll() {
     registerQuestionScreens();
     AnswerScreens::registerAnswerScreens();
     PagerScreens::registerPagerScreens();
+    AlbumScreens::registerAlbumScreens();
 }
 
 }  // namespace AppScreens

@@ -4,15 +4,22 @@
 
 #include "Models/Record.h"
 
-// One album photo of a member: its id, the server paths of its small and
-// large image, whether it is the main photo, and its review state (0 under
-// review, 1 approved, 2 rejected).
+// One album photo of a member: its id (the last path segment of its delete
+// request), the addresses of its small and large picture and its review
+// state. A photo whose answer carries no review state keeps kReviewUnknown
+// and shows no review caption. photoMaster comes with the answer and is not
+// read.
 struct ModeAlbumPhoto {
+    static constexpr int kUnderReview = 0;
+    static constexpr int kApproved = 1;
+    static constexpr int kRejected = 2;
+    static constexpr int kReviewUnknown = -1;
+
     QString id;
     QString small;
     QString big;
     bool photoMaster = false;
-    int image_auth = 0;
+    int image_auth = kReviewUnknown;
 
     static auto fields() {
         using R = ModeAlbumPhoto;

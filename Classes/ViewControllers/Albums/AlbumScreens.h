@@ -1,0 +1,9 @@
+#pragma once
+
+// The member's own album and its gallery.
+namespace AlbumScreens {
+
+// Registers "AlbumViewController" with the storyboard registry.
+void registerAlbumScreens();
+
+}  // namespace AlbumScreens
