@@ -284,4 +284,36 @@ TEST_F(AlbumViewControllerTest, TheAddTileOffersTheCameraOnlyWhereThereIsOne) {
     }
 }
 
+TEST_F(AlbumViewControllerTest, APickedPictureIsFramedUploadedAndShownFirst) {
+    platform::ImagePickerController::setLibraryChooser(
+        [](std::function<void(std::optional<platform::Image>)> done) {
+            done(platform::Image(somePicture()));
+        });
+    service().answer(QStringLiteral("POST"), kAlbums,
+                     standin::Reply::json(R"({"error":0,"error_reason":"上传成功","id":"95",)"
+                                          R"("small":"/avatars/5.png","big":"/avatars/5.png",)"
+                                          R"("image_auth":0})"));
+    open(albumAnswer({"1"}));
+    ASSERT_TRUE(driver->tap(screen->cellAt(1)));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("从相册中选取")));
+    driver->advance(3);
+    ASSERT_TRUE(driver->tap(QStringLiteral("确定")));  // the cropper
+    ASSERT_TRUE(settle([&] { return screen->photos().size() == 2; }));
+    platform::ImagePickerController::setLibraryChooser(nullptr);
+    EXPECT_EQ(shownIds(), (QStringList{"95", "1"}));
+    const standin::RecordedRequest upload = lastRequestTo(kAlbums);
+    EXPECT_EQ(upload.method, "POST");
+    QImage sent;
+    for (const standin::Part& part : upload.parts) {
+        if (!part.fileName.isEmpty()) {
+            sent = QImage::fromData(part.data);
+        }
+    }
+    EXPECT_FALSE(sent.isNull());
+    driver->advance(0.5);
+    EXPECT_EQ(screen->cellAt(0)->caption(), "正在审核中");
+    EXPECT_TRUE(isAddTile(2));
+}
+
 }  // namespace
