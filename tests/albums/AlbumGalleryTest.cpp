@@ -3,6 +3,7 @@
 #include "AlbumFixture.h"
 #include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/GalleryPresenter.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Albums/AlbumGalleryPresenting.h"
 #include "ViewControllers/Albums/AlbumImagePage.h"
@@ -36,8 +37,10 @@ class AlbumGalleryTest : public AlbumTest, public platform::GalleryDelegate {
         });
         AlbumGalleryPresenting::getUserAlbum(gallery, *screen, isMaster);
         ASSERT_EQ(screen->presentedViewController(), gallery.get());
+        overlayWhileLoading = ProgressOverlay::visibleCount(overview()->view().get());
         ASSERT_TRUE(settle([&] { return requestsTo(kAlbums) > before && answered(); }));
         driver->advance(0.6);
+        overlayAfter = ProgressOverlay::visibleCount(overview()->view().get());
     }
     bool answered() const { return !gallery->galleryItems()->isEmpty() || !toastTexts().isEmpty(); }
     AlbumOverviewController* overview() const {
@@ -70,6 +73,8 @@ class AlbumGalleryTest : public AlbumTest, public platform::GalleryDelegate {
     std::shared_ptr<GalleryPresenter> gallery;
     std::vector<Finish> finished;
     QList<int> shownIndices;
+    int overlayWhileLoading = -1;
+    int overlayAfter = -1;
 };
 
 QByteArray threePhotos() {
@@ -105,6 +110,8 @@ TEST_F(AlbumGalleryTest, TheOwnAlbumFillsTheGalleryWithTheAddTileFirst) {
         openGallery(c.reply, c.isMaster);
         EXPECT_EQ(entries(*gallery->galleryItems()), c.entries);
         EXPECT_EQ(toastTexts(), c.toasts);
+        EXPECT_EQ(overlayWhileLoading, 1);
+        EXPECT_EQ(overlayAfter, 0);
         ASSERT_EQ(overview()->collectionView()->numberOfItems(0), c.entries.size());
         for (int i = 0; i < c.entries.size(); ++i) {
             EXPECT_EQ(overview()->cellAt(i)->caption(), c.entries[i].section(QLatin1Char('|'), 1));

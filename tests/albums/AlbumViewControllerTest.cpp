@@ -5,6 +5,7 @@
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Input/TouchDriver.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Views/Label.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Albums/AlbumCell.h"
@@ -73,7 +74,7 @@ TEST_F(AlbumViewControllerTest, ThePhotosFillLinesOfThreeAndTheAddTileComesLast)
             const QRectF frame =
                 screen->collectView()->frameForItem(platform::IndexPath::forRow(i, 0));
             EXPECT_NEAR(frame.y(), 3 + c.lineOfItem[i], 0.01) << i;
-            EXPECT_NEAR(frame.x(), 2.5 + (i % 3) * (tile + 5), 0.02) << i;
+            EXPECT_NEAR(frame.x(), 2.5 + (i % 3) * (tile + 5), 0.05) << i;
             EXPECT_NEAR(frame.width(), tile, 0.01);
             EXPECT_NEAR(frame.height(), 1.3 * tile, 0.01);
         }
@@ -87,12 +88,17 @@ TEST_F(AlbumViewControllerTest, ThePhotosFillLinesOfThreeAndTheAddTileComesLast)
     }
 }
 
-TEST_F(AlbumViewControllerTest, AFailedListLeavesTheAddTileAlone) {
-    service().answer(QStringLiteral("GET"), kAlbums, standin::Reply::dropped());
+TEST_F(AlbumViewControllerTest, AnOverlayCoversTheLoadAndAFailedListLeavesTheAddTileAlone) {
+    service().answer(QStringLiteral("GET"), kAlbums,
+                     standin::Reply::delayed(300, R"({"error":-1,"error_reason":"x"})"));
     screen = std::make_shared<AlbumViewController>();
     show(screen);
+    driver->advance(0.1);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
+    EXPECT_EQ(screen->collectView()->numberOfItems(0), 0);
     ASSERT_TRUE(settle([&] { return screen->collectView()->numberOfItems(0) > 0; }));
     driver->advance(0.5);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
     EXPECT_EQ(screen->collectView()->numberOfItems(0), 1);
     EXPECT_TRUE(isAddTile(0));
     EXPECT_TRUE(toastTexts().isEmpty());

@@ -24,20 +24,19 @@ void getUserAlbum(const std::shared_ptr<platform::GalleryPresenter>& gallery,
     platform::ViewController* overview =
         gallery->viewControllers().empty() ? nullptr : gallery->viewControllers().front().get();
     platform::View* cover = overview ? overview->view().get() : nullptr;
-    if (cover) {
-        ProgressOverlay::showOn(cover, true);
-    }
+    // The overlay lives until the answer comes (or is dropped with it).
+    std::shared_ptr<ProgressOverlay> hud = cover ? ProgressOverlay::showOn(cover, true) : nullptr;
     const std::weak_ptr<platform::GalleryPresenter> weakGallery = gallery;
     const std::weak_ptr<platform::ViewController> weakOverview =
         overview ? overview->weak_from_this() : std::weak_ptr<platform::ViewController>();
     Parameters parameters;
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(&screen, [&screen, weakGallery, weakOverview, isMaster](
+        parameters, platform::boundTo(&screen, [&screen, weakGallery, weakOverview, isMaster, hud](
                                                    const std::optional<ModeAlbum>& album,
                                                    const std::optional<ApiError>& error) {
             auto presenter = weakGallery.lock();
-            if (auto page = weakOverview.lock()) {
-                ProgressOverlay::hideOn(page->view().get(), true);
+            if (weakOverview.lock() && hud) {
+                hud->hide(true);
             }
             if (!presenter) {
                 return;

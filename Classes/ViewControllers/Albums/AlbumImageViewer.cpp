@@ -162,7 +162,7 @@ void AlbumImageViewer::scrollViewDidEndDecelerating(platform::ScrollView& scroll
 
 // The page turn is over: the page on screen becomes the current one.
 void AlbumImageViewer::settle() {
-    if (numberOfGalleryItems() == 0) {
+    if (numberOfGalleryItems() == 0 || pageWidth() <= 0) {
         return;
     }
     const int shown = std::clamp(int(std::lround(pager_->contentOffset().x() / pageWidth())), 0,

@@ -90,7 +90,7 @@ void AlbumViewController::viewWillAppear(bool) {
 }
 
 void AlbumViewController::getAlbum() {
-    ProgressOverlay::showOn(view().get(), true);
+    hud_ = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     HttpClientUtil::getAlbum(
         parameters, platform::boundTo(this, [this](std::optional<ModeAlbum> album,
@@ -102,6 +102,7 @@ void AlbumViewController::getAlbum() {
             loaded_ = true;
             collectView_->reloadData();
             ProgressOverlay::hideOn(view().get(), true);
+            hud_.reset();
         }));
 }
 

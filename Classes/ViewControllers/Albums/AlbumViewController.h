@@ -15,6 +15,7 @@
 #include "UIExtensions/Camera/CameraManager.h"
 
 class AlbumCell;
+class ProgressOverlay;
 struct ModeUploadPhoto;
 struct ApiError;
 
@@ -86,4 +87,5 @@ class AlbumViewController : public platform::ViewController,
     std::shared_ptr<platform::CollectionView> collectView_;
     std::shared_ptr<platform::AlertView> alert_;
     std::unique_ptr<CameraManager> camera_;
+    std::shared_ptr<ProgressOverlay> hud_;
 };
