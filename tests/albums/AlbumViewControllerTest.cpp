@@ -127,6 +127,24 @@ TEST_F(AlbumViewControllerTest, EachPhotoShowsTheCaptionOfItsReviewState) {
     }
 }
 
+TEST(AlbumCellTest, AReusedTileShowsOnlyTheCaptionOfItsNewPhoto) {
+    const struct Case {
+        int before;
+        int after;
+        QString caption;
+    } cases[] = {{0, 1, ""}, {0, -1, ""}, {2, 9, ""}, {1, 0, "正在审核中"}, {0, 2, "审核失败"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 then %2").arg(c.before).arg(c.after).toStdString());
+        AlbumCell cell;
+        ModeAlbumPhoto photo;
+        photo.image_auth = c.before;
+        cell.showPhoto(photo);
+        photo.image_auth = c.after;
+        cell.showPhoto(photo);
+        EXPECT_EQ(cell.caption(), c.caption);
+    }
+}
+
 TEST_F(AlbumViewControllerTest, OnlyAStoredUploadAddsTheUploadedPhotoInFront) {
     struct Case {
         const char* name;

@@ -55,6 +55,8 @@ void AlbumCell::showPhoto(const ModeAlbumPhoto& photo) {
             label_->setHidden(false);
             break;
         default:
+            // No known state: no caption, whatever the reused tile showed.
+            label_->setHidden(true);
             break;
     }
 }

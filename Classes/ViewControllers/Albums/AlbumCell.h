@@ -26,8 +26,8 @@ class AlbumCell : public platform::CollectionViewCell {
     explicit AlbumCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
 
     // The thumbnail at the photo's small address and the caption of its
-    // review state: under review and rejected show theirs, approved none; an
-    // unknown state leaves the caption as the tile had it.
+    // review state: under review and rejected show theirs, approved and an
+    // unknown state none.
     void showPhoto(const ModeAlbumPhoto& photo);
     // The add-tile picture, without a caption.
     void showAddTile();

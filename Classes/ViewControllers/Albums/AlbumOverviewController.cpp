@@ -70,6 +70,12 @@ void AlbumOverviewController::viewDidLoad() {
     collectionView_->reloadData();
 }
 
+void AlbumOverviewController::viewDidAppear(bool) {
+    if (platform::GalleryPresenter* gallery = presenter()) {
+        gallery->navigationBar().setTintColor(Qt::blue);
+    }
+}
+
 void AlbumOverviewController::setGalleryItems(platform::GalleryItemList items) {
     galleryItems_ = items ? std::move(items) : std::make_shared<QList<platform::GalleryItemPtr>>();
 }

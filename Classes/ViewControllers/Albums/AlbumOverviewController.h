@@ -39,6 +39,7 @@ class AlbumOverviewController : public platform::ViewController,
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     void setGalleryItems(platform::GalleryItemList items) override;
     void reloadData() override;
