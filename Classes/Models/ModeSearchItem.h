@@ -2,17 +2,17 @@
 
 #include <QString>
 
+#include "Models/BrowseMember.h"
 #include "Models/ModeBase.h"
 
-// One member as every list, card and notice shows it; also the token handed
-// to the session state before a member's profile is opened. Screens that open
-// a profile from elsewhere build one by hand with only uid (and, where known,
-// nickname and small_avatar).
-struct ModeSearchItem : ModeBase {
+// One member as every list, card and notice shows it. As a BrowseMember it
+// opens that member's profile; screens that open a profile from elsewhere
+// build one by hand with only uid (and, where known, nickname and
+// small_avatar).
+struct ModeSearchItem : ModeBase, BrowseMember {
     int age = 0;
     int height = 0;
     int total_albums = 0;
-    QString uid;
     QString uidowner;
     QString big_avatar;
     QString small_avatar;
@@ -27,7 +27,6 @@ struct ModeSearchItem : ModeBase {
     QString url;
     float created_at = 0;
     qint64 viewtype = 0;
-    bool isWriteLetter = false;
 
     void setUid(const QString& value) { uid = value; }
     void setNickname(const QString& value) { nickname = value; }

@@ -289,6 +289,12 @@ int UsersManager::getQuestionListCount() const {
 
 // --- The members being browsed ---------------------------------------------------
 
+void UsersManager::setSearchItem(const BrowseMember& member) {
+    ModeSearchItem item;
+    static_cast<BrowseMember&>(item) = member;
+    setSearchItem(item);
+}
+
 void UsersManager::setSearchItem(const ModeSearchItem& item) {
     listItems_ = QList<ModeSearchItem>{item};
     listItemsIndex_ = 0;

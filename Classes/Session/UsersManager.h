@@ -141,6 +141,10 @@ class UsersManager {
 
     // The list holds exactly this member afterwards; the position is 0.
     void setSearchItem(const ModeSearchItem& item);
+    // The same for any other row that opens a profile (a visitor, a
+    // follower): only what the profile reads of it, uid and isWriteLetter,
+    // is kept.
+    void setSearchItem(const BrowseMember& member);
     // Appends (creating the list when there is none).
     void setSearchItems(const QList<ModeSearchItem>& items);
     void setSearchItems(const QList<ModeSearchItem>& items, quint64 index);

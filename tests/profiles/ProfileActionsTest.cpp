@@ -29,11 +29,11 @@ TEST_F(ProfileActionsTest, BarButtonsCallTheirOperations) {
     openLoaded();
     service().answer("POST", "/api/users/follow",
                      standin::Reply::json(R"({"error":0,"error_reason":"关注成功"})"));
-    screen->buttonFollow()->sendActions(platform::ControlEventTouchUpInside);
+    screen->button_follow()->sendActions(platform::ControlEventTouchUpInside);
     ASSERT_TRUE(settle([&] { return toastTexts().contains("关注成功"); }));
     EXPECT_EQ(requestsTo("/api/users/follow").constFirst().param("uid"), "880101");
 
-    screen->buttonNext()->sendActions(platform::ControlEventTouchUpInside);
+    screen->button_next()->sendActions(platform::ControlEventTouchUpInside);
     ASSERT_TRUE(settle([&] { return requestsTo(kProfile).size() == 2; }));
     EXPECT_EQ(requestsTo(kProfile).constLast().param("random"), "1");
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "App/RouteTargets.h"
 #include "Models/ModeSearchItem.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
@@ -36,7 +37,18 @@ inline QByteArray profileJson(const QString& uid = QStringLiteral("880101"),
         .toUtf8();
 }
 
-// The profile screens over a fresh session and the stand-in service, on a
+// Stands in for the photo pager: keeps what the router handed it.
+class PagerProbe : public platform::ViewController, public PhotoPagerRouteTarget {
+  public:
+    void setPhotos(const QList<PagerPhoto>& value) override { photos = value; }
+    void setOptions(const PhotoPagerOptions& value) override { options = value; }
+    void setCurrentPhotoIndex(quint64 value) override { index = value; }
+    QList<PagerPhoto> photos;
+    PhotoPagerOptions options;
+    quint64 index = 99;
+};
+
+// The profile screens (and a pager probe) over a fresh session and the stand-in service, on a
 // driven 320×568 window.
 class ProfileTest : public ServiceTest {
   protected:
@@ -49,6 +61,8 @@ class ProfileTest : public ServiceTest {
         Show::clearShown();
         platform::StoryboardRegistry::shared().reset();
         ProfileScreens::registerScreens();
+        platform::StoryboardRegistry::shared().registerScreenClass(
+            QStringLiteral("AlbumPhotoPager"), [] { return std::make_shared<PagerProbe>(); });
     }
     void TearDown() override {
         screen.reset();
@@ -60,8 +74,9 @@ class ProfileTest : public ServiceTest {
     }
 
     // Hands `uid` over as the browsed member (none when empty) and pushes the
-    // profile from the registry.
-    void open(const QString& uid, bool writeLetter = false) {
+    // profile from the registry (over `below`, when given).
+    void open(const QString& uid, bool writeLetter = false,
+              const platform::ViewController::Ptr& below = nullptr) {
         if (!uid.isEmpty()) {
             ModeSearchItem item;
             item.uid = uid;
@@ -82,6 +97,9 @@ class ProfileTest : public ServiceTest {
                      .loadScreenNibAs<UserDetails2>(QLatin1String(UserDetails2::kNibName))
                      .value;
         ASSERT_NE(screen, nullptr);
+        if (below) {
+            nav->pushViewController(below, false);
+        }
         nav->pushViewController(screen, false);
         driver->advance(0.5);
     }

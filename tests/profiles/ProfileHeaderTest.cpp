@@ -113,8 +113,8 @@ TEST_F(ProfileHeaderTest, LetterMemberGetsWriteButtonThatPops) {
     service().answer("GET", kProfile, standin::Reply::json(profileJson()));
     open(QStringLiteral("880101"), true);
     ASSERT_TRUE(settle([&] { return loaded(); }));
-    EXPECT_EQ(screen->buttonRing()->titleForState(platform::ControlStateNormal), "写信");
-    screen->buttonRing()->sendActions(platform::ControlEventTouchUpInside);
+    EXPECT_EQ(screen->button_ring()->titleForState(platform::ControlStateNormal), "写信");
+    screen->button_ring()->sendActions(platform::ControlEventTouchUpInside);
     driver->advance(1);
     EXPECT_NE(nav()->topViewController(), screen.get());
 }

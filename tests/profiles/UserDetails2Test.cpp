@@ -1,9 +1,14 @@
 // The member profile: its load, rows, header lines, next member, refusals,
 // overlapping loads and the blacklist refresh.
 #include <QElapsedTimer>
+#include <QJsonObject>
 
+#include "Models/Profiles/ModeFollower.h"
+#include "Models/Profiles/ModeVisitItem.h"
+#include "Models/Record.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "ProfileFixture.h"
 
@@ -82,7 +87,7 @@ TEST_F(ProfileTest, NoHandedOverMemberStaysEmptyWithoutRequest) {
     driver->advance(1);
     EXPECT_TRUE(screen->tableViewData().isEmpty());
     EXPECT_TRUE(requestsTo(kProfile).isEmpty());
-    EXPECT_EQ(screen->buttonNext(), nullptr);
+    EXPECT_EQ(screen->button_next(), nullptr);
 }
 
 TEST_F(ProfileTest, RefusalKeepsTheShownMemberAndToasts) {
@@ -144,4 +149,45 @@ TEST_F(ProfileTest, DestroyedProfileIsNotNotified) {
         QStringLiteral("JIAHEI"), nullptr, QVariantMap{{QStringLiteral("uid"), "880101"}});
     driver->advance(1);
     EXPECT_EQ(requestsTo(kProfile).size(), 1);
+}
+
+namespace {
+
+// Decodes a list row of type R from the server's keys and hands it over.
+template <typename R>
+bool handOver(const QJsonObject& row) {
+    R record;
+    if (!record::decodeInto(record, row)) {
+        return false;
+    }
+    UsersManager::share().setSearchItem(record);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ProfileTest, SearchVisitorAndFollowerRowsEachOpenTheirMember) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QJsonObject&)> handOver;
+    };
+    const Case cases[] = {
+        {"search result", handOver<ModeSearchItem>},
+        {"visitor", handOver<ModeVisitItem>},
+        {"follower", handOver<ModeFollower>},
+    };
+    service().answer("GET", kProfile, standin::Reply::json(profileJson("880105")));
+    for (const Case& c : cases) {
+        for (const bool letter : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, letter %2").arg(c.name).arg(letter).toStdString());
+            service().clearRequests();
+            ASSERT_TRUE(c.handOver(QJsonObject{{QStringLiteral("uid"), QStringLiteral("880105")},
+                                               {QStringLiteral("isWriteLetter"), letter}}));
+            open(QString());
+            ASSERT_TRUE(settle([&] { return loaded(); }));
+            EXPECT_EQ(requestsTo(kProfile).constFirst().param("uid"), "880105");
+            EXPECT_EQ(screen->button_ring()->titleForState(platform::ControlStateNormal),
+                      letter ? "写信" : "打招呼");
+        }
+    }
 }

@@ -2,11 +2,11 @@
 
 #include <QString>
 
+#include "Models/BrowseMember.h"
 #include "Models/ModeBase.h"
 
 // One member of a follow list.
-struct ModeFollower : ModeBase {
-    QString uid;
+struct ModeFollower : ModeBase, BrowseMember {
     QString uidowner;
     QString big_avatar;
     QString small_avatar;
@@ -20,7 +20,6 @@ struct ModeFollower : ModeBase {
     int total_albums = 0;
     qint64 created_at = 0;
     bool isFollowerMe = false;
-    bool isWriteLetter = false;
 
     static auto fields() {
         using R = ModeFollower;

@@ -2,11 +2,11 @@
 
 #include <QString>
 
+#include "Models/BrowseMember.h"
 #include "Models/Record.h"
 
 // One visitor of the visitors list.
-struct ModeVisitItem {
-    QString uid;
+struct ModeVisitItem : BrowseMember {
     QString nickname;
     QString province;
     QString age;
@@ -15,7 +15,6 @@ struct ModeVisitItem {
     QString big_avatar;
     QString small_avatar;
     qint64 created_at = 0;
-    bool isWriteLetter = false;
 
     static auto fields() {
         using R = ModeVisitItem;

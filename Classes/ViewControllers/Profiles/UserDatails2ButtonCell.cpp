@@ -11,6 +11,7 @@
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/RippleButton.h"
 #include "Session/UsersManager.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
@@ -21,7 +22,7 @@ using platform::View;
 namespace {
 
 std::shared_ptr<Button> makeButton(const QRectF& frame, const QString& title) {
-    auto button = View::make<Button>(frame);
+    auto button = View::make<platform::RippleButton>(frame);
     button->setTitle(title);
     button->titleLabel()->setFont(platform::Font::named(QStringLiteral("HelveticaNeue-Light"), 15));
     button->setTitleColor(UIColor::yf_grayColor());

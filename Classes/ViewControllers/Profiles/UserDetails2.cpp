@@ -9,10 +9,12 @@
 #include "App/FrameNotices.h"
 #include "App/UsageStatsManager.h"
 #include "Network/HttpClientUtil.h"
+#include "Network/Util.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Input/SwipeGestureRecognizer.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
@@ -44,6 +46,13 @@ QString blankToEmpty(const QString& text) {
     return text.trimmed().isEmpty() ? QString() : text;
 }
 
+// The navigation stack of a screen that is on its top, else null: a tap
+// that the back button has already answered leaves nothing more to pop.
+platform::NavigationController* stackTopped(platform::ViewController& screen) {
+    platform::NavigationController* nav = screen.navigationController();
+    return nav && nav->topViewController() == &screen ? nav : nullptr;
+}
+
 }  // namespace
 
 UserDetails2::UserDetails2() {
@@ -69,11 +78,40 @@ void UserDetails2::loadView() {
     const QRectF bounds = screenBounds();
     auto root = View::make(bounds);
     root->setBackgroundColor(QColor(0xF4, 0xF4, 0xF4));
-    tableView_ = View::make<platform::TableView>(QRectF(0, 0, bounds.width(), bounds.height()));
+    // The table ends where the bottom bar begins, so that its last row (report
+    // and blacklist) can be scrolled clear of the bar.
+    tableView_ = View::make<platform::TableView>(
+        QRectF(0, 0, bounds.width(), bounds.height() - kBottomBarHeight));
     tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     tableView_->setBackgroundColor(Qt::transparent);
     root->addSubview(tableView_);
+    loadNibControls(*root);
     setView(root);
+}
+
+void UserDetails2::loadNibControls(View& root) {
+    const double h = root.bounds().height();
+    buttonNext_ = View::make<Button>(QRectF(20, h - 44, 140, 44));
+    buttonNext_->setTitle(QStringLiteral("下一个"));
+    buttonNext_->setTitleColor(UIColor::yf_mainColor());
+    buttonRing_ = View::make<Button>(QRectF(160, h - 44, 140, 44));
+    buttonRing_->setTitle(QStringLiteral("打招呼"));
+    buttonRing_->setTitleColor(Qt::white);
+    buttonRing_->setBackgroundColor(UIColor::yf_mainColor());
+    root.addSubview(buttonNext_);
+    root.addSubview(buttonRing_);
+    rightSwipeGestureRecognizer_ = platform::SwipeGestureRecognizer::make(
+        platform::SwipeDirectionRight,
+        platform::boundTo(this, [this](platform::GestureRecognizer& swipe) {
+            handleSwipes(
+                static_cast<platform::SwipeGestureRecognizer&>(swipe).recognizedDirection());
+        }));
+    root.addGestureRecognizer(together(rightSwipeGestureRecognizer_));
+    auto back = platform::TapGestureRecognizer::make(platform::boundTo(
+        this,
+        [this](platform::GestureRecognizer& tap) { onTapBack(tap.locationInView(view().get())); }));
+    back->setCancelsTouchesInView(false);
+    root.addGestureRecognizer(together(back));
 }
 
 void UserDetails2::viewDidLoad() {
@@ -112,6 +150,42 @@ void UserDetails2::viewWillDisappear(bool) {
     UsageStatsManager::share().endDetails();
     if (auto* nav = navigationController()) {
         nav->navigationBar().setAlpha(1);
+    }
+}
+
+void UserDetails2::onTapNext() {
+    getUserNext();
+    buttonRing_->setBackgroundColor(QColor(Qt::red));
+    buttonRing_->setEnabled(true);
+    tableView_->scrollRectToVisible(QRectF(0, 0, 1, 1), true);
+}
+
+void UserDetails2::onTapRing() {
+    if (!thisUser_) {
+        return;
+    }
+    buttonPressedRing();
+}
+
+void UserDetails2::onTapBack(const QPointF& location) {
+    if (location.x() < 100 && location.y() < 100 && tableView_->contentOffset().y() <= -200) {
+        if (auto* nav = stackTopped(*this)) {
+            nav->popViewController(true);
+        }
+    }
+}
+
+void UserDetails2::handleSwipes(unsigned direction) {
+    if (direction == platform::SwipeDirectionRight) {
+        if (auto* nav = stackTopped(*this)) {
+            nav->popToRootViewController(true);
+        }
+    }
+}
+
+void UserDetails2::popToRootView() {
+    if (auto* nav = stackTopped(*this)) {
+        nav->popToRootViewController(false);
     }
 }
 
@@ -243,8 +317,11 @@ int UserDetails2::heightForCellWithPost(const QString& text) {
 }
 
 void UserDetails2::initTableViewData(const ModeUser& user) {
-    setupHeadBackground(user.avatar);
-    setupHeadavater(user.avatar);
+    buttonRing_->setEnabled(true);
+    // The server sends picture paths; the loader fetches whole addresses.
+    const QString avatar = Util::getImagePath(user.avatar);
+    setupHeadBackground(avatar);
+    setupHeadavater(avatar);
     setupHeadMessages(QStringLiteral(" %1 ").arg(user.nickname),
                       QStringLiteral("  %1岁 | %2 | %3 | %4 ")
                           .arg(user.age, user.height, user.province, user.marriage));
@@ -287,8 +364,8 @@ void UserDetails2::setupHeadavater(const QString& url) {
     const double width = view()->bounds().width();
     imageViewHeadavater_ = View::make<RingProgressImageView>(
         QRectF((width - 96) / 2, -180, 96, 96), Qt::white, UIColor::yf_lightgrayColor());
-    imageViewHeadavater_->addGestureRecognizer(platform::TapGestureRecognizer::make(
-        platform::boundTo(this, [this](platform::GestureRecognizer&) { onTapHeadavater(); })));
+    imageViewHeadavater_->addGestureRecognizer(together(platform::TapGestureRecognizer::make(
+        platform::boundTo(this, [this](platform::GestureRecognizer&) { onTapHeadavater(); }))));
     if (!url.isEmpty()) {
         imageViewHeadavater_->setImageURL(url);
     }

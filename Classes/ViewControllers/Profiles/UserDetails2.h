@@ -6,9 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "Models/ModeSearchItem.h"
+#include "Models/BrowseMember.h"
 #include "Models/ModeUser.h"
 #include "Models/Profiles/ModeUserDetails.h"
+#include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
@@ -22,13 +23,16 @@ namespace platform {
 class Button;
 class ImageView;
 class Label;
+class SwipeGestureRecognizer;
 }  // namespace platform
 
 // Another member's profile ("UserDetails2"): a blurred-avatar header that
 // stretches, the sections of the member's record, a report and blacklist
 // row, and a bottom bar (next member, follow, greet or write) with a gift
 // button. The member comes from the session's browse list when the view
-// loads; without one the screen stays empty.
+// loads; without one the screen stays empty. Its nib also brings a plain
+// next and greet pair under the bar, a right swipe back to the first screen
+// and a tap on the top-left corner that leaves while the header shows whole.
 //
 // Loads: each load supersedes the ones before it (the last one asked for
 // wins); a transport failure or a refusal (negative error) keeps what is
@@ -40,6 +44,8 @@ class UserDetails2 : public platform::ViewController,
   public:
     static constexpr const char* kNibName = "UserDetails2";
     static constexpr double kHeaderHeight = 210;
+    // The part of the bottom bar that lies on the screen.
+    static constexpr double kBottomBarHeight = 40;
     // Row types of this table.
     enum RowType {
         kEmpty = 3,
@@ -80,6 +86,12 @@ class UserDetails2 : public platform::ViewController,
     void onTapHeadavater();
     void onTapPhoto(int index);
     void transferPhotoBrowser(int index);
+    // The nib's pair and exits.
+    void onTapNext();
+    void onTapRing();
+    void onTapBack(const QPointF& location);
+    void handleSwipes(unsigned direction);
+    void popToRootView();
     // The top bar for a table offset.
     void updateTopBar(double offsetY);
 
@@ -89,12 +101,18 @@ class UserDetails2 : public platform::ViewController,
     platform::View* topView() const { return topView_.get(); }
     platform::Label* nickNameLabel() const { return nickNameLabel_.get(); }
     platform::View* customHeadView() const { return customHeadView_.get(); }
+    platform::ImageView* imageViewBackgroundBlur() const { return imageViewBackgroundBlur_.get(); }
     platform::Label* lableTopMessage1() const { return lableTopMessage1_.get(); }
     platform::Label* lableTopMessage2() const { return lableTopMessage2_.get(); }
-    platform::Button* buttonNext() const { return buttonNext_.get(); }
-    platform::Button* buttonFollow() const { return buttonFollow_.get(); }
-    platform::Button* buttonRing() const { return buttonRing_.get(); }
+    platform::Button* button_next() const { return button_next_.get(); }
+    platform::Button* button_follow() const { return button_follow_.get(); }
+    platform::Button* button_ring() const { return button_ring_.get(); }
     platform::Button* sendGiftBtn() const { return sendGiftBtn_.get(); }
+    platform::Button* buttonNext() const { return buttonNext_.get(); }
+    platform::Button* buttonRing() const { return buttonRing_.get(); }
+    platform::SwipeGestureRecognizer* rightSwipeGestureRecognizer() const {
+        return rightSwipeGestureRecognizer_.get();
+    }
     StretchyHeader* header() const { return header_.get(); }
     RingProgressImageView* headAvatar() const { return imageViewHeadavater_.get(); }
 
@@ -110,12 +128,21 @@ class UserDetails2 : public platform::ViewController,
     void setupHeadavater(const QString& url);
     void setupHeadMessages(const QString& line1, const QString& line2);
     void buildTopBar();
+    void loadNibControls(platform::View& root);
+    // The screen's own recognizers recognise together with any other.
+    template <typename R>
+    static std::shared_ptr<R> together(std::shared_ptr<R> recognizer) {
+        recognizer->shouldRecognizeSimultaneously =
+            [](platform::GestureRecognizer&, platform::GestureRecognizer&) { return true; };
+        return recognizer;
+    }
     void initButton();
+    void placeNibPair(double screenHeight);
     std::shared_ptr<platform::TableViewCell> titleCell(const ModeUserDetails& row);
     std::shared_ptr<platform::TableViewCell> photosCell();
     std::shared_ptr<platform::TableViewCell> sectionCell(const ModeUserDetails& row);
 
-    std::optional<ModeSearchItem> item_;
+    std::optional<BrowseMember> item_;
     std::optional<ModeUser> thisUser_;
     QList<ModeUserDetails> tableViewData_;
     std::unique_ptr<StretchyHeader> header_;
@@ -127,10 +154,13 @@ class UserDetails2 : public platform::ViewController,
     std::shared_ptr<platform::Label> lableTopMessage2_;
     std::shared_ptr<platform::View> topView_;
     std::shared_ptr<platform::Label> nickNameLabel_;
-    std::shared_ptr<platform::Button> buttonNext_;
-    std::shared_ptr<platform::Button> buttonFollow_;
-    std::shared_ptr<platform::Button> buttonRing_;
+    std::shared_ptr<platform::Button> button_next_;
+    std::shared_ptr<platform::Button> button_follow_;
+    std::shared_ptr<platform::Button> button_ring_;
     std::shared_ptr<platform::Button> sendGiftBtn_;
+    std::shared_ptr<platform::Button> buttonNext_;
+    std::shared_ptr<platform::Button> buttonRing_;
+    std::shared_ptr<platform::SwipeGestureRecognizer> rightSwipeGestureRecognizer_;
     ImageLoadTarget backgroundLoad_;
     quint64 loadSerial_ = 0;
     int pendingLoads_ = 0;

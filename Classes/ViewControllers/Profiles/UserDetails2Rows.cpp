@@ -93,7 +93,7 @@ std::shared_ptr<platform::TableViewCell> UserDetails2::photosCell() {
         auto tap = platform::TapGestureRecognizer::make(platform::boundTo(
             this, [this, index](platform::GestureRecognizer&) { onTapPhoto(index); }));
         tap->setCancelsTouchesInView(false);
-        photo->addGestureRecognizer(tap);
+        photo->addGestureRecognizer(together(tap));
         strip->addSubview(photo);
     }
     strip->setContentSize(

@@ -1,6 +1,5 @@
 #include "ViewControllers/Tab5/FollowersMe.h"
 
-#include "Models/ModeSearchItem.h"
 #include "Models/Profiles/ModeFollowManager.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
@@ -41,19 +40,10 @@ MemberListScreen::Row FollowersMe::rowAt(int index) const {
             QStringLiteral("%1 岁 | %2cm | %3 ").arg(item.age).arg(item.height).arg(item.province)};
 }
 
-ModeSearchItem FollowersMe::profileItem(int index) {
+BrowseMember FollowersMe::profileItem(int index) {
     ModeFollower& follower = tableViewData_[index];
     follower.isWriteLetter = false;
-    ModeSearchItem item;
-    item.uid = follower.uid;
-    item.nickname = follower.nickname;
-    item.small_avatar = follower.small_avatar;
-    item.big_avatar = follower.big_avatar;
-    item.province = follower.province;
-    item.age = follower.age;
-    item.height = follower.height;
-    item.isWriteLetter = false;
-    return item;
+    return follower;
 }
 
 void FollowersMe::loadData() {

@@ -30,7 +30,7 @@ class FollowersMe : public MemberListScreen, public FollowersMeRouteTarget {
   protected:
     int rowCount() const override { return int(tableViewData_.size()); }
     Row rowAt(int index) const override;
-    ModeSearchItem profileItem(int index) override;
+    BrowseMember profileItem(int index) override;
     void loadData() override;
 
   private:

@@ -1,7 +1,6 @@
 #include "ViewControllers/Tab5/MemberListScreen.h"
 
 #include "App/AppManager.h"
-#include "Models/ModeSearchItem.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/LoadMoreControl.h"

@@ -4,11 +4,10 @@
 
 #include <memory>
 
+#include "Models/BrowseMember.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
-
-struct ModeSearchItem;
 
 namespace platform {
 class LoadMoreControl;
@@ -57,7 +56,7 @@ class MemberListScreen : public platform::ViewController,
     virtual int rowCount() const = 0;
     virtual Row rowAt(int index) const = 0;
     // The member handed to the profile of row `index`.
-    virtual ModeSearchItem profileItem(int index) = 0;
+    virtual BrowseMember profileItem(int index) = 0;
     // Asks for the next page; the list calls pageArrived or pageFailed.
     virtual void loadData() = 0;
 

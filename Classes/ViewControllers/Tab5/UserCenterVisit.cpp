@@ -1,7 +1,6 @@
 #include "ViewControllers/Tab5/UserCenterVisit.h"
 
 #include "App/AppManager.h"
-#include "Models/ModeSearchItem.h"
 #include "Models/Profiles/ModeVisit.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Screens/TabBarController.h"
@@ -33,18 +32,8 @@ MemberListScreen::Row UserCenterVisit::rowAt(int index) const {
             QStringLiteral("%1 岁 | %2cm | %3 ").arg(item.age, item.height, item.province)};
 }
 
-ModeSearchItem UserCenterVisit::profileItem(int index) {
-    const ModeVisitItem& visitor = tableViewData_[index];
-    ModeSearchItem item;
-    item.uid = visitor.uid;
-    item.nickname = visitor.nickname;
-    item.small_avatar = visitor.small_avatar;
-    item.big_avatar = visitor.big_avatar;
-    item.province = visitor.province;
-    item.age = visitor.age.toInt();
-    item.height = visitor.height.toInt();
-    item.isWriteLetter = visitor.isWriteLetter;
-    return item;
+BrowseMember UserCenterVisit::profileItem(int index) {
+    return tableViewData_[index];
 }
 
 void UserCenterVisit::loadData() {

@@ -25,7 +25,7 @@ class UserCenterVisit : public MemberListScreen {
   protected:
     int rowCount() const override { return int(tableViewData_.size()); }
     Row rowAt(int index) const override;
-    ModeSearchItem profileItem(int index) override;
+    BrowseMember profileItem(int index) override;
     void loadData() override;
 
   private:
