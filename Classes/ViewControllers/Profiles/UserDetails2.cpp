@@ -91,13 +91,9 @@ void UserDetails2::loadView() {
 
 void UserDetails2::loadNibControls(View& root) {
     const double h = root.bounds().height();
+    // A bare pair: the bottom bar covers it and shows the titles.
     buttonNext_ = View::make<Button>(QRectF(20, h - 44, 140, 44));
-    buttonNext_->setTitle(QStringLiteral("下一个"));
-    buttonNext_->setTitleColor(UIColor::yf_mainColor());
     buttonRing_ = View::make<Button>(QRectF(160, h - 44, 140, 44));
-    buttonRing_->setTitle(QStringLiteral("打招呼"));
-    buttonRing_->setTitleColor(Qt::white);
-    buttonRing_->setBackgroundColor(UIColor::yf_mainColor());
     root.addSubview(buttonNext_);
     root.addSubview(buttonRing_);
     rightSwipeGestureRecognizer_ = platform::SwipeGestureRecognizer::make(
