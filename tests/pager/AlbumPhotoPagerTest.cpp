@@ -308,8 +308,9 @@ TEST_F(AlbumPhotoPagerTest, PageShowsTheRingUntilItsPictureOrTheErrorImageArrive
     service().answer("GET", "/b/1.png", standin::Reply::text(png, QStringLiteral("image/png")));
     service().answer("GET", "/b/2.png", standin::Reply::json("{}", 404));
     start();
+    // Photos come as full addresses or as paths on the service's host.
     push({AlbumPhoto::withURL(Util::getImagePath(QStringLiteral("/b/1.png"))),
-          AlbumPhoto::withURL(Util::getImagePath(QStringLiteral("/b/2.png")))});
+          AlbumPhoto::withURL(QStringLiteral("/b/2.png"))});
     driver->advance(0.05);
     AlbumZoomView* page = pager->pageDisplayedAtIndex(0);
     ASSERT_NE(page, nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Network/Util.h"
 #include "Platform/Core/NotificationCenter.h"
 
 std::shared_ptr<AlbumPhoto> AlbumPhoto::withURL(const QString& url, const QString& caption) {
@@ -26,12 +27,14 @@ void AlbumPhoto::loadUnderlyingImageAndNotify() {
         return;
     }
     loading_ = true;
-    if (url_.isEmpty()) {
+    // Photos come as full addresses or as paths on the service's host.
+    const QString address = Util::getImagePath(url_);
+    if (address.isEmpty()) {
         finish(platform::Image());
         return;
     }
     target_.load(
-        url_, ImageLoader::Options{},
+        address, ImageLoader::Options{},
         platform::guarded(lifetime_.token(),
                           [this](const ImageLoader::Result& result) { finish(result.image); }),
         platform::guarded(lifetime_.token(), [this](double fraction) {
