@@ -4,6 +4,7 @@
 #include "Platform/Core/Bundle.h"
 #include "Platform/Services/FakeSystemSounds.h"
 #include "Platform/Services/QtSystemSounds.h"
+#include "TestSupport.h"
 
 using namespace platform;
 
@@ -26,6 +27,7 @@ TEST(SystemSoundsTest, ASoundFileGetsAnIdAndAMissingOneNone) {
         sounds->playSound(0);
         sounds->vibrate();
     }
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !desktop.isLoading(); }));
 }
 
 TEST(SystemSoundsTest, TheFakeRecordsSoundsAndVibrationsInOrder) {

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "Core/Log.h"
 
 namespace platform {
@@ -34,6 +36,12 @@ void QtSystemSounds::playSound(SoundId id) {
 
 void QtSystemSounds::disposeSound(SoundId id) {
     effects_.remove(id);
+}
+
+bool QtSystemSounds::isLoading() const {
+    return std::any_of(effects_.cbegin(), effects_.cend(), [](const auto& effect) {
+        return effect->status() == QSoundEffect::Loading;
+    });
 }
 
 }  // namespace platform

@@ -18,6 +18,10 @@ class QtSystemSounds : public SystemSounds {
     void playSound(SoundId id) override;
     void disposeSound(SoundId id) override;
 
+    // Whether a sound file is still being read. Qt reads them on a thread of
+    // its own, which must not be cut off by the end of the process.
+    bool isLoading() const;
+
   private:
     QHash<SoundId, std::shared_ptr<QSoundEffect>> effects_;
     SoundId next_ = 1;
