@@ -173,6 +173,10 @@ class UsersManager {
     bool getWillPush() const { return canPush_; }
     void setConfirm(bool confirm) { confirm_ = confirm; }
     bool confirm() const { return confirm_; }
+    // Asks the service for the member's privacy switches (location, push)
+    // and the radar confirmation, and keeps what comes; a failed privacy
+    // answer keeps the switches, a failed confirmation counts as none.
+    void refreshPrivacyAndConfirm();
 
     // --- Welcome recommendations -----------------------------------------
 

@@ -57,6 +57,24 @@ Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
 
 }  // namespace
 
+void UsersManager::refreshPrivacyAndConfirm() {
+    Parameters privacy;
+    HttpClientUtil::getPrivacy(privacy,
+                               [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+                                   if (error || !answer) {
+                                       qCInfo(lcApp) << "the privacy settings did not come";
+                                       return;
+                                   }
+                                   UsersManager::share().setCanLoccation(answer->allow_location);
+                                   UsersManager::share().setWillPush(answer->allow_push);
+                               });
+    Parameters confirm;
+    HttpClientUtil::getRadarConfirm(
+        confirm, [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            UsersManager::share().setConfirm(!error && answer && answer->confirm);
+        });
+}
+
 void UsersManager::ring(Screen* screen, const QString& uid) {
     AppDataHelper& greetings = AppDataHelper::share();
     if (greetings.isRing(uid)) {

@@ -135,10 +135,7 @@ class AccountTest : public ServiceTest {
     // Moves the virtual clock in small steps, letting answers arrive, until
     // `done` holds.
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     // Lets answers arrive without moving the clock.
     bool settleNow(const std::function<bool()>& done) {
@@ -148,13 +145,7 @@ class AccountTest : public ServiceTest {
         });
     }
 
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     bool directLogining = false;
     // Set before SetUp: the avatar step, the daily recommendations and the

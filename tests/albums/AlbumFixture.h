@@ -97,19 +97,10 @@ class AlbumTest : public ServiceTest {
     // Moves the virtual clock in small steps, letting answers arrive, until
     // `done` holds.
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
 
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     // An album photo in the server's form; a negative state leaves
     // image_auth out.

@@ -105,10 +105,7 @@ class AnswerFixture : public ServiceTest {
         driver->advance(0.1);
     }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     QString topName() const { return nav->viewControllers().back()->className(); }
 

@@ -130,10 +130,7 @@ class ConversationScreenTest : public ServiceTest {
         platform::Application::shared().reset();
     }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     int requestsTo(const QString& method, const QString& path) {
         int count = 0;

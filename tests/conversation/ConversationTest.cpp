@@ -90,10 +90,7 @@ class ConversationTest : public ServiceTest {
         driver->advance(0.1);
     }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     int requestsTo(const QString& method, const QString& path) {
         int count = 0;

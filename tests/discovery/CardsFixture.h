@@ -177,10 +177,7 @@ class DiscoveryTest : public ServiceTest {
     }
 
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     // Lets answers that are due arrive, moving the clock a little.
     void letAnswersIn() {

@@ -123,10 +123,7 @@ class SearchTest : public ServiceTest {
     // Moves the virtual clock in small steps, letting answers arrive, until
     // `done` holds.
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
 
     QList<standin::RecordedRequest> searches() {
@@ -145,13 +142,7 @@ class SearchTest : public ServiceTest {
         }
         return pages;
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     // The next search request gets no answer (the connection is closed).
     std::atomic<bool> failNext{false};

@@ -63,18 +63,9 @@ class GiftTest : public ServiceTest {
     }
     // Lets answers arrive, moving the clock in small steps, until `done`.
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
     // The alert shown over the window, if any.
     platform::AlertView* alert() {
         for (const auto& view : driver->keyWindow().overlayView().subviews()) {

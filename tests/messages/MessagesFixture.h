@@ -133,13 +133,7 @@ class MessagesTest : public ServiceTest {
         });
     }
 
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     std::unique_ptr<platform::ScreenDriver> driver;
     platform::ApplicationDelegate delegate;

@@ -119,13 +119,7 @@ class NearbyTest : public ServiceTest {
             return done();
         });
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     // What every location manager made from now on reports.
     platform::LocationAuthorization status = platform::LocationAuthorization::AuthorizedAlways;

@@ -91,10 +91,7 @@ class PagerTest : public ServiceTest {
     }
     double barAlpha() const { return nav()->navigationBar().alpha(); }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     std::vector<std::size_t> visibleIndexes() const {
         std::vector<std::size_t> indexes;
@@ -104,13 +101,7 @@ class PagerTest : public ServiceTest {
         std::sort(indexes.begin(), indexes.end());
         return indexes;
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     std::unique_ptr<platform::ScreenDriver> driver;
     platform::ApplicationDelegate delegate;

@@ -108,10 +108,7 @@ class ProfileTest : public ServiceTest {
             driver->keyWindow().rootViewController());
     }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     QList<standin::RecordedRequest> requestsTo(const QString& path) {
         QList<standin::RecordedRequest> found;
@@ -122,13 +119,7 @@ class ProfileTest : public ServiceTest {
         }
         return found;
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
     bool loaded() { return screen && screen->thisUser().has_value(); }
 
     std::unique_ptr<platform::ScreenDriver> driver;

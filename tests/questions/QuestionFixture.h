@@ -120,23 +120,14 @@ class QuestionTest : public ServiceTest {
             driver->keyWindow().rootViewController());
     }
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
     // Lets pending answers arrive.
     void drain() {
         testing_support::spin(60);
         driver->advance(0.6);
     }
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
     platform::AlertView* alert() {
         for (const auto& view : driver->keyWindow().overlayView().subviews()) {
             if (auto* shown = dynamic_cast<platform::AlertView*>(view.get());

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Services/CredentialStore.h"
 #include "Platform/Services/MemoryCredentialStore.h"
+#include "Session/UsersManager.h"
 #include "Store/AppDataHelper.h"
 #include "Store/SLStoreUtil.h"
-#include "Session/UsersManager.h"
 #include "TestSupport.h"
-#include "Platform/Screens/ProgressOverlay.h"
 #include "UIExtensions/Show.h"
 #include "Util/DateClock.h"
 
@@ -46,11 +46,5 @@ class SessionTest : public ServiceTest {
         return user;
     }
 
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 };

@@ -8,8 +8,25 @@
 #include <QThread>
 
 #include "Core/AppConfig.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "UIExtensions/Show.h"
 
 namespace testing_support {
+
+bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done) {
+    return waitUntil([&] {
+        driver.advance(0.05);
+        return done();
+    });
+}
+
+QStringList toastTexts() {
+    QStringList texts;
+    for (const auto& toast : Show::shown()) {
+        texts.append(toast.text);
+    }
+    return texts;
+}
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;

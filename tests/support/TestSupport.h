@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -10,12 +11,21 @@
 
 #include "StandinService.h"
 
+namespace platform {
+class ScreenDriver;
+}
+
 namespace testing_support {
 
 // Spins Qt's event loop until `done` holds or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs Qt's event loop for about `ms` milliseconds.
 void spin(int ms);
+// Moves the driver's virtual clock in small steps, letting answers arrive,
+// until `done` holds.
+bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done);
+// The texts of the toasts shown so far, oldest first.
+QStringList toastTexts();
 
 // Where tests write files for a person to look at (PNG grabs).
 QString outputPath(const QString& fileName);

@@ -111,10 +111,7 @@ class EditorTest : public ServiceTest {
     }
 
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
 
     void savePng(const QString& name) { driver->savePng(testing_support::outputPath(name)); }

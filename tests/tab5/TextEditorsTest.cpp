@@ -33,13 +33,7 @@ class TextEditorsTest : public EditorTest {
         driver->advance(1.0);
         return below->presentedViewController() == nullptr;
     }
-    static QStringList toasts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts << toast.text;
-        }
-        return texts;
-    }
+    static QStringList toasts() { return testing_support::toastTexts(); }
 
     platform::ViewController::Ptr below;
 };

@@ -148,19 +148,10 @@ class UserCenterTest : public ServiceTest {
     // Moves the virtual clock in small steps, letting answers arrive, until
     // `done` holds.
     bool settle(const std::function<bool()>& done) {
-        return testing_support::waitUntil([&] {
-            driver->advance(0.05);
-            return done();
-        });
+        return testing_support::settle(*driver, done);
     }
 
-    static QStringList toastTexts() {
-        QStringList texts;
-        for (const auto& toast : Show::shown()) {
-            texts.append(toast.text);
-        }
-        return texts;
-    }
+    static QStringList toastTexts() { return testing_support::toastTexts(); }
 
     // The usage events reported so far, as "number name".
     static QStringList events() {

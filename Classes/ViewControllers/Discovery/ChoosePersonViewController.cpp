@@ -114,21 +114,7 @@ void ChoosePersonViewController::attachNoticeBell() {
 }
 
 void ChoosePersonViewController::askPrivacy() {
-    Parameters privacy;
-    HttpClientUtil::getPrivacy(
-        privacy, [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            if (error || !answer) {
-                qCWarning(lcApp) << "swipe cards: the privacy settings did not come";
-                return;
-            }
-            UsersManager::share().setCanLoccation(answer->allow_location);
-            UsersManager::share().setWillPush(answer->allow_push);
-        });
-    Parameters confirm;
-    HttpClientUtil::getRadarConfirm(
-        confirm, [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            UsersManager::share().setConfirm(!error && answer && answer->confirm);
-        });
+    UsersManager::share().refreshPrivacyAndConfirm();
 }
 
 void ChoosePersonViewController::layOutButtons() {
