@@ -122,7 +122,10 @@ TEST_F(ChoosePersonTest, onlyARightChoiceGreetsAndTheGreetButtonGreetsTheFrontMe
     ASSERT_TRUE(settle([&] { return greeted().size() == 2; }));
     driver->advance(0.5);
     testing_support::spin(50);
-    EXPECT_EQ(greeted(), (QStringList{"1002", "1003"}));
+    // The two greetings travel at once: the service may record either first.
+    QStringList greetedMembers = greeted();
+    greetedMembers.sort();
+    EXPECT_EQ(greetedMembers, (QStringList{"1002", "1003"}));
     EXPECT_EQ(pile(), (QStringList{"1004", "1005", "1006"}));
     EXPECT_TRUE(Show::shown().isEmpty());
 }
