@@ -42,8 +42,9 @@ TEST_F(CategoryButtonTest, TheIconSitsAboveTheCentreAndTheTitleFiveBelowIt) {
         host->view()->addSubview(button);
         button->setTitleString(QStringLiteral("爱情"));
         button->setTopImageString(QLatin1String(c.url));
-        EXPECT_TRUE(button->titleLabel()->frame().isEmpty());
-        ASSERT_TRUE(settle([&] { return !button->titleLabel()->frame().isEmpty(); }));
+        // Until the icon comes, the title stands where a missing icon leaves it.
+        EXPECT_EQ(button->titleLabel()->frame(), QRectF(0, 30, 105, 20));
+        ASSERT_TRUE(settle([&] { return button->titleLabel()->frame().top() == c.titleTop; }));
         EXPECT_EQ(button->topImage()->frame(), c.icon);
         EXPECT_EQ(button->titleLabel()->frame(), QRectF(0, c.titleTop, 105, 20));
     }

@@ -37,6 +37,8 @@ void ZDCategoryBtn::setTitleString(const QString& title) {
 }
 
 void ZDCategoryBtn::setTopImageString(const QString& url) {
+    // The title takes its place at once; the icon moves it when it comes.
+    placeIcon(platform::Image());
     icon_.load(Util::getImagePath(url), {},
                platform::boundTo(
                    this, [this](const ImageLoader::Result& result) { placeIcon(result.image); }));
