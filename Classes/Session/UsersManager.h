@@ -254,6 +254,8 @@ class UsersManager {
     void beginProfileEdit();
     void endProfileEdit();
     bool isEditingProfile() const { return profileSaved_.has_value(); }
+    // Whether a profile save still waits for its answer.
+    bool isSavingProfile() const { return profileSavesOut_ > 0; }
     // Copies the fields a profile save sends.
     static void copyProfileFields(const ModeUser& from, ModeUser& to);
     // The parameters updateUser sends, in the order they are put in.

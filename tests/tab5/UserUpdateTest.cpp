@@ -182,8 +182,10 @@ TEST_F(UserUpdateTest, APanelChoiceIsKeptOnlyOnceASaveIsAccepted) {
     screen->didSelectValue(QStringLiteral("O型"));
     answerSave(R"({"error":0,"error_reason":"资料已保存"})");
     screen->updateUser();
-    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users/update")) == 2; }));
-    driver->advance(0.5);
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(QStringLiteral("/api/users/update")) == 2 &&
+               !UsersManager::share().isSavingProfile();
+    }));
     EXPECT_EQ(UsersManager::share().getUserOwner()->blood_type, "O型");
 
     // An edit left unsaved goes when the editor goes; the saved one stays.
