@@ -19,6 +19,29 @@ constexpr int kSelectTag = 2;
 
 OptionsPanelView::OptionsPanelView() : OptionsPanelView(QRectF()) {}
 
+std::shared_ptr<OptionsPanelView> OptionsPanelView::showAtBottom(platform::View& host,
+                                                                 OptionsPanelDelegate* delegate,
+                                                                 const QStringList& options,
+                                                                 const QString& title) {
+    const QRectF bounds = host.bounds();
+    auto panel = View::make<OptionsPanelView>(
+        QRectF(0, bounds.height() - kBottomPanelHeight, bounds.width(), kBottomPanelHeight));
+    panel->setDelegate(delegate);
+    panel->setDataSourceswithTitle(options, title);
+    panel->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
+    host.addSubview(panel);
+    return panel;
+}
+
+void OptionsPanelView::dismiss(std::shared_ptr<OptionsPanelView>& panel) {
+    if (!panel) {
+        return;
+    }
+    panel->removeFromSuperview();
+    panel->setDelegate(nullptr);
+    panel.reset();
+}
+
 OptionsPanelView::OptionsPanelView(const QRectF& frame) : View(frame) {
     setup();
 }

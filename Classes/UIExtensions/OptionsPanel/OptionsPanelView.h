@@ -39,8 +39,20 @@ class OptionsPanelView : public platform::View,
     static constexpr double kRowHeight = 50;
     static constexpr double kComponentWidth = 210;
 
+    static constexpr double kBottomPanelHeight = 240;
+
     OptionsPanelView();
     explicit OptionsPanelView(const QRectF& frame);
+
+    // Lays a panel of `options` along the bottom of `host`, stretching with
+    // it, and tells `delegate` what is chosen.
+    static std::shared_ptr<OptionsPanelView> showAtBottom(platform::View& host,
+                                                          OptionsPanelDelegate* delegate,
+                                                          const QStringList& options,
+                                                          const QString& title);
+    // Takes `panel` off its host, stops it telling its delegate and forgets
+    // it; nothing when there is none.
+    static void dismiss(std::shared_ptr<OptionsPanelView>& panel);
 
     OptionsPanelDelegate* delegate() const { return delegate_; }
     void setDelegate(OptionsPanelDelegate* delegate) { delegate_ = delegate; }

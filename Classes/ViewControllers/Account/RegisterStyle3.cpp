@@ -145,20 +145,11 @@ void RegisterStyle3::chooseBtn(int tag) {
 }
 
 void RegisterStyle3::intOptionsPanel(const QStringList& options, const QString& title) {
-    const QSizeF size = view()->bounds().size();
-    optionsPanel_ = View::make<OptionsPanelView>(QRectF(0, size.height() - 240, size.width(), 240));
-    optionsPanel_->setDelegate(this);
-    optionsPanel_->setDataSourceswithTitle(options, title);
-    optionsPanel_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
-    view()->addSubview(optionsPanel_);
+    optionsPanel_ = OptionsPanelView::showAtBottom(*view(), this, options, title);
 }
 
 void RegisterStyle3::OptionsPanelRemove() {
-    if (optionsPanel_) {
-        optionsPanel_->removeFromSuperview();
-        optionsPanel_->setDelegate(nullptr);
-        optionsPanel_.reset();
-    }
+    OptionsPanelView::dismiss(optionsPanel_);
 }
 
 void RegisterStyle3::didSelectValue(const QString& value) {

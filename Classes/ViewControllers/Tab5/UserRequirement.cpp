@@ -169,22 +169,11 @@ void UserRequirement::intOptionsPanel(const QStringList& list, const QString& ti
     if (list.isEmpty()) {
         return;
     }
-    const QRectF bounds = view()->bounds();
-    blurView_ = View::make<OptionsPanelView>(
-        QRectF(0, bounds.height() - kPanelHeight, bounds.width(), kPanelHeight));
-    blurView_->setDelegate(this);
-    blurView_->setDataSourceswithTitle(list, title);
-    blurView_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
-    view()->addSubview(blurView_);
+    blurView_ = OptionsPanelView::showAtBottom(*view(), this, list, title);
 }
 
 void UserRequirement::OptionsPanelRemove() {
-    if (!blurView_) {
-        return;
-    }
-    blurView_->removeFromSuperview();
-    blurView_->setDelegate(nullptr);
-    blurView_.reset();
+    OptionsPanelView::dismiss(blurView_);
 }
 
 QString UserRequirement::valueText(int row) const {

@@ -21,7 +21,6 @@
 class UserRequirement : public platform::ViewController, private OptionsPanelDelegate {
   public:
     static constexpr const char* kClassName = "UserRequirement";
-    static constexpr double kPanelHeight = 240;
     static constexpr int kValueTagBase = 9;  // the value label of row r has tag 9 + r
 
     static void registerClass();

@@ -263,22 +263,11 @@ void UserUpdate::onTapSelected(int index) {
 
 void UserUpdate::intOptionsPanel(const QStringList& list, const QString& title) {
     OptionsPanelRemove();
-    const QRectF bounds = view()->bounds();
-    optionsPanelView_ = View::make<OptionsPanelView>(
-        QRectF(0, bounds.height() - kPanelHeight, bounds.width(), kPanelHeight));
-    optionsPanelView_->setDelegate(this);
-    optionsPanelView_->setDataSourceswithTitle(list, title);
-    optionsPanelView_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleHeight);
-    view()->addSubview(optionsPanelView_);
+    optionsPanelView_ = OptionsPanelView::showAtBottom(*view(), this, list, title);
 }
 
 void UserUpdate::OptionsPanelRemove() {
-    if (!optionsPanelView_) {
-        return;
-    }
-    optionsPanelView_->removeFromSuperview();
-    optionsPanelView_->setDelegate(nullptr);
-    optionsPanelView_.reset();
+    OptionsPanelView::dismiss(optionsPanelView_);
 }
 
 void UserUpdate::didSelectValue(const QString& value) {

@@ -38,7 +38,6 @@ class UserUpdate : public platform::ViewController,
   public:
     static constexpr const char* kStoryboard = "YFMain";
     static constexpr const char* kScene = "UserUpdate";
-    static constexpr double kPanelHeight = 240;
 
     static void registerScene();
 
