@@ -154,10 +154,17 @@ TEST_F(ExchangeWalkTest, AShowLostInTransportLeavesTheRowTappable) {
     auto* scoreRow = rowOf<MessageUserQuestionCell>(conversation->tableView(), 1);
     ASSERT_TRUE(driver->tap(scoreRow->button.get()));
     ASSERT_TRUE(settle([&] { return requestsTo(kShowPath) == 1; }));
-    driver->advance(1);
-    EXPECT_EQ(nav->viewControllers().back(), conversation);
-    ASSERT_TRUE(driver->tap(scoreRow->button.get()));
-    ASSERT_TRUE(settle([&] { return topName() == "FateIndex"; }));
+    // Taps while the lost request is still out are ignored; the first tap
+    // after its failure asks again and opens the score.
+    ASSERT_TRUE(settle([&] {
+        if (topName() == "FateIndex") {
+            return true;
+        }
+        EXPECT_EQ(nav->viewControllers().back(), conversation);
+        driver->tap(scoreRow->button.get());
+        return false;
+    }));
+    EXPECT_EQ(requestsTo(kShowPath), 2);
 }
 
 }  // namespace

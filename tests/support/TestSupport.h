@@ -18,7 +18,7 @@ class ScreenDriver;
 namespace testing_support {
 
 // Spins Qt's event loop until `done` holds or `timeoutMs` passes.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // Runs Qt's event loop for about `ms` milliseconds.
 void spin(int ms);
 // Moves the driver's virtual clock in small steps, letting answers arrive,

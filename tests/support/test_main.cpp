@@ -11,6 +11,17 @@
 #include "Core/AppConfig.h"
 #include "Platform/Core/MainQueue.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELAMOR_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELAMOR_LEAK_CHECK 1
+#endif
+#endif
+#ifdef VELAMOR_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class FreshFolders : public ::testing::EmptyTestEventListener {
@@ -37,6 +48,24 @@ class FreshFolders : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
+#ifdef VELAMOR_LEAK_CHECK
+// The sanitizer's own tracking of dynamic thread-local blocks guesses their
+// bounds from a header older C libraries wrote; on this one it reads garbage
+// and the leak check faults. The blocks are heap allocations the check scans
+// anyway.
+extern "C" const char* __asan_default_options() {  // NOLINT(readability-identifier-naming)
+    return "intercept_tls_get_addr=0";
+}
+// Fontconfig keeps its caches where the check cannot follow the pointers
+// until the font database is torn down at exit.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(readability-identifier-naming)
+    return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {  // NOLINT(readability-identifier-naming)
+    return "print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings files of the person running the tests must not leak in.
@@ -48,5 +77,13 @@ int main(int argc, char** argv) {
     // The session shows its notices through the kit, as in the app.
     AppScreens::wireSession();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef VELAMOR_LEAK_CHECK
+    // The leak check runs here, while the thread pool's threads sit idle. At
+    // exit it would race their teardown, and the check's stop-the-world tracer
+    // faults or hangs on a thread that is halfway gone. Once run, the check is
+    // not repeated at exit.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
