@@ -107,6 +107,21 @@ TEST_F(VirtualClockTest, InvalidatingFromOutsideCancelsThePendingFire) {
     EXPECT_EQ(queue().pendingCount(), 0);
 }
 
+TEST_F(VirtualClockTest, DroppingTheQueueReleasesTimersHeldOnlyByTheirSchedule) {
+    // Nobody keeps these timers: the queue's pending fires hold the last
+    // references, and releasing them runs the timers' own clean-up.
+    int fires = 0;
+    std::weak_ptr<Timer> oneShot = Timer::scheduled(1.0, false, [&](Timer&) { ++fires; });
+    std::weak_ptr<Timer> repeating = Timer::scheduled(2.0, true, [&](Timer&) { ++fires; });
+    queue().post([] {});
+    queue().clear();
+    EXPECT_TRUE(oneShot.expired());
+    EXPECT_TRUE(repeating.expired());
+    EXPECT_EQ(queue().pendingCount(), 0);
+    queue().advance(5);
+    EXPECT_EQ(fires, 0);
+}
+
 TEST_F(VirtualClockTest, TimerCreatedInsideACallbackCountsFromThatMoment) {
     std::vector<double> fires;
     std::shared_ptr<Timer> inner;

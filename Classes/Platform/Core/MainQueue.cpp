@@ -190,7 +190,10 @@ void MainQueue::advanceMicros(qint64 micros) {
 }
 
 void MainQueue::clear() {
-    tasks_.clear();
+    // The dropped tasks go only after the queue is empty: a timer released
+    // with its pending fire cancels that fire from its destructor.
+    std::map<Key, Entry> dropped;
+    dropped.swap(tasks_);
     index_.clear();
     timer_.stop();
 }
