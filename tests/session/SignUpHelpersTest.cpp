@@ -40,8 +40,13 @@ TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerTookIt) {
         manager().set_imageUserAvatar(picture());
         manager().uploadRegisterAratar();
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-        testing_support::spin(150);
-        EXPECT_EQ(!manager()._imageUserAvatar().isNull(), c.kept);
+        if (c.kept) {
+            testing_support::spin(150);
+            EXPECT_FALSE(manager()._imageUserAvatar().isNull());
+        } else {
+            EXPECT_TRUE(
+                testing_support::waitUntil([&] { return manager()._imageUserAvatar().isNull(); }));
+        }
     }
 }
 
