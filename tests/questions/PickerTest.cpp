@@ -76,9 +76,13 @@ class PickerTest : public QuestionTest {
         ASSERT_TRUE(driver->tap(cell->radioBtn()));
         driver->advance(0.4);
     }
+    // Asks for the next page and waits until it arrived or its failure showed.
     void loadMore() {
+        const int page = picker->currentPage();
+        const qsizetype toasts = toastTexts().size();
         list()->loadMoreDataBlock(1);
-        drain();
+        ASSERT_TRUE(
+            settle([&] { return picker->currentPage() != page || toastTexts().size() > toasts; }));
     }
 
     std::shared_ptr<QuestionSelection> selection;
@@ -121,7 +125,7 @@ TEST_F(PickerTest, PagesAppendAndThePageCounterMovesOnlyWhenItsPageArrived) {
 
     list()->tableView()->setContentOffset(QPointF(0, 300));
     ASSERT_TRUE(driver->tap(picker->categoryButtons()[0].get()));
-    drain();
+    ASSERT_TRUE(settle([&] { return list()->myQuestionArr().size() == 20; }));
     EXPECT_EQ(pages().last().param("category_id"), "11");
     EXPECT_EQ(pages().last().param("page"), "1");
     EXPECT_EQ(picker->currentPage(), 1);
@@ -198,7 +202,8 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
         Show::clearShown();
         service().answer("POST", kSet, standin::Reply::json(c.reply));
         ASSERT_TRUE(driver->tap(picker->confirmButton()));
-        drain();
+        ASSERT_TRUE(settle([&] { return !toastTexts().isEmpty(); }));
+        driver->advance(0.6);
         const auto posted = requestsOf("POST", kSet);
         ASSERT_EQ(posted.size(), 1);
         QStringList items = posted[0].param("answers").split(',');

@@ -44,9 +44,12 @@ class SetEditorTest : public QuestionTest {
         ASSERT_TRUE(settle([&] { return editor->modeQuesAndQuesType().has_value(); }));
         driver->advance(0.5);
     }
+    // Saves and waits for the toast every save ends with.
     void save() {
+        const qsizetype toasts = toastTexts().size();
         editor->saveBtnClick();
-        drain();
+        ASSERT_TRUE(settle([&] { return toastTexts().size() > toasts; }));
+        driver->advance(0.6);
     }
 
     std::shared_ptr<ZDResetQuestionInfoController> editor;
