@@ -80,6 +80,10 @@ class ApiSessionClient : public QObject {
 
     static ApiSessionClient& sharedClient();
 
+    // Requests and fetches sent and not yet answered (their completions may
+    // still wait on the main queue).
+    int requestsInFlight() const { return transport_.activeTransfers(); }
+
     // Prepares the shared client for an ordinary request: the eight client
     // headers (x-sid only when the session id is not blank) and the time-out.
     static void iniHeaders();

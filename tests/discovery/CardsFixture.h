@@ -183,7 +183,7 @@ class DiscoveryTest : public ServiceTest {
     void letAnswersIn() {
         testing_support::spin(30);
         driver->advance(0.05);
-        testing_support::spin(30);
+        EXPECT_TRUE(testing_support::letAnswersArrive(30));
         driver->advance(0.05);
     }
 

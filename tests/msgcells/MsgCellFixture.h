@@ -86,10 +86,7 @@ class MsgCellFixture : public ServiceTest {
         });
     }
     // Lets queued work and answers in flight finish.
-    static void drain() {
-        testing_support::spin(150);
-        platform::MainQueue::instance().runDue();
-    }
+    static void drain() { EXPECT_TRUE(testing_support::letAnswersArrive(150)); }
 
     std::unique_ptr<ZDChatManagerMedia> media_;
     std::vector<std::shared_ptr<platform::FakeAudioPlayer>> players_;

@@ -28,11 +28,11 @@ TEST_F(SessionTest, RingOncePerDay) {
     const auto request = service().lastRequest();
     EXPECT_EQ(request.param("uid"), QStringLiteral("20002"));
     EXPECT_EQ(request.param("src"), QStringLiteral("home"));
-    testing_support::spin(150);
+    EXPECT_TRUE(testing_support::letAnswersArrive(150));
     EXPECT_TRUE(Show::shown().isEmpty());  // the failed send shows nothing
 
     manager().ring(nullptr, QStringLiteral("20002"));
-    testing_support::spin(150);
+    EXPECT_TRUE(testing_support::letAnswersArrive(150));
     EXPECT_EQ(service().requestCount(), 1);
     EXPECT_EQ(toastTexts(), QStringList{"已打招呼"});
     EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")),
@@ -72,7 +72,7 @@ TEST_F(SessionTest, BatchRing) {
         AppDataHelper::share().dictRingData.clear();
         service().clearRequests();
         manager().batchring(nullptr, QString::fromUtf8(c.uids));
-        testing_support::spin(200);
+        EXPECT_TRUE(testing_support::letAnswersArrive(200));
         ASSERT_EQ(service().requestCount(), c.sent ? 1 : 0);
         if (c.sent) {
             const auto request = service().lastRequest();

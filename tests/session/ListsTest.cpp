@@ -44,7 +44,7 @@ TEST_F(SessionTest, VisitorsAndFollowersOverlay) {
         EXPECT_EQ(count(ProgressOverlay::Action::Removed), 1);
         ASSERT_TRUE(testing_support::waitUntil(
             [&] { return count(ProgressOverlay::Action::Removed) == 3; }));
-        testing_support::spin(100);
+        EXPECT_TRUE(testing_support::letAnswersArrive(100));
         EXPECT_EQ(ProgressOverlay::visibleCount(view.get()), 0);
         EXPECT_EQ(visits, 2 * c.calls);
         EXPECT_EQ(followers, 2 * c.calls);
@@ -64,7 +64,7 @@ TEST_F(SessionTest, WelcomePkKeepsListOnFailure) {
         service().answer("GET", "/api/users/pk", failure);
         manager().getWelcomePk();
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-        testing_support::spin(150);
+        EXPECT_TRUE(testing_support::letAnswersArrive(150));
         ASSERT_TRUE(manager().getWelcomePkList().has_value());
         EXPECT_EQ(manager().getWelcomePkList()->size(), 2);
     }

@@ -127,7 +127,7 @@ TEST_F(SessionTest, UpdateUserToast) {
         service().answer("POST", "/api/users/update", c.reply);
         manager().updateUser();
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-        testing_support::spin(150);
+        EXPECT_TRUE(testing_support::letAnswersArrive(150));
         EXPECT_EQ(toastTexts(), c.toasts);
         for (const auto& toast : Show::shown()) {
             EXPECT_EQ(toast.screen, nullptr);  // no tab frame is set in these tests
@@ -203,7 +203,7 @@ TEST_F(SessionTest, FollowShowsReasonThenCallsBack) {
             error = answer.error;
         });
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-        testing_support::spin(150);
+        EXPECT_TRUE(testing_support::letAnswersArrive(150));
         EXPECT_EQ(service().lastRequest().param("uid"), QStringLiteral("3003"));
         EXPECT_EQ(toastTexts(), c.toasts);
         EXPECT_EQ(calls, c.calls);
@@ -268,7 +268,7 @@ TEST_F(SessionTest, CreateActiveStoresOnlyAfterSuccess) {
         service().answer("POST", "/api/users/active", c.reply);
         manager().createActive(active);
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-        testing_support::spin(200);
+        EXPECT_TRUE(testing_support::letAnswersArrive(200));
         EXPECT_FALSE(manager().isActive());
         EXPECT_TRUE(manager().getActive().isNull());
     }

@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "Platform/Views/View.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Views/View.h"
 #include "SessionFixture.h"
 
 using standin::Reply;

@@ -20,7 +20,7 @@ QImage picture() {
 
 TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerTookIt) {
     manager().uploadRegisterAratar();
-    testing_support::spin(100);
+    EXPECT_TRUE(testing_support::letAnswersArrive(100));
     EXPECT_EQ(service().requestCount(), 0);
 
     struct Case {
@@ -41,7 +41,7 @@ TEST_F(SessionTest, TheSignUpAvatarIsKeptUntilTheServerTookIt) {
         manager().uploadRegisterAratar();
         ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
         if (c.kept) {
-            testing_support::spin(150);
+            EXPECT_TRUE(testing_support::letAnswersArrive(150));
             EXPECT_FALSE(manager()._imageUserAvatar().isNull());
         } else {
             EXPECT_TRUE(
@@ -56,7 +56,7 @@ TEST_F(SessionTest, ASignUpBoundToNoScreenStoresOnlyAnAcceptedMember) {
     manager().userRegister(Parameters{{"sex", "1"}}, nullptr);
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return toastTexts().size() == 0 && service().requestCount() == 1; }));
-    testing_support::spin(100);
+    EXPECT_TRUE(testing_support::letAnswersArrive(100));
     EXPECT_EQ(manager().getUserOwner(), nullptr);
     EXPECT_TRUE(SLStoreUtil::getUsers().isEmpty());
 

@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include "Core/AppConfig.h"
+#include "Network/ApiSessionClient.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "UIExtensions/Show.h"
 
@@ -18,6 +20,14 @@ bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done) {
         driver.advance(0.05);
         return done();
     });
+}
+
+bool letAnswersArrive(int ms) {
+    spin(ms);
+    const bool answered =
+        waitUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
+    platform::MainQueue::instance().runDue();
+    return answered;
 }
 
 QStringList toastTexts() {

@@ -24,6 +24,9 @@ void spin(int ms);
 // Moves the driver's virtual clock in small steps, letting answers arrive,
 // until `done` holds.
 bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done);
+// Spins Qt's event loop for at least `ms` milliseconds, then until the app's
+// client has no request out, and runs the main queue's due tasks.
+bool letAnswersArrive(int ms);
 // The texts of the toasts shown so far, oldest first.
 QStringList toastTexts();
 
