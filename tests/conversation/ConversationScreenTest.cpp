@@ -275,7 +275,7 @@ TEST_F(ConversationScreenTest,
         ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
         c.act(*screen);
         driver->advance(1);
-        testing_support::spin(50);
+        EXPECT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(1);
         EXPECT_EQ(screen->cancelPhotoType(), c.cancelPhotoType);
         if (nav->topViewController() == screen.get() && !screen->presentedViewController()) {
@@ -286,7 +286,7 @@ TEST_F(ConversationScreenTest,
         const int fetches = requestsTo("GET", kShow);
         nav->popToViewController(screen.get(), false);
         driver->advance(0.5);
-        testing_support::spin(50);
+        EXPECT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.5);
         EXPECT_EQ(nav->topViewController(), screen.get());
         EXPECT_EQ(requestsTo("GET", kShow), fetches + (c.refetched ? 1 : 0));

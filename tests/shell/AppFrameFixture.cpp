@@ -102,9 +102,11 @@ MainTabBarController* AppFrameTest::signIn(const QByteArray& radarAnswer) {
     if (AppManager::share().transferMainFrame(root->view().get())) {
         return nullptr;
     }
-    // The answer has come when the featured cards are in tab 0.
+    // The answer has come when the featured cards are in tab 0. The clock
+    // stands still meanwhile, so the frame's timers count from here however
+    // long the answer takes.
     auto* frame = app->mainTabBarController();
-    settle([&] {
+    testing_support::waitUntil([&] {
         return requestsTo(QStringLiteral("/api/users/radar_confirm")) > before && frame &&
                dynamic_cast<PhotoStackNavController*>(frame->viewControllers().front().get());
     });
