@@ -3,8 +3,6 @@
 // match score after the answers went out, and the answers of a score card.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "App/AppManager.h"
 #include "Models/ModeUser.h"
 #include "Platform/Screens/NavigationController.h"
@@ -20,13 +18,6 @@
 using namespace platform;
 
 namespace {
-
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
 
 // The demo member in the demo conversation with 晓晴.
 std::shared_ptr<NavigationController> openConversation(ScreenDriver& driver) {
@@ -44,7 +35,7 @@ std::shared_ptr<NavigationController> openConversation(ScreenDriver& driver) {
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     nav->pushViewController(std::make_shared<MessagerViewController>(), false);
     driver.setRoot(nav);
-    wait(driver, 1.5);
+    letTimePass(driver, 1.5);
     return nav;
 }
 
@@ -66,7 +57,7 @@ std::shared_ptr<AnswerQuestions> openAnswering(ScreenDriver& driver,
             break;
         }
     }
-    wait(driver, 1.5);
+    letTimePass(driver, 1.5);
     return top<AnswerQuestions>(nav);
 }
 
@@ -76,7 +67,7 @@ void choose(ScreenDriver& driver, AnswerQuestions& screen, int row) {
     if (cell) {
         cell->btn->sendActions(ControlEventTouchUpInside);
     }
-    wait(driver, 0.2);
+    letTimePass(driver, 0.2);
 }
 
 void answerAll(ScreenDriver& driver, AnswerQuestions& screen) {
@@ -85,9 +76,9 @@ void answerAll(ScreenDriver& driver, AnswerQuestions& screen) {
         choose(driver, screen, int(i % 2));
         screen.getNextQuestion();
         screen.checkAnser();
-        wait(driver, 0.2);
+        letTimePass(driver, 0.2);
     }
-    wait(driver, 1.5);
+    letTimePass(driver, 1.5);
 }
 
 void answeringChoosing(ScreenDriver& driver) {
@@ -102,7 +93,7 @@ void answeringCompared(ScreenDriver& driver) {
     if (auto screen = openAnswering(driver, nav)) {
         choose(driver, *screen, 2);
         screen->getNextQuestion();
-        wait(driver, 0.3);
+        letTimePass(driver, 0.3);
     }
 }
 
@@ -110,7 +101,7 @@ void answeringWithoutQuestions(ScreenDriver& driver) {
     auto nav = openConversation(driver);
     AppManager::share().transferAnswerQuestions(nav.get(), {}, QStringLiteral("501"),
                                                 QStringLiteral("880101"), ModeYFUser{});
-    wait(driver, 1.0);
+    letTimePass(driver, 1.0);
 }
 
 void scoreAfterAnswering(ScreenDriver& driver) {
@@ -133,7 +124,7 @@ void answersOfACard(ScreenDriver& driver) {
             card->checkAnswers();
         }
     }
-    wait(driver, 1.5);
+    letTimePass(driver, 1.5);
 }
 
 const ShotRegistrar kShots{{

@@ -2,8 +2,6 @@
 // (texts, voices, a picture, burn texts and pictures, question rows, a gift).
 #include "Shots.h"
 
-#include <QThread>
-
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Session/UsersManager.h"
@@ -12,13 +10,6 @@
 using namespace platform;
 
 namespace {
-
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
 
 std::shared_ptr<MessagerViewController> openConversation(ScreenDriver& driver) {
     ModeMessageUser partner;
@@ -30,7 +21,7 @@ std::shared_ptr<MessagerViewController> openConversation(ScreenDriver& driver) {
     auto screen = std::make_shared<MessagerViewController>();
     nav->pushViewController(screen, false);
     driver.setRoot(nav);
-    wait(driver, 2.0);
+    letTimePass(driver, 2.0);
     return screen;
 }
 
@@ -44,7 +35,7 @@ void burnPictureRows(ScreenDriver& driver) {
             break;
         }
     }
-    wait(driver, 1.0);
+    letTimePass(driver, 1.0);
 }
 
 const ShotRegistrar kShots{{

@@ -1,6 +1,5 @@
 // The featured cards of tab 0 and the swipe-to-choose screen in their
 // navigation stacks, at rest and with a card held to the right.
-#include <QThread>
 
 #include "Platform/Input/TouchDispatcher.h"
 #include "Platform/Screens/NavigationController.h"
@@ -14,14 +13,6 @@
 using namespace platform;
 
 namespace {
-
-// Lets the page and its pictures arrive.
-void settle(ScreenDriver& driver) {
-    for (int i = 0; i < 30; ++i) {
-        driver.advance(0.05);
-        QThread::msleep(10);
-    }
-}
 
 // Puts a finger on the view's middle and holds it `dx` points to the side.
 void hold(ScreenDriver& driver, View& view, double dx) {
@@ -38,14 +29,14 @@ void hold(ScreenDriver& driver, View& view, double dx) {
 std::shared_ptr<PhotoStack> showStack(ScreenDriver& driver) {
     auto stack = std::make_shared<PhotoStack>();
     driver.setRoot(std::make_shared<NavigationController>(stack));
-    settle(driver);
+    letTimePass(driver, 1.5);
     return stack;
 }
 
 std::shared_ptr<ChoosePersonViewController> showChoose(ScreenDriver& driver) {
     auto screen = std::make_shared<ChoosePersonViewController>();
     driver.setRoot(std::make_shared<NavigationController>(screen));
-    settle(driver);
+    letTimePass(driver, 1.5);
     return screen;
 }
 

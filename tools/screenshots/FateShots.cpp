@@ -1,6 +1,5 @@
 // The destiny list with its three row layouts, and the grid of daily
 // recommendations with every member marked and with one taken out.
-#include <QThread>
 
 #include <memory>
 
@@ -15,13 +14,6 @@
 using namespace platform;
 
 namespace {
-
-void settle(ScreenDriver& driver) {
-    for (int i = 0; i < 30; ++i) {
-        driver.advance(0.05);
-        QThread::msleep(10);
-    }
-}
 
 // Rows in the order large left, low, large right, low, again and again.
 Fate::RandomSource everyLayout() {
@@ -39,13 +31,13 @@ void showFate(ScreenDriver& driver) {
     auto fate = std::make_shared<Fate>();
     fate->setRandomSource(everyLayout());
     driver.setRoot(std::make_shared<NavigationController>(fate));
-    settle(driver);
+    letTimePass(driver, 1.5);
 }
 
 std::shared_ptr<PKMulti> showGrid(ScreenDriver& driver) {
     auto grid = std::make_shared<PKMulti>();
     driver.setRoot(std::make_shared<NavigationController>(grid));
-    settle(driver);
+    letTimePass(driver, 1.5);
     return grid;
 }
 
@@ -55,7 +47,7 @@ const ShotRegistrar kShots{{
      [](ScreenDriver& driver) {
          showFate(driver);
          driver.drag(QPointF(160, 420), QPointF(160, 120));
-         settle(driver);
+         letTimePass(driver, 1.5);
      }},
     {QStringLiteral("pk-multi-marked"), [](ScreenDriver& driver) { showGrid(driver); }},
     {QStringLiteral("pk-multi-one-out"),
@@ -63,7 +55,7 @@ const ShotRegistrar kShots{{
          auto grid = showGrid(driver);
          if (CollectionViewCell* cell = grid->grid()->cellForItem(IndexPath::forRow(1, 0))) {
              driver.tapAt(cell->convertPointTo(cell->bounds().center(), nullptr));
-             settle(driver);
+             letTimePass(driver, 1.5);
          }
      }},
 }};

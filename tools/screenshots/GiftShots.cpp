@@ -3,8 +3,6 @@
 // the given tab of my gifts, and the unpacking show at 1, 3 and 5 seconds.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/NavigationController.h"
@@ -26,13 +24,6 @@ namespace {
 
 // Clock time in small steps with real time between them, so that the
 // stand-in service's answers arrive.
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
-
 std::shared_ptr<NavigationController> pushed(const std::shared_ptr<ViewController>& screen) {
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     nav->pushViewController(screen, false);
@@ -84,13 +75,13 @@ class GiftRows : public ViewController, public TableViewDataSource, public Table
 // taken (the tool lets one more second pass after a shot is built).
 void unpacking(ScreenDriver& driver, double seconds) {
     driver.setRoot(pushed(std::make_shared<GiftRows>()));
-    wait(driver, 0.5);
+    letTimePass(driver, 0.5);
     auto show = GiftGivingView::sharedUserDetailBottomView();
     show->liwu1Img()->setImageWithURL(QStringLiteral("/gifts/4.png"));
     const QSizeF screen = DeviceInfo::screenSize();
     show->setFrame(QRectF(QPointF(0, 0), screen));
     driver.keyWindow().overlayView().addSubview(show);
-    wait(driver, seconds - 1.0);
+    letTimePass(driver, seconds - 1.0);
 }
 
 const ShotRegistrar kShots{{
@@ -101,23 +92,23 @@ const ShotRegistrar kShots{{
      [](ScreenDriver& driver) {
          auto shop = std::make_shared<GiftShopViewController>();
          driver.setRoot(pushed(shop));
-         wait(driver, 1.5);
+         letTimePass(driver, 1.5);
          shop->didSelectItem(*shop->collectionView(), {0, 1});
-         wait(driver, 1.5);
+         letTimePass(driver, 1.5);
      }},
     {QStringLiteral("gifts-message-rows"),
      [](ScreenDriver& driver) {
          driver.setRoot(pushed(std::make_shared<GiftRows>()));
-         wait(driver, 1.0);
+         letTimePass(driver, 1.0);
      }},
     {QStringLiteral("gifts-my-gifts-given"),
      [](ScreenDriver& driver) {
          auto screen = std::make_shared<MyGiftListViewController>();
          driver.setRoot(pushed(screen));
-         wait(driver, 1.0);
+         letTimePass(driver, 1.0);
          MenuCustomView* menu = screen->menuCustomView();
          menu->btnClick(*menu->button(1));
-         wait(driver, 1.5);
+         letTimePass(driver, 1.5);
      }},
 }};
 

@@ -1,7 +1,6 @@
 // The conversations tab in both segments (inside the tab frame's navigation
 // stack), the assistant dialogue with its bubbles and the voice greeting
 // recorder in its two panels.
-#include <QThread>
 
 #include "Platform/Core/Application.h"
 #include "Platform/Core/UserDefaults.h"
@@ -85,10 +84,7 @@ const ShotRegistrar kShots{{
          d.setRoot(std::make_shared<NavigationController>(screen));
          // The demo member has no greeting yet: its answer shows the
          // recording panel first.
-         for (int i = 0; i < 40; ++i) {
-             d.advance(0.05);
-             QThread::msleep(5);
-         }
+         letTimePass(d, 2.0);
          d.advance(0.5);
          screen->changeRecordStatus(false);
          d.advance(0.2);

@@ -1,6 +1,5 @@
 // People nearby in their states: the radar with members placed, its popup,
 // the radar over the map after the first fix, and shake revealing a member.
-#include <QThread>
 
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
@@ -14,15 +13,6 @@
 using namespace platform;
 
 namespace {
-
-// Moves the clock by `seconds` in small steps, giving the stand-in service
-// real time to answer between them.
-void run(ScreenDriver& driver, double seconds) {
-    for (double done = 0; done < seconds; done += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(3);
-    }
-}
 
 void signIn() {
     ModeUser member;
@@ -58,7 +48,7 @@ std::shared_ptr<Nearby> radarWithMembers(ScreenDriver& driver) {
     auto screen = std::make_shared<Nearby>();
     screen->setRandomSource(counter);
     driver.setRoot(std::make_shared<NavigationController>(screen));
-    run(driver, 8.2);
+    letTimePass(driver, 8.2);
     LocationProvider::resetFactory();
     return screen;
 }
@@ -73,7 +63,7 @@ const ShotRegistrar kNearbyShots{{
              driver.tap(QStringLiteral("nearby.member.") +
                         screen->listGridTemp().front()->item.uid);
          }
-         run(driver, 0.5);
+         letTimePass(driver, 0.5);
      }},
     {QStringLiteral("nearby-map-radar"),
      [](ScreenDriver& driver) {
@@ -85,7 +75,7 @@ const ShotRegistrar kNearbyShots{{
          for (const auto& provider : made) {
              provider->deliver(31.2304, 121.4737);
          }
-         run(driver, 12);
+         letTimePass(driver, 12);
          LocationProvider::resetFactory();
      }},
     {QStringLiteral("shake-revealed"),
@@ -93,20 +83,20 @@ const ShotRegistrar kNearbyShots{{
          signIn();
          auto screen = std::make_shared<Shake>();
          driver.setRoot(std::make_shared<NavigationController>(screen));
-         run(driver, 0.2);
+         letTimePass(driver, 0.2);
          driver.shake();
-         run(driver, 2.6);
+         letTimePass(driver, 2.6);
      }},
     {QStringLiteral("shake-detail"),
      [](ScreenDriver& driver) {
          signIn();
          auto screen = std::make_shared<Shake>();
          driver.setRoot(std::make_shared<NavigationController>(screen));
-         run(driver, 0.2);
+         letTimePass(driver, 0.2);
          driver.shake();
-         run(driver, 2.6);
+         letTimePass(driver, 2.6);
          driver.tap(QStringLiteral("shake.card"));
-         run(driver, 0.5);
+         letTimePass(driver, 0.5);
      }},
 }};
 

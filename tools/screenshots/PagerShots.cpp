@@ -2,8 +2,6 @@
 // double-tapped photo zoomed in) and the own album's grid with its add tile.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "App/AppManager.h"
 #include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/NavigationController.h"
@@ -12,13 +10,6 @@
 using namespace platform;
 
 namespace {
-
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
 
 QList<PagerPhoto> memberPhotos() {
     return {{QStringLiteral("/avatars/2.png"), QStringLiteral("头像")},
@@ -29,14 +20,14 @@ QList<PagerPhoto> memberPhotos() {
 std::shared_ptr<NavigationController> stack(ScreenDriver& driver) {
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     driver.setRoot(nav);
-    wait(driver, 0.2);
+    letTimePass(driver, 0.2);
     return nav;
 }
 
 void pager(ScreenDriver& driver, quint64 index, double settle) {
     auto nav = stack(driver);
     AppManager::share().transferPhotoBrowser(nav.get(), memberPhotos(), index, true, false);
-    wait(driver, settle);
+    letTimePass(driver, settle);
 }
 
 const ShotRegistrar kShots{{
@@ -47,13 +38,13 @@ const ShotRegistrar kShots{{
          TouchDriver touch(driver.keyWindow().window());
          const QSizeF size = driver.keyWindow().window().rootView()->bounds().size();
          touch.tap(QPointF(size.width() / 2, size.height() / 2), 2);
-         wait(driver, 1);
+         letTimePass(driver, 1);
      }},
     {QStringLiteral("pager-own-album-grid"),
      [](ScreenDriver& driver) {
          auto nav = stack(driver);
          AppManager::share().transferAlbumBrowser(nav.get(), {});
-         wait(driver, 2);
+         letTimePass(driver, 2);
      }},
 }};
 

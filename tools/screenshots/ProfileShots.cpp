@@ -2,8 +2,6 @@
 // scrolled under its red bar, and the report screen.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "Models/ModeSearchItem.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
@@ -15,13 +13,6 @@ using namespace platform;
 
 namespace {
 
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
-
 // The profile of `uid` (the demo data answers 880102 without photos), with
 // its table at `offsetY` once loaded.
 void profile(ScreenDriver& driver, const QString& uid, double offsetY) {
@@ -32,9 +23,9 @@ void profile(ScreenDriver& driver, const QString& uid, double offsetY) {
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     nav->pushViewController(screen, false);
     driver.setRoot(nav);
-    wait(driver, 1.5);
+    letTimePass(driver, 1.5);
     screen->tableView()->setContentOffset(QPointF(0, offsetY));
-    wait(driver, 0.2);
+    letTimePass(driver, 0.2);
 }
 
 const ShotRegistrar kShots{{
@@ -53,7 +44,7 @@ const ShotRegistrar kShots{{
          auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
          nav->pushViewController(report, false);
          driver.setRoot(nav);
-         wait(driver, 0.5);
+         letTimePass(driver, 0.5);
          report->btnClick(2);
      }},
 }};

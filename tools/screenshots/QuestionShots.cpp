@@ -2,8 +2,6 @@
 // open, the removal question, and the category picker with a pick made.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Views/Button.h"
@@ -19,20 +17,13 @@ using namespace platform;
 
 namespace {
 
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
-
 // The editor on a navigation stack, with the demo member's set loaded.
 std::shared_ptr<ZDResetQuestionInfoController> editorShown(ScreenDriver& driver) {
     auto editor = std::make_shared<ZDResetQuestionInfoController>();
     auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
     nav->pushViewController(editor, false);
     driver.setRoot(nav);
-    wait(driver, 2.0);
+    letTimePass(driver, 2.0);
     return editor;
 }
 
@@ -40,7 +31,7 @@ void tap(ScreenDriver& driver, View* view) {
     if (view) {
         driver.tap(view);
     }
-    wait(driver, 0.6);
+    letTimePass(driver, 0.6);
 }
 
 // Opens the first question of a chooser list and picks its second answer.
@@ -65,7 +56,7 @@ const ShotRegistrar kShots{{
          if (!questions.isEmpty()) {
              tap(driver, editor->resetQuestion()->headerFor(questions.first().id)->quesTitleBtn());
          }
-         wait(driver, 0.5);
+         letTimePass(driver, 0.5);
      }},
     {QStringLiteral("questions-editor-remove-question"),
      [](ScreenDriver& driver) {
@@ -74,7 +65,7 @@ const ShotRegistrar kShots{{
          if (!questions.isEmpty()) {
              tap(driver, editor->resetQuestion()->headerFor(questions.first().id)->checkbox());
          }
-         wait(driver, 0.6);
+         letTimePass(driver, 0.6);
      }},
     {QStringLiteral("questions-picker-pick"),
      [](ScreenDriver& driver) {
@@ -82,14 +73,14 @@ const ShotRegistrar kShots{{
          if (editor->categoryButtons().size() > 1) {
              tap(driver, editor->categoryButtons()[1].get());
          }
-         wait(driver, 1.5);
+         letTimePass(driver, 1.5);
          auto* nav = editor->navigationController();
          auto* picker =
              nav ? dynamic_cast<ZDSelectQuestionController*>(nav->topViewController()) : nullptr;
          if (picker) {
              pickInFirstQuestion(driver, *picker->resetQuestion());
          }
-         wait(driver, 0.5);
+         letTimePass(driver, 0.5);
      }},
 }};
 

@@ -25,3 +25,7 @@ class ShotRegistrar {
     ShotRegistrar(std::vector<Shot> shots);
     static const std::vector<Shot>& all();
 };
+
+// Moves the driver's virtual clock `seconds` forward in 50 ms steps, giving
+// the stand-in service a few real milliseconds between them to answer.
+void letTimePass(platform::ScreenDriver& driver, double seconds);

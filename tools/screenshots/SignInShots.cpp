@@ -4,8 +4,6 @@
 // counts down.
 #include "Shots.h"
 
-#include <QThread>
-
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Session/UsersManager.h"
@@ -30,13 +28,6 @@ ModeUser demoMember(const char* uid) {
 
 // Clock time in small steps with real time between them, so that the
 // stand-in service's answers arrive.
-void wait(ScreenDriver& driver, double seconds) {
-    for (double passed = 0; passed < seconds; passed += 0.05) {
-        driver.advance(0.05);
-        QThread::msleep(5);
-    }
-}
-
 void show(ScreenDriver& driver, const std::shared_ptr<ViewController>& screen) {
     driver.setRoot(std::make_shared<NavigationController>(screen));
     driver.advance(0.5);
@@ -71,7 +62,7 @@ const ShotRegistrar kShots{{
          driver.tap(QStringLiteral("forget.mobile"));
          driver.type(QStringLiteral("13912345678"));
          driver.tap(QStringLiteral("forget.request"));
-         wait(driver, 2.0);
+         letTimePass(driver, 2.0);
      }},
     {QStringLiteral("account-mobile-auth-counting"),
      [](ScreenDriver& driver) {
@@ -81,7 +72,7 @@ const ShotRegistrar kShots{{
          driver.type(QStringLiteral("13800138000"));
          screen->view()->endEditing();
          driver.tap(QStringLiteral("mobileAuth.request"));
-         wait(driver, 6.0);
+         letTimePass(driver, 6.0);
      }},
 }};
 

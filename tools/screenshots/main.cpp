@@ -49,16 +49,14 @@ std::vector<Shot> registryShots() {
     return shots;
 }
 
-// One second of the clock in small steps, giving the stand-in service real
-// time to answer between them.
-void settle(ScreenDriver& driver) {
-    for (int i = 0; i < 20; ++i) {
+}  // namespace
+
+void letTimePass(ScreenDriver& driver, double seconds) {
+    for (double passed = 0; passed < seconds; passed += 0.05) {
         driver.advance(0.05);
         QThread::msleep(5);
     }
 }
-
-}  // namespace
 
 ShotRegistrar::ShotRegistrar(std::vector<Shot> shots) {
     for (Shot& shot : shots)
@@ -104,7 +102,7 @@ int main(int argc, char** argv) {
             ScreenDriver driver(size);
             driver.keyWindow().makeKeyAndVisible();
             shot.build(driver);
-            settle(driver);
+            letTimePass(driver, 1.0);
             const QString path = sizeFolder + QLatin1Char('/') + shot.name + QStringLiteral(".png");
             if (driver.savePng(path)) {
                 out << "wrote " << path << Qt::endl;
