@@ -1,66 +1,37 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QList>
 #include <QString>
 
-#include "Models/ModeBase.h"
+#include "Models/Gifts/ModeGiftPage.h"
 
 // A gift the member received. Uids come as numbers and are kept as their
 // decimal text.
-struct ModeMyGift {
+struct ModeMyGift : ModeGiftEntry {
     QString sender_id;
     QString sender_uid;
     QString sender_avatar_url;
     QString sender_nickname;
-    QString gift_id;
-    int quantity = 0;
-    int amount = 0;
-    qint64 created_at = 0;
-    QString name;
-    QString image_url;
-    QString big_image_url;
-    QString dynamic_url;
 
     static auto fields() {
         using R = ModeMyGift;
-        return std::make_tuple(
-            record::field("sender_id", &R::sender_id), record::field("sender_uid", &R::sender_uid),
-            record::field("sender_avatar_url", &R::sender_avatar_url),
-            record::field("sender_nickname", &R::sender_nickname),
-            record::field("gift_id", &R::gift_id), record::field("quantity", &R::quantity),
-            record::field("amount", &R::amount), record::field("created_at", &R::created_at),
-            record::field("name", &R::name), record::field("image_url", &R::image_url),
-            record::field("big_image_url", &R::big_image_url),
-            record::field("dynamic_url", &R::dynamic_url));
+        return std::tuple_cat(
+            std::make_tuple(record::field("sender_id", &R::sender_id),
+                            record::field("sender_uid", &R::sender_uid),
+                            record::field("sender_avatar_url", &R::sender_avatar_url),
+                            record::field("sender_nickname", &R::sender_nickname)),
+            entryFields());
     }
 };
 
-// One page of the gifts received.
-struct ModeMyGiftList : ModeBase {
-    int total_pages = 0;
-    int total_page = 0;
-    int current_page = 0;
-    int per_page = 0;
-    int total_entries = 0;
+// One page of the gifts received, with what they are worth to the member.
+struct ModeMyGiftList : ModeGiftPage<ModeMyGift> {
     int total_amount = 0;
     int withdraw_amount = 0;
-    int total_quantity = 0;
-    QJsonArray domains;
-    QList<ModeMyGift> list;
 
     static auto fields() {
         using R = ModeMyGiftList;
-        return std::tuple_cat(ModeBase::fields(),
-                              std::make_tuple(record::field("total_pages", &R::total_pages),
-                                              record::field("total_page", &R::total_page),
-                                              record::field("current_page", &R::current_page),
-                                              record::field("per_page", &R::per_page),
-                                              record::field("total_entries", &R::total_entries),
-                                              record::field("total_amount", &R::total_amount),
-                                              record::field("withdraw_amount", &R::withdraw_amount),
-                                              record::field("total_quantity", &R::total_quantity),
-                                              record::field("domains", &R::domains),
-                                              record::field("list", &R::list)));
+        return std::tuple_cat(
+            pageFields(), std::make_tuple(record::field("total_amount", &R::total_amount),
+                                          record::field("withdraw_amount", &R::withdraw_amount)));
     }
 };
