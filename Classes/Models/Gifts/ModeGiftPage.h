@@ -28,7 +28,8 @@ struct ModeGiftEntry {
     }
 };
 
-// One page of a member's gift history (received or given), with its paging.
+// One page of gifts (the shop's, or a member's received or given) with its
+// paging.
 template <typename Entry>
 struct ModeGiftPage : ModeBase {
     int total_pages = 0;
@@ -36,7 +37,6 @@ struct ModeGiftPage : ModeBase {
     int current_page = 0;
     int per_page = 0;
     int total_entries = 0;
-    int total_quantity = 0;
     QJsonArray domains;
     QList<Entry> list;
 
@@ -48,7 +48,6 @@ struct ModeGiftPage : ModeBase {
                                               record::field("current_page", &R::current_page),
                                               record::field("per_page", &R::per_page),
                                               record::field("total_entries", &R::total_entries),
-                                              record::field("total_quantity", &R::total_quantity),
                                               record::field("domains", &R::domains),
                                               record::field("list", &R::list)));
     }

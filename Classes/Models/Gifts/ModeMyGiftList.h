@@ -25,13 +25,15 @@ struct ModeMyGift : ModeGiftEntry {
 
 // One page of the gifts received, with what they are worth to the member.
 struct ModeMyGiftList : ModeGiftPage<ModeMyGift> {
+    int total_quantity = 0;
     int total_amount = 0;
     int withdraw_amount = 0;
 
     static auto fields() {
         using R = ModeMyGiftList;
         return std::tuple_cat(
-            pageFields(), std::make_tuple(record::field("total_amount", &R::total_amount),
+            pageFields(), std::make_tuple(record::field("total_quantity", &R::total_quantity),
+                                          record::field("total_amount", &R::total_amount),
                                           record::field("withdraw_amount", &R::withdraw_amount)));
     }
 };

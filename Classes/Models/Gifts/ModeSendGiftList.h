@@ -30,5 +30,11 @@ struct ModeSendGift : ModeGiftEntry {
 
 // One page of the gifts given.
 struct ModeSendGiftList : ModeGiftPage<ModeSendGift> {
-    static auto fields() { return pageFields(); }
+    int total_quantity = 0;
+
+    static auto fields() {
+        using R = ModeSendGiftList;
+        return std::tuple_cat(pageFields(),
+                              std::make_tuple(record::field("total_quantity", &R::total_quantity)));
+    }
 };
