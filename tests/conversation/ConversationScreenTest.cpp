@@ -2,7 +2,6 @@
 // lengths from the record button, the playback stop notice, the swipe back
 // and the keyboard, the burn picture without network, returning to the
 // screen, and the avatars of burn-picture rows.
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,13 +33,7 @@ void alignToSecond(platform::ScreenDriver& driver, double into) {
 
 // A one-colour picture as PNG bytes.
 QByteArray png(const QColor& colour) {
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::solidPng(QSize(40, 40), colour);
 }
 
 QJsonObject burnPicture(const QString& chatId, int isSelf) {

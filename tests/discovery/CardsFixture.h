@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,13 +100,7 @@ class DiscoveryTest : public ServiceTest {
     }
 
     static QByteArray avatarPng() {
-        QImage image(120, 150, QImage::Format_RGB32);
-        image.fill(QColor(0xDF, 0x21, 0x4F));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return testing_support::solidPng(QSize(120, 150), QColor(0xDF, 0x21, 0x4F));
     }
 
     QByteArray page(int number) {

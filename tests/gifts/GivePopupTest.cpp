@@ -1,6 +1,5 @@
 // The give popup: count and prices, the lookup of a message's gift, and
 // what it reports.
-#include <QBuffer>
 #include <QImage>
 
 #include "GiftFixture.h"
@@ -120,12 +119,7 @@ TEST_F(GivePopupTest, FromAMessageItLooksTheGiftUpAndTitlesItsButtonBySender) {
         int userSelf;
         QString title;
     };
-    QImage picture(8, 8, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray png = testing_support::solidPng(QSize(8, 8), Qt::red);
     service().answer(QStringLiteral("GET"), QStringLiteral("/gifts/2.png"),
                      standin::Reply::text(png, QStringLiteral("image/png")));
     for (const Case& c : {Case{1, "赠 送"}, Case{0, "回 赠"}, Case{7, "回 赠"}}) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -57,11 +56,7 @@ QByteArray png(const QSize& size) {
     painter.setBrush(QColor(0xF5, 0xA6, 0x23));
     painter.drawEllipse(image.rect().center(), size.width() / 5, size.width() / 5);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::pngBytes(image);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "NoticesFixture.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include "App/NoticeAvatar.h"
@@ -11,13 +10,7 @@ using namespace platform;
 namespace {
 
 QByteArray png(const QColor& colour) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::solidPng(QSize(8, 8), colour);
 }
 
 QColor shown(const ImageView& view) {

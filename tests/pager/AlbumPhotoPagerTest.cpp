@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include <QBuffer>
 #include "PagerFixture.h"
 
 #include "Network/Util.h"
@@ -301,10 +300,7 @@ TEST_F(AlbumPhotoPagerTest, StatusBarHidesWithTheBarsUnlessTheScreenBelowHidesIt
 }
 
 TEST_F(AlbumPhotoPagerTest, PageShowsTheRingUntilItsPictureOrTheErrorImageArrives) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    pictureOfSize(640, 960).bitmap().save(&buffer, "PNG");
+    const QByteArray png = testing_support::pngBytes(pictureOfSize(640, 960).bitmap());
     service().answer("GET", "/b/1.png", standin::Reply::text(png, QStringLiteral("image/png")));
     service().answer("GET", "/b/2.png", standin::Reply::json("{}", 404));
     start();

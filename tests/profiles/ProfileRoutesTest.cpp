@@ -1,7 +1,6 @@
 // Where the profile's taps lead: the photo pager from the avatar and from an
 // album photo, the statistics events of the report, blacklist and photo
 // taps, the header pictures, the nib's pair under the bar and the exits.
-#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -25,13 +24,7 @@
 namespace {
 
 QByteArray pngOf(const QColor& color) {
-    QImage image(40, 40, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::solidPng(QSize(40, 40), color);
 }
 
 class ProfileRoutesTest : public ProfileTest {

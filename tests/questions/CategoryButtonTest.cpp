@@ -1,5 +1,4 @@
 // The category button: its icon arrives later and places the title under it.
-#include <QBuffer>
 #include <QImage>
 
 #include "Platform/Views/ImageView.h"
@@ -10,13 +9,7 @@
 namespace {
 
 QByteArray png(int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::solidPng(QSize(side, side), Qt::red);
 }
 
 using CategoryButtonTest = QuestionTest;

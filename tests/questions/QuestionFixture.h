@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,13 +77,7 @@ class QuestionTest : public ServiceTest {
     }
     // A 60×60 picture: a 30×30 point icon.
     static QByteArray iconPng() {
-        QImage image(60, 60, QImage::Format_ARGB32);
-        image.fill(QColor(0xDF, 0x21, 0x4F));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return testing_support::solidPng(QSize(60, 60), QColor(0xDF, 0x21, 0x4F));
     }
     void TearDown() override {
         driver.reset();

@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QThread>
 
@@ -28,6 +30,20 @@ bool letAnswersArrive(int ms) {
         waitUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
     platform::MainQueue::instance().runDue();
     return answered;
+}
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray solidPng(const QSize& size, const QColor& colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return pngBytes(image);
 }
 
 QStringList toastTexts() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -27,6 +31,9 @@ bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done);
 // Spins Qt's event loop for at least `ms` milliseconds, then until the app's
 // client has no request out, and runs the main queue's due tasks.
 bool letAnswersArrive(int ms);
+// A picture as PNG bytes, and a one-colour one of the given size.
+QByteArray pngBytes(const QImage& image);
+QByteArray solidPng(const QSize& size, const QColor& colour);
 // The texts of the toasts shown so far, oldest first.
 QStringList toastTexts();
 
