@@ -76,8 +76,10 @@ class SearchTest : public ServiceTest {
                                  if (failNext.exchange(false)) {
                                      return standin::Reply::hungUp();
                                  }
-                                 return standin::Reply::json(
+                                 standin::Reply reply = standin::Reply::json(
                                      pageJson(request.param(QStringLiteral("page")).toInt()));
+                                 reply.delayMs = holdNextMs.exchange(0);
+                                 return reply;
                              });
     }
 
@@ -146,6 +148,7 @@ class SearchTest : public ServiceTest {
 
     // The next search request gets no answer (the connection is closed).
     std::atomic<bool> failNext{false};
+    std::atomic<int> holdNextMs{0};  // the next answer is held back this long
     int perPage = 3;
     int totalPages = 3;
     bool canSearchOnline = false;

@@ -162,6 +162,22 @@ TEST_F(FateTest, aPageThatDoesNotArriveEmptiesAPulledListAndIsAskedAgain) {
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
 }
 
+TEST_F(FateTest, anEmptyPageLeavesAnEmptyListWithoutAnOverlay) {
+    perPage = 0;
+    auto fate = std::make_shared<Fate>();
+    screen = fate.get();
+    show(fate);
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users")) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    EXPECT_TRUE(screen->rows().isEmpty());
+    // A pull asks the next page.
+    screen->insertRowAtTop();
+    loaded();
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
+    EXPECT_FALSE(screen->tableView()->refreshControl()->isRefreshing());
+}
+
 TEST_F(FateTest, changedRequirementsServeTheNextRowsWhenTheListComesBack) {
     open();
     const QString key = QString::fromLatin1(Fate::kUpdateDataKey);

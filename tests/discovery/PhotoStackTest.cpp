@@ -106,19 +106,64 @@ TEST_F(PhotoStackTest, draggingACardOffToTheRightGreetsNobody) {
     EXPECT_EQ(greeted(), QStringList());
 }
 
-TEST_F(PhotoStackTest, withAnEmptyStackTheButtonsOnlyShake) {
-    perPage = 0;
-    open();
-    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users")) == 1; }));
-    driver->advance(0.5);
-    for (platform::ImageView* button : {stack->imageViewPass(), stack->imageViewRing()}) {
-        ASSERT_TRUE(driver->tap(button));
-        EXPECT_NE(button->animationForKey(platform::ViewShake::kKey), nullptr);
+TEST_F(PhotoStackTest, aPageWithoutMembersLeavesButtonsThatOnlyShake) {
+    struct Case {
+        const char* name;
+        bool lost;  // the page is lost in transport instead of arriving empty
+    };
+    for (const Case& c : {Case{"an empty page", false}, Case{"a page lost in transport", true}}) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        perPage = 0;
+        if (c.lost) {
+            service().hangUpOnce(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                                 standin::Reply::json(page(1)));
+        }
+        open();
+        ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users")) == 1; }));
+        // The page's overlay goes once its answer (or failure) is handled.
+        ASSERT_TRUE(testing_support::letAnswersArrive(0));
+        EXPECT_EQ(ProgressOverlay::visibleCount(stack->view().get()), 0);
+        for (platform::ImageView* button : {stack->imageViewPass(), stack->imageViewRing()}) {
+            ASSERT_TRUE(driver->tap(button));
+            EXPECT_NE(button->animationForKey(platform::ViewShake::kKey), nullptr);
+        }
+        driver->advance(1);
+        ASSERT_TRUE(testing_support::letAnswersArrive(0));
+        EXPECT_EQ(requestsTo(QStringLiteral("/api/users")), 1);
+        EXPECT_EQ(greeted(), QStringList());
+        driver.reset();
     }
+}
+
+TEST_F(PhotoStackTest, theLastTwoCardsGoingAtOnceAskTheNextPageOnce) {
+    perPage = 2;
+    standin::Reply slow = standin::Reply::json(page(2));
+    slow.delayMs = 300;
+    open();
+    ASSERT_TRUE(dealt(2));
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/users"), slow);
+    // The top card is passed by the button; before it has flown off, the
+    // other is dragged off the stack.
+    stack->onTapPass(*stack->imageViewPass());
+    auto last = stack->photos().last();
+    const QPointF start = last->convertPointTo(QPointF(100, 200), nullptr);
+    driver->drag(start, start + QPointF(150, 0), 0.2, 4);
+    EXPECT_TRUE(stack->photos().isEmpty());
     driver->advance(1);
-    testing_support::spin(50);
-    EXPECT_EQ(requestsTo(QStringLiteral("/api/users")), 1);
-    EXPECT_EQ(greeted(), QStringList());
+    ASSERT_TRUE(dealt(2));
+    ASSERT_TRUE(testing_support::letAnswersArrive(400));
+    driver->advance(1);
+    EXPECT_EQ(pagesAsked(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // Every card on screen is on the stack.
+    int cardsOnScreen = 0;
+    for (const auto& view : stack->view()->subviews()) {
+        if (auto card = std::dynamic_pointer_cast<CardView>(view)) {
+            ++cardsOnScreen;
+            EXPECT_TRUE(stack->photos().contains(card));
+        }
+    }
+    EXPECT_EQ(cardsOnScreen, 2);
 }
 
 TEST_F(PhotoStackTest, theBannerShowsOnlyAWebPageAddress) {

@@ -115,6 +115,82 @@ TEST_F(SearchPagingTest, PagesMoveOnOnlyWhenTheyArriveAndTheBottomStopsAtTheLast
     }
 }
 
+TEST_F(SearchTest, OneLoadAtATimeAndTheNewestAnswerWins) {
+    struct Case {
+        const char* name;
+        int perPage;
+        // 'S' the screen shown with its first page, 'U' the first appearance
+        // after a save of new conditions (it pulls while the first page is on
+        // its way), 'B' the end of the list reached, 'P' a pull; 'h' holds the
+        // next answer back.
+        const char* steps;
+        QList<int> pages;
+        QStringList uids;
+    };
+    const QList<Case> cases = {
+        {"a pull on the first appearance supersedes the first load",
+         3,
+         "hU",
+         {1, 1},
+         {"100", "101", "102"}},
+        {"the end reached twice asks one page",
+         3,
+         "ShBB",
+         {1, 2},
+         {"100", "101", "102", "200", "201", "202"}},
+        {"a pull supersedes a load at the bottom", 3, "ShBP", {1, 2, 2}, {"200", "201", "202"}},
+        {"an empty page leaves no overlay", 0, "SB", {1, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        perPage = c.perPage;
+        UserDefaults::standard().removeObjectForKey(QString::fromLatin1(Search::kUpdateDataKey));
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'h':
+                    holdNextMs = 400;
+                    break;
+                case 'U':
+                    UserDefaults::standard().setString(QString::fromLatin1(Search::kUpdateDataKey),
+                                                       QStringLiteral("updateData"));
+                    screen = std::make_shared<Search>();
+                    nav = std::make_shared<NavigationController>(screen);
+                    driver = std::make_unique<ScreenDriver>(QSizeF(320, 568));
+                    ASSERT_TRUE(driver->start(&delegate, nav));
+                    break;
+                case 'S':
+                    showSearch();
+                    break;
+                case 'B':
+                    screen->insertRowAtBottom();
+                    break;
+                case 'P':
+                    screen->tableView()->refreshControl()->beginRefreshing();
+                    screen->insertRowAtTop();
+                    break;
+                default:
+                    FAIL() << "unknown step " << *step;
+            }
+        }
+        ASSERT_TRUE(testing_support::letAnswersArrive(500));
+        driver->advance(1);
+        EXPECT_EQ(pagesAsked(), c.pages);
+        QStringList uids;
+        for (const ModeSearchItem& row : screen->rows()) {
+            uids << row.uid;
+        }
+        EXPECT_EQ(uids, c.uids);
+        EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+        EXPECT_FALSE(screen->tableView()->loadMoreControl()->isLoading());
+        EXPECT_FALSE(screen->tableView()->refreshControl()->isRefreshing());
+        driver.reset();
+        screen.reset();
+        nav.reset();
+        Application::shared().reset();
+    }
+}
+
 TEST_F(SearchTest, UpdateDataPullsOncePerAppearanceAndGoesOnDisappearing) {
     showSearch();
     UserDefaults::standard().setString(QString::fromLatin1(Search::kUpdateDataKey),

@@ -1,6 +1,9 @@
 #include "ViewControllers/Discovery/FatePages.h"
 
 #include <QUrl>
+
+#include <utility>
+
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/PushSdkManager.h"
@@ -192,15 +195,29 @@ void PhotoStack::initData() {
         addCards();
         return;
     }
+    // A refill while a page is on its way waits for that page.
+    if (pageOnItsWay_) {
+        return;
+    }
     getFate([this](QList<ModeSearchItem> members) {
-        photos_.clear();
+        // Only cards on the stack stay on screen.
+        for (const auto& card : std::exchange(photos_, {})) {
+            card->removeFromSuperview();
+        }
         dataSource_ = std::move(members);
         addCards();
     });
 }
 
 void PhotoStack::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::next(*this, currentPage_, hud_, kPerPage, std::move(completion));
+    pageOnItsWay_ = true;
+    FatePages::next(
+        *this, currentPage_, hud_, kPerPage,
+        [this, completion = std::move(completion)](QList<ModeSearchItem> members) {
+            pageOnItsWay_ = false;
+            completion(std::move(members));
+        },
+        [this] { pageOnItsWay_ = false; });
 }
 
 QRectF PhotoStack::cardFrame() const {

@@ -29,7 +29,8 @@ class WebView;
 // Pages of kPerPage members are asked one after the other without end; the
 // page counter moves on only when a page arrived, so a transport failure
 // asks the same page again at the next refill. The stack refills when its
-// last card has gone (by a button or a drag). Only the greet button greets;
+// last card has gone (by a button or a drag); one page is asked at a time,
+// and a refill while it is on its way is ignored. Only the greet button greets;
 // a card dragged off either side is just taken off the stack.
 //
 // share() answers the screen whose view loaded last while it lives (a weak
@@ -87,6 +88,7 @@ class PhotoStack : public platform::ViewController, public CardViewDelegate {
     QRectF cardFrame() const;
 
     int currentPage_ = 0;
+    bool pageOnItsWay_ = false;
     QList<ModeSearchItem> dataSource_;
     QList<std::shared_ptr<CardView>> photos_;
     std::shared_ptr<platform::ImageView> imageViewPass_;

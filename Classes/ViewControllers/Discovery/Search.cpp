@@ -170,24 +170,45 @@ void Search::insertRowAtBottom() {
         _tableView->loadMoreControl()->endLoading();
         return;
     }
+    // The list loads one page at a time: the end of the list reached again
+    // while a page is on its way asks nothing more.
+    if (loading_) {
+        _tableView->loadMoreControl()->endLoading();
+        return;
+    }
     const int page = nextPage();
+    const int load = startLoad();
     Parameters params = setupSearchParams(page);
     ProgressOverlay::hideOn(view().get(), false);
     hud_ = ProgressOverlay::showOn(view().get(), true);
-    HttpClientUtil::getSearch(params,
-                              boundTo(this, [this, page](std::optional<ModeSearchResult> answer,
-                                                         std::optional<ApiError> error) {
-                                  bottomLoaded(page, answer, error);
-                              }));
+    HttpClientUtil::getSearch(
+        params, boundTo(this, [this, page, load, hud = hud_](std::optional<ModeSearchResult> answer,
+                                                             std::optional<ApiError> error) {
+            hud->hide(true);
+            // The indicator stops either way, so the member can try again.
+            _tableView->loadMoreControl()->endLoading();
+            if (endLoad(load, page)) {
+                bottomLoaded(page, answer, error);
+            }
+        }));
+}
+
+int Search::startLoad() {
+    loading_ = true;
+    return ++newestLoad_;
+}
+
+bool Search::endLoad(int load, int page) {
+    if (load != newestLoad_) {
+        qCInfo(lcUi) << "search: page" << page << "was superseded by a newer load";
+        return false;
+    }
+    loading_ = false;
+    return true;
 }
 
 void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
                           const std::optional<ApiError>& error) {
-    if (hud_) {
-        hud_->hide(true);
-    }
-    // The indicator stops either way, so the member can try again.
-    _tableView->loadMoreControl()->endLoading();
     if (error || !answer) {
         qCInfo(lcUi) << "search: page" << page << "did not arrive";
         return;
@@ -209,19 +230,22 @@ void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answe
 
 void Search::getSearch(bool fromPull) {
     const int page = nextPage();
+    const int load = startLoad();
     Parameters params = setupSearchParams(page);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, page, fromPull](std::optional<ModeSearchResult> answer,
-                                                     std::optional<ApiError> error) {
-            searchLoaded(page, fromPull, answer, error);
+        params, boundTo(this, [this, page, load, fromPull](std::optional<ModeSearchResult> answer,
+                                                           std::optional<ApiError> error) {
+            if (fromPull) {
+                _tableView->refreshControl()->endRefreshing();
+            }
+            if (endLoad(load, page)) {
+                searchLoaded(page, answer, error);
+            }
         }));
 }
 
-void Search::searchLoaded(int page, bool fromPull, const std::optional<ModeSearchResult>& answer,
+void Search::searchLoaded(int page, const std::optional<ModeSearchResult>& answer,
                           const std::optional<ApiError>& error) {
-    if (fromPull) {
-        _tableView->refreshControl()->endRefreshing();
-    }
     if (error || !answer) {
         qCInfo(lcUi) << "search: page" << page << "did not arrive";
         return;

@@ -35,6 +35,11 @@ class SearchCell;
 // tap on its greet button greets the member once a day. The notice bell sits
 // at the left of the bar, the conditions button at the right.
 //
+// Loads: one page is on its way at a time. Reaching the end of the list
+// while a page is on its way asks nothing; a pull (or a save of conditions)
+// starts a new load whose answer wins: the older load's answer is dropped,
+// though its progress overlay and indicator still end.
+//
 // Paging: the page counter moves on to a page only when that page arrived;
 // a transport failure leaves it, so the next try asks the same page. Only
 // loads at the bottom learn the number of pages; once the last one was
@@ -104,8 +109,12 @@ class Search : public platform::ViewController,
     void makeBarButtons();
     void bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
                       const std::optional<ApiError>& error);
-    void searchLoaded(int page, bool fromPull, const std::optional<ModeSearchResult>& answer,
+    void searchLoaded(int page, const std::optional<ModeSearchResult>& answer,
                       const std::optional<ApiError>& error);
+    // Numbers a new load, which supersedes any on its way.
+    int startLoad();
+    // Whether the answer of `load` is still wanted (it is the newest load).
+    bool endLoad(int load, int page);
     void fill(SearchCell& cell, const ModeSearchItem& item, int row);
 
     std::shared_ptr<platform::TableView> _tableView;
@@ -113,6 +122,8 @@ class Search : public platform::ViewController,
     QList<ModeSearchItem> _tableViewData;
     int _current_page = -2;
     int _total_pages = -1;
+    int newestLoad_ = 0;
+    bool loading_ = false;
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;
     std::unique_ptr<NoticeBell> bell_;
