@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <algorithm>
+
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/MainQueue.h"
@@ -18,8 +20,22 @@
 namespace testing_support {
 
 bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done) {
+    constexpr double kStep = 0.05;
+    QElapsedTimer real;
+    real.start();
+    qint64 lastStepMs = 0;
     return waitUntil([&] {
-        driver.advance(0.05);
+        // While a request is out, the virtual clock moves no faster than
+        // real time: an answer the service holds back must not meet its
+        // virtual time-out merely because this loop spins fast.
+        double step = kStep;
+        if (ApiSessionClient::sharedClient().requestsInFlight() > 0) {
+            step = std::min(kStep, double(real.elapsed() - lastStepMs) / 1000.0);
+        }
+        if (step > 0) {
+            lastStepMs = real.elapsed();
+        }
+        driver.advance(step);
         return done();
     });
 }

@@ -26,7 +26,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // Runs Qt's event loop for about `ms` milliseconds.
 void spin(int ms);
 // Moves the driver's virtual clock in small steps, letting answers arrive,
-// until `done` holds.
+// until `done` holds. While the app's client has a request out, the clock
+// moves no faster than real time.
 bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done);
 // Spins Qt's event loop for at least `ms` milliseconds, then until the app's
 // client has no request out, and runs the main queue's due tasks.
