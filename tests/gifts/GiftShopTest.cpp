@@ -156,13 +156,16 @@ TEST_F(GiftShopTest, EachGiveAnswerIsShownAsItShould) {
         {"refused -1", R"({"error":-1,"error_reason":"红豆不足"})", 200, "红豆不足", false},
         {"refused -2", R"({"error":-2,"error_reason":"对方拒收"})", 200, "对方拒收", false},
         {"other error", R"({"error":3,"error_reason":"x"})", 200, "", false},
-        {"transport error", "", 500, "", false},
+        {"server fault", "", 500, "网络开小差了,请稍后再试", false},
+        {"lost on its way", "dropped", 0, "网络开小差了,请稍后再试", false},
     };
     open(shopPage(1, kThreeGifts));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Show::clearShown();
-        service().answer(QStringLiteral("POST"), kGive, standin::Reply::json(c.body, c.status));
+        service().answer(
+            QStringLiteral("POST"), kGive,
+            c.status == 0 ? standin::Reply::dropped() : standin::Reply::json(c.body, c.status));
         const int before = requestsTo(kGive);
         screen->sendGift(1, 7);
         ASSERT_TRUE(settle([&] {

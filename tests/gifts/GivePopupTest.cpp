@@ -2,6 +2,7 @@
 // what it reports.
 #include <QImage>
 
+#include "AnswerGate.h"
 #include "GiftFixture.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
@@ -35,8 +36,14 @@ class GivePopupTest : public GiftTest {
     }
     std::shared_ptr<Custom2ViewController> popupFromMessage(const QByteArray& detail, int status,
                                                             int userSelf) {
-        service().answer(QStringLiteral("GET"), QStringLiteral("/api/gifts/42"),
-                         standin::Reply::json(detail, status));
+        service().answer(QStringLiteral("GET"), kDetail, standin::Reply::json(detail, status));
+        auto popup = showMessagePopup(userSelf);
+        settle([&] { return requestsTo(kDetail) == 1; });
+        driver->advance(0.5);
+        return popup;
+    }
+    // The popup of a message's gift 42, shown while its lookup is sent.
+    std::shared_ptr<Custom2ViewController> showMessagePopup(int userSelf) {
         auto popup = std::make_shared<Custom2ViewController>();
         popup->setGiftShowStatus(Custom2ViewController::kFromMessage);
         popup->setGiftId(QStringLiteral("42"));
@@ -46,10 +53,10 @@ class GivePopupTest : public GiftTest {
         });
         popup->setPushGiftActionBlock([this] { ++shopOpened; });
         show(popup);
-        settle([&] { return requestsTo(QStringLiteral("/api/gifts/42")) == 1; });
-        driver->advance(0.5);
         return popup;
     }
+
+    static inline const QString kDetail = QStringLiteral("/api/gifts/42");
 
     QList<Report> reports;
     int shopOpened = 0;
@@ -144,6 +151,29 @@ TEST_F(GivePopupTest, FromAMessageItLooksTheGiftUpAndTitlesItsButtonBySender) {
         popup->pushtoGiftShop();
     }
     EXPECT_EQ(shopOpened, 3);
+}
+
+TEST_F(GivePopupTest, AGiveBeforeTheLookupAnswersReportsNothingThenTheRealId) {
+    testing_support::AnswerGate gate;
+    service().answerWith(QStringLiteral("GET"), kDetail,
+                         gate.holding(standin::Reply::json(
+                             R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90})")));
+    auto popup = showMessagePopup(0);
+    ASSERT_TRUE(settle([&] { return requestsTo(kDetail) == 1; }));
+    EXPECT_FALSE(popup->sendGiftBtn()->isEnabled());
+    driver->tap(popup->sendGiftBtn());
+    popup->sendGiftBtnAction();
+    driver->advance(0.5);
+    EXPECT_TRUE(reports.isEmpty());
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return popup->data().has_value(); }));
+    EXPECT_TRUE(popup->sendGiftBtn()->isEnabled());
+    ASSERT_TRUE(driver->tap(popup->sendGiftBtn()));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].send);
+    EXPECT_EQ(reports[0].count, 1);
+    EXPECT_EQ(reports[0].giftId, 42);
 }
 
 TEST_F(GivePopupTest, AFailedLookupDisablesGivingWithAToast) {

@@ -1,5 +1,7 @@
 // My gifts: the two tabs and their race, the rows, the give-back button and
 // the empty list.
+#include <atomic>
+
 #include "GiftFixture.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
@@ -136,6 +138,73 @@ TEST_F(MyGiftsTest, AnEmptyListShowsItsPlaceholderBelowTheTabs) {
     EXPECT_EQ(screen->customNoRecordView()->recordTipString(), "暂时没有礼物记录");
     EXPECT_EQ(screen->customNoRecordView()->frame().top(), 104);
     EXPECT_EQ(screen->giftNumLabel()->text(), "0件");
+}
+
+TEST_F(MyGiftsTest, EachTabPagesOnAsksAFailedPageAgainAndSaysWhenThereIsNoMore) {
+    // Three pages of two rows on either tab; `failing` drops one answer.
+    auto failing = std::make_shared<std::atomic<bool>>(false);
+    service().answerWith(
+        QStringLiteral("GET"), kGifts, [failing](const standin::RecordedRequest& r) {
+            if (failing->exchange(false)) {
+                return standin::Reply::dropped();
+            }
+            const bool given = r.param("gift_type") == "send";
+            const QByteArray row = given ? R"({"receiver_uid":880109,"name":"泰迪熊","quantity":1})"
+                                         : R"({"sender_uid":880101,"name":"玫瑰","quantity":3})";
+            return standin::Reply::json(
+                R"({"error":0,"total_pages":3,"total_quantity":6,"list":[)" + row + "," + row +
+                "]}");
+        });
+    open();
+    ASSERT_TRUE(settle([&] { return screen->dataArray().size() == 2; }));
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        if (tab == 1) {
+            ASSERT_TRUE(driver->tap(QStringLiteral("gifts.given")));
+            ASSERT_TRUE(settle([&] {
+                return screen->dataArray().size() == 2 && givenRequests() == 1 &&
+                       ProgressOverlay::visibleCount(screen->view().get()) == 0;
+            }));
+        }
+        struct Step {
+            bool fail;
+            QString page;  // the page asked for; empty: none asked
+            qsizetype rows;
+        };
+        const Step steps[] = {
+            {false, "2", 4},
+            {true, "3", 4},   // lost on its way
+            {false, "3", 6},  // asked again
+            {false, "", 6},   // no page after the last
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.page.toStdString());
+            *failing = step.fail;
+            Show::clearShown();
+            const int before = requestsTo(kGifts);
+            screen->insertRowAtBottom();
+            ASSERT_TRUE(settle([&] {
+                return ProgressOverlay::visibleCount(screen->view().get()) == 0 &&
+                       (requestsTo(kGifts) > before || !Show::shown().isEmpty());
+            }));
+            testing_support::letAnswersArrive(20);
+            driver->advance(0.2);
+            EXPECT_EQ(screen->dataArray().size(), step.rows);
+            if (step.page.isEmpty()) {
+                EXPECT_EQ(requestsTo(kGifts), before);
+                EXPECT_EQ(toastTexts(), QStringList{"没有数据了"});
+                continue;
+            }
+            ASSERT_EQ(requestsTo(kGifts), before + 1);
+            const auto asked = lastRequestTo(kGifts);
+            EXPECT_EQ(asked.param("page"), step.page);
+            EXPECT_EQ(asked.param("per_page"), "20");
+            EXPECT_EQ(asked.param("gift_type"), tab == 1 ? "send" : "");
+            for (const auto& row : screen->dataArray()) {
+                EXPECT_EQ(row.uid, tab == 1 ? "880109" : "880101");
+            }
+        }
+    }
 }
 
 }  // namespace

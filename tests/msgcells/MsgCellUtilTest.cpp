@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AnswerGate.h"
 #include "App/AppScreens.h"
 #include "MsgCellFixture.h"
 #include "Platform/Core/UserDefaults.h"
@@ -375,9 +376,13 @@ TEST_F(MsgCellUtilTest, GiftSendAndUnpackAnswersAreHandledByTheirCode) {
                 EXPECT_EQ(request.param(QStringLiteral("quantity")), QStringLiteral("3"));
                 EXPECT_EQ(request.param(QStringLiteral("uid")), QStringLiteral("55"));
             }
-            EXPECT_EQ(!Show::shown().isEmpty(), c.toast);
+            // A give lost on its way says so; a lost unpack shows nothing.
+            const bool lostGive = !c.answer && !unpack;
+            EXPECT_EQ(!Show::shown().isEmpty(), c.toast || lostGive);
             if (c.toast) {
                 EXPECT_EQ(Show::shown().last().text, QStringLiteral("余额不足"));
+            } else if (lostGive && !Show::shown().isEmpty()) {
+                EXPECT_EQ(Show::shown().last().text, QStringLiteral("网络开小差了,请稍后再试"));
             }
             EXPECT_EQ(host_->fetches, c.refetch ? 1 : 0);
         }
@@ -388,6 +393,7 @@ TEST_F(MsgCellUtilTest, GiftRowsComeFromTheGiftFeatureAndTheirPopupGivesBackToTh
     AppScreens::registerAll();
     platform::ScreenDriver driver(QSizeF(320, 568));
     driver.setRoot(host_->screen);
+    driver.keyWindow().makeKeyAndVisible();
     platform::TableView table(QRectF(0, 0, 320, 480));
     ModeMessageUser partner;
     partner.uid = QStringLiteral("77");
@@ -397,25 +403,40 @@ TEST_F(MsgCellUtilTest, GiftRowsComeFromTheGiftFeatureAndTheirPopupGivesBackToTh
     EXPECT_TRUE(
         std::dynamic_pointer_cast<ZDGiftMsgCell>(util_->tableView(table, gift, partner, false)));
 
+    // The gift's lookup is held back: a give before it answers posts nothing.
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), QStringLiteral("/api/gifts/12"),
+        gate.holding(standin::Reply::json(R"({"error":0,"id":12,"name":"玫瑰"})")));
     util_->showGiftWithCell(gift);
     platform::MainQueue::instance().advance(1);
     auto* popup = dynamic_cast<Custom2ViewController*>(host_->screen->presentedViewController());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->giftShowStatus(), Custom2ViewController::kFromMessage);
-
-    service().clearRequests();
-    popup->sendGiftBtnAction();
-    ASSERT_TRUE(settle([&] {
-        const auto requests = service().requests();
-        return std::any_of(requests.begin(), requests.end(),
-                           [](const auto& r) { return r.path == QLatin1String("/api/messages"); });
-    }));
-    for (const auto& request : service().requests()) {
-        if (request.path == QLatin1String("/api/messages")) {
-            EXPECT_EQ(request.param(QStringLiteral("content_type")), QStringLiteral("gift"));
-            EXPECT_EQ(request.param(QStringLiteral("uid")), QStringLiteral("77"));
+    const auto gives = [&] {
+        QList<standin::RecordedRequest> found;
+        for (const auto& request : service().requests()) {
+            if (request.path == QLatin1String("/api/messages")) {
+                found.append(request);
+            }
         }
-    }
+        return found;
+    };
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/gifts/12")) == 1; }));
+    popup->sendGiftBtnAction();
+    testing_support::spin(50);
+    platform::MainQueue::instance().advance(0.5);
+    EXPECT_TRUE(gives().isEmpty());
+    ASSERT_EQ(host_->screen->presentedViewController(), popup);
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return popup->data().has_value(); }));
+    popup->sendGiftBtnAction();
+    ASSERT_TRUE(settle([&] { return !gives().isEmpty(); }));
+    ASSERT_EQ(gives().size(), 1);
+    EXPECT_EQ(gives()[0].param(QStringLiteral("content_type")), QStringLiteral("gift"));
+    EXPECT_EQ(gives()[0].param(QStringLiteral("gift_id")), QStringLiteral("12"));
+    EXPECT_EQ(gives()[0].param(QStringLiteral("uid")), QStringLiteral("77"));
     platform::MainQueue::instance().advance(1);
     EXPECT_EQ(host_->screen->presentedViewController(), nullptr);
 }

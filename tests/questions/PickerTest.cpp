@@ -218,4 +218,27 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
     }
 }
 
+TEST_F(PickerTest, WithEveryPickDroppedConfirmIsDisabledAndNothingIsSent) {
+    selection->clear();
+    open();
+    EXPECT_FALSE(picker->confirmButton()->isEnabled());
+    answerFirstQuestion();
+    EXPECT_TRUE(picker->confirmButton()->isEnabled());
+    EXPECT_EQ(picker->questionNumLabel()->text(), "1/5");
+
+    // Unchecking the open question drops its pick: the selection is empty.
+    ASSERT_TRUE(driver->tap(list()->headerFor(33001)->checkbox()));
+    driver->advance(0.4);
+    ASSERT_TRUE(selection->isEmpty());
+    EXPECT_FALSE(picker->confirmButton()->isEnabled());
+    EXPECT_EQ(picker->questionNumLabel()->text(), "0/5");
+    driver->tap(picker->confirmButton());
+    picker->confirmBtnClick();
+    driver->advance(0.6);
+    testing_support::spin(50);
+    EXPECT_TRUE(requestsOf("POST", kSet).isEmpty());
+    EXPECT_EQ(toastTexts(), QStringList{"您当前问题小于1个，不能保存"});
+    EXPECT_EQ(nav()->topViewController(), picker.get());
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The question set editor: loading the set, the category grid, the empty
 // state, saving and where an accepted save returns to.
+#include "AnswerGate.h"
 #include "App/MainTabBarController.h"
+#include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TextField.h"
 #include "QuestionFixture.h"
@@ -35,8 +37,11 @@ class SetEditorTest : public QuestionTest {
     }
     void serve(const QJsonObject& set,
                const QByteArray& saveReply = R"({"error":0,"error_reason":"保存成功"})") {
+        serve(set, standin::Reply::json(saveReply));
+    }
+    void serve(const QJsonObject& set, const standin::Reply& saveReply) {
         service().answer("GET", kSet, standin::Reply::json(json(set)));
-        service().answer("POST", kSet, standin::Reply::json(saveReply));
+        service().answer("POST", kSet, saveReply);
     }
     void open() {
         editor = std::make_shared<ZDResetQuestionInfoController>();
@@ -121,14 +126,49 @@ TEST_F(SetEditorTest, ABlankMessageSavesTheServiceDefaultAndAnyOtherIsSentAsType
     }
 }
 
-TEST_F(SetEditorTest, ARefusedSaveKeepsTheEditorAndItsPicks) {
-    serve(setAnswer(3, {question(101, 3, 1012), question(102, 3, 1021)}),
-          R"({"error":-1,"error_reason":"问题设置失败"})");
+TEST_F(SetEditorTest, ARefusedOrLostSaveKeepsTheEditorAndItsPicksAndSaysWhy) {
+    struct Case {
+        const char* name;
+        standin::Reply reply;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"refused", standin::Reply::json(R"({"error":-1,"error_reason":"问题设置失败"})"),
+         "问题设置失败"},
+        {"lost on its way", standin::Reply::dropped(), "网络开小差了,请稍后再试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(setAnswer(3, {question(101, 3, 1012), question(102, 3, 1021)}), c.reply);
+        open();
+        Show::clearShown();
+        save();
+        EXPECT_EQ(toastTexts(), QStringList{c.toast});
+        EXPECT_EQ(nav()->topViewController(), editor.get());
+        EXPECT_EQ(editor->selection().count(), 2);
+        nav()->popViewController(false);
+        driver->advance(0.5);
+    }
+}
+
+TEST_F(SetEditorTest, ADoubleTapOnSaveSendsOneRequest) {
+    serve(setAnswer(3, {question(101, 3, 1012)}));
     open();
-    save();
-    EXPECT_EQ(toastTexts(), QStringList{"问题设置失败"});
-    EXPECT_EQ(nav()->topViewController(), editor.get());
-    EXPECT_EQ(editor->selection().count(), 2);
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        "POST", kSet,
+        gate.holding(standin::Reply::json(R"({"error":0,"error_reason":"保存成功"})")));
+    ASSERT_TRUE(driver->tap(editor->saveButton()));
+    ASSERT_TRUE(settle([&] { return requestsOf("POST", kSet).size() == 1; }));
+    ASSERT_TRUE(driver->tap(editor->saveButton()));
+    driver->advance(0.5);
+    testing_support::spin(100);
+    EXPECT_EQ(requestsOf("POST", kSet).size(), 1);
+    gate.open();
+    ASSERT_TRUE(settle([&] { return toastTexts() == QStringList{"保存成功"}; }));
+    driver->advance(0.6);
+    EXPECT_EQ(requestsOf("POST", kSet).size(), 1);
+    EXPECT_NE(nav()->topViewController(), editor.get());
 }
 
 TEST_F(SetEditorTest, AnAcceptedSaveReturnsToWhereTheEditorWasOpenedFrom) {

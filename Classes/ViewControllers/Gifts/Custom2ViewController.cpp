@@ -198,7 +198,15 @@ void Custom2ViewController::viewWillAppear(bool) {
         return;
     }
     sendGiftBtn_->setTitle(userSelf_ == 1 ? QStringLiteral("赠 送") : QStringLiteral("回 赠"));
+    if (!data_) {
+        setGiveEnabled(false);
+    }
     lookUpGift();
+}
+
+void Custom2ViewController::setGiveEnabled(bool enabled) {
+    sendGiftBtn_->setEnabled(enabled);
+    sendGiftBtn_->setAlpha(enabled ? 1.0 : 0.5);
 }
 
 void Custom2ViewController::lookUpGift() {
@@ -207,13 +215,12 @@ void Custom2ViewController::lookUpGift() {
                                                 std::optional<ApiError> error) {
             // Without the gift's details there is nothing that could be given.
             if (error || !answer || answer->id == 0) {
-                sendGiftBtn_->setEnabled(false);
-                sendGiftBtn_->setAlpha(0.5);
                 Show::showNotification(this, QStringLiteral("获取礼物信息失败，请稍后再试"));
                 return;
             }
             data_ = *answer;
             refreshGiftView2(*data_);
+            setGiveEnabled(true);
         }));
 }
 
@@ -288,10 +295,11 @@ void Custom2ViewController::minusBtnAction1() {
 }
 
 void Custom2ViewController::sendGiftBtnAction() {
-    if (sendGiftActionBlock_) {
-        const qint64 giftId = !giftId_.isEmpty() && data_ ? data_->id : 0;
-        sendGiftActionBlock_(true, currentGiftNum_, giftId);
+    if (!sendGiftActionBlock_ || !sendGiftBtn_->isEnabled()) {
+        return;
     }
+    const qint64 giftId = !giftId_.isEmpty() && data_ ? data_->id : 0;
+    sendGiftActionBlock_(true, currentGiftNum_, giftId);
 }
 
 void Custom2ViewController::cancelBtnAction() {

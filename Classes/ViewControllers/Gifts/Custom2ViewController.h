@@ -27,9 +27,11 @@ class View;
 // strip to the gift shop.
 //
 // The popup posts nothing and never closes itself: it reports the member's
-// choice through its callbacks and the opener gives and dismisses it. When
-// the lookup fails the give button is disabled and a toast says so. Main
-// thread only; answers arriving after the popup is gone are dropped.
+// choice through its callbacks and the opener gives and dismisses it. A
+// message's gift can be given only once its lookup has answered: the give
+// button stays disabled while the lookup is on its way, and when it fails a
+// toast says so. Main thread only; answers arriving after the popup is gone
+// are dropped.
 class Custom2ViewController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "Custom2ViewController";
@@ -90,6 +92,7 @@ class Custom2ViewController : public platform::ViewController {
     // The gift the count and prices refer to.
     const ModeGift& currentGift() const;
     void lookUpGift();
+    void setGiveEnabled(bool enabled);
 
     int giftShowStatus_ = 0;
     ModeGift gift_;

@@ -265,6 +265,7 @@ void GiftShopViewController::sendGift(int quantity, int giftId) {
             ProgressOverlay::hideOn(view().get(), true);
             hud_.reset();
             if (error || !answer) {
+                Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 return;
             }
             if (answer->error == -1 || answer->error == -2) {

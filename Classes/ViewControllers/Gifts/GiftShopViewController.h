@@ -24,8 +24,9 @@ class Label;
 //
 // Page 1 is loaded each time the shop comes on screen. The next-page counter
 // moves only when its page arrived, so a failed page is asked for again. A
-// give in flight is not sent a second time. Main thread only; answers
-// arriving after the screen is gone are dropped.
+// give in flight is not sent a second time, and a give lost on its way
+// shows a toast. Main thread only; answers arriving after the screen is gone
+// are dropped.
 class GiftShopViewController : public platform::ViewController,
                                public platform::CollectionViewDataSource,
                                public platform::CollectionViewDelegate {

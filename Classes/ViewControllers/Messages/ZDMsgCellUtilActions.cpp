@@ -152,7 +152,12 @@ void ZDMsgCellUtil::sendGift(int quantity, qint64 giftId, bool ownMessage) {
                                                                 const std::optional<ApiError>&) {
             hideOverlay();
             auto host = host_.lock();
-            if (!record || !host) {
+            if (!host) {
+                return;
+            }
+            if (!record) {
+                Show::showNotification(host->hostScreen(),
+                                       QStringLiteral("网络开小差了,请稍后再试"));
                 return;
             }
             if (isRefusal(record->error)) {

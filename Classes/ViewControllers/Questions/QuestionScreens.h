@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers the question set screens by name: the intro, the set editor and
-// the category picker.
+// Registers the question set screens by name (the intro, the set editor and
+// the category picker) and the nibs of the question rows (the single,
+// multiple and space cells).
 void registerQuestionScreens();

@@ -74,8 +74,9 @@ void ZDResetQuestionInfoController::loadView() {
                                               QStringLiteral("保存"));
     bar.back->addTarget(platform::ControlEventTouchUpInside,
                         platform::boundTo(this, [this](platform::Control&) { backBtnClick(); }));
-    bar.right->addTarget(platform::ControlEventTouchUpInside,
-                         platform::boundTo(this, [this](platform::Control&) { saveBtnClick(); }));
+    saveButton_ = bar.right;
+    saveButton_->addTarget(platform::ControlEventTouchUpInside,
+                           platform::boundTo(this, [this](platform::Control&) { saveBtnClick(); }));
     scrollView_ = View::make<platform::ScrollView>(QRectF(
         0, QuestionTopBar::kHeight, bounds.width(), bounds.height() - QuestionTopBar::kHeight));
     root->addSubview(scrollView_);
@@ -271,6 +272,9 @@ QString ZDResetQuestionInfoController::messageToSave() const {
 
 void ZDResetQuestionInfoController::saveBtnClick() {
     tipMessageTextField_->resignFirstResponder();
+    if (saving_) {
+        return;
+    }
     if (selection_->isEmpty()) {
         Show::showNotification(this, QStringLiteral("您当前问题小于1个，不能保存"));
         return;
@@ -278,18 +282,21 @@ void ZDResetQuestionInfoController::saveBtnClick() {
     Parameters parameters;
     parameters.insert(QStringLiteral("answers"), selection_->answersText());
     parameters.insert(QStringLiteral("invite_message"), messageToSave());
+    saving_ = true;
     HttpClientUtil::saveQuestion(
-        parameters, platform::boundTo(
-                        this, [this](std::optional<ModeBase> reply, std::optional<ApiError> error) {
-                            if (error || !reply) {
-                                return;
-                            }
-                            if (reply->error < 0) {
-                                Show::showNotification(this, reply->error_reason);
-                                return;
-                            }
-                            leaveAfterSave(reply->error_reason);
-                        }));
+        parameters, platform::boundTo(this, [this](std::optional<ModeBase> reply,
+                                                   std::optional<ApiError> error) {
+            saving_ = false;
+            if (error || !reply) {
+                Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
+                return;
+            }
+            if (reply->error < 0) {
+                Show::showNotification(this, reply->error_reason);
+                return;
+            }
+            leaveAfterSave(reply->error_reason);
+        }));
 }
 
 void ZDResetQuestionInfoController::leaveAfterSave(const QString& reason) {

@@ -14,6 +14,7 @@ class ZDCategoryBtn;
 class ZDQuestionResetController;
 
 namespace platform {
+class Button;
 class Label;
 class ScrollView;
 class TextField;
@@ -29,9 +30,10 @@ class View;
 // picker saved shows on return; the grid is built once, from the first
 // answer. The selection (QuestionSelection) is made here and shared with the
 // list and the picker. A save the service refused keeps the screen and its
-// picks and shows the service's text; an accepted one leaves for the screen
-// the editor was reached from. Answers arriving after the screen is gone are
-// dropped. Main thread only.
+// picks and shows the service's text, as does one lost on its way (with a
+// text of its own); an accepted one leaves for the screen the editor was
+// reached from. A save is sent once: taps while it is on its way do nothing.
+// Answers arriving after the screen is gone are dropped. Main thread only.
 class ZDResetQuestionInfoController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ZDResetQuestionInfoController";
@@ -67,6 +69,7 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     QuestionSelection& selection() { return *selection_; }
     const Layout& layout() const { return layout_; }
     ZDQuestionResetController* resetQuestion() const { return resetQuestion_.get(); }
+    platform::Button* saveButton() const { return saveButton_.get(); }
     platform::TextField* tipMessageTextField() const { return tipMessageTextField_.get(); }
     platform::Label* resetQuestionLabel() const { return resetQuestionLabel_.get(); }
     platform::View* myAnswerView() const { return myAnswerView_.get(); }
@@ -91,6 +94,7 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;
     Layout layout_;
     bool gridBuilt_ = false;
+    bool saving_ = false;
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<platform::View> categoryView_;
     std::shared_ptr<platform::View> smallCategoryView_;
@@ -99,4 +103,5 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     std::shared_ptr<platform::Label> resetQuestionLabel_;
     std::shared_ptr<platform::View> leaveMsgView_;
     std::shared_ptr<platform::TextField> tipMessageTextField_;
+    std::shared_ptr<platform::Button> saveButton_;
 };

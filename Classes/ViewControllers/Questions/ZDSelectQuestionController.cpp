@@ -104,9 +104,7 @@ void ZDSelectQuestionController::makeChooser() {
     resetQuestion_->selectQuestionAnswerBlock =
         platform::boundTo(this, [this](const QString& answers, int count) {
             questionAnswer_ = answers;
-            if (count > 0) {
-                confirmButton_->setEnabled(true);
-            }
+            confirmButton_->setEnabled(count > 0);
             showCounter(count);
         });
     resetQuestion_->loadMoreDataBlock =
@@ -240,6 +238,10 @@ void ZDSelectQuestionController::backBtnClick() {
 }
 
 void ZDSelectQuestionController::confirmBtnClick() {
+    if (selection_->isEmpty()) {
+        Show::showNotification(this, QStringLiteral("您当前问题小于1个，不能保存"));
+        return;
+    }
     const QString message =
         invite_message.trimmed().isEmpty() ? QString(QLatin1String("")) : invite_message;
     Parameters parameters;

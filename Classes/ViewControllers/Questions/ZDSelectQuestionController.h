@@ -25,7 +25,9 @@ class View;
 // category grid (the shown category highlighted), that category's questions
 // page by page in a chooser list (category-browse mode), and a counter of
 // the chosen questions out of the most allowed. Confirm saves the whole
-// selection with the invitation message as the member's new set.
+// selection with the invitation message as the member's new set; it is
+// enabled by a pick and disabled again when every pick has been dropped, and
+// an empty selection is never sent.
 //
 // The set editor sets the properties below before the push; the selection
 // is the editor's own object, so picks land there at once. The page counter
