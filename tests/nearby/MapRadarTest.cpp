@@ -98,7 +98,13 @@ TEST_F(MapRadarTest, TheFirstFixCentresTheMapOnceAndStopsTheScreensUpdates) {
     }
     ASSERT_TRUE(own);
     ASSERT_TRUE(own->isUpdating());
-    own->deliver(31.2304, 121.4737);
+    {
+        testing_support::LogCapture log;
+        own->deliver(31.2304, 121.4737);
+        // The fix is personal: it never reaches the log.
+        EXPECT_FALSE(log.text().contains(QStringLiteral("31.23"))) << log.text().toStdString();
+        EXPECT_FALSE(log.text().contains(QStringLiteral("121.47"))) << log.text().toStdString();
+    }
     EXPECT_FALSE(own->isUpdating());
     EXPECT_EQ(screen->locationManager(), nullptr);
     EXPECT_EQ(map->regionSetCount(), 1);

@@ -59,9 +59,8 @@ void NearByIIII::didUpdateToLocation(const platform::Location& location) {
         return;
     }
     locationManager_->stopUpdatingLocation();
-    qCInfo(lcUi).noquote() << QStringLiteral("Lat: %1  Lng: %2")
-                                  .arg(location.latitude, 0, 'f', 4)
-                                  .arg(location.longitude, 0, 'f', 4);
+    // The coordinates are personal and stay out of the log.
+    qCInfo(lcUi) << "map radar: location fix received";
     platform::CoordinateRegion region;
     region.latitude = location.latitude;
     region.longitude = location.longitude;
