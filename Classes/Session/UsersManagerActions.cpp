@@ -306,6 +306,25 @@ QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
             set(QString::fromLatin1(key), *value);
         }
     }
+    // A requirement the edit cleared (the crossing rule of the height bounds)
+    // goes as an empty text, so that the server drops its bound too.
+    if (profileSaved_) {
+        const std::pair<const char*, QString ModeUser::*> requirements[] = {
+            {"re_province", &ModeUser::re_province},
+            {"re_city", &ModeUser::re_city},
+            {"re_income", &ModeUser::re_income},
+            {"re_min_age", &ModeUser::re_min_age},
+            {"re_max_age", &ModeUser::re_max_age},
+            {"re_min_height", &ModeUser::re_min_height},
+            {"re_max_height", &ModeUser::re_max_height},
+            {"re_education", &ModeUser::re_education},
+        };
+        for (const auto& [key, field] : requirements) {
+            if (Util::isBlank(owner.*field) && !Util::isBlank(*profileSaved_.*field)) {
+                set(QString::fromLatin1(key), QString());
+            }
+        }
+    }
     // The server expects these two whatever they hold; a missing one goes as
     // the text "(null)".
     const auto asText = [](const QString& value) {
