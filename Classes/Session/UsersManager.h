@@ -258,7 +258,9 @@ class UsersManager {
     bool isSavingProfile() const { return profileSavesOut_ > 0; }
     // Copies the fields a profile save sends.
     static void copyProfileFields(const ModeUser& from, ModeUser& to);
-    // The parameters updateUser sends, in the order they are put in.
+    // The parameters updateUser sends, in the order they are put in: every
+    // profile field that is not blank, and, while a profile edit is open,
+    // each requirement the edit emptied as an empty text.
     QList<QPair<QString, QString>> updateUserParameters() const;
 
     // Back to the state of a fresh process, with the session sources installed

@@ -254,6 +254,27 @@ void UsersManager::getUserSync() {
     getUserSync(nullptr, {});
 }
 
+namespace {
+
+// The requirement keys that `kept` holds and `owner` has emptied.
+QStringList clearedRequirements(const ModeUser& kept, const ModeUser& owner) {
+    const std::pair<const char*, QString ModeUser::*> requirements[] = {
+        {"re_province", &ModeUser::re_province},     {"re_city", &ModeUser::re_city},
+        {"re_income", &ModeUser::re_income},         {"re_min_age", &ModeUser::re_min_age},
+        {"re_max_age", &ModeUser::re_max_age},       {"re_min_height", &ModeUser::re_min_height},
+        {"re_max_height", &ModeUser::re_max_height}, {"re_education", &ModeUser::re_education},
+    };
+    QStringList keys;
+    for (const auto& [key, field] : requirements) {
+        if (Util::isBlank(owner.*field) && !Util::isBlank(kept.*field)) {
+            keys.append(QString::fromLatin1(key));
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
 QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
     QList<QPair<QString, QString>> pairs;
     const auto set = [&pairs](const QString& key, const QString& value) {
@@ -304,6 +325,13 @@ QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
     for (const auto& [key, value] : fields) {
         if (!Util::isBlank(*value)) {
             set(QString::fromLatin1(key), *value);
+        }
+    }
+    // A requirement the edit cleared (the crossing rule of the height bounds)
+    // goes as an empty text, so that the server drops its bound too.
+    if (profileSaved_) {
+        for (const QString& key : clearedRequirements(*profileSaved_, owner)) {
+            set(key, QString());
         }
     }
     // The server expects these two whatever they hold; a missing one goes as

@@ -42,6 +42,9 @@ TEST(AlbumRecordsTest, AnUploadCountsAsStoredOnlyWithALargePicture) {
          0},
         {R"({"error":0,"id":"1","small":"/s.jpg"})", false, -1},
         {R"({"error":0,"big":""})", false, -1},
+        {R"({"error":0,"big":"  "})", false, -1},
+        {R"({"error":1,"big":"/b.jpg"})", false, -1},
+        {R"({"error":-1,"big":"/b.jpg","image_auth":2})", false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

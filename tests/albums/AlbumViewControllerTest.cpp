@@ -171,6 +171,14 @@ TEST_F(AlbumViewControllerTest, OnlyAStoredUploadAddsTheUploadedPhotoInFront) {
          standin::Reply::json(R"({"error":-1,"error_reason":"照片不合规","big":"/avatars/9.png"})"),
          "照片不合规",
          {"1", "2"}},
+        {"blank big",
+         standin::Reply::json(R"({"error":0,"id":"93","small":"/avatars/9.png","big":"  "})"),
+         "上传失败",
+         {"1", "2"}},
+        {"not error 0",
+         standin::Reply::json(R"({"error":1,"id":"94","big":"/avatars/9.png"})"),
+         "上传失败",
+         {"1", "2"}},
         {"transport", standin::Reply::dropped(), "网络连接错误", {"1", "2"}},
     };
     for (const Case& c : cases) {

@@ -151,23 +151,28 @@ TEST_F(ChoosePersonTest, theFiftySeventhChoiceDealsTheLastMemberAndTheNextPageFo
 
 TEST_F(ChoosePersonTest, theCardShowsTheDistanceOnlyWhereLocationMayBeShared) {
     struct Case {
+        bool services;
         bool allowed;
         LocationAuthorization status;
         bool withDistance;
         const char* line;
     };
     const Case cases[] = {
-        {true, LocationAuthorization::AuthorizedAlways, true, "    1km"},
-        {true, LocationAuthorization::NotDetermined, true, "    1km"},
-        {true, LocationAuthorization::AuthorizedAlways, false, "    北京"},
-        {false, LocationAuthorization::AuthorizedAlways, true, "    北京"},
-        {true, LocationAuthorization::Restricted, true, "    北京"},
-        {true, LocationAuthorization::Denied, true, "    北京"},
-        {true, LocationAuthorization::AuthorizedWhenInUse, true, "    北京"},
+        {true, true, LocationAuthorization::AuthorizedAlways, true, "    1km"},
+        {true, true, LocationAuthorization::NotDetermined, true, "    1km"},
+        {true, true, LocationAuthorization::AuthorizedAlways, false, "    北京"},
+        {true, false, LocationAuthorization::AuthorizedAlways, true, "    北京"},
+        {true, true, LocationAuthorization::Restricted, true, "    北京"},
+        {true, true, LocationAuthorization::Denied, true, "    北京"},
+        {true, true, LocationAuthorization::AuthorizedWhenInUse, true, "    北京"},
+        {false, true, LocationAuthorization::AuthorizedAlways, true, "    北京"},
+        {false, true, LocationAuthorization::NotDetermined, true, "    北京"},
     };
     open();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.allowed << int(c.status) << c.withDistance);
+        SCOPED_TRACE(testing::Message()
+                     << c.services << c.allowed << int(c.status) << c.withDistance);
+        location->setServicesEnabled(c.services);
         UsersManager::share().setCanLoccation(c.allowed);
         location->setStatus(c.status);
         distances = c.withDistance;

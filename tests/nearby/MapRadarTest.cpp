@@ -1,5 +1,6 @@
 // The radar over the map: its pacing, the first fix and the own avatar.
 #include "App/MainTabBarController.h"
+#include "Core/AppConfig.h"
 #include "NearbyFixture.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/MapView.h"
@@ -140,6 +141,43 @@ TEST_F(MapRadarTest, TheOwnAvatarIsCentredButOnScreens568High) {
         platform::Application::shared().reset();
         service().clearRequests();
     }
+}
+
+TEST_F(MapRadarTest, TheOwnAvatarFollowsALaterAvatarChange) {
+    const auto setAvatar = [](const QString& avatar) {
+        ModeUser member = *UsersManager::share().getUserOwner();
+        member.avatar = avatar;
+        UsersManager::share().setUserOwner(member);
+    };
+    setAvatar(AppConfig::instance().defaultSmallAvatar());
+    auto screen = open(0, {0});
+    EXPECT_EQ(screen->ownAvatar(), nullptr);
+    const auto comeBack = [&] {
+        auto* nav = screen->navigationController();
+        nav->pushViewController(std::make_shared<platform::ViewController>(), false);
+        driver->advance(0.1);
+        return nav;
+    };
+    struct Step {
+        const char* avatar;
+        const char* shown;
+    };
+    for (const Step& step :
+         {Step{"/avatars/7.png", "/avatars/7.png"}, Step{"/avatars/8.png", "/avatars/8.png"}}) {
+        SCOPED_TRACE(step.avatar);
+        auto* nav = comeBack();
+        setAvatar(QLatin1String(step.avatar));
+        nav->popViewController(false);
+        driver->advance(0.1);
+        ASSERT_NE(screen->ownAvatar(), nullptr);
+        EXPECT_TRUE(screen->ownAvatar()->imageURL().endsWith(QLatin1String(step.shown)));
+        EXPECT_EQ(screen->ownAvatar()->superview(), screen->view().get());
+    }
+    auto* nav = comeBack();
+    setAvatar(AppConfig::instance().defaultSmallAvatar());
+    nav->popViewController(false);
+    driver->advance(0.1);
+    EXPECT_EQ(screen->ownAvatar(), nullptr);
 }
 
 TEST_F(MapRadarTest, ClosingThePopupTakesTheBigAvatarOut) {

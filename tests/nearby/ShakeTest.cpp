@@ -172,6 +172,22 @@ TEST_F(ShakeTest, ANewShakeCancelsThePendingReveal) {
     EXPECT_EQ(sounds->playedNames().count("success_sound.wav"), 0);
 }
 
+TEST_F(ShakeTest, TheSeamLinesGoEvenWhenASecondShakeFollowsHalfASecondLater) {
+    auto screen = open(shakeAnswer({member("m1")}));
+    const auto seams = [&] {
+        return screen->upImage()->subviews().size() + screen->downImage()->subviews().size();
+    };
+    ASSERT_TRUE(driver->shake());
+    EXPECT_EQ(seams(), 2u);
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->shake());
+    EXPECT_EQ(seams(), 4u);
+    driver->advance(0.6);  // the first split's second is up
+    EXPECT_EQ(seams(), 2u);
+    driver->advance(0.9);
+    EXPECT_EQ(seams(), 0u);
+}
+
 TEST_F(ShakeTest, HavingAFeelingGreetsTheDrawnMemberAndPassingSendsNothing) {
     service().answer(QStringLiteral("POST"), kRing,
                      standin::Reply::json(R"({"error":0,"error_reason":"打招呼成功"})"));

@@ -8,7 +8,10 @@
 #include "PagerFixture.h"
 #include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Views/CollectionView.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "ViewControllers/Albums/AlbumGridCell.h"
 #include "ViewControllers/Albums/AlbumGridController.h"
 
@@ -90,6 +93,29 @@ TEST_F(AlbumGridTest, EmptyOwnAlbumShowsOnlyTheAddTile) {
     EXPECT_EQ(barAlpha(), 1);  // the bar stays while the grid shows
 }
 
+TEST_F(AlbumGridTest, CaptionsSitOnADarkStripOverLightPictures) {
+    service().answer("GET", kAlbums, standin::Reply::json(albumJson(2)));
+    openOwnAlbum();
+    ASSERT_EQ(captions(),
+              (QStringList{QStringLiteral("正在审核中"), QString(), QStringLiteral("请添加照片")}));
+    driver->savePng(testing_support::outputPath(QStringLiteral("album-grid-captions.png")));
+    for (int item : {0, 2}) {
+        SCOPED_TRACE(item);
+        AlbumGridCell* cell = tile(item);
+        ASSERT_NE(cell, nullptr);
+        // A light picture under the caption, as the add tile's is.
+        cell->imageView()->setImage(
+            platform::Image::filled(QColor(240, 240, 240), cell->bounds().size()));
+        const QImage picture = platform::Renderer::render(*cell, 1);
+        ASSERT_FALSE(picture.isNull());
+        const QRectF strip = cell->lableMessage()->frame();
+        // Left of the centred text, inside the caption's strip.
+        const QPoint beside(int(strip.left()) + 2, int(strip.center().y()));
+        EXPECT_LT(qGray(picture.pixel(beside)), 128);
+        EXPECT_GT(qGray(picture.pixel(QPoint(int(strip.left()) + 2, int(strip.top()) - 4))), 200);
+    }
+}
+
 TEST_F(AlbumGridTest, FailedAlbumFetchToastsAndStillShowsTheAddTile) {
     service().answer("GET", kAlbums, standin::Reply::hungUp());
     openOwnAlbum();
@@ -147,6 +173,10 @@ TEST_F(AlbumGridTest, UploadAddsATileOnlyForAStoredPhoto) {
          QStringLiteral("相册已满"), QStringLiteral("-")},
         {"no stored picture", standin::Reply::json(R"({"error":0})"), QStringLiteral("上传失败"),
          QStringLiteral("-")},
+        {"blank picture", standin::Reply::json(R"({"error":0,"big":"  "})"),
+         QStringLiteral("上传失败"), QStringLiteral("-")},
+        {"not error 0", standin::Reply::json(R"({"error":1,"big":"/b/9.png","image_auth":0})"),
+         QStringLiteral("上传失败"), QStringLiteral("-")},
         {"no answer", standin::Reply::hungUp(), QStringLiteral("请检查网络"), QStringLiteral("-")},
     };
     service().answer("GET", kAlbums, standin::Reply::json(albumJson(1)));

@@ -1,8 +1,12 @@
 // The profile's stretchy header and top bar, the section cells, the photo
 // strip and the avatar pager list.
+#include <algorithm>
+
 #include "Platform/Views/Button.h"
+#include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/ScrollView.h"
 #include "ProfileFixture.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
@@ -54,6 +58,30 @@ TEST_F(ProfileHeaderTest, TopBarFadesInAsTheTableScrollsUp) {
         if (!c.clear) {
             EXPECT_EQ(screen->nickNameLabel()->text(), "晓晴");
         }
+    }
+}
+
+TEST_F(ProfileHeaderTest, NicknameAndSummaryStayReadableOverAWhiteAvatar) {
+    openLoaded();
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    screen->imageViewBackgroundBlur()->setImage(
+        platform::Image::filled(Qt::white, screen->customHeadView()->bounds().size()));
+    const QImage picture = platform::Renderer::render(*screen->view(), 1);
+    ASSERT_FALSE(picture.isNull());
+    picture.save(testing_support::outputPath(QStringLiteral("profile-header-white.png")));
+    for (platform::Label* line : {screen->lableTopMessage1(), screen->lableTopMessage2()}) {
+        SCOPED_TRACE(line->text().toStdString());
+        const QRectF box = line->convertRectTo(line->bounds(), screen->view().get());
+        ASSERT_TRUE(QRectF(picture.rect()).contains(box.center()));
+        // Beside the centred text, the ground the text stands on.
+        const QPoint ground(int(box.left()) + 6, int(box.center().y()));
+        EXPECT_LT(qGray(picture.pixel(ground)), 140);
+        int brightest = 0;
+        for (int x = int(box.left()); x < int(box.right()); ++x) {
+            brightest = std::max(brightest, qGray(picture.pixel(x, int(box.center().y()))));
+        }
+        EXPECT_GT(brightest, 230);  // the white text itself
     }
 }
 

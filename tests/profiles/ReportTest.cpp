@@ -117,3 +117,31 @@ TEST_F(ReportTest, TransportFailureToastsAndStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportTest, AnAcceptedReportsTextStaysItsSecondOnTheScreenReturnedTo) {
+    service().answer("POST", kComplain,
+                     standin::Reply::json(R"({"error":0,"error_reason":"举报成功"})"));
+    openReport();
+    report->btnClick(1);
+    report->phoneTextField()->setText(QStringLiteral("13800138000"));
+    report->InformClick();
+    // The answer arrives with the clock standing: the prompt starts now.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        driver->advance(0);
+        return promptText() == "举报成功";
+    }));
+    std::weak_ptr<Report> gone = report;
+    report.reset();
+    driver->advance(0.5);  // the pop is over and the screen is gone
+    ASSERT_TRUE(gone.expired());
+    EXPECT_NE(nav()->topViewController(), nullptr);
+    EXPECT_NE(driver->find(QStringLiteral("举报成功")), nullptr);
+    driver->advance(0.45);
+    EXPECT_NE(driver->find(QStringLiteral("举报成功")), nullptr);
+    driver->advance(0.1);
+    EXPECT_EQ(driver->find(QStringLiteral("举报成功")), nullptr);
+}
+
+}  // namespace

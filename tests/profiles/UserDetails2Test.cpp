@@ -191,3 +191,17 @@ TEST_F(ProfileTest, SearchVisitorAndFollowerRowsEachOpenTheirMember) {
         }
     }
 }
+
+TEST_F(ProfileTest, BlacklistNoticeForAnotherMemberLeavesTheShownOneAlone) {
+    service().answerWith("GET", kProfile, [](const standin::RecordedRequest& request) {
+        return standin::Reply::json(profileJson(request.param("uid")));
+    });
+    open(QStringLiteral("880109"));
+    ASSERT_TRUE(settle([&] { return loaded(); }));
+    platform::NotificationCenter::defaultCenter().post(
+        QStringLiteral("JIAHEI"), nullptr, QVariantMap{{QStringLiteral("uid"), "880101"}});
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo(kProfile).size(), 1);
+    EXPECT_EQ(screen->thisUser()->uid, "880109");
+}

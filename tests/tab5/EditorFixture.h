@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "App/AppManager.h"
 #include "App/RouteTargets.h"
@@ -20,6 +21,7 @@
 #include "Session/UsersManager.h"
 #include "Store/SLStoreUtil.h"
 #include "TestSupport.h"
+#include "UIExtensions/AreaPicker/AreaPickerView.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Tab5/ViewCloseDelegate.h"
 
@@ -115,6 +117,28 @@ class EditorTest : public ServiceTest {
     }
 
     void savePng(const QString& name) { driver->savePng(testing_support::outputPath(name)); }
+
+    // Turns the picker's wheels to the province and city at these indexes of
+    // the bundle's city list and confirms; answers "province-city".
+    QString pickArea(AreaPickerView& picker, int province, int city) {
+        const auto& area = AreaPickerView::areas().at(province);
+        picker.wheels().selectRow(province, 0, false);
+        picker.wheels().reloadComponent(1);
+        picker.wheels().selectRow(city, 1, false);
+        EXPECT_TRUE(driver->tap(QStringLiteral("area.ok")));
+        return area.name + QLatin1Char('-') + area.cities.at(city);
+    }
+
+    // The value sent under `key` by the last profile save, or none when the
+    // key was not sent.
+    std::optional<QString> sentByLastSave(const QString& key) {
+        for (const auto& [name, value] : lastRequestTo(QStringLiteral("/api/users/update")).form) {
+            if (name == key) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
 
     std::unique_ptr<platform::ScreenDriver> driver;
     platform::ApplicationDelegate delegate;

@@ -22,6 +22,26 @@ class UserRequirementTest : public EditorTest {
         EXPECT_EQ(screen.optionsPanel(), nullptr);
     }
     static const ModeUser& member() { return *UsersManager::share().getUserOwner(); }
+    void answerSave(const QByteArray& body) {
+        service().answer(QStringLiteral("POST"), QStringLiteral("/api/users/update"),
+                         standin::Reply::json(body));
+    }
+    // Saves through the screen and waits for the answer.
+    void saveAndWait(UserRequirement& screen) {
+        const int before = requestsTo(QStringLiteral("/api/users/update"));
+        screen.saveBtnClick();
+        ASSERT_TRUE(settle([&] {
+            return requestsTo(QStringLiteral("/api/users/update")) == before + 1 &&
+                   !UsersManager::share().isSavingProfile();
+        }));
+    }
+    // Closes the screen the way leaving it does, and shows an empty one.
+    void leave(std::shared_ptr<UserRequirement>& screen) {
+        driver.reset();
+        platform::Application::shared().reset();
+        screen.reset();
+        show(std::make_shared<platform::ViewController>());
+    }
 };
 
 TEST_F(UserRequirementTest, ChosenTextsBecomeRequirementFields) {
@@ -132,6 +152,97 @@ TEST_F(UserRequirementTest, SavingRaisesBothReloadFlagsAndSendsTheRequirements) 
     for (const auto& [key, value] : sent) {
         EXPECT_NE(key, QStringLiteral("re_min_height"));
     }
+}
+
+TEST_F(UserRequirementTest, TheResidenceRowOpensTheAreaPickerAndTheChoiceIsSent) {
+    ModeUser stored = signIn();
+    stored.province = QStringLiteral("上海");
+    stored.city = QStringLiteral("闵行");
+    UsersManager::share().setUserOwner(stored);
+    answerSave(R"({"error":0,"error_reason":"资料已保存"})");
+    auto screen = open();
+    ASSERT_TRUE(driver->tap(QStringLiteral("requirement.2")));
+    ASSERT_NE(screen->locatePicker(), nullptr);
+    EXPECT_EQ(screen->optionsPanel(), nullptr);
+    ASSERT_TRUE(driver->tap(QStringLiteral("area.cancel")));
+    EXPECT_EQ(screen->valueText(2), "-");
+    EXPECT_EQ(member().re_province, QString());
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("requirement.2")));
+    ASSERT_NE(screen->locatePicker(), nullptr);
+    savePng(QStringLiteral("user-requirement-area.png"));
+    const QString chosen = pickArea(*screen->locatePicker(), 11, 1);
+    const auto& area = AreaPickerView::areas().at(11);
+    EXPECT_EQ(screen->locatePicker(), nullptr);
+    EXPECT_EQ(screen->cityValue(), chosen);
+    EXPECT_EQ(screen->valueText(2), chosen);
+    EXPECT_EQ(member().re_province, area.name);
+    EXPECT_EQ(member().re_city, area.cities.at(1));
+    EXPECT_EQ(member().province, "上海");  // the member's own residence stays
+    EXPECT_EQ(member().city, "闵行");
+
+    // Another row takes the picker off the screen.
+    ASSERT_TRUE(driver->tap(QStringLiteral("requirement.2")));
+    ASSERT_NE(screen->locatePicker(), nullptr);
+    screen->btnClick(4);
+    EXPECT_EQ(screen->locatePicker(), nullptr);
+    screen->OptionsPanelRemove();
+
+    saveAndWait(*screen);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_province")), area.name);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_city")), area.cities.at(1));
+    EXPECT_EQ(sentByLastSave(QStringLiteral("province")), "上海");
+}
+
+TEST_F(UserRequirementTest, AChoiceNeverSavedIsPutBackAndNotSentByALaterSave) {
+    signIn();
+    auto screen = open();
+    // An accepted save keeps its choice.
+    choose(*screen, 4, QStringLiteral("本科"));
+    answerSave(R"({"error":0,"error_reason":"资料已保存"})");
+    saveAndWait(*screen);
+    EXPECT_EQ(member().re_education, "本科");
+    // A refused save puts the member back.
+    choose(*screen, 5, QStringLiteral("5000-10000"));
+    answerSave(R"({"error":-1,"error_reason":"资料保存失败"})");
+    saveAndWait(*screen);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_income")), "5000-10000");
+    EXPECT_EQ(member().re_income, QString());
+    // Leaving without saving puts the member back.
+    choose(*screen, 1, QStringLiteral("26-30岁"));
+    EXPECT_EQ(member().re_min_age, "26");
+    leave(screen);
+    EXPECT_EQ(member().re_min_age, QString());
+    EXPECT_FALSE(UsersManager::share().isEditingProfile());
+
+    // A nickname saved from elsewhere carries none of the unsaved choices.
+    answerSave(R"({"error":0,"error_reason":"资料已保存"})");
+    UsersManager::share().setUserNickName(QStringLiteral("小月"));
+    UsersManager::share().updateUser();
+    ASSERT_TRUE(settle([&] { return !UsersManager::share().isSavingProfile(); }));
+    EXPECT_EQ(sentByLastSave(QStringLiteral("nickname")), "小月");
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_education")), "本科");
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_income")), std::nullopt);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_min_age")), std::nullopt);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_max_age")), std::nullopt);
+}
+
+TEST_F(UserRequirementTest, ABoundClearedByACrossingHeightIsSentAsCleared) {
+    ModeUser stored = signIn();
+    stored.re_min_height = QStringLiteral("171");
+    stored.re_max_height = QStringLiteral("175");
+    UsersManager::share().setUserOwner(stored);
+    answerSave(R"({"error":0,"error_reason":"资料已保存"})");
+    auto screen = open();
+    choose(*screen, 3, QStringLiteral("165以下"));
+    ASSERT_EQ(member().re_min_height, QString());
+    saveAndWait(*screen);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_min_height")), QString(""));
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_max_height")), "165");
+    // Once the server holds no lower bound, later saves leave it out.
+    saveAndWait(*screen);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_min_height")), std::nullopt);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("re_max_height")), "165");
 }
 
 }  // namespace

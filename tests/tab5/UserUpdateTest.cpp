@@ -200,6 +200,41 @@ TEST_F(UserUpdateTest, APanelChoiceIsKeptOnlyOnceASaveIsAccepted) {
     EXPECT_FALSE(UsersManager::share().isEditingProfile());
 }
 
+TEST_F(UserUpdateTest, TheResidenceRowOpensTheAreaPickerAndTheChoiceIsSaved) {
+    signIn();
+    answerSave(R"({"error":0,"error_reason":"资料已保存"})");
+    auto screen = open();
+    const int residence = indexOf(*screen, 35);
+    screen->onTapSelected(residence);
+    ASSERT_NE(screen->locatePicker(), nullptr);
+    screen->locatePicker()->wheels().selectRow(3, 0, false);
+    ASSERT_TRUE(driver->tap(QStringLiteral("area.cancel")));
+    EXPECT_EQ(screen->locatePicker(), nullptr);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->province, QString());
+    EXPECT_EQ(screen->rows().at(residence).value, "-");
+
+    screen->onTapSelected(residence);
+    screen->onTapSelected(residence);  // a second tap replaces the picker
+    const auto pickers = platform::Accessibility::findAll(*screen->view(), [](platform::View& v) {
+        return dynamic_cast<AreaPickerView*>(&v) != nullptr;
+    });
+    EXPECT_EQ(pickers.size(), 1U);
+    ASSERT_NE(screen->locatePicker(), nullptr);
+    savePng(QStringLiteral("user-update-area.png"));
+    const QString chosen = pickArea(*screen->locatePicker(), 11, 1);
+    const auto& area = AreaPickerView::areas().at(11);
+    EXPECT_EQ(screen->locatePicker(), nullptr);
+    EXPECT_EQ(screen->cityValue(), chosen);
+    EXPECT_EQ(screen->rows().at(residence).value, chosen);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->province, area.name);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->city, area.cities.at(1));
+
+    screen->updateUser();
+    ASSERT_TRUE(settle([&] { return !UsersManager::share().isSavingProfile(); }));
+    EXPECT_EQ(sentByLastSave(QStringLiteral("province")), area.name);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("city")), area.cities.at(1));
+}
+
 TEST_F(UserUpdateTest, SavingWhileTheMobileIsTypedSendsWhatWasTyped) {
     signIn();
     answerSave(R"({"error":0,"error_reason":"资料已保存"})");

@@ -253,6 +253,44 @@ TEST_F(UserCenterScreenTest, ARefusedAvatarShowsTheFailureAndNoReview) {
     EXPECT_TRUE(toastTexts().isEmpty());
 }
 
+TEST_F(UserCenterScreenTest, AFetchOnItsWayCannotPutTheOldAvatarBackOverTheChosenOne) {
+    open(profileAnswer(0));
+    const platform::Image chosen = platform::Image::filled(Qt::blue, QSizeF(40, 40));
+    const auto showsChosen = [&] {
+        return screen->avatarView()->containerImageView().image().bitmap() == chosen.bitmap();
+    };
+    // The cropper closes: the screen comes back and fetches the own record,
+    // whose answer (still the old avatar) is held back.
+    service().answer(QStringLiteral("GET"), kProfile,
+                     standin::Reply::delayed(600, profileAnswer(0)));
+    service().answer(QStringLiteral("POST"), QStringLiteral("/api/users/create_avatar"),
+                     standin::Reply::json(R"({"error":0,"avatar_auth":0})"));
+    screen->presentViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    screen->dismissViewController(false);
+    driver->advance(0.5);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kProfile).size() == 2; }));
+    screen->updateAvatarWithImage(chosen, false);
+    EXPECT_TRUE(showsChosen());
+    ASSERT_TRUE(settle([&] { return badge() == "正在审核"; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(700));
+    driver->advance(0.5);
+    EXPECT_TRUE(showsChosen());
+    EXPECT_EQ(badge(), "正在审核");
+
+    // A record fetched after the upload says what the avatar now is.
+    service().answer(
+        QStringLiteral("GET"), kProfile,
+        standin::Reply::json(QByteArray(profileAnswer(0))
+                                 .replace("/avatars/3.png", "/avatars/5.png")
+                                 .replace(R"("avatar_auth":1)", R"("avatar_auth":0)")));
+    screen->getUserData();
+    ASSERT_TRUE(settle([&] {
+        return screen->avatarView()->imageURL().endsWith(QStringLiteral("/avatars/5.png"));
+    }));
+    EXPECT_EQ(badge(), "正在审核");
+}
+
 }  // namespace
 
 namespace {

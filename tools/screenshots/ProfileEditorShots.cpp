@@ -1,6 +1,6 @@
-// The own profile's editors filled in, an option panel, the partner
-// requirements, the avatar step of sign-up, and the classic profile of the
-// demo member.
+// The own profile's editors filled in, an option panel, the area picker of
+// the residence rows, the partner requirements, the avatar step of sign-up, and the classic profile
+// of the demo member.
 #include "Shots.h"
 
 #include "Platform/Screens/NavigationController.h"
@@ -60,6 +60,11 @@ const ShotRegistrar kProfileEditorShots{{
          auto screen = inStack<UserUpdate>(d);
          screen->onTapSelected(5);
      }},
+    {QStringLiteral("profile-update-area-picker"),
+     [](ScreenDriver& d) {
+         auto screen = inStack<UserUpdate>(d);
+         screen->onTapSelected(4);
+     }},
     {QStringLiteral("profile-nickname"),
      [](ScreenDriver& d) { inStack<UserCenterUpdateNickName>(d); }},
     {QStringLiteral("profile-monologue"),
@@ -67,6 +72,11 @@ const ShotRegistrar kProfileEditorShots{{
     {QStringLiteral("profile-birthday"),
      [](ScreenDriver& d) { inStack<UserCenterUpdateBirthday>(d); }},
     {QStringLiteral("profile-requirement"), [](ScreenDriver& d) { inStack<UserRequirement>(d); }},
+    {QStringLiteral("profile-requirement-area-picker"),
+     [](ScreenDriver& d) {
+         auto screen = inStack<UserRequirement>(d);
+         screen->btnClick(2);
+     }},
     {QStringLiteral("profile-avatar-signup"),
      [](ScreenDriver& d) {
          signInMember();

@@ -4,8 +4,9 @@
 
 #include "Models/ModeBase.h"
 
-// The answer of an album photo upload. A non-empty `big` is the sign that
-// the photo was stored; image_auth is its review state (0 under review,
+// The answer of an album photo upload. The photo was stored when the answer
+// says error 0 and names a `big` picture (not blank); every screen that
+// uploads asks stored(). image_auth is its review state (0 under review,
 // 1 approved, 2 rejected; kNoReviewState when the answer names none). age
 // and photoMaster come with the answer and are not read.
 struct ModeUploadPhoto : ModeBase {
@@ -18,7 +19,7 @@ struct ModeUploadPhoto : ModeBase {
     bool photoMaster = false;
     int image_auth = kNoReviewState;
 
-    bool stored() const { return !big.isEmpty(); }
+    bool stored() const { return error == 0 && !big.trimmed().isEmpty(); }
 
     static auto fields() {
         using R = ModeUploadPhoto;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "Platform/Views/Font.h"
-#include "Platform/Screens/KeyWindow.h"
-#include "Platform/Views/TextBlock.h"
 #include "Core/Log.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Screens/KeyWindow.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/TextBlock.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ void UserDefinedAlert::show() {
         }
     }
     window->addOverlay(self());
+}
+
+void UserDefinedAlert::showFor(double seconds) {
+    show();
+    platform::MainQueue::instance().postAfter(
+        seconds, platform::boundTo(this, [this] { removeFromSuperview(); }));
 }
 
 QRectF UserDefinedAlert::getFrameByText(const QString& text, double fontSize, double widthLimit) {

@@ -9,8 +9,10 @@
 #include "Platform/Views/View.h"
 
 // A small prompt: a black bar with one line of white text that a screen puts
-// on the application window for a moment. The bar does not remove itself: the
-// caller keeps it, shows it, and removes it when its own timer fires.
+// on the application window for a moment. Shown with show(), the bar stays
+// until its caller removes it; shown with showFor(), it removes itself once
+// its time is up, also when the screen that showed it is gone by then (the
+// window holds it; the removal ends with the bar).
 //
 // The bar's place is fixed for the phone's first screen size: x = (300 -
 // length) / 2, y = 300, width length + 20, height 30. On a window where that
@@ -30,6 +32,8 @@ class UserDefinedAlert : public platform::View {
 
     // Adds the bar above everything on the key window (its overlays).
     void show();
+    // The same, and takes the bar off the window `seconds` later.
+    void showFor(double seconds);
 
     // The rectangle `text` needs in the system font of `fontSize`: measured
     // in a 1000 x 1000 box, or, when that is wider than `widthLimit`, in a

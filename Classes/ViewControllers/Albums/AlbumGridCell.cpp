@@ -19,6 +19,11 @@ namespace {
 constexpr double kButtonSide = 44;
 constexpr double kCaptionHeight = 20;
 constexpr double kCaptionInset = 5;
+// The strip under a caption: the white text stays readable over light
+// pictures such as the add tile's.
+QColor captionStrip() {
+    return {0, 0, 0, 140};
+}
 
 platform::Image pagerImage(const char* name) {
     return platform::Bundle::image(
@@ -100,7 +105,9 @@ View* AlbumGridCell::failureView() const {
 
 void AlbumGridCell::setPhoto(const AlbumPhotoPtr& photo) {
     photo_ = photo;
-    lableMessage_->setText(photo_ ? photo_->caption() : QString());
+    const QString caption = photo_ ? photo_->caption() : QString();
+    lableMessage_->setText(caption);
+    lableMessage_->setBackgroundColor(caption.isEmpty() ? QColor(Qt::transparent) : captionStrip());
     if (!photo_) {
         showImageFailure();
     } else if (!photo_->underlyingImage().isNull()) {

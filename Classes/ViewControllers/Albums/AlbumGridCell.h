@@ -18,8 +18,8 @@ class Label;
 
 // One square tile of the album grid: the photo's picture (aspect fill), a
 // progress ring while it loads, the error image when it cannot be loaded,
-// and the photo's caption along the bottom edge ("正在审核中",
-// "请添加照片"). It follows its photo's loading notifications for as long as
+// and the photo's caption in white on a dark strip along the bottom edge
+// ("正在审核中", "请添加照片"). It follows its photo's loading notifications for as long as
 // it lives; the grid it names is not owned. Main thread only.
 class AlbumGridCell : public platform::CollectionViewCell {
   public:

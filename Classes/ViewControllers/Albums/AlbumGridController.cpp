@@ -208,7 +208,7 @@ void AlbumGridController::uploadAnswered(const std::optional<ModeUploadPhoto>& a
         Show::showNotification(pager.get(), QString::fromUtf8(kNetworkError));
         return;
     }
-    if (answer->error < 0 || Util::isBlank(answer->big)) {
+    if (!answer->stored()) {
         // A refusal, or an answer that names no stored picture: nothing to show.
         Show::showNotification(pager.get(), Util::isBlank(answer->error_reason)
                                                 ? QString::fromUtf8(kUploadFailed)

@@ -192,7 +192,7 @@ void AlbumOverviewController::uploaded(const std::optional<ModeUploadPhoto>& ans
         Show::showNotification(this, QStringLiteral("网络连接错误"));
         return;
     }
-    if (answer->error != 0 || !answer->stored()) {
+    if (!answer->stored()) {
         Show::showNotification(this, answer->error_reason.isEmpty() ? QStringLiteral("上传失败")
                                                                     : answer->error_reason);
         return;

@@ -184,7 +184,7 @@ void AlbumViewController::uploaded(const std::optional<ModeUploadPhoto>& answer,
         Show::showSuccessNotificationCenter(this, kNetworkError);
         return;
     }
-    const bool stored = answer->error == 0 && answer->stored();
+    const bool stored = answer->stored();
     Show::showSuccessNotificationCenter(
         this, reasonOr(answer->error_reason,
                        stored ? QStringLiteral("上传成功") : QStringLiteral("上传失败")));

@@ -54,7 +54,8 @@ bool mayShowDistance() {
     }
     const platform::LocationAuthorization status =
         location ? location->authorizationStatus() : platform::LocationAuthorization::Denied;
-    return (status == platform::LocationAuthorization::AuthorizedAlways ||
+    return location && location->locationServicesEnabled() &&
+           (status == platform::LocationAuthorization::AuthorizedAlways ||
             status == platform::LocationAuthorization::NotDetermined) &&
            UsersManager::share().getLocation();
 }

@@ -43,6 +43,10 @@ void NearByIIII::viewDidLoad() {
     locationManager_->startUpdatingLocation();
     setLocationServicesEnabled(false);
     timeCount_ = 2 + static_cast<int>(nextRandom() & 3U);
+}
+
+void NearByIIII::viewWillAppear(bool animated) {
+    NearbyRadarScreen::viewWillAppear(animated);
     makeOwnAvatar();
 }
 

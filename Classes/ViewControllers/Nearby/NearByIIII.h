@@ -17,7 +17,9 @@ class MapView;
 //
 // The screen's own location manager takes the first fix, centres the map on
 // it (a span of 0.02°) once and stops; the map's own tracking follows the
-// member after that. The fix is not sent anywhere. Main thread only.
+// member after that. The fix is not sent anywhere. The own avatar shows the
+// owner's avatar as it is at each appearance, so a new upload shows the
+// next time the tab comes up. Main thread only.
 class NearByIIII : public NearbyRadarScreen {
   public:
     static constexpr double kSpan = 0.02;
@@ -26,6 +28,7 @@ class NearByIIII : public NearbyRadarScreen {
     ~NearByIIII() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     platform::MapView* map() const { return map_.get(); }
     platform::View* backView() const { return backView_.get(); }

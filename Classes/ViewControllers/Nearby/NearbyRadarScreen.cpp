@@ -160,6 +160,16 @@ void NearbyRadarScreen::buildLabels(platform::View& root) {
 void NearbyRadarScreen::makeOwnAvatar() {
     const QString address = ownAvatarAddress();
     if (address.isEmpty() || isDefaultAvatar(address)) {
+        if (userAvater_) {
+            userAvater_->removeFromSuperview();
+            userAvater_.reset();
+        }
+        return;
+    }
+    if (userAvater_) {
+        if (userAvater_->imageURL() != address) {
+            userAvater_->setImageURL(address);
+        }
         return;
     }
     const QPointF origin = ownAvatarOrigin(view()->bounds().center());

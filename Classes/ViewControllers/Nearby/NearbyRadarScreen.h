@@ -135,6 +135,8 @@ class NearbyRadarScreen : public platform::ViewController {
     // Takes the popup's big avatar out of the popup.
     void dropPopupAvatar();
     void setLocationServicesEnabled(bool enabled) { isLocationServicesEnabled_ = enabled; }
+    // Shows the owner's current avatar (a view made on first need, or
+    // pointed at a new address); a default or missing avatar shows none.
     void makeOwnAvatar();
     void setGpsTextVisible(bool visible);
     // The placing step from its check of five shown on (the variant's pacing

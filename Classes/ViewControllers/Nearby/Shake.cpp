@@ -141,7 +141,10 @@ void Shake::addAnimations() {
         seam->setShadowOffset(QSizeF(5, 5));
         seam->setShadowOpacity(0.8);
         (seamFrame.top() == 0 ? downImage_ : upImage_)->addSubview(seam);
-        later(2 * kSplitSeconds, [seam] { seam->removeFromSuperview(); });
+        // Not one of the draw's pending steps: a new shake cancels those,
+        // and the seams of the split before must still go.
+        scheduleTimer(2 * kSplitSeconds, false,
+                      [seam](platform::Timer&) { seam->removeFromSuperview(); });
     }
 }
 

@@ -228,16 +228,13 @@ void Report::showPrompt(const QString& text) {
     const QRectF needed =
         UserDefinedAlert::getFrameByText(text, UserDefinedAlert::kFontSize, screenBounds().width());
     alert_ = UserDefinedAlert::initWithPrompt(text, needed.width());
-    alert_->show();
-    scheduleTimer(1.0, false, [this](platform::Timer&) { performDismiss(); });
+    // The bar times itself: after an accepted report it stays its second on
+    // the screen returned to, though this screen is gone by then.
+    alert_->showFor(kPromptSeconds);
+    scheduleTimer(kPromptSeconds, false, [this](platform::Timer&) { performDismiss(); });
 }
 
-Report::~Report() {
-    // The bar lives on the window: it goes with the screen at the latest.
-    if (alert_) {
-        alert_->removeFromSuperview();
-    }
-}
+Report::~Report() = default;
 
 void Report::performDismiss() {
     if (alert_) {

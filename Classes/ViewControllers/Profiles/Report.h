@@ -19,7 +19,8 @@ class TextField;
 
 // "举报中心": reports a member with one reason, an optional description and
 // the reporter's mobile number (required, 11 characters, checked before
-// anything is sent). The outcome shows for a second in a prompt bar; an
+// anything is sent). The outcome shows for a second in a prompt bar, also
+// when the screen closes before the second is up; an
 // accepted report closes the screen, a refusal keeps it open with the
 // server's text, a transport failure toasts. Leaving for another tab while
 // the screen is on its stack returns that stack to its root. Main thread
@@ -27,6 +28,7 @@ class TextField;
 class Report : public platform::ViewController, public ReportRouteTarget {
   public:
     static constexpr const char* kClassName = "Report";
+    static constexpr double kPromptSeconds = 1.0;
 
     ~Report() override;
     static void registerScreen();

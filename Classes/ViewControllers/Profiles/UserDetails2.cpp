@@ -1,5 +1,8 @@
 #include "ViewControllers/Profiles/UserDetails2.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -126,7 +129,12 @@ void UserDetails2::viewDidLoad() {
     initButton();
     platform::NotificationCenter::defaultCenter().addObserver(
         lifetime(), QStringLiteral("JIAHEI"), [this](const platform::Notification& note) {
-            getUser(note.userInfo.value(QStringLiteral("uid")).toString());
+            // Only the profile showing the blacklisted member reloads; other
+            // open profiles keep their own member.
+            const QString uid = note.userInfo.value(QStringLiteral("uid")).toString();
+            if (!uid.isEmpty() && uid == shownUid()) {
+                getUser(uid);
+            }
         });
 }
 
@@ -249,6 +257,13 @@ Parameters UserDetails2::nextParameters() {
     return parameters;
 }
 
+QString UserDetails2::shownUid() const {
+    if (thisUser_) {
+        return thisUser_->uid;
+    }
+    return item_ ? item_->uid : QString();
+}
+
 void UserDetails2::getUser(const QString& uid) {
     Parameters parameters;
     parameters.insert(QStringLiteral("uid"), uid);
@@ -325,6 +340,19 @@ void UserDetails2::initTableViewData(const ModeUser& user) {
     tableView_->reloadData();
 }
 
+platform::Image UserDetails2::textShadeImage() {
+    QImage shade(1, 64, QImage::Format_ARGB32_Premultiplied);
+    shade.fill(Qt::transparent);
+    QPainter painter(&shade);
+    QLinearGradient gradient(0, 0, 0, shade.height());
+    gradient.setColorAt(0, QColor(0, 0, 0, 0));
+    gradient.setColorAt(0.35, QColor(0, 0, 0, 128));
+    gradient.setColorAt(1, QColor(0, 0, 0, 153));
+    painter.fillRect(shade.rect(), gradient);
+    painter.end();
+    return platform::Image(shade);
+}
+
 void UserDetails2::setupHeadBackground(const QString& url) {
     const double width = screenBounds().width();
     if (!customHeadView_) {
@@ -337,6 +365,15 @@ void UserDetails2::setupHeadBackground(const QString& url) {
         imageViewBackgroundBlur_->setClipsToBounds(true);
         imageViewBackgroundBlur_->setContentMode(platform::ContentMode::ScaleAspectFill);
         customHeadView_->addSubview(imageViewBackgroundBlur_);
+        // A shade along the header's foot keeps the white nickname and
+        // summary readable over a light or white avatar.
+        textShade_ = View::make<platform::ImageView>(
+            QRectF(0, kHeaderHeight - kTextShadeHeight, width, kTextShadeHeight));
+        textShade_->setImage(textShadeImage());
+        textShade_->setContentMode(platform::ContentMode::ScaleToFill);
+        textShade_->setAutoresizingMask(platform::FlexibleWidth | platform::FlexibleTopMargin);
+        textShade_->setUserInteractionEnabled(false);
+        customHeadView_->addSubview(textShade_);
     }
     if (url.isEmpty()) {
         return;

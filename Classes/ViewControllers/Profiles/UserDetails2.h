@@ -36,14 +36,18 @@ class SwipeGestureRecognizer;
 //
 // Loads: each load supersedes the ones before it (the last one asked for
 // wins); a transport failure or a refusal (negative error) keeps what is
-// shown and toasts. The "JIAHEI" observation and the header's bar updates
-// end with the screen. Main thread only.
+// shown and toasts. A "JIAHEI" notice reloads the screen only when it names
+// the member shown (before the first answer, the member it was opened for).
+// The "JIAHEI" observation and the header's bar updates end with the
+// screen. Main thread only.
 class UserDetails2 : public platform::ViewController,
                      public platform::TableViewDataSource,
                      public platform::TableViewDelegate {
   public:
     static constexpr const char* kNibName = "UserDetails2";
     static constexpr double kHeaderHeight = 210;
+    // The shade along the header's foot under the nickname and summary.
+    static constexpr double kTextShadeHeight = 110;
     // The part of the bottom bar that lies on the screen.
     static constexpr double kBottomBarHeight = 40;
     // Row types of this table.
@@ -71,6 +75,8 @@ class UserDetails2 : public platform::ViewController,
 
     void getUser(const QString& uid);
     void getUserNext();
+    // The uid of the member shown, else of the member the screen opened for.
+    QString shownUid() const;
     void initTableViewData(const ModeUser& user);
     // The rows a member record gives, in table order.
     static QList<ModeUserDetails> rowsFor(const ModeUser& user);
@@ -102,6 +108,8 @@ class UserDetails2 : public platform::ViewController,
     platform::Label* nickNameLabel() const { return nickNameLabel_.get(); }
     platform::View* customHeadView() const { return customHeadView_.get(); }
     platform::ImageView* imageViewBackgroundBlur() const { return imageViewBackgroundBlur_.get(); }
+    // The shade picture: clear at its top, darkening toward its foot.
+    static platform::Image textShadeImage();
     platform::Label* lableTopMessage1() const { return lableTopMessage1_.get(); }
     platform::Label* lableTopMessage2() const { return lableTopMessage2_.get(); }
     platform::Button* button_next() const { return button_next_.get(); }
@@ -149,6 +157,7 @@ class UserDetails2 : public platform::ViewController,
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::View> customHeadView_;
     std::shared_ptr<platform::ImageView> imageViewBackgroundBlur_;
+    std::shared_ptr<platform::ImageView> textShade_;
     std::shared_ptr<RingProgressImageView> imageViewHeadavater_;
     std::shared_ptr<platform::Label> lableTopMessage1_;
     std::shared_ptr<platform::Label> lableTopMessage2_;

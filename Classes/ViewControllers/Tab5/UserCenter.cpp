@@ -1,5 +1,7 @@
 #include "ViewControllers/Tab5/UserCenter.h"
 
+#include <algorithm>
+
 #include <QVariantMap>
 
 #include "App/AppManager.h"
@@ -84,8 +86,12 @@ void UserCenter::viewWillAppear(bool) {
     if (auto* nav = navigationController()) {
         nav->setNavigationBarHidden(true, true);
     }
+    // The record held now is the one the last answered fetch brought.
+    const quint64 held = recordAnswered_;
     getUserData();
-    checkAvatar();
+    if (recordDecidesAvatar(held)) {
+        checkAvatar();
+    }
     Tab5Screens::quietNotices(true);
     setUserMoney();
     if (auto* tabs = tabBarController()) {
@@ -98,17 +104,29 @@ void UserCenter::viewWillDisappear(bool) {
 }
 
 void UserCenter::getUserData() {
-    UsersManager::share().getUserSync(nullptr,
-                                      platform::boundTo(this, [this](const ModeUser& member) {
-                                          if (member.error < 0) {
-                                              return;
-                                          }
-                                          thisUser_ = member;
-                                          UsersManager::share().setUserOwner(member);
-                                          initTableViewData(member);
-                                          checkAvatar();
-                                          setUserMoney();
-                                      }));
+    const quint64 fetch = ++recordFetches_;
+    UsersManager::share().getUserSync(
+        nullptr, platform::boundTo(this, [this, fetch](const ModeUser& member) {
+            if (member.error < 0) {
+                return;
+            }
+            thisUser_ = member;
+            recordAnswered_ = std::max(recordAnswered_, fetch);
+            UsersManager::share().setUserOwner(member);
+            initTableViewData(member);
+            if (recordDecidesAvatar(fetch)) {
+                checkAvatar();
+            }
+            setUserMoney();
+        }));
+}
+
+bool UserCenter::recordDecidesAvatar(quint64 fetch) {
+    if (showsChosenAvatar_ && (avatarUploadsOut_ > 0 || fetch < freshFetch_)) {
+        return false;
+    }
+    showsChosenAvatar_ = false;
+    return true;
 }
 
 void UserCenter::initTableViewData(const ModeUser& member) {

@@ -33,6 +33,12 @@ class TableViewCell;
 // entry opens its screen through the router; the avatar is replaced in place
 // with the camera component and uploaded at once.
 //
+// A newly chosen avatar stays in the avatar view until a record fetched
+// after its upload answered says what the avatar is: a fetch already on its
+// way (the one the cropper's closing starts) still brings the old avatar,
+// and its answer leaves the avatar view and badge alone. A refused upload
+// shows the avatar from the record again at once.
+//
 // The own record is fetched again each time the screen comes on screen; a
 // failed fetch leaves everything as shown. Answers and picture loads end
 // with the screen. The most recently loaded user centre is reachable as
@@ -115,6 +121,9 @@ class UserCenter : public platform::ViewController,
     void initSetting();
     void makeAvatarView();
     void handleAvatarAnswer(const ModeAvatar& answer);
+    // Whether a record from fetch number `fetch` may say what the avatar
+    // view shows (no chosen picture waits for a record that knows it).
+    bool recordDecidesAvatar(quint64 fetch);
     std::shared_ptr<platform::TableViewCell> getVisit(platform::TableView& table);
     std::shared_ptr<platform::TableViewCell> getUserMetal(platform::TableView& table);
     std::shared_ptr<platform::TableViewCell> getUserCenterMenu2Cell(platform::TableView& table);
@@ -132,4 +141,12 @@ class UserCenter : public platform::ViewController,
     std::shared_ptr<platform::Label> textViewTopMoney_;
     std::shared_ptr<platform::ImageView> settingIcon_;
     ImageLoadTarget headerLoad_;
+    // Own-record fetches started so far, the latest one answered, and
+    // avatar uploads still out.
+    quint64 recordFetches_ = 0;
+    quint64 recordAnswered_ = 0;
+    int avatarUploadsOut_ = 0;
+    // A chosen picture shows until fetch number freshFetch_ or a later one.
+    bool showsChosenAvatar_ = false;
+    quint64 freshFetch_ = 0;
 };

@@ -173,9 +173,15 @@ void UserCenter::onTapCamera() {
 void UserCenter::updateAvatarWithImage(const platform::Image& image, bool animated) {
     makeAvatarView();
     avatarView_->updateWithImage(image, animated);
+    showsChosenAvatar_ = true;
+    ++avatarUploadsOut_;
     HttpClientUtil::uploadAvatar(image.bitmap(),
                                  platform::boundTo(this, [this](std::optional<ModeAvatar> answer,
                                                                 std::optional<ApiError> error) {
+                                     // Only a record fetched from now on knows what became of the
+                                     // upload.
+                                     --avatarUploadsOut_;
+                                     freshFetch_ = recordFetches_ + 1;
                                      if (!error && answer) {
                                          handleAvatarAnswer(*answer);
                                      }
@@ -188,7 +194,10 @@ void UserCenter::handleAvatarAnswer(const ModeAvatar& answer) {
         // avatar the member had before.
         Show::showNotification(this, answer.error_reason.isEmpty() ? QStringLiteral("头像上传失败")
                                                                    : answer.error_reason);
-        checkAvatar();
+        if (avatarUploadsOut_ == 0) {  // else a later picture is on its way
+            showsChosenAvatar_ = false;
+            checkAvatar();
+        }
         return;
     }
     setAvatarViewStatus(answer.avatar_auth);

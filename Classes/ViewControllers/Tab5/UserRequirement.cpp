@@ -66,8 +66,16 @@ platform::Image UserRequirement::imageWithColor(const QColor& colour) {
     return platform::Image(bitmap);
 }
 
+UserRequirement::~UserRequirement() {
+    if (locatePicker_) {
+        locatePicker_->setDelegate(nullptr);
+    }
+    UsersManager::share().endProfileEdit();
+}
+
 void UserRequirement::viewDidLoad() {
     view()->setBackgroundColor(QColor(238, 238, 238));
+    UsersManager::share().beginProfileEdit();
     mainView();
     setUserRequirement();
 }
@@ -155,13 +163,38 @@ void UserRequirement::viewWillAppear(bool) {
 
 void UserRequirement::btnClick(int tag) {
     OptionsPanelRemove();
-    if (tag < 1 || tag > kRows || tag == kResidenceRow) {
-        // The residence needs an area picker of provinces and their cities,
-        // which the app cannot offer without a city list.
+    removeLocatePicker();
+    if (tag < 1 || tag > kRows) {
         return;
     }
     segmentedIndex_ = tag;
+    if (tag == kResidenceRow) {
+        locatePicker_ = View::make<AreaPickerView>();
+        locatePicker_->setDelegate(this);
+        locatePicker_->showInView(*view());
+        return;
+    }
     intOptionsPanel(listFor(tag), QString::fromUtf8(kRowTable[tag - 1].title));
+}
+
+void UserRequirement::removeLocatePicker() {
+    if (locatePicker_) {
+        locatePicker_->setDelegate(nullptr);
+        locatePicker_->removeFromSuperview();
+        locatePicker_.reset();
+    }
+}
+
+AreaPickerView* UserRequirement::locatePicker() const {
+    return locatePicker_ && locatePicker_->superview() != nullptr ? locatePicker_.get() : nullptr;
+}
+
+void UserRequirement::pickerDidChaneStatus(AreaPickerView& picker) {
+    cityValue_ = QStringLiteral("%1-%2").arg(picker.province(), picker.city());
+    if (auto* label = dynamic_cast<Label*>(view()->viewWithTag(kValueTagBase + kResidenceRow))) {
+        label->setText(cityValue_);
+    }
+    UsersManager::share().setUserReprovince(cityValue_);
 }
 
 void UserRequirement::intOptionsPanel(const QStringList& list, const QString& title) {

@@ -8,22 +8,35 @@
 
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/Image.h"
+#include "UIExtensions/AreaPicker/AreaPickerView.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView.h"
 
 // The partner requirements, made in code: five rows (age, residence,
-// height, education, income), each opening an options panel over its
-// choice list. A choice shows at once in its row and is written into the
-// requirement fields of the signed-in member's record; "保存" raises the
-// discovery lists' reload flags and sends the whole profile.
+// height, education, income). The residence row opens the area picker, the
+// others an options panel over their choice list. A choice shows at once in
+// its row and is written into the requirement fields of the signed-in
+// member's record; "保存" raises the discovery lists' reload flags and sends
+// the whole profile.
 //
-// Ownership: the screen owns its rows and the panel it shows; the member
-// record belongs to the session. Main thread only.
-class UserRequirement : public platform::ViewController, private OptionsPanelDelegate {
+// Like the profile editor, the screen keeps a profile edit open on the
+// session while it lives: an accepted save keeps what it sent, a refused
+// save and leaving without saving put the requirements back as last
+// accepted, so a choice never saved does not go out with a later save from
+// another screen.
+//
+// Ownership: the screen owns its rows and the panel and picker it shows; the
+// member record belongs to the session. Main thread only.
+class UserRequirement : public platform::ViewController,
+                        private OptionsPanelDelegate,
+                        private AreaPickerDelegate {
   public:
     static constexpr const char* kClassName = "UserRequirement";
     static constexpr int kValueTagBase = 9;  // the value label of row r has tag 9 + r
 
     static void registerClass();
+
+    UserRequirement() = default;
+    ~UserRequirement() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -46,9 +59,18 @@ class UserRequirement : public platform::ViewController, private OptionsPanelDel
     // The text the value label of row 1 to 5 shows.
     QString valueText(int row) const;
     OptionsPanelView* optionsPanel() const { return blurView_.get(); }
+    // The area picker on the screen, or none.
+    AreaPickerView* locatePicker() const;
+    // The last residence confirmed: province, "-", city.
+    const QString& cityValue() const { return cityValue_; }
     int segmentedIndex() const { return segmentedIndex_; }
 
   private:
+    void pickerDidChaneStatus(AreaPickerView& picker) override;
+    void removeLocatePicker();
+
     int segmentedIndex_ = 0;
     std::shared_ptr<OptionsPanelView> blurView_;
+    std::shared_ptr<AreaPickerView> locatePicker_;
+    QString cityValue_;
 };

@@ -38,6 +38,9 @@ void UserUpdate::registerScene() {
 }
 
 UserUpdate::~UserUpdate() {
+    if (locatePicker_) {
+        locatePicker_->setDelegate(nullptr);
+    }
     UsersManager::share().endProfileEdit();
 }
 
@@ -254,6 +257,11 @@ void UserUpdate::onTapSelected(int index) {
         auto editor = std::make_shared<UserCenterUpdateBirthday>();
         editor->setDelegate(this);
         presentEditor(editor);
+    } else if (id == kResidence) {
+        cancelLocatePicker();
+        locatePicker_ = View::make<AreaPickerView>();
+        locatePicker_->setDelegate(this);
+        locatePicker_->showInView(*view());
     } else if (const auto choice = choiceFor(id, UsersManager::share().getSex())) {
         if (!choice->list.isEmpty()) {
             intOptionsPanel(choice->list, choice->title);
@@ -268,6 +276,27 @@ void UserUpdate::intOptionsPanel(const QStringList& list, const QString& title) 
 
 void UserUpdate::OptionsPanelRemove() {
     OptionsPanelView::dismiss(optionsPanelView_);
+}
+
+void UserUpdate::cancelLocatePicker() {
+    if (locatePicker_) {
+        locatePicker_->cancelPicker();
+        locatePicker_->setDelegate(nullptr);
+        locatePicker_.reset();
+    }
+}
+
+AreaPickerView* UserUpdate::locatePicker() const {
+    return locatePicker_ && locatePicker_->superview() != nullptr ? locatePicker_.get() : nullptr;
+}
+
+void UserUpdate::pickerDidChaneStatus(AreaPickerView& picker) {
+    cityValue_ = QStringLiteral("%1-%2").arg(picker.province(), picker.city());
+    if (ModeUser* member = UsersManager::share().getUserOwner()) {
+        member->province = picker.province();
+        member->city = picker.city();
+    }
+    reload();
 }
 
 void UserUpdate::didSelectValue(const QString& value) {

@@ -11,6 +11,7 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "UIExtensions/AreaPicker/AreaPickerView.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView.h"
 #include "ViewControllers/Tab5/UserInformation.h"
 #include "ViewControllers/Tab5/ViewCloseDelegate.h"
@@ -19,22 +20,24 @@
 // one table of 24 labelled rows built from the signed-in member's record.
 // A row opens its editor (nickname, monologue, birthday, or an options
 // panel over one of the profile's choice lists); what an editor accepts is
-// written into the member record and the rows are rebuilt. "保存" sends the
-// whole profile.
+// written into the member record and the rows are rebuilt. The residence row
+// opens the area picker; a confirmed province and city become the member's.
+// "保存" sends the whole profile.
 //
 // The screen opens a profile edit on the session for as long as it lives:
 // an accepted save keeps what it sent, a refused save and leaving without
 // saving put the profile back as last accepted (the session does this), so
 // an edit that was never saved does not ride along with a later save.
 //
-// Ownership: the screen owns its rows and the panel it shows; the member
+// Ownership: the screen owns its rows and the panel and picker it shows; the member
 // record belongs to the session. The save's answer is bound to the screen.
 // Main thread only.
 class UserUpdate : public platform::ViewController,
                    public ViewCloseDelegate,
                    private platform::TableViewDataSource,
                    private platform::TableViewDelegate,
-                   private OptionsPanelDelegate {
+                   private OptionsPanelDelegate,
+                   private AreaPickerDelegate {
   public:
     static constexpr const char* kStoryboard = "YFMain";
     static constexpr const char* kScene = "UserUpdate";
@@ -58,6 +61,8 @@ class UserUpdate : public platform::ViewController,
     void syncData(const QString& text);
     void intOptionsPanel(const QStringList& list, const QString& title);
     void OptionsPanelRemove();
+    // Closes the area picker shown, if any, without a change.
+    void cancelLocatePicker();
     void onClickBindingMobile();
 
     void onUpdateNickNameFinished() override;
@@ -69,6 +74,10 @@ class UserUpdate : public platform::ViewController,
     const QList<UserInformation>& rows() const { return tableViewData_; }
     platform::TableView* tableView() const { return tableView_.get(); }
     OptionsPanelView* optionsPanel() const { return optionsPanelView_.get(); }
+    // The area picker on the screen, or none.
+    AreaPickerView* locatePicker() const;
+    // The last residence confirmed: province, "-", city.
+    const QString& cityValue() const { return cityValue_; }
 
     // The height of a row by its id.
     static double heightFor(qint32 userKey);
@@ -96,6 +105,7 @@ class UserUpdate : public platform::ViewController,
     std::shared_ptr<platform::TableViewCell> getItem(platform::TableView&, int row);
     std::shared_ptr<platform::TableViewCell> getUid(platform::TableView&, int row);
     std::shared_ptr<platform::TableViewCell> getContact(platform::TableView&, int row);
+    void pickerDidChaneStatus(AreaPickerView& picker) override;
     void reload();
     void presentEditor(const platform::ViewController::Ptr& editor);
 
@@ -103,4 +113,6 @@ class UserUpdate : public platform::ViewController,
     QList<UserInformation> tableViewData_;
     std::optional<UserInformation> userInformation_;
     std::shared_ptr<OptionsPanelView> optionsPanelView_;
+    std::shared_ptr<AreaPickerView> locatePicker_;
+    QString cityValue_;
 };
