@@ -87,6 +87,7 @@ void BM_CurlLoopGet(benchmark::State& state) {
     const bool fresh = state.range(1) != 0;
     const QByteArray url = pingUrl();
     CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     int failures = 0;
     const auto add = [&] {
         CURL* easy = curl_easy_init();
@@ -94,6 +95,9 @@ void BM_CurlLoopGet(benchmark::State& state) {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        // What the transport asks for too: compressed answers, HTTP/2 over TLS.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
         if (fresh) {
             curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
