@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-positioning-dev libqt6sql6-sqlite
   qt6-qpa-plugins libgl-dev
   libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
   libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-color-emoji
   dbus-bin dbus-daemon gnome-keyring

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -40,6 +41,22 @@ class StartScreen : public platform::ViewController {
     }
 };
 
+// Quits the application once the widget it watches has painted.
+class FirstPaintQuit : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // After this paint has been drawn.
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool painted_ = false;
+};
+
 }  // namespace
 
 QString Launcher::screenshotPath(const QString& asked, bool offscreen) {
@@ -63,6 +80,8 @@ int Launcher::run(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("Quit after this many seconds."),
                       QStringLiteral("n")});
+    parser.addOption({QStringLiteral("quit-after-first-paint"),
+                      QStringLiteral("Quit once the window has painted (start-up timing).")});
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Write a PNG of the window here on quit."),
                       QStringLiteral("file")});
@@ -103,6 +122,10 @@ int Launcher::run(int argc, char** argv) {
     if (parser.isSet(QStringLiteral("seconds"))) {
         QTimer::singleShot(int(parser.value(QStringLiteral("seconds")).toDouble() * 1000), &app,
                            finish);
+    }
+    FirstPaintQuit firstPaintQuit;
+    if (parser.isSet(QStringLiteral("quit-after-first-paint"))) {
+        window.window().widget()->installEventFilter(&firstPaintQuit);
     }
     QuitSignals quitSignals(finish);
     const int result = app.exec();

@@ -64,6 +64,8 @@ CurlTransport::CurlTransport() {
     curl_multi_setopt(multiOf(multi_), CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
     curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERDATA, this);
+    // Reads share kept connections, and HTTP/2 ones carry several at once.
+    curl_multi_setopt(multiOf(multi_), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -123,14 +125,18 @@ CurlTransport::TransferId CurlTransport::start(const Request& request, Handler h
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // HTTP/2 where a TLS server offers it, HTTP/1.1 otherwise.
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // Straight to the server: no proxy taken from the environment.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    // A fresh connection per transfer, closed afterwards: the only case in
-    // which libcurl repeats a request by itself is a reused connection.
-    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    if (request.method != "GET") {
+        // A fresh connection, closed afterwards: the only case in which
+        // libcurl repeats a request by itself is a reused connection. A GET
+        // takes a kept connection, where such a repeat is harmless.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (request.method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->body.size()));

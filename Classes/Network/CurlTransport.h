@@ -14,10 +14,14 @@
 // HTTP exchanges on libcurl's multi interface, driven by the main run loop
 // (socket notifiers and one timer): no thread of its own, nothing blocks.
 //
-// Each transfer is sent exactly once. libcurl only ever repeats a request on
-// its own when a reused connection turns out closed; every transfer here
-// opens a fresh connection and closes it afterwards, so a request that the
-// server drops unanswered fails instead of reaching it again. No redirects
+// A request that changes something (POST, DELETE, uploads) is sent exactly
+// once. libcurl only ever repeats a request on its own when a reused
+// connection turns out closed before any answer; such a request opens a
+// fresh connection and closes it afterwards, so when the server drops it
+// unanswered it fails instead of reaching the server again. A GET takes a
+// kept connection from libcurl's cache (HTTP/2 connections to a TLS server
+// carry several at once); when the server closed that connection, libcurl
+// asks again on a fresh one and the handler still runs once. No redirects
 // are followed, only http and https are spoken, no proxy is used, and
 // compressed answers are unpacked.
 //

@@ -281,11 +281,16 @@ void warnAbout(const platform::CredentialError& error, const char* consequence) 
                                  << error.description << "):" << consequence;
 }
 
-// Points every row of `uid` in `table` at `secretId` (none: at nothing) and
-// drops the entries they pointed at before.
-void repoint(const QString& table, const QString& uid, const QString& secretId) {
+// A member's secrets are pointed at from one row only: the row that was
+// saved with them. Clears the pointer of `uid`'s rows in `table`, then points
+// the row `row` (when a secret id is given) at `secretId`, and drops the
+// entries pointed at before. Each step seeks by the uid index, so a save costs
+// the same however many rows the member or the table holds. False when the
+// row is gone.
+bool repoint(const QString& table, const QString& uid, const QString& secretId,
+             const QVariant& row = QVariant()) {
     QStringList previous;
-    auto query = run(QStringLiteral("SELECT DISTINCT secret_id FROM %1 WHERE uid = ? AND "
+    auto query = run(QStringLiteral("SELECT secret_id FROM %1 WHERE uid = ? AND "
                                     "secret_id IS NOT NULL")
                          .arg(table),
                      {uid});
@@ -293,15 +298,26 @@ void repoint(const QString& table, const QString& uid, const QString& secretId) 
         previous << textColumn(*query, QStringLiteral("secret_id"));
     }
     query.reset();
-    SLStoreUtil::executeUpdate(
-        QStringLiteral("UPDATE %1 SET secret_id = ? WHERE uid = ?").arg(table),
-        QVariantList{secretId.isNull() ? QVariant() : QVariant(secretId), uid});
+    if (!previous.isEmpty()) {
+        SLStoreUtil::executeUpdate(
+            QStringLiteral("UPDATE %1 SET secret_id = NULL WHERE uid = ? AND secret_id IS NOT NULL")
+                .arg(table),
+            QVariantList{uid});
+    }
+    bool pointed = false;
+    if (!secretId.isNull()) {
+        auto update =
+            run(QStringLiteral("UPDATE %1 SET secret_id = ? WHERE id = ? AND uid = ?").arg(table),
+                QVariantList{secretId, row, uid});
+        pointed = update && update->numRowsAffected() == 1;
+    }
     for (const QString& id : previous) {
         if (id != secretId) {
             state().secrets.remove(id);
             secretsStore().remove(id, nullptr);
         }
     }
+    return pointed;
 }
 
 // Reads the secrets behind `secretId` into the cache, then calls `done`.
@@ -337,7 +353,11 @@ struct UserRow {
 
 QList<UserRow> userRows() {
     QList<UserRow> rows;
-    auto query = run(QStringLiteral(" SELECT * FROM t_Users "), {});
+    // Every row of a member reads the secrets its one pointing row names.
+    auto query = run(QStringLiteral("SELECT u.uid, u.nickname, (SELECT s.secret_id FROM t_Users s "
+                                    "WHERE s.uid = u.uid AND s.secret_id IS NOT NULL LIMIT 1) "
+                                    "AS secret_id FROM t_Users u"),
+                     {});
     while (query && query->next()) {
         UserRow row;
         row.user.uid = textColumn(*query, QStringLiteral("uid"));
@@ -399,6 +419,21 @@ void upgradeLoginTables() {
                 }
             }
         }
+        // Saves and reads look a member's rows and their one secret pointer up
+        // by uid.
+        if (!query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_uid ON %1 (uid, secret_id)")
+                            .arg(table))) {
+            qCWarning(lcStore) << "cannot index" << table << ":" << query.lastError().text();
+        }
+        // Older versions pointed every row of a member at the member's
+        // secrets; the newest of those rows keeps the pointer.
+        if (!query.exec(QStringLiteral("UPDATE %1 SET secret_id = NULL WHERE secret_id IS NOT NULL "
+                                       "AND id < (SELECT max(s.id) FROM %1 s WHERE s.uid = "
+                                       "%1.uid AND s.secret_id IS NOT NULL)")
+                            .arg(table))) {
+            qCWarning(lcStore) << "cannot reduce the secret pointers of" << table << ":"
+                               << query.lastError().text();
+        }
         if (!query.exec(QStringLiteral("UPDATE %1 SET password = NULL, sid = NULL WHERE password "
                                        "IS NOT NULL OR sid IS NOT NULL")
                             .arg(table))) {
@@ -438,6 +473,9 @@ const QStringList& SLStoreUtil::tableStatements() {
                        "(datetime(CURRENT_TIMESTAMP,'localtime')) ) ;"),
         // Sign-in drops the greetings of earlier days and reads those of today.
         QStringLiteral("create index if not exists t_Ring_date on t_Ring (date)"),
+        // Show-once flags are looked up by their key.
+        QStringLiteral(
+            "create index if not exists t_MessagesStatus_status on t_MessagesStatus (status)"),
     };
     return statements;
 }
@@ -475,16 +513,18 @@ std::optional<QSqlQuery> SLStoreUtil::insertLogin(const char* table, const ModeU
 }
 
 void SLStoreUtil::saveLogin(const char* table, const ModeUser& user, KeptCompletion kept) {
-    if (!insertLogin(table, user)) {
+    const std::optional<QSqlQuery> inserted = insertLogin(table, user);
+    if (!inserted) {
         if (kept) {
             kept(false);
         }
         return;
     }
-    keepSecrets(table, user, std::move(kept));
+    keepSecrets(table, user, inserted->lastInsertId(), std::move(kept));
 }
 
-void SLStoreUtil::keepSecrets(const char* table, const ModeUser& user, KeptCompletion kept) {
+void SLStoreUtil::keepSecrets(const char* table, const ModeUser& user, const QVariant& row,
+                              KeptCompletion kept) {
     const QString tableName = QLatin1String(table);
     const QString uid = textOrAbsent(user.uid);
     const auto done = [kept = std::move(kept)](bool ok) {
@@ -522,8 +562,13 @@ void SLStoreUtil::keepSecrets(const char* table, const ModeUser& user, KeptCompl
                                  done(false);
                                  return;
                              }
+                             if (!repoint(tableName, uid, secretId, row)) {
+                                 // The saved row is gone (the account was deleted).
+                                 secretsStore().remove(secretId, nullptr);
+                                 done(false);
+                                 return;
+                             }
                              state().secrets.insert(secretId, secrets);
-                             repoint(tableName, uid, secretId);
                              done(true);
                          });
 }
@@ -537,12 +582,15 @@ bool SLStoreUtil::replaceLogin(const ModeUser& user, KeptCompletion kept) {
         }
         return false;
     }
-    bool written = insertLogin("t_Logined", user).has_value();
-    std::optional<QSqlQuery> account = written ? insertLogin("t_Users", user) : std::nullopt;
-    written = account.has_value();
+    std::optional<QSqlQuery> logined = insertLogin("t_Logined", user);
+    const QVariant loginedRow = logined ? logined->lastInsertId() : QVariant();
+    logined.reset();
+    std::optional<QSqlQuery> account =
+        loginedRow.isValid() ? insertLogin("t_Users", user) : std::nullopt;
+    const QVariant newRow = account ? account->lastInsertId() : QVariant();
+    account.reset();
+    bool written = newRow.isValid();
     if (written) {
-        const QVariant newRow = account->lastInsertId();
-        account.reset();
         written = run(QStringLiteral("delete from t_Users where uid = ? and rowid <> ?"),
                       QVariantList{textOrAbsent(user.uid), newRow})
                       .has_value();
@@ -555,8 +603,8 @@ bool SLStoreUtil::replaceLogin(const ModeUser& user, KeptCompletion kept) {
         }
         return false;
     }
-    keepSecrets("t_Logined", user, std::move(kept));
-    keepSecrets("t_Users", user, {});
+    keepSecrets("t_Logined", user, loginedRow, std::move(kept));
+    keepSecrets("t_Users", user, newRow, {});
     return true;
 }
 

@@ -141,5 +141,6 @@ class SLStoreUtil {
     }
     static void saveLogin(const char* table, const ModeUser& user, KeptCompletion kept);
     static std::optional<QSqlQuery> insertLogin(const char* table, const ModeUser& user);
-    static void keepSecrets(const char* table, const ModeUser& user, KeptCompletion kept);
+    static void keepSecrets(const char* table, const ModeUser& user, const QVariant& row,
+                            KeptCompletion kept);
 };

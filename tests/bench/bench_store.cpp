@@ -1,11 +1,15 @@
 // Per-call cost of the store's hot operations on realistic table sizes:
 // getRings over 1,000 to 100,000 greetings, createRing over 10,000,
-// getLastLogined over 1,000 saved logins, and one read of the Secret Service
-// (scripts/bench.sh runs it under a private bus with a keyring of its own).
+// getLastLogined over 1,000 saved logins, saving a login beside 1,000 and
+// 10,000 saved logins (anchored by the sqlite3 command line's way of doing the
+// same inserts), and one read of the Secret Service (scripts/bench.sh runs it
+// under a private bus with a keyring of its own).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -84,6 +88,65 @@ void BM_GetLastLogined_1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetLastLogined_1000)->Unit(benchmark::kMicrosecond);
+
+// Saved logins written straight into t_Logined: `rows` of them, spread over
+// 20 members.
+void fillLogins(int rows) {
+    SLStoreUtil::executeUpdate(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 "
+                       "< ?) INSERT INTO t_Logined (sex, uid, login_name, nickname) SELECT 1, "
+                       "1000 + i % 20, 'name' || i, 'nick' || i FROM n"),
+        QVariantList{rows});
+}
+
+// One sign-in's save of the login (row and secrets) beside `range(0)` saved
+// logins; the member saving has a twentieth of them and more with every
+// iteration.
+void BM_SaveLogin(benchmark::State& state) {
+    Fixture fixture(0, 0);
+    fillLogins(int(state.range(0)));
+    ModeUser user;
+    user.uid = QStringLiteral("1001");
+    user.login_name = QStringLiteral("name");
+    user.nickname = QStringLiteral("nick");
+    for (auto _ : state) {
+        user.password = QStringLiteral("pw");
+        user.sid = QStringLiteral("sid");
+        SLStoreUtil::createLoginedUser(user);
+    }
+}
+BENCHMARK(BM_SaveLogin)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The anchor: the same insert into the same table as the sqlite3 command line
+// runs it (its default journal and syncing, one statement text per line).
+void BM_Sqlite3CommandLineInsert(benchmark::State& state) {
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("anchor.sqlite"))).constData(),
+                     &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open the anchor database");
+        return;
+    }
+    const QString fill =
+        SLStoreUtil::tableStatements().at(1) +
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 "
+            "< %1) INSERT INTO t_Logined (sex, uid, login_name, nickname) SELECT 1, "
+            "1000 + i % 20, 'name' || i, 'nick' || i FROM n;")
+            .arg(state.range(0));
+    sqlite3_exec(db, fill.toUtf8().constData(), nullptr, nullptr, nullptr);
+    const char* insert =
+        "insert into t_Logined (sex, uid, sid, login_name, password, nickname) values (1, '1001', "
+        "NULL, 'name', NULL, 'nick');";
+    for (auto _ : state) {
+        if (sqlite3_exec(db, insert, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("insert failed");
+            break;
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Sqlite3CommandLineInsert)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Runs the event loop until `done` holds (a credential-store answer).
 void runUntil(const bool& done) {

@@ -616,3 +616,120 @@ TEST_F(ApiSessionClientTest, AHeaderValueWithAControlCharacterFailsTheRequestUns
     EXPECT_TRUE(get(QStringLiteral("/api/a")).record);
     EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")), QStringLiteral("S1\tS2"));
 }
+
+namespace {
+
+// The stand-in keeps its connections open between requests, as a real
+// server does.
+class KeptConnectionTest : public ApiSessionClientTest {
+  protected:
+    void SetUp() override {
+        ApiSessionClientTest::SetUp();
+        service().stop();
+        service().setKeepAlive(true);
+        ASSERT_TRUE(service().start());
+        AppConfig::instance().setValue(QStringLiteral("api/base_url"), service().baseUrl());
+    }
+
+    enum class Kind { Get, Post, Delete, Upload };
+    // Sends one call of `kind` and waits for its completion.
+    Outcome<ModeBase> call(Kind kind, const QString& path) {
+        Outcome<ModeBase> outcome;
+        Parameters parameters{{QStringLiteral("content"), QStringLiteral("你好")}};
+        if (kind == Kind::Upload) {
+            ApiSessionClient::upload<ModeBase>(
+                url(path), parameters,
+                ApiSessionClient::FilePart{QStringLiteral("file"), QStringLiteral("a.jpg"),
+                                           QStringLiteral("image/jpeg"), QByteArray(300000, 'x')},
+                ApiSessionClient::HeaderSet::Upload, outcome.completion());
+        } else {
+            const auto method = kind == Kind::Get    ? ApiSessionClient::Method::Get
+                                : kind == Kind::Post ? ApiSessionClient::Method::Post
+                                                     : ApiSessionClient::Method::Delete;
+            ApiSessionClient::send<ModeBase>(method, url(path), parameters, outcome.completion());
+        }
+        EXPECT_TRUE(waitUntil([&] { return outcome.calls > 0; }));
+        return outcome;
+    }
+    int portOfLastRequest() { return service().lastRequest().clientPort; }
+};
+
+}  // namespace
+
+TEST_F(KeptConnectionTest, ReadsShareAKeptConnectionAndEveryWriteOpensItsOwn) {
+    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/a")).record);
+    const int kept = portOfLastRequest();
+    ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/b")).record);
+    EXPECT_EQ(portOfLastRequest(), kept);
+
+    QList<int> writePorts;
+    for (const Kind kind : {Kind::Post, Kind::Delete, Kind::Upload, Kind::Post}) {
+        ASSERT_TRUE(call(kind, QStringLiteral("/api/w")).record);
+        EXPECT_NE(portOfLastRequest(), kept);
+        EXPECT_FALSE(writePorts.contains(portOfLastRequest()));
+        writePorts << portOfLastRequest();
+    }
+    ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/c")).record);
+    EXPECT_EQ(portOfLastRequest(), kept);
+}
+
+TEST_F(KeptConnectionTest, AWriteTheServerHangsUpOnReachesItOnceBesideKeptReads) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/warm"),
+                     Reply::json(R"({"error":0})"));
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"post", Kind::Post}, {"delete", Kind::Delete}, {"upload", Kind::Upload}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/warm")).record);  // a kept connection
+        const QString path = QStringLiteral("/api/once/") + QLatin1String(c.name);
+        service().hangUpOnce(QStringLiteral("*"), path, Reply::json(R"({"error":0})"));
+        const Outcome<ModeBase> outcome = call(c.kind, path);
+        testing_support::spin(300);  // a repeat would arrive now
+        EXPECT_EQ(requestsTo(path), 1);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.record.has_value());
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
+    }
+}
+
+TEST_F(KeptConnectionTest, AReadOverAKeptConnectionTheServerClosedIsAnsweredOnce) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/warm"),
+                     Reply::json(R"({"error":0})"));
+    // The server reads the request on the kept connection and closes it
+    // unanswered: the read is asked again on a fresh connection.
+    ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/warm")).record);
+    const int kept = portOfLastRequest();
+    service().hangUpOnce(QStringLiteral("GET"), QStringLiteral("/api/read"),
+                         Reply::json(R"({"error":0,"error_reason":"again"})"));
+    Outcome<ModeBase> outcome = call(Kind::Get, QStringLiteral("/api/read"));
+    testing_support::spin(300);
+    EXPECT_EQ(outcome.calls, 1);
+    ASSERT_TRUE(outcome.record);
+    EXPECT_EQ(outcome.record->error_reason, QStringLiteral("again"));
+    EXPECT_FALSE(outcome.error);
+    QList<int> ports;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.path == QLatin1String("/api/read")) {
+            ports << request.clientPort;
+        }
+    }
+    ASSERT_EQ(ports.size(), 2);
+    EXPECT_EQ(ports[0], kept);
+    EXPECT_NE(ports[1], kept);
+
+    // The server closes its idle connections (a restart on the same port):
+    // the next read goes out once, on a fresh connection.
+    const int port = service().port();
+    service().stop();
+    ASSERT_TRUE(service().start(QStringLiteral("127.0.0.1"), port));
+    service().clearRequests();
+    outcome = call(Kind::Get, QStringLiteral("/api/read"));
+    testing_support::spin(300);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_TRUE(outcome.record);
+    EXPECT_EQ(service().requestCount(), 1);
+}

@@ -94,8 +94,9 @@ TEST_F(StoreTest, FirstLaunchCreatesTheFiveTablesOwnerOnly) {
     while (names.next()) {
         all << names.stringForColumn(0);
     }
-    EXPECT_EQ(all, QStringList({"t_DeviceActive", "t_Logined", "t_MessagesStatus", "t_Ring",
-                                "t_Ring_date", "t_Users"}));
+    EXPECT_EQ(all, QStringList({"t_DeviceActive", "t_Logined", "t_Logined_uid", "t_MessagesStatus",
+                                "t_MessagesStatus_status", "t_Ring", "t_Ring_date", "t_Users",
+                                "t_Users_uid"}));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(SLStoreUtil::databasePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -199,6 +200,67 @@ TEST_F(StoreTest, ClearSecretsAnOlderVersionLeftInTheRowsAreWipedOnOpen) {
     EXPECT_EQ(last.uid, QStringLiteral("1001"));
     EXPECT_TRUE(last.password.isNull());
     EXPECT_TRUE(last.sid.isNull());
+}
+
+TEST_F(StoreTest, AnOlderStoreGetsItsLookupIndexesAndOneSecretPointerPerMemberOnOpen) {
+    // A store of the previous version: no lookup indexes, and every row of a
+    // member pointing at the member's secrets.
+    QStringList statements = SLStoreUtil::tableStatements().mid(0, 5);
+    for (const char* table : {"t_Users", "t_Logined"}) {
+        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN secret_id text").arg(table);
+        for (const char* uid : {"1001", "1001", "2002", "1001"}) {
+            statements << QStringLiteral(
+                              "insert into %1 (uid, nickname, secret_id) values ('%2', "
+                              "'n', 'secret-%2')")
+                              .arg(QLatin1String(table), QLatin1String(uid));
+        }
+    }
+    statements << "insert into t_MessagesStatus (status, uid) values ('1001_flag', '')";
+    ASSERT_FALSE(writeNow(*memory_, "secret-1001", R"({"password":"pw1","sid":"s1"})"));
+    ASSERT_FALSE(writeNow(*memory_, "secret-2002", R"({"password":"pw2","sid":"s2"})"));
+    writeRawDatabase(statements);
+    SLStoreUtil::initialize();
+
+    for (const char* table : {"t_Users", "t_Logined"}) {
+        SLResultSet pointers = SLStoreUtil::executeQuery2(
+            QStringLiteral("SELECT id, uid FROM %1 WHERE secret_id IS NOT NULL ORDER BY id")
+                .arg(QLatin1String(table)));
+        QStringList rows;
+        while (pointers.next()) {
+            rows << pointers.stringForColumn("id") + ":" + pointers.stringForColumn("uid");
+        }
+        EXPECT_EQ(rows, QStringList({"3:2002", "4:1001"})) << table;
+    }
+    QStringList passwords;
+    for (const ModeUser& user : usersNow()) {
+        passwords << user.uid + "=" + user.password;
+    }
+    EXPECT_EQ(passwords, QStringList({"1001=pw1", "1001=pw1", "2002=pw2", "1001=pw1"}));
+    EXPECT_EQ(lastLoginedNow().password, QStringLiteral("pw1"));
+    EXPECT_TRUE(SLStoreUtil::getMessagesStatus(QStringLiteral("flag")));
+
+    // The lookups of a save and of a flag seek by the new indexes.
+    struct Lookup {
+        const char* statement;
+        const char* index;
+    } lookups[] = {
+        {"SELECT secret_id FROM t_Logined WHERE uid = '1001' AND secret_id IS NOT NULL",
+         "t_Logined_uid"},
+        {"UPDATE t_Users SET secret_id = NULL WHERE uid = '1001' AND secret_id IS NOT NULL",
+         "t_Users_uid"},
+        {"SELECT 1 FROM t_MessagesStatus WHERE status = '1001_flag' LIMIT 1",
+         "t_MessagesStatus_status"},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.statement);
+        SLResultSet plan = SLStoreUtil::executeQuery2(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                                                      QLatin1String(lookup.statement));
+        QString steps;
+        while (plan.next()) {
+            steps += plan.stringForColumn(3) + QLatin1Char('\n');
+        }
+        EXPECT_TRUE(steps.contains(QLatin1String(lookup.index))) << steps.toStdString();
+    }
 }
 
 TEST_F(StoreTest, AStoreNamedByASymbolicLinkIsRefused) {

@@ -172,3 +172,36 @@ TEST_F(StoreTest, AnOlderLoginWhoseSecretsAreKeptLastNeverReplacesTheNewerOne) {
     EXPECT_EQ(last.sid, QStringLiteral("new-sid"));
     EXPECT_EQ(memory_->size(), 1);  // the older entry is gone
 }
+
+TEST_F(StoreTest, ASaveChangesTheSameFewRowsHoweverManyLoginsTheMemberHas) {
+    const auto rowsChangedBySave = [] {
+        const auto changes = [] {
+            SLResultSet set = SLStoreUtil::executeQuery2(QStringLiteral("SELECT total_changes()"));
+            return set.next() ? set.intForColumn(0) : -1;
+        };
+        const int before = changes();
+        EXPECT_TRUE(saveNow(&SLStoreUtil::createLoginedUser, member("1001", "pw", "sid")));
+        return changes() - before;
+    };
+    SLStoreUtil::initialize();
+    const int first = rowsChangedBySave();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(saveNow(&SLStoreUtil::createLoginedUser, member("1001", "pw", "sid")));
+    }
+    // The new row, the previous row's pointer cleared, the new row's set.
+    EXPECT_EQ(rowsChangedBySave(), 3);
+    EXPECT_LE(first, 3);
+    EXPECT_EQ(memory_->size(), 1);  // the older logins' entries are gone
+    EXPECT_EQ(lastLoginedNow().password, QStringLiteral("pw"));
+}
+
+TEST_F(StoreTest, SecretsKeptAfterTheirAccountWasDeletedAreDropped) {
+    memory_->setAnswering(platform::MemoryCredentialStore::Answering::Later);
+    std::optional<bool> kept;
+    SLStoreUtil::createUser(member("1001", "pw", "sid"), [&](bool ok) { kept = ok; });
+    SLStoreUtil::deleteCurrentUser(member("1001", "pw", "sid"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return kept.has_value(); }));
+    EXPECT_FALSE(*kept);
+    EXPECT_EQ(memory_->size(), 0);
+    EXPECT_TRUE(usersNow().isEmpty());
+}

@@ -38,7 +38,47 @@ void closeConnectionOf(const httplib::Request& req) {
     }
 }
 
-QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// Shuts down every connection the server accepted on `port` (each found by
+// its local port and a peer), so that threads waiting on idle kept
+// connections end at once.
+void closeConnectionsOn(int port) {
+    const long maxFd = sysconf(_SC_OPEN_MAX);
+    for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
+            local.ss_family == AF_INET &&
+            ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port) == port) {
+            ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+}
+
+// Lets the listening socket on `port` queue as many connections as the
+// system allows (the server library asks for 5): a burst of clients
+// connecting at once is then served, not dropped and retried a second later.
+void widenBacklogOn(int port) {
+    const long maxFd = sysconf(_SC_OPEN_MAX);
+    for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
+        sockaddr_storage local{};
+        socklen_t localSize = sizeof local;
+        int listening = 0;
+        socklen_t flagSize = sizeof listening;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            local.ss_family == AF_INET &&
+            ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) == 0 && listening) {
+            ::listen(fd, SOMAXCONN);
+        }
+    }
+}
+
+QString fromStd(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QByteArray percentDecode(QByteArray text) {
     text.replace('+', ' ');
@@ -59,7 +99,8 @@ Pairs decodeForm(const QByteArray& text) {
         const qsizetype eq = item.indexOf('=');
         const QByteArray key = eq < 0 ? item : item.left(eq);
         const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        pairs.append({QString::fromUtf8(percentDecode(key)), QString::fromUtf8(percentDecode(value))});
+        pairs.append(
+            {QString::fromUtf8(percentDecode(key)), QString::fromUtf8(percentDecode(value))});
     }
     return pairs;
 }
@@ -69,7 +110,8 @@ Pairs decodeForm(const QByteArray& text) {
 QString RecordedRequest::header(const QString& name) const {
     const QString lower = name.toLower();
     for (const auto& [key, value] : headers) {
-        if (key == lower) return value;
+        if (key == lower)
+            return value;
     }
     return QString();
 }
@@ -77,7 +119,8 @@ QString RecordedRequest::header(const QString& name) const {
 bool RecordedRequest::hasHeader(const QString& name) const {
     const QString lower = name.toLower();
     for (const auto& pair : headers) {
-        if (pair.first == lower) return true;
+        if (pair.first == lower)
+            return true;
     }
     return false;
 }
@@ -95,21 +138,24 @@ Pairs RecordedRequest::parameters() const {
 
 QString RecordedRequest::param(const QString& key) const {
     for (const auto& [k, v] : parameters()) {
-        if (k == key) return v;
+        if (k == key)
+            return v;
     }
     return QString();
 }
 
 bool RecordedRequest::hasParam(const QString& key) const {
     for (const auto& pair : parameters()) {
-        if (pair.first == key) return true;
+        if (pair.first == key)
+            return true;
     }
     return false;
 }
 
 QStringList RecordedRequest::paramKeys() const {
     QStringList keys;
-    for (const auto& pair : parameters()) keys << pair.first;
+    for (const auto& pair : parameters())
+        keys << pair.first;
     return keys;
 }
 
@@ -152,10 +198,13 @@ Reply Reply::delayed(int delayMs, const QByteArray& body) {
 // --- StandinService ---------------------------------------------------------
 
 StandinService::StandinService(QString salt) : salt_(std::move(salt)) {
-    fallback_ = Reply::json(QByteArrayLiteral("{\"error\":-404,\"error_reason\":\"no such address\"}"), 404);
+    fallback_ = Reply::json(
+        QByteArrayLiteral("{\"error\":-404,\"error_reason\":\"no such address\"}"), 404);
 }
 
-StandinService::~StandinService() { stop(); }
+StandinService::~StandinService() {
+    stop();
+}
 
 QString StandinService::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
@@ -163,8 +212,18 @@ QString StandinService::baseUrl() const {
 
 bool StandinService::start(const QString& host, int port) {
     server_ = std::make_unique<httplib::Server>();
-    // One request per connection: a stop never waits on an idle keep-alive.
-    server_->set_keep_alive_max_count(1);
+    if (keepAlive_) {
+        // Each kept connection holds a thread while it waits for its next
+        // request: enough threads for a hundred clients at once.
+        server_->set_keep_alive_max_count(1000000);
+        // An answer's parts leave at once, not held back until the client
+        // acknowledges the first (which it delays on a kept connection).
+        server_->set_tcp_nodelay(true);
+        server_->new_task_queue = [] { return new httplib::ThreadPool(128); };
+    } else {
+        // One request per connection: a stop never waits on an idle keep-alive.
+        server_->set_keep_alive_max_count(1);
+    }
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
@@ -216,6 +275,7 @@ bool StandinService::start(const QString& host, int port) {
     while (!server_->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    widenBacklogOn(port_);
     return true;
 }
 
@@ -229,6 +289,9 @@ void StandinService::stop() {
     }
     stopping_.notify_all();
     server_->stop();
+    if (keepAlive_) {
+        closeConnectionsOn(port_);
+    }
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -246,8 +309,7 @@ void StandinService::answerWith(const QString& method, const QString& path,
     routes_.prepend(Route{method.toUpper(), path, std::move(handler)});
 }
 
-void StandinService::hangUpOnce(const QString& method, const QString& path,
-                                const Reply& repeat) {
+void StandinService::hangUpOnce(const QString& method, const QString& path, const Reply& repeat) {
     auto first = std::make_shared<std::atomic<bool>>(true);
     answerWith(method, path, [first, repeat](const RecordedRequest&) {
         return first->exchange(false) ? Reply::hungUp() : repeat;
@@ -300,6 +362,7 @@ bool StandinService::matches(const QString& pattern, const RecordedRequest& reco
 void StandinService::handle(const httplib::Request& req, httplib::Response& res,
                             RecordedRequest record) {
     record.method = fromStd(req.method);
+    record.clientPort = req.remote_port;
     const QByteArray target = QByteArray::fromStdString(req.target);
     const qsizetype question = target.indexOf('?');
     record.rawPath = QString::fromUtf8(question < 0 ? target : target.left(question));
@@ -320,13 +383,15 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
         std::lock_guard lock(mutex_);
         Pairs signedPairs = record.parameters();
         for (const auto& pair : signedPairs) {
-            if (pair.first == QLatin1String("hash")) record.hasSignature = true;
+            if (pair.first == QLatin1String("hash"))
+                record.hasSignature = true;
         }
         for (auto it = unsignedKeys_.constBegin(); it != unsignedKeys_.constEnd(); ++it) {
             if (matches(it.key(), record)) {
-                signedPairs.erase(std::remove_if(signedPairs.begin(), signedPairs.end(),
-                                                 [&](const auto& p) { return it->contains(p.first); }),
-                                  signedPairs.end());
+                signedPairs.erase(
+                    std::remove_if(signedPairs.begin(), signedPairs.end(),
+                                   [&](const auto& p) { return it->contains(p.first); }),
+                    signedPairs.end());
             }
         }
         record.signatureOk = verifySignature(signedPairs, salt_);
@@ -346,7 +411,8 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
 
     if (reply.delayMs > 0) {
         std::unique_lock lock(mutex_);
-        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
+        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
+                           [this] { return stopped_; });
     }
     if (reply.hangUp) {
         closeConnectionOf(req);
@@ -355,13 +421,14 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
     if (reply.drop) {
         // Start a chunked body, then give up mid-way: the client sees the
         // connection close before the answer is complete.
-        res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
-            if (offset == 0) {
-                sink.write("{\"error\":", 9);
-                return true;
-            }
-            return false;
-        });
+        res.set_chunked_content_provider("application/json",
+                                         [](size_t offset, httplib::DataSink& sink) {
+                                             if (offset == 0) {
+                                                 sink.write("{\"error\":", 9);
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
         return;
     }
     res.status = reply.status;

@@ -34,13 +34,16 @@ struct Part {
 // One request as the service received it.
 struct RecordedRequest {
     QString method;
-    QString rawPath;  // as sent, still percent-encoded
-    QString path;     // decoded
-    Pairs query;      // in the order sent, decoded
-    Pairs form;       // url-encoded body fields, in order, decoded
+    QString rawPath;    // as sent, still percent-encoded
+    QString path;       // decoded
+    Pairs query;        // in the order sent, decoded
+    Pairs form;         // url-encoded body fields, in order, decoded
     QList<Part> parts;  // multipart body, in order
     Pairs headers;      // names in lower case
     QByteArray body;
+    // The client's port of the connection the request came on: requests
+    // that share it came over one kept connection.
+    int clientPort = 0;
     bool hasSignature = false;
     bool signatureOk = false;
 
@@ -58,7 +61,7 @@ struct Reply {
     int status = 200;
     QString contentType = QStringLiteral("application/json");
     int delayMs = 0;
-    bool drop = false;  // start an answer, then close the connection mid-way
+    bool drop = false;    // start an answer, then close the connection mid-way
     bool hangUp = false;  // read the request, close the connection, send no byte
 
     static Reply json(const QByteArray& body, int status = 200);
@@ -71,12 +74,16 @@ struct Reply {
 // A real HTTP server on 127.0.0.1 that stands in for the service: it answers
 // what it is told to, records every request and checks its signature.
 class StandinService {
-public:
+  public:
     explicit StandinService(QString salt);
     ~StandinService();
     StandinService(const StandinService&) = delete;
     StandinService& operator=(const StandinService&) = delete;
 
+    // Whether a connection may carry more than one request, as a real server
+    // keeps it open (taken by the next start). Off by default: every answer
+    // closes its connection.
+    void setKeepAlive(bool keep) { keepAlive_ = keep; }
     // Binds 127.0.0.1 (a free port when port is 0) and serves on a thread.
     bool start(const QString& host = QStringLiteral("127.0.0.1"), int port = 0);
     void stop();
@@ -104,7 +111,7 @@ public:
     RecordedRequest lastRequest() const;
     void clearRequests();
 
-private:
+  private:
     struct Route {
         QString method;
         QString path;
@@ -116,6 +123,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    bool keepAlive_ = false;
     mutable std::mutex mutex_;
     std::condition_variable stopping_;
     bool stopped_ = false;
