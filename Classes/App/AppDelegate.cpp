@@ -1,20 +1,28 @@
 #include "App/AppDelegate.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
 #include "App/AppManager.h"
 #include "App/MainTabBarController.h"
 #include "App/NoticeRouting.h"
 #include "App/NotifyManager.h"
 #include "App/PushSdkManager.h"
 #include "App/UsageStatsManager.h"
+#include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Models/Account/ModeClientStatus.h"
 #include "Models/Questions/ModeYFShow.h"
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/Bundle.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Session/LocationManager.h"
 #include "Session/SessionUi.h"
+#include "Session/UsersManager.h"
 #include "Store/SLStoreUtil.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 
@@ -74,7 +82,13 @@ AppDelegate* AppDelegate::shared() {
 
 AppDelegate::Services AppDelegate::Services::app() {
     return {
-        .openStore = [] { SLStoreUtil::initialize(); },
+        .openStore =
+            [] {
+                SLStoreUtil::initialize();
+                // The saved login's session id is read from the credential
+                // store once, so that requests carry it as soon as it came.
+                UsersManager::share().loadLastLogined({});
+            },
         .addImageFolder =
             [] {
                 RingImageCache::addReadOnlyFolder(platform::Bundle::resourcePath() +
@@ -193,4 +207,33 @@ void AppDelegate::setTopWebViewVisible() {
     if (showTopView_) {
         topWebViewVisible(true);
     }
+}
+
+// --- Account switch, online configuration, log files ---
+
+void AppDelegate::directLogin() {
+    directLogining_ = true;
+    platform::KeyWindow* window = platform::KeyWindow::current();
+    AppManager::share().directUserLogin(window ? window->rootViewController() : nullptr);
+}
+
+void AppDelegate::onlineConfigCallBack(const QVariantMap& notification) {
+    qCInfo(lcApp).noquote() << "app: online configuration:" << Log::maskedParameters(notification);
+}
+
+QString AppDelegate::currentLogFilePath() {
+    const QDir documents(AppConfig::instance().documentsPath());
+    QStringList paths;
+    for (const QString& name : documents.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot)) {
+        const QString path = documents.filePath(name);
+        if (name.startsWith(QLatin1String("_log_")) && QFileInfo::exists(path)) {
+            paths.append(path);
+        }
+    }
+    if (paths.isEmpty()) {
+        return {};
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths.last();
 }

@@ -92,6 +92,12 @@ class AppDelegate : public platform::ApplicationDelegate,
     void registerUserNotification();
     // Logs the remote notification the app was launched with; routes nothing.
     void receiveNotificationByLaunchingOptions(const QVariantMap& options);
+    // The same registration, but at 8.0 or later the remote token is asked
+    // for before the user-notification settings are registered.
+    void registerRemoteNotification();
+    // Logs what the usage statistics' online configuration reported (its
+    // values masked like every logged parameter).
+    void onlineConfigCallBack(const QVariantMap& notification);
     // "<0a1b 2c3d>" → "0a1b2c3d": the hexadecimal digits of a token's text.
     static QString deviceTokenText(const QByteArray& token);
     // The leading number of a version text ("7.1.2" reads 7.1).
@@ -137,10 +143,18 @@ class AppDelegate : public platform::ApplicationDelegate,
     // For the screen that acts on the switch: the flag, cleared, so that a
     // later start signs in as usual.
     bool takeDirectLogining() { return std::exchange(directLogining_, false); }
+    // Switches accounts: sets the flag and has the router make the sign-in
+    // storyboard the window's root.
+    void directLogin();
 
     // --- Reports (answers ignored) ---
     static void saveClientStatus(const QString& online);
     static void sendPushNotfication();
+
+    // The newest log file of the documents folder: the full paths of the
+    // entries named "_log_…", compared as plain text, the greatest; null when
+    // there is none.
+    static QString currentLogFilePath();
 
     static constexpr const char* kTabBarOrder = "kTabBarOrder";
 

@@ -47,6 +47,17 @@ void AppDelegate::registerUserNotification() {
     }
 }
 
+void AppDelegate::registerRemoteNotification() {
+    Application& application = Application::shared();
+    const double version = leadingVersionNumber(platform::DeviceInfo::systemVersion());
+    if (version >= 8.0) {
+        application.registerForRemoteNotifications();
+        application.registerUserNotificationSettings(allTypes());
+    } else {
+        application.registerForRemoteNotificationTypes(allTypes());
+    }
+}
+
 void AppDelegate::didRegisterUserNotificationSettings(Application& application,
                                                       platform::NotificationTypes) {
     application.registerForRemoteNotifications();

@@ -11,6 +11,7 @@
 #include "Platform/Views/TableView.h"
 #include "Session/SessionUi.h"
 #include "Session/UsersManager.h"
+#include "UIExtensions/Camera/CameraManager.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView2.h"
 #include "UIExtensions/Show.h"
@@ -175,6 +176,9 @@ void registerAll() {
     MessageCellNibs::registerNibs();
     ConversationScreens::registerScreens();
     wireMessageGifts();
+    // A camera in the registration mode goes on to the daily recommendations.
+    CameraManager::setSignUpStep(
+        [](platform::NavigationController* nav) { AppManager::share().transferPK(nav); });
     MessagesScreens::registerScreens();
     PKNormal::registerNib();
     Tab5Screens::registerScreens();

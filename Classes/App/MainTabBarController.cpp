@@ -3,12 +3,15 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/NotifyManager.h"
 #include "Core/Log.h"
 #include "Models/ModeMessageUser.h"
 #include "Models/ModeSearchItem.h"
+#include "Platform/Core/BoundTo.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
@@ -101,8 +104,14 @@ std::shared_ptr<BottomNoticeCard> MainTabBarController::showNoticeCard(
     owner->setHintID(1);
     owner->setFinishDelegate(&frame);
     owner->addPageWithNotifies(cardPage(notice));
+    auto card = std::make_shared<NoticeCard>(owner);
+    // However the card goes (an answer, a screen that closes it, its own
+    // close button), the frame learns it once the exit has ended.
+    const BottomNoticeCard* shown = card.get();
+    owner->setDismissedHandler(
+        platform::boundTo(&frame, [&frame, shown] { frame.bottomCardGone(shown); }));
     owner->showInView(*frame.view());
-    return std::make_shared<NoticeCard>(owner);
+    return card;
 }
 
 void MainTabBarController::setCardMaker(CardMaker maker) {
@@ -212,8 +221,28 @@ void MainTabBarController::stop() {
 void MainTabBarController::closeBottomAD() {
     if (auto card = std::move(bottomView_)) {
         bottomView_ = nullptr;
+        // Kept until its exit has ended: the card reports its dismissal (and
+        // records that the hint was seen) only then.
+        leavingCards_.push_back(card);
         card->dismiss();
     }
+}
+
+void MainTabBarController::bottomCardGone(const BottomNoticeCard* card) {
+    std::vector<std::shared_ptr<BottomNoticeCard>> gone;
+    if (bottomView_.get() == card) {
+        gone.push_back(std::move(bottomView_));
+        bottomView_ = nullptr;
+    }
+    const auto leaving = std::find_if(leavingCards_.begin(), leavingCards_.end(),
+                                      [card](const auto& c) { return c.get() == card; });
+    if (leaving != leavingCards_.end()) {
+        gone.push_back(std::move(*leaving));
+        leavingCards_.erase(leaving);
+    }
+    // The card is still reporting its dismissal: it is let go once that is
+    // over.
+    platform::MainQueue::instance().post([gone = std::move(gone)] {});
 }
 
 void MainTabBarController::onPopFinished(int /*answer*/) {

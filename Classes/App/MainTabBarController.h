@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "App/PopBottomView.h"
 #include "Models/Notices/ModeNotifiesItem.h"
@@ -28,7 +29,9 @@ class BottomNoticeCard {
 
 // The notice card the frame shows unless another maker is set: a
 // PopBottomView at the bottom of the frame, over every tab. The card holds
-// its owner while the frame holds the card.
+// its owner while the frame holds the card: from its showing until its exit
+// has ended, however it was dismissed (the owner's dismissed handler tells
+// the frame, bottomCardGone).
 class NoticeCard : public BottomNoticeCard {
   public:
     explicit NoticeCard(std::shared_ptr<PopBottomView> owner) : owner_(std::move(owner)) {}
@@ -104,6 +107,9 @@ class MainTabBarController : public platform::TabBarController,
     // --- The card ---
     void closeBottomAD();
     void onPopFinished(int answer) override;
+    // The card has ended its exit (however it was dismissed): it is
+    // forgotten, and the next tick may show another.
+    void bottomCardGone(const BottomNoticeCard* card);
     BottomNoticeCard* bottomCard() const { return bottomView_.get(); }
 
     // --- The banner ---
@@ -131,6 +137,8 @@ class MainTabBarController : public platform::TabBarController,
 
     std::shared_ptr<HMTimer> timerNotify_;
     std::shared_ptr<BottomNoticeCard> bottomView_;
+    // Cards closed by the frame whose exit has not ended yet.
+    std::vector<std::shared_ptr<BottomNoticeCard>> leavingCards_;
     std::shared_ptr<platform::WebView> topWebView_;
     bool stopped_ = false;
 };

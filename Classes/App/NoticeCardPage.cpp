@@ -2,6 +2,8 @@
 
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 #include "App/NoticeAvatar.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Accessibility.h"
@@ -9,7 +11,9 @@
 #include "Platform/Views/Font.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/RippleButton.h"
 #include "Platform/Views/TextBlock.h"
+#include "UIExtensions/UIColorPalette.h"
 
 using namespace platform;
 
@@ -72,14 +76,16 @@ NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
         }
     }));
 
-    first_ = answerButton(l.firstAnswer, notice.first_answer, QColor(170, 170, 170));
+    first_ = answerButton(l.firstAnswer, notice.first_answer, QColor(170, 170, 170),
+                          UIColor::yf_grayColor());
     Accessibility::setIdentifier(*first_, QStringLiteral("card.answer1"));
     first_->addTarget(ControlEventTouchUpInside, [this](Control&) {
         if (onClickbuttonAnswer1) {
             onClickbuttonAnswer1();
         }
     });
-    second_ = answerButton(l.secondAnswer, notice.second_answer, QColor(241, 45, 121));
+    second_ = answerButton(l.secondAnswer, notice.second_answer, QColor(241, 45, 121),
+                           UIColor::yf_mainColor());
     Accessibility::setIdentifier(*second_, QStringLiteral("card.answer2"));
     second_->addTarget(ControlEventTouchUpInside, [this](Control&) {
         if (onClickbuttonAnswer2) {
@@ -93,9 +99,17 @@ NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
     }
 }
 
-std::shared_ptr<Button> NoticeCardPage::answerButton(const QRectF& frame, const QString& title,
-                                                     const QColor& background) {
-    auto button = View::make<Button>(frame);
+std::shared_ptr<RippleButton> NoticeCardPage::answerButton(const QRectF& frame,
+                                                           const QString& title,
+                                                           const QColor& background,
+                                                           const QColor& ripple) {
+    // A flat button whose tap ripple spreads from its centre, beyond its
+    // bounds, as wide as its larger side.
+    auto button = View::make<RippleButton>(frame, false);
+    button->setTapCircleColor(ripple);
+    button->setRipplesFromTapLocation(false);
+    button->setRipplesBeyondBounds(true);
+    button->setTapCircleDiameter(std::max(frame.width(), frame.height()));
     button->setTitle(title, ControlStateNormal);
     button->setTitleColor(Qt::white, ControlStateNormal);
     button->setTitleColor(Qt::white, ControlStateHighlighted);

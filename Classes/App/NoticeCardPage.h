@@ -11,13 +11,14 @@
 #include "Platform/Views/View.h"
 
 namespace platform {
-class Button;
 class ImageView;
 class Label;
+class RippleButton;
 }  // namespace platform
 
 // The page of the notice card for one question notice: the other member's
-// round avatar, the question with a bell, and two answer buttons. The
+// round avatar, the question with a bell, and two flat answer buttons with a
+// tap ripple (grey for the first, the main colour for the second). The
 // question is shown as plain text (markup is read only for its text and line
 // breaks; nothing is loaded, nothing in it is tappable). Positions follow the
 // screen's width and the question's measured height.
@@ -49,17 +50,18 @@ class NoticeCardPage : public platform::View {
 
     platform::ImageView* avatarView() const { return avatar_.get(); }
     platform::Label* questionLabel() const { return question_.get(); }
-    platform::Button* firstAnswerButton() const { return first_.get(); }
-    platform::Button* secondAnswerButton() const { return second_.get(); }
+    platform::RippleButton* firstAnswerButton() const { return first_.get(); }
+    platform::RippleButton* secondAnswerButton() const { return second_.get(); }
     platform::ImageView* iconView() const { return icon_.get(); }
 
   private:
-    std::shared_ptr<platform::Button> answerButton(const QRectF& frame, const QString& title,
-                                                   const QColor& background);
+    std::shared_ptr<platform::RippleButton> answerButton(const QRectF& frame, const QString& title,
+                                                         const QColor& background,
+                                                         const QColor& ripple);
 
     std::shared_ptr<platform::ImageView> icon_;
     std::shared_ptr<platform::Label> question_;
     std::shared_ptr<platform::ImageView> avatar_;
-    std::shared_ptr<platform::Button> first_;
-    std::shared_ptr<platform::Button> second_;
+    std::shared_ptr<platform::RippleButton> first_;
+    std::shared_ptr<platform::RippleButton> second_;
 };

@@ -137,6 +137,28 @@ class UsersManager {
     // (transport failure or refusal) so the member can try again.
     void uploadRegisterAratar();
 
+    // --- Account answers that outlive their screen ---------------------------
+    // The server acts on these requests whatever becomes of the screen that
+    // sent them, so the session and the store take an accepted answer in
+    // even when that screen is gone. `answered` then gets every answer,
+    // accepted or not (bind it to the screen).
+
+    using AccountCallback =
+        std::function<void(std::optional<ModeUser> answer, std::optional<ApiError> error)>;
+    // An accepted sign-up (quick or mobile): a location fix starts, the member
+    // becomes the signed-in one and is kept as saved account and newest saved
+    // login, the welcome recommendations are fetched and the answer's
+    // profile questions are held.
+    void keepSignedUp(const ModeUser& member);
+    // The mobile sign-up; an answer whose error is not below 0 is kept as
+    // keepSignedUp does.
+    void mobileRegister(Parameters& parameters, AccountCallback answered);
+    // The password change; an answer with error 0 gives the member the
+    // answer's session id and the new password, and the device keeps them as
+    // the uid's only saved account and its newest saved login. A refusal or a
+    // transport failure changes nothing.
+    void changePassword(const QString& password, AccountCallback answered);
+
     // --- The members being browsed -----------------------------------------
 
     // The list holds exactly this member afterwards; the position is 0.
@@ -282,6 +304,7 @@ class UsersManager {
     void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
     void profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent);
+    void keepChangedPassword(ModeUser answer, const QString& password);
 
     std::optional<ModeUser> userOwner_;
     std::optional<ModeUser> userRegister_;

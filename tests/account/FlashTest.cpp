@@ -1,8 +1,10 @@
 // The first screen: device activation, the automatic sign-in decision and
 // its outcomes, the wait for sign-up, the account switch and quick sign-up.
 #include <QRegularExpression>
+#include <QUuid>
 
 #include "AccountFixture.h"
+#include "Platform/Services/KeychainCredentialStore.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/ActivityIndicator.h"
 #include "ViewControllers/Account/Flash.h"
@@ -165,6 +167,130 @@ TEST_F(FlashTest, TheAutomaticSignInFollowsTheServersAnswer) {
             EXPECT_EQ(UsersManager::share().getUserOwner()->password, "pw");
         } else {
             EXPECT_EQ(rowCount("t_Logined"), 1);
+        }
+    }
+}
+
+// Where the saved login's secrets are kept across a restart.
+enum class Keyring { Memory, SecretService };
+
+// A launch in a new process: the store's file and the credential store are
+// all that is left of the last run. The store's connection goes (and with it
+// every copy of the secrets it held), the session starts empty, and the
+// credential store is opened again (the same entries, a new client).
+class FlashRestartTest : public FlashTest, public ::testing::WithParamInterface<Keyring> {
+  protected:
+    void SetUp() override {
+        FlashTest::SetUp();
+        service_ =
+            QStringLiteral("velamor-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (GetParam() == Keyring::Memory) {
+            memory_ = std::make_shared<platform::MemoryCredentialStore>();
+        }
+        openKeyring();
+    }
+    void openKeyring() {
+        if (memory_) {
+            platform::CredentialStore::setShared(memory_);
+        } else {
+            platform::CredentialStore::setShared(
+                std::make_shared<platform::KeychainCredentialStore>(service_));
+        }
+    }
+    // Saves the login as a sign-in does and waits until its secrets are kept.
+    void saveKept(const QString& uid, const QString& sid, const QString& password) {
+        ModeUser user;
+        user.uid = uid;
+        user.sid = sid;
+        user.password = password;
+        user.login_name = QStringLiteral("13800000000");
+        std::optional<bool> kept;
+        SLStoreUtil::createLoginedUser(user, [&](bool ok) { kept = ok; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return kept.has_value(); }));
+        ASSERT_TRUE(*kept);
+    }
+    void restart() {
+        driver.reset();
+        platform::Application::shared().reset();
+        SLStoreUtil::close();
+        platform::CredentialStore::resetShared();
+        UsersManager::share().resetState();
+        AppManager::share().setIsLogined(false);
+        openKeyring();
+        SLStoreUtil::initialize();
+        // Nothing of the last run's secrets is left in this process.
+        ASSERT_TRUE(SLStoreUtil::getLastLogined().password.isNull());
+        ASSERT_TRUE(UsersManager::share().getSid().isNull());
+    }
+
+    std::shared_ptr<platform::MemoryCredentialStore> memory_;
+    QString service_;
+};
+
+TEST_P(FlashRestartTest, ASavedLoginSignsInAfterARestart) {
+    saveKept(QStringLiteral("1001"), QStringLiteral("sid-1"), QStringLiteral("pw-秘密"));
+    service().answer(
+        QStringLiteral("POST"), kLogin,
+        standin::Reply::json(R"({"error":0,"uid":"1001","sid":"sid-new","nickname":"Ann"})"));
+    restart();
+
+    launch();
+    ASSERT_NE(flash(), nullptr);
+    EXPECT_TRUE(flash()->loadingView()->isAnimating());
+    ASSERT_TRUE(settleNow([&] { return otherOnTop() == "YFMain"; }));
+    EXPECT_EQ(requestsTo(kLogin), 1);
+    EXPECT_EQ(requestTo(kLogin).param("login_name"), "1001");
+    EXPECT_EQ(requestTo(kLogin).param("password"), "pw-秘密");
+    EXPECT_TRUE(AppManager::share().isLogined());
+    EXPECT_EQ(UsersManager::share().getSid(), "sid-new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyrings, FlashRestartTest,
+                         ::testing::Values(Keyring::Memory, Keyring::SecretService),
+                         [](const ::testing::TestParamInfo<Keyring>& info) {
+                             return info.param == Keyring::Memory ? "Memory" : "SecretService";
+                         });
+
+TEST_F(FlashTest, AKeyringThatIsMissingOrHungMeansSignUpWithinItsWait) {
+    struct Case {
+        const char* name;
+        bool available;
+        platform::MemoryCredentialStore::Answering answering;
+        double signUpAfter;  // seconds from the launch
+    };
+    const double wait = platform::CredentialStore::kDefaultWaitSeconds;
+    const Case cases[] = {
+        {"missing", false, platform::MemoryCredentialStore::Answering::AtOnce,
+         Flash::kRegisterDelay},
+        {"slow", true, platform::MemoryCredentialStore::Answering::Later, Flash::kRegisterDelay},
+        {"hung", true, platform::MemoryCredentialStore::Answering::Never, wait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto keyring = std::make_shared<platform::MemoryCredentialStore>();
+        platform::CredentialStore::setShared(keyring);
+        SLStoreUtil::executeUpdate(QStringLiteral("DELETE FROM t_Logined"), QVariantList{});
+        saveLogin(QStringLiteral("1001"), QStringLiteral("sid-1"), QStringLiteral("pw"));
+        SLStoreUtil::close();  // the next launch reads the secrets again
+        UsersManager::share().resetState();
+        keyring->setAvailable(c.available);
+        keyring->setAnswering(c.answering);
+        service().clearRequests();
+        service().answer(QStringLiteral("POST"), kLogin, standin::Reply::delayed(60000));
+
+        launch();
+        ASSERT_NE(flash(), nullptr);
+        EXPECT_TRUE(flash()->loadingView()->isAnimating());
+        driver->advance(c.signUpAfter - 0.1);
+        EXPECT_EQ(top(), flash());
+        driver->advance(0.2);
+        if (c.available && c.answering != platform::MemoryCredentialStore::Answering::Never) {
+            // A slow answer still comes in time: the login is signed in.
+            EXPECT_TRUE(settleNow([&] { return requestsTo(kLogin) == 1; }));
+            EXPECT_EQ(top(), flash());
+        } else {
+            EXPECT_EQ(otherOnTop(), "Login/Register");
+            EXPECT_EQ(requestsTo(kLogin), 0);
         }
     }
 }

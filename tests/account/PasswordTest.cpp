@@ -206,6 +206,69 @@ TEST_F(ChangePasswordTest, AnAcceptedChangeLeavesOneAccountAndANewSavedLogin) {
     EXPECT_EQ(saved.sid, "sid-new");
 }
 
+// The member leaves the screen while the change is under way: the server has
+// the new password and session id, so the session and the device take them.
+TEST_F(ChangePasswordTest, AChangeAnsweredAfterTheMemberLeftIsStillKept) {
+    driver.reset();
+    platform::Application::shared().reset();
+    std::weak_ptr<ChangePassword> gone = screen;
+    screen.reset();
+    auto settings = std::make_shared<platform::ViewController>();
+    show(settings);
+    screen = std::make_shared<ChangePassword>();
+    gone = screen;
+    nav()->pushViewController(screen, false);
+    driver->advance(0.5);
+    service().answer(QStringLiteral("POST"), kChange,
+                     standin::Reply::delayed(
+                         300, R"({"error":0,"error_reason":"密码修改成功","sid":"sid-new"})"));
+    confirmPassword(QStringLiteral("new-secret"));
+    ASSERT_TRUE(settleNow([&] { return requestsTo(kChange) == 1; }));
+    nav()->popViewController(false);
+    screen.reset();
+    driver->advance(0.5);
+    ASSERT_TRUE(gone.expired());
+
+    ASSERT_TRUE(testing_support::letAnswersArrive(400));
+    driver->advance(0.5);
+    EXPECT_EQ(UsersManager::share().getSid(), "sid-new");
+    EXPECT_EQ(UsersManager::share().getPassword(), "new-secret");
+    EXPECT_EQ(rowCount("t_Users"), 1);
+    EXPECT_EQ(rowCount("t_Logined"), 2);
+    std::optional<ModeUserLogined> saved;
+    SLStoreUtil::getLastLogined([&](ModeUserLogined login) { saved = std::move(login); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved->uid, "4004");
+    EXPECT_EQ(saved->password, "new-secret");
+    EXPECT_EQ(saved->sid, "sid-new");
+    EXPECT_TRUE(toastTexts().isEmpty());
+}
+
+// Each box opens below the "手机号" row and inside the screen, under the bar.
+TEST_F(ChangePasswordTest, TheBoxesOpenClearOfTheRows) {
+    for (const QSize size : {QSize(320, 480), QSize(320, 568), QSize(375, 667)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        driver.reset();
+        platform::Application::shared().reset();
+        platform::DeviceInfo::setScreenSize(size);
+        screen = std::make_shared<ChangePassword>();
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(size));
+        ASSERT_TRUE(driver->start(&delegate, std::make_shared<platform::NavigationController>(
+                                                 std::make_shared<platform::ViewController>())));
+        nav()->pushViewController(screen, false);
+        driver->advance(0.5);
+        ASSERT_TRUE(driver->tap(QStringLiteral("password.line")));
+        const platform::View* root = screen->view().get();
+        const QRectF mobileRow = screen->userTeleNumber()->superview()->convertRectTo(
+            screen->userTeleNumber()->frame(), root);
+        for (const platform::View* box : {screen->passWordView(), screen->teleNumberView()}) {
+            const QRectF frame = box->superview()->convertRectTo(box->frame(), root);
+            EXPECT_GE(frame.top(), mobileRow.bottom());
+            EXPECT_LE(frame.bottom(), size.height());
+        }
+    }
+}
+
 TEST_F(ChangePasswordTest, ARefusalOrATransportErrorChangesNothing) {
     struct Case {
         const char* name;

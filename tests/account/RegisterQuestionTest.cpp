@@ -142,6 +142,41 @@ TEST_F(RegisterQuestionTest, QuestionsWithoutAChoiceWriteNothingAndNeverFail) {
     ASSERT_TRUE(settleNow([&] { return requestsTo(kUpdate) == 1; }));
 }
 
+// Each panel shows the choices of the question it answers: the text tapped is
+// the text written, whichever of the personality lists the server asks with.
+TEST_F(RegisterQuestionTest, ThePersonalityPanelShowsTheListOfItsQuestion) {
+    struct Case {
+        int sex;
+        qint64 personalityId;
+        std::initializer_list<qint64> ids;
+        std::initializer_list<int> before;  // the taps that lead to the panel
+    };
+    const Case cases[] = {
+        {1, 22, {4, 5, 1, 2, 22, 15}, {1001, 1008, 1013, 1018}},
+        {1, 3, {4, 5, 1, 2, 3, 15}, {1001, 1008, 1013, 1018}},
+        {0, 23, {4, 5, 1, 16, 2, 23}, {1001, 1008, 1013, 1042, 1018}},
+        {0, 3, {4, 5, 1, 16, 2, 3}, {1001, 1008, 1013, 1042, 1018}},
+    };
+    for (const Case& c : cases) {
+        for (int tag : {1030, 1035, 1040}) {
+            SCOPED_TRACE(QStringLiteral("sex %1, id %2, tag %3")
+                             .arg(c.sex)
+                             .arg(c.personalityId)
+                             .arg(tag)
+                             .toStdString());
+            driver.reset();
+            platform::Application::shared().reset();
+            open(c.sex, c.ids);
+            tapAll(c.before);
+            ASSERT_TRUE(visible(5));
+            const QString shown = screen->buttonWithTag(tag)->currentTitle();
+            EXPECT_FALSE(shown.isEmpty());
+            tapAll({tag});
+            EXPECT_EQ(owner().personalities, shown);
+        }
+    }
+}
+
 TEST(RegisterQuestionTableTest, EachIdNamesItsTitleListAndField) {
     struct Case {
         qint64 id;

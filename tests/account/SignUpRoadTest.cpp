@@ -8,6 +8,7 @@
 #include "ViewControllers/Account/Flash.h"
 #include "ViewControllers/Account/Register.h"
 #include "ViewControllers/Account/RegisterQuestion.h"
+#include "ViewControllers/Account/VerifyMobile.h"
 
 namespace {
 
@@ -76,11 +77,66 @@ TEST_F(SignUpRoadTest, AReturningMemberLandsInTheTabFrame) {
     saved.sid = QStringLiteral("old-session");
     saved.password = QStringLiteral("demo-pass-31");
     SLStoreUtil::createLoginedUser(saved);
+    // A new process: only the store's file and the credential store are left.
+    SLStoreUtil::close();
+    UsersManager::share().resetState();
     launch();
     ASSERT_TRUE(
         settle([&] { return dynamic_cast<MainTabBarController*>(rootScreen()) != nullptr; }));
     EXPECT_TRUE(AppManager::share().isLogined());
     EXPECT_EQ(UsersManager::share().getSid(), "demo-session-880001");
+}
+
+// The demo answers a woman's sign-up with a woman: her road leads past the
+// avatar step to the voice greeting recorder.
+TEST_F(SignUpRoadTest, AWomansRoadReachesTheVoiceGreetingRecorder) {
+    platform::StoryboardRegistry::shared().registerScreenClass(
+        QStringLiteral("RecordVoiceViewController"),
+        [] { return std::make_shared<OtherScreen>(QStringLiteral("RecordVoiceViewController")); });
+    launch();
+    driver->advance(3.0);
+    ASSERT_TRUE(settle([&] { return dynamic_cast<Register*>(top()) != nullptr; }));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("register.woman")));
+    ASSERT_TRUE(settle([&] { return dynamic_cast<RegisterQuestion*>(top()) != nullptr; }));
+    EXPECT_EQ(UsersManager::share().getSex(), 0);
+    driver->advance(0.5);
+    for (int tag : {1002, 1009, 1014, 1043, 1020, 1031}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(driver->tap(QStringLiteral("question.%1").arg(tag)));
+        driver->advance(0.5);
+    }
+    ASSERT_TRUE(settle([&] { return dynamic_cast<UserCenterUpdateAvatar*>(top()) != nullptr; }));
+    EXPECT_EQ(UsersManager::share().getUserOwner()->personalities, "可爱");
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("avatar.skip")));
+    ASSERT_TRUE(settle([&] { return otherOnTop() == "RecordVoiceViewController"; }));
+}
+
+// The demo asks the youngest for a mobile number: the sign-up goes through
+// the mobile screen.
+TEST_F(SignUpRoadTest, TheYoungestAgeSignsUpWithAMobileNumber) {
+    launch();
+    driver->advance(3.0);
+    ASSERT_TRUE(settle([&] { return dynamic_cast<Register*>(top()) != nullptr; }));
+    auto* signUp = static_cast<Register*>(top());
+    driver->advance(0.5);
+    signUp->didSelectRow(*signUp->picker(), 0, 0);
+    ASSERT_TRUE(driver->tap(QStringLiteral("register.man")));
+    ASSERT_TRUE(settle([&] { return dynamic_cast<VerifyMobile*>(top()) != nullptr; }));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.mobile")));
+    ASSERT_TRUE(driver->type(QStringLiteral("13900000001")));
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.getCode")));
+    ASSERT_TRUE(settleNow(
+        [&] { return requestsTo(QStringLiteral("/api/users/register_verify_code")) == 1; }));
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.code")));
+    ASSERT_TRUE(driver->type(QStringLiteral("5678")));
+    driver->advance(4.0);
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.register")));
+    ASSERT_TRUE(settle([&] { return dynamic_cast<RegisterQuestion*>(top()) != nullptr; }));
+    EXPECT_EQ(lastRequestTo(QStringLiteral("/api/users/mobile_register")).param("age"), "18");
+    EXPECT_EQ(UsersManager::share().getUid(), "880001");
 }
 
 TEST_F(AccountTest, TheAppStartsFromTheFirstScreenInANavigationStack) {

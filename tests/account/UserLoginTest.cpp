@@ -69,6 +69,7 @@ class UserLoginTest : public AccountTest {
 TEST_F(UserLoginTest, OpensWithTheNewestSavedLoginAndMasksThePassword) {
     SLStoreUtil::createLoginedUser(member("1001", "old-pw", "s1"));
     SLStoreUtil::createLoginedUser(member("1002", "new-pw", "s2"));
+    SLStoreUtil::close();  // a new launch: the secrets are read from the credential store
     AppManager::share().setIsLogined(true);
     open();
     ASSERT_TRUE(settle([&] { return !screen->textFieldUid()->text().isEmpty(); }));

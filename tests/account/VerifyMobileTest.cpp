@@ -119,4 +119,50 @@ TEST_F(VerifyMobileTest, TheSignUpSendsTheNumberTheCodeWentTo) {
     }
 }
 
+// The visitor goes back while the sign-up is under way: the server made the
+// account, so the device keeps it, and nothing is pushed from the gone screen.
+TEST_F(VerifyMobileTest, ASignUpAnsweredAfterBackIsStillKept) {
+    driver.reset();
+    platform::Application::shared().reset();
+    std::weak_ptr<VerifyMobile> gone = screen;
+    screen.reset();
+    auto signUp = std::make_shared<platform::ViewController>();
+    show(signUp);
+    {
+        auto verify = std::make_shared<VerifyMobile>();
+        verify->setAge(QStringLiteral("27"));
+        verify->setSex(QStringLiteral("0"));
+        gone = verify;
+        nav()->pushViewController(verify, false);
+    }
+    driver->advance(0.5);
+    service().answer(
+        QStringLiteral("POST"), kMobileRegister,
+        standin::Reply::delayed(
+            300,
+            R"({"error":0,"uid":"4004","sid":"sid-4","login_name":"m4004","password":"pw4","sex":0,"questions":[{"id":4},{"id":5}]})"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.register")));
+    ASSERT_TRUE(settleNow([&] { return requestsTo(kMobileRegister) == 1; }));
+    nav()->popViewController(false);  // Back
+    driver->advance(0.5);
+    ASSERT_TRUE(gone.expired());
+
+    ASSERT_TRUE(testing_support::letAnswersArrive(400));
+    driver->advance(0.5);
+    ASSERT_NE(UsersManager::share().getUserOwner(), nullptr);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->uid, "4004");
+    EXPECT_EQ(UsersManager::share().getSid(), "sid-4");
+    EXPECT_EQ(UsersManager::share().getQuestionListCount(), 2);
+    EXPECT_EQ(rowCount("t_Users"), 1);
+    EXPECT_EQ(rowCount("t_Logined"), 1);
+    std::optional<ModeUserLogined> saved;
+    SLStoreUtil::getLastLogined([&](ModeUserLogined login) { saved = std::move(login); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved->uid, "4004");
+    EXPECT_EQ(saved->password, "pw4");
+    EXPECT_EQ(saved->sid, "sid-4");
+    EXPECT_EQ(top(), signUp.get());
+    EXPECT_TRUE(toastTexts().isEmpty());
+}
+
 }  // namespace

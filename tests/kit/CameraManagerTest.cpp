@@ -9,6 +9,7 @@
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/ImageCropperViewController.h"
 #include "Platform/Screens/ImagePickerController.h"
+#include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "TestSupport.h"
 #include "UIExtensions/Camera/CameraManager.h"
@@ -181,6 +182,75 @@ TEST_F(CameraManagerTest, CancellingAtAnyStepLeavesTheScreenAsItWas) {
         EXPECT_TRUE(portrait->image().isNull());
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }
+}
+
+// In the registration mode every way out of the picker and the cropper goes
+// on to the next sign-up step, on the screen's navigation controller; the
+// plain manager opens it nowhere.
+TEST_F(CameraManagerTest, TheRegistrationModeGoesOnToTheNextSignUpStep) {
+    std::vector<platform::NavigationController*> steps;
+    CameraManager::setSignUpStep(
+        [&steps](platform::NavigationController* nav) { steps.push_back(nav); });
+    struct Case {
+        const char* name;
+        const char* num;
+        std::function<void(CameraManagerTest&)> walk;
+        size_t steps;
+    } cases[] = {
+        {"the picker cancelled", "100",
+         [](CameraManagerTest& t) {
+             t.libraryPicture.reset();
+             t.pickFromLibrary();
+         },
+         1},
+        {"the cropper cancelled", "100",
+         [](CameraManagerTest& t) {
+             t.pickFromLibrary();
+             ASSERT_TRUE(t.driver->tap(QStringLiteral("取消")));
+             t.driver->advance(1);
+         },
+         1},
+        {"a crop confirmed", "100",
+         [](CameraManagerTest& t) {
+             t.pickFromLibrary();
+             ASSERT_TRUE(t.driver->tap(QStringLiteral("确定")));
+             t.driver->advance(1);
+             EXPECT_EQ(t.avatar.received.size(), 1u);
+         },
+         1},
+        {"another mode", "7",
+         [](CameraManagerTest& t) {
+             t.pickFromLibrary();
+             ASSERT_TRUE(t.driver->tap(QStringLiteral("确定")));
+             t.driver->advance(1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear();
+        avatar.received.clear();
+        manager.reset();
+        driver.reset();
+        driver = std::make_unique<ScreenDriver>(QSizeF(320, 568));
+        auto nav = std::make_shared<platform::NavigationController>(
+            screen = std::make_shared<ViewController>());
+        driver->setRoot(nav);
+        driver->keyWindow().makeKeyAndVisible();
+        manager = std::make_unique<CameraManager>(QLatin1String(c.num));
+        manager->setController(screen, portrait);
+        manager->setDelegate(&avatar);
+        EXPECT_EQ(manager->isRegistrationMode(), c.steps > 0);
+        EXPECT_FALSE(manager->isSkipped());
+        libraryPicture = halves(1280, 1920);
+        c.walk(*this);
+        ASSERT_EQ(steps.size(), c.steps);
+        for (platform::NavigationController* step : steps) {
+            EXPECT_EQ(step, nav.get());
+        }
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
+    CameraManager::setSignUpStep({});
 }
 
 TEST_F(CameraManagerTest, TheSheetOffersTheCameraOnlyWhenThereIsOneAndPrefersTheFrontCamera) {

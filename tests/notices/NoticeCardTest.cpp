@@ -11,6 +11,8 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/RippleButton.h"
+#include "UIExtensions/UIColorPalette.h"
 
 using namespace platform;
 
@@ -134,6 +136,29 @@ TEST(NoticeCardLayoutTest, QuestionTopFollowsItsMeasuredHeight) {
     EXPECT_EQ(one.questionFrame.topLeft(), QPointF(90, 1));
     EXPECT_EQ(several.questionFrame.topLeft(), QPointF(90, -5));
     EXPECT_LE(several.question.width(), 320 - 140);
+}
+
+// The answers are flat ripple buttons: the ripple spreads from the centre,
+// beyond the bounds, as wide as the larger side, grey on the first and in the
+// main colour on the second.
+TEST_F(NoticeCardTest, AnswersAreFlatRippleButtons) {
+    struct Case {
+        const char* name;
+        QColor ripple;
+    };
+    const Case cases[] = {{"card.answer1", UIColor::yf_grayColor()},
+                          {"card.answer2", UIColor::yf_mainColor()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* button = dynamic_cast<RippleButton*>(driver.find(QLatin1String(c.name)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isRaised());
+        EXPECT_EQ(button->tapCircleColor(), c.ripple);
+        EXPECT_FALSE(button->ripplesFromTapLocation());
+        EXPECT_TRUE(button->ripplesBeyondBounds());
+        EXPECT_EQ(button->tapCircleDiameter(), 90);
+        EXPECT_EQ(button->cornerRadius(), 4);
+    }
 }
 
 // Markup in the question is read for its text only: nothing becomes a link

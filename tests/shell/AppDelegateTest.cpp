@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -35,15 +37,23 @@ class CountingDelegate : public AppDelegate {
     void didRegisterUserNotificationSettings(Application& application,
                                              platform::NotificationTypes types) override {
         ++settingsAnswers;
+        events << QStringLiteral("settings");
         AppDelegate::didRegisterUserNotificationSettings(application, types);
     }
     void didRegisterForRemoteNotifications(Application& application,
                                            const QByteArray& token) override {
         ++tokens;
+        events << QStringLiteral("token");
         AppDelegate::didRegisterForRemoteNotifications(application, token);
+    }
+    void didFailToRegisterForRemoteNotifications(Application& application,
+                                                 const platform::PlatformError& error) override {
+        events << QStringLiteral("failed");
+        AppDelegate::didFailToRegisterForRemoteNotifications(application, error);
     }
     int settingsAnswers = 0;
     int tokens = 0;
+    QStringList events;
 };
 
 }  // namespace
@@ -70,6 +80,62 @@ TEST_F(AppFrameTest, NotificationRegistrationFollowsTheSystemVersion) {
         Application::shared().setDelegate(nullptr);
     }
     EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QStringLiteral("7.1.2")), 7.1);
+}
+
+// The second form of the registration asks for the token first (which fails
+// while no notification types are registered), then for the settings, whose
+// answer asks for the token again; before 8.0 it is the single older step.
+TEST_F(AppFrameTest, TheRemoteFirstRegistrationAsksForTheTokenBeforeTheSettings) {
+    struct Case {
+        const char* version;
+        QStringList events;
+    };
+    const Case cases[] = {{"7.1.2", {"token"}}, {"8.0", {"failed", "settings", "token"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        AppConfig::instance().setValue(QLatin1String(platform::DeviceInfo::kSystemVersionKey),
+                                       QLatin1String(c.version));
+        Application::shared().reset();
+        CountingDelegate delegate(recorders());
+        Application::shared().setDelegate(&delegate);
+        delegate.registerRemoteNotification();
+        EXPECT_TRUE(settle([&] { return delegate.events.size() >= c.events.size(); }));
+        EXPECT_EQ(delegate.events, c.events);
+        Application::shared().setDelegate(nullptr);
+    }
+}
+
+TEST_F(AppFrameTest, TheCurrentLogFileIsTheGreatestLogPathOfTheDocuments) {
+    const QDir documents(testing_support::documentsDir());
+    EXPECT_TRUE(AppDelegate::currentLogFilePath().isNull());
+    for (const char* name : {"_log_20160227.txt", "_log_20160228.txt", "_log_2016.txt",
+                             "x_log_20991231.txt", "zz.txt"}) {
+        QFile file(documents.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(AppDelegate::currentLogFilePath(), documents.filePath("_log_20160228.txt"));
+}
+
+TEST_F(AppFrameTest, DirectLoginMakesTheSignInStoryboardTheRoot) {
+    platform::StoryboardRegistry::shared().registerInitialScene(QStringLiteral("YFLogin"), [] {
+        return std::make_shared<FeatureScreen>(QStringLiteral("YFLogin"));
+    });
+    startApp();
+    app->directLogin();
+    EXPECT_TRUE(app->directLogining());
+    auto* root = dynamic_cast<FeatureScreen*>(driver.keyWindow().rootViewController());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->madeAs, "YFLogin");
+}
+
+TEST_F(AppFrameTest, TheOnlineConfigurationIsLoggedMasked) {
+    startApp();
+    testing_support::LogCapture log;
+    app->onlineConfigCallBack({{QStringLiteral("sid"), QStringLiteral("secret-sid-77")},
+                               {QStringLiteral("switch"), QStringLiteral("on")}});
+    EXPECT_TRUE(log.text().contains(QStringLiteral("online configuration")));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("switch")));
+    EXPECT_FALSE(log.text().contains(QStringLiteral("secret-sid-77")));
 }
 
 TEST_F(AppFrameTest, DeviceTokenTextHoldsOnlyItsHexadecimalDigits) {

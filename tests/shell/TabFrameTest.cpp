@@ -1,11 +1,14 @@
 #include <QDateTime>
 
+#include "App/PopBottomView.h"
 #include "AppFrameFixture.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Services/FakeLocationProvider.h"
+#include "Platform/Views/Button.h"
 #include "Platform/Views/WebView.h"
 #include "Session/LocationManager.h"
+#include "UIExtensions/HintView/TBHintView.h"
 
 namespace {
 
@@ -164,6 +167,66 @@ TEST_F(TabFrameTest, ExpiredCardsAreDroppedAndNoneShowsWhereTheScreenForbidsIt) 
     EXPECT_TRUE(bottom().isEmpty());
     frame->onPopFinished(2);
     EXPECT_EQ(frame->bottomCard(), nullptr);
+}
+
+// However a card goes, the frame can show the next one at the next tick, and
+// the card records that its hint was seen once its exit has ended. Only the
+// frame holds its cards here, as in the app.
+TEST_F(TabFrameTest, ACardClosedAnyWayLetsTheNextShowAndIsRecordedAsSeen) {
+    MainTabBarController::setCardMaker(&MainTabBarController::showNoticeCard);
+    MainTabBarController* frame = signIn();
+    ASSERT_NE(frame, nullptr);
+    AppManager::share().setIsShowBottomView(true);
+    const auto hintOn = [](MainTabBarController& f) -> TBHintView* {
+        for (const auto& view : f.view()->subviews()) {
+            if (auto* hint = dynamic_cast<TBHintView*>(view.get())) {
+                return hint;
+            }
+        }
+        return nullptr;
+    };
+    struct Path {
+        const char* name;
+        std::function<bool(MainTabBarController&)> close;
+    };
+    const Path paths[] = {
+        {"first answer",
+         [&](MainTabBarController&) { return driver.tap(QStringLiteral("card.answer1")); }},
+        {"second answer",
+         [&](MainTabBarController&) { return driver.tap(QStringLiteral("card.answer2")); }},
+        {"a screen closes it",
+         [](MainTabBarController& f) {
+             f.closeBottomAD();
+             return true;
+         }},
+        {"its close button",
+         [&hintOn](MainTabBarController& f) {
+             TBHintView* hint = hintOn(f);
+             if (hint == nullptr) {
+                 return false;
+             }
+             hint->buttonDismiss().sendActions(platform::ControlEventTouchUpInside);
+             return true;
+         }},
+    };
+    auto& defaults = platform::UserDefaults::standard();
+    const QString seen = PopBottomView::hintSeenKey(1);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        defaults.removeObjectForKey(seen);
+        bottom() << card(QLatin1String(path.name), nowSeconds() + 3600);
+        driver.advance(30);  // the next tick
+        ASSERT_NE(frame->bottomCard(), nullptr);
+        driver.advance(1);  // the card has come in
+        ASSERT_TRUE(path.close(*frame));
+        driver.advance(TBHintView::kMoveDuration + 0.2);
+        EXPECT_EQ(frame->bottomCard(), nullptr);
+        EXPECT_EQ(hintOn(*frame), nullptr);
+        EXPECT_TRUE(defaults.boolForKey(seen));
+    }
+    bottom() << card(QStringLiteral("last"), nowSeconds() + 3600);
+    driver.advance(30);
+    EXPECT_NE(frame->bottomCard(), nullptr);
 }
 
 TEST_F(TabFrameTest, BannerLinksNameTheirNoticesAndTheTextIsEscaped) {

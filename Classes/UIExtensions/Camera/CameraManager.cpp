@@ -12,9 +12,34 @@ const QString kTakePhoto = QStringLiteral("拍照");
 const QString kPickPhoto = QStringLiteral("从相册中选取");
 const QString kCancel = QStringLiteral("取消");
 
+CameraManager::SignUpStep& signUpStep() {
+    static CameraManager::SignUpStep step;
+    return step;
+}
+
 }  // namespace
 
 CameraManager::CameraManager() = default;
+
+CameraManager::CameraManager(QString mode) : num_(std::move(mode)) {}
+
+void CameraManager::setSignUpStep(SignUpStep step) {
+    signUpStep() = std::move(step);
+}
+
+void CameraManager::openSignUpStep() const {
+    auto screen = viewController_.lock();
+    if (signUpStep() && screen) {
+        signUpStep()(screen->navigationController());
+    }
+}
+
+std::shared_ptr<platform::ImageView> CameraManager::portraitImageView() const {
+    if (isRegistrationMode()) {
+        openSignUpStep();
+    }
+    return imageViewPortrait_;
+}
 
 CameraManager::~CameraManager() {
     lifetime_.reset();
@@ -205,6 +230,9 @@ void CameraManager::imagePickerDidFinishPicking(ImagePickerController& picker,
 
 void CameraManager::imagePickerDidCancel(ImagePickerController& picker) {
     picker.setDelegate(nullptr);
+    if (isRegistrationMode()) {
+        openSignUpStep();
+    }
     picker.dismissViewController(true);
 }
 
@@ -223,5 +251,8 @@ void CameraManager::imageCropperDidFinish(platform::ImageCropperViewController& 
 
 void CameraManager::imageCropperDidCancel(platform::ImageCropperViewController& cropper) {
     cropper.setDelegate(nullptr);
+    if (isRegistrationMode()) {
+        openSignUpStep();
+    }
     cropper.dismissViewController(true);
 }

@@ -4,12 +4,14 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ActionSheet.h"
 #include "Platform/Screens/ImageCropperViewController.h"
 #include "Platform/Screens/ImagePickerController.h"
+#include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
@@ -28,6 +30,12 @@ class CameraManagerDelegate {
 // cropper, and hands the cropped picture to the delegate. Cancelling at any
 // step leaves the screen as it was and tells no one.
 //
+// In the registration mode (num "100", from the mode initialiser) the manager
+// stands in a sign-up: cancelling the picker or the cropper, and confirming a
+// crop, open the next sign-up step (the hook the app installs) on the
+// screen's navigation controller; a cancel then also dismisses what was
+// cancelled. Without a hook the mode changes nothing.
+//
 // Ownership: the screen owns its manager; the manager refers to the screen
 // weakly and to the delegate without owning it. Every step continues in the
 // completion of the previous dismissal and is dropped once the manager is
@@ -41,7 +49,12 @@ class CameraManager : private platform::ActionSheetDelegate,
     static constexpr double kMaxShortSide = 640;
     static constexpr double kCropLimitRatio = 5;
 
+    // The mode text that selects the registration mode.
+    static constexpr const char* kRegistrationMode = "100";
+
     CameraManager();
+    // The mode initialiser: the mode "100" selects the registration mode.
+    explicit CameraManager(QString mode);
     ~CameraManager() override;
     CameraManager(const CameraManager&) = delete;
     CameraManager& operator=(const CameraManager&) = delete;
@@ -50,8 +63,20 @@ class CameraManager : private platform::ActionSheetDelegate,
     void setController(const std::shared_ptr<platform::ViewController>& screen,
                        std::shared_ptr<platform::ImageView> imageView);
     void setDelegate(CameraManagerDelegate* delegate) { delegate_ = delegate; }
-    // Also receives the cropped picture, when set.
-    std::shared_ptr<platform::ImageView> portraitImageView() const { return imageViewPortrait_; }
+    // Also receives the cropped picture, when set. In the registration mode
+    // reading it first opens the next sign-up step.
+    std::shared_ptr<platform::ImageView> portraitImageView() const;
+
+    const QString& num() const { return num_; }
+    bool isRegistrationMode() const { return num_ == QLatin1String(kRegistrationMode); }
+    // Kept for the screen; the manager never reads it.
+    bool isSkipped() const { return isSkipped_; }
+    void setIsSkipped(bool skipped) { isSkipped_ = skipped; }
+
+    // How the registration mode opens the next sign-up step on a navigation
+    // controller (the app installs the router's; none: nothing opens).
+    using SignUpStep = std::function<void(platform::NavigationController* nav)>;
+    static void setSignUpStep(SignUpStep step);
 
     // The choice sheet (nothing without a screen), or a picker directly.
     void userPortrait();
@@ -84,8 +109,11 @@ class CameraManager : private platform::ActionSheetDelegate,
     void imageCropperDidFinish(platform::ImageCropperViewController& cropper,
                                const platform::Image& edited) override;
     void imageCropperDidCancel(platform::ImageCropperViewController& cropper) override;
+    void openSignUpStep() const;
 
     std::weak_ptr<platform::ViewController> viewController_;
+    QString num_;
+    bool isSkipped_ = false;
     CameraManagerDelegate* delegate_ = nullptr;
     std::shared_ptr<platform::ImageView> imageViewPortrait_;
     std::weak_ptr<platform::ActionSheet> sheet_;

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include "Models/ModeUser.h"
-#include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/NavigationBar.h"
@@ -15,7 +14,6 @@
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TextField.h"
 #include "Session/UsersManager.h"
-#include "Store/SLStoreUtil.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
 
@@ -27,6 +25,11 @@ using platform::View;
 namespace {
 
 constexpr double kRowHeight = 44;
+constexpr double kRowsTop = 20;
+constexpr double kRowGap = 1;
+constexpr int kRows = 3;
+// The boxes open below the three rows, clear of the last one.
+constexpr double kBoxTop = kRowsTop + kRows * (kRowHeight + kRowGap) + 15;
 constexpr double kBarBottom = 64;
 const QString kNetworkFailure = QStringLiteral("网络异常");
 
@@ -84,7 +87,7 @@ std::shared_ptr<View> ChangePassword::makeBox(const QString& title,
                                               void (ChangePassword::*yes)(),
                                               void (ChangePassword::*cancel)()) {
     const double width = screenBounds().width() - 40;
-    auto box = View::make(QRectF(20, 150, width, 150));
+    auto box = View::make(QRectF(20, kBoxTop, width, 150));
     box->setBackgroundColor(Qt::white);
     box->setCornerRadius(8);
     box->setBorderWidth(0.5);
@@ -120,10 +123,11 @@ void ChangePassword::loadView() {
     content_ = View::make(bounds);
     root->addSubview(content_);
     View& content = *content_;
-    userID_ = addRow(content, 20, QStringLiteral("账号ID"), "password.uid");
-    userPassWord_ = addRow(content, 20 + kRowHeight + 1, QStringLiteral("密码"), "password.line");
-    userTeleNumber_ =
-        addRow(content, 20 + 2 * (kRowHeight + 1), QStringLiteral("手机号"), "password.mobile");
+    userID_ = addRow(content, kRowsTop, QStringLiteral("账号ID"), "password.uid");
+    userPassWord_ =
+        addRow(content, kRowsTop + kRowHeight + kRowGap, QStringLiteral("密码"), "password.line");
+    userTeleNumber_ = addRow(content, kRowsTop + 2 * (kRowHeight + kRowGap),
+                             QStringLiteral("手机号"), "password.mobile");
     passWordView_ = makeBox(QString(), passWordField_, "password.box",
                             &ChangePassword::passWordViewYes, &ChangePassword::passWordViewCancel);
     currentPassWordLabel_ = std::dynamic_pointer_cast<Label>(passWordView_->subviews().front());
@@ -205,31 +209,23 @@ void ChangePassword::passWordViewYes() {
         return;
     }
     passWordView_->setHidden(true);
-    Parameters parameters;
-    parameters.insert(QStringLiteral("password"), password);
-    HttpClientUtil::changePassword(
-        parameters, platform::boundTo(this, [this, password](std::optional<ModeUser> answer,
-                                                             std::optional<ApiError> error) {
+    // The session keeps an accepted change even when this screen is gone by
+    // the time the answer comes.
+    UsersManager::share().changePassword(
+        password, platform::boundTo(this, [this, password](std::optional<ModeUser> answer,
+                                                           std::optional<ApiError> error) {
             if (error || !answer) {
                 Show::showNotification(this, kNetworkFailure);
                 return;
             }
             if (answer->error == 0) {
-                changed(*answer, password);
+                changed(password);
             }
             Show::showNotification(this, answer->error_reason);
         }));
 }
 
-void ChangePassword::changed(ModeUser answer, const QString& password) {
-    UsersManager& users = UsersManager::share();
-    answer.uid = users.getUid();
-    answer.password = password;
-    users.setSid(answer.sid);
-    SLStoreUtil::replaceLogin(answer);
-    if (ModeUser* owner = users.getUserOwner()) {
-        owner->password = password;
-    }
+void ChangePassword::changed(const QString& password) {
     userPassWord_->setText(masked(password));
     currentPassWordLabel_->setText(QStringLiteral("原密码:         %1").arg(masked(password)));
 }

@@ -7,8 +7,6 @@
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/ViewController.h"
 
-struct ModeUser;
-
 namespace platform {
 class Label;
 class TextField;
@@ -25,7 +23,9 @@ class View;
 // transport error changes nothing. A mobile number is 11 ASCII digits; it is
 // saved with the profile, not verified here.
 //
-// Main thread only; answers arriving after the screen is gone are dropped.
+// The session takes an accepted change in even when the member left this
+// screen before the answer came; only what the screen shows of the answer is
+// dropped with it. Main thread only.
 class ChangePassword : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ChangePassword";
@@ -62,7 +62,8 @@ class ChangePassword : public platform::ViewController {
                                             std::shared_ptr<platform::TextField>& field,
                                             const char* name, void (ChangePassword::*yes)(),
                                             void (ChangePassword::*cancel)());
-    void changed(ModeUser answer, const QString& password);
+    // Shows the new password's dots once the session took the change in.
+    void changed(const QString& password);
     void alert(const QString& title, const QString& message);
 
     std::shared_ptr<platform::View> content_;

@@ -1,11 +1,15 @@
 #include "ViewControllers/Account/Flash.h"
 
+#include <algorithm>
+
 #include "App/AppManager.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Models/Account/ModeDeviceActive.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
+#include "Platform/Core/BoundTo.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -142,12 +146,20 @@ void Flash::userActive() {
 }
 
 void Flash::spalsh() {
-    const ModeUserLogined saved = UsersManager::share().getLastLogined();
-    if (!Util::isBlank(saved.sid) && !Util::isBlank(saved.uid) && !Util::isBlank(saved.password)) {
-        userLogin(saved);
-    } else {
-        delayRegister();
-    }
+    // The saved login's password and session id live in the credential
+    // store, which answers asynchronously (or not at all within its bounded
+    // wait): the decision waits for that read, the spinner turning meanwhile.
+    loadingView_->startAnimating();
+    decisionStarted_ = platform::MainQueue::instance().now();
+    UsersManager::share().loadLastLogined(
+        platform::boundTo(this, [this](const ModeUserLogined& saved) {
+            if (!Util::isBlank(saved.sid) && !Util::isBlank(saved.uid) &&
+                !Util::isBlank(saved.password)) {
+                userLogin(saved);
+            } else {
+                delayRegister();
+            }
+        }));
 }
 
 void Flash::userLogin(const ModeUserLogined& saved) {
@@ -180,7 +192,14 @@ void Flash::userLogin(const ModeUserLogined& saved) {
 
 void Flash::delayRegister() {
     loadingView_->startAnimating();
-    scheduleTimer(kRegisterDelay, false, [this](platform::Timer&) {
+    // The wait counts from the start of the decision: the time the saved
+    // login's read took is part of it.
+    double wait = kRegisterDelay;
+    if (decisionStarted_) {
+        wait = std::max(
+            0.0, kRegisterDelay - (platform::MainQueue::instance().now() - *decisionStarted_));
+    }
+    scheduleTimer(wait, false, [this](platform::Timer&) {
         stopLoading();
         AppManager::share().transferRegisterDefault(navigationController());
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Models/Account/ModeUserLogined.h"
 #include "Platform/Screens/ViewController.h"
@@ -37,10 +38,14 @@ class Flash : public platform::ViewController {
 
     // Sends the device activation unless the device is activated already.
     void userActive();
-    // Signs the newest saved login in when its sid, uid and password are all
-    // given; otherwise waits for sign-up.
+    // Reads the newest saved login with its secrets from the credential
+    // store (within the store's bounded wait), then signs it in when its sid,
+    // uid and password are all given; otherwise waits for sign-up. A store
+    // that is missing or does not answer counts as no saved login.
     void spalsh();
     void userLogin(const ModeUserLogined& saved);
+    // Opens sign-up 3 seconds after the decision started (after 3 seconds
+    // when no decision ran).
     void delayRegister();
     // The quick sign-up as a man of 24; the screen stays as it is.
     void btn();
@@ -57,4 +62,6 @@ class Flash : public platform::ViewController {
     std::shared_ptr<platform::ImageView> imageFlashYF_;
     std::shared_ptr<platform::ImageView> image_flashLabel_;
     std::shared_ptr<ProgressOverlay> HUD_;
+    // When spalsh() started, on the main queue's clock.
+    std::optional<double> decisionStarted_;
 };

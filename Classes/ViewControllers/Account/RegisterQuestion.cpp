@@ -182,6 +182,21 @@ void RegisterQuestion::viewDidLoad() {
             buttonWithTag(1042 + i)->setTitle(QString::fromUtf8(kWomanHeights[i]));
         }
     }
+    titleNextPanel();
+}
+
+void RegisterQuestion::titleNextPanel() {
+    const int tap = gTapCount + 1;
+    if (tap > kPanels || !tableViewData_ || !question_) {
+        return;
+    }
+    const int number = (isWoman() ? kWomanOrder : kManOrder)[tap - 1];
+    const PanelTags& tags = kPanelTags[number - 1];
+    for (int tag = tags.first; tag <= tags.last; ++tag) {
+        // A button past the end of the list has no choice: it shows no text
+        // and its tap writes nothing.
+        buttonWithTag(tag)->setTitle(choiceFor(number, tag).value_or(QString()));
+    }
 }
 
 void RegisterQuestion::loadQuestionData() {
@@ -223,6 +238,7 @@ void RegisterQuestion::onTapNext(int tag) {
     }
     if (UsersManager::share().getQuestionListCount() > 0) {
         loadQuestionData();
+        titleNextPanel();
         return;
     }
     UsersManager::share().updateUser();

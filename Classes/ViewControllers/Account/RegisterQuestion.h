@@ -25,9 +25,10 @@ class Label;
 // the last one the profile is saved and the avatar step follows. "跳过" goes
 // to the avatar step without saving.
 //
-// A tap that has no choice to give (an unknown panel, a short list, a
-// question without a list, taps beyond the sixth) writes nothing. Main
-// thread only.
+// The panel the next tap comes from shows the choices of the question that
+// tap answers, so the text tapped is the text written. A tap that has no
+// choice to give (an unknown panel, a short list, a question without a list,
+// taps beyond the sixth) writes nothing. Main thread only.
 class RegisterQuestion : public platform::ViewController {
   public:
     static constexpr const char* kStoryboard = "Login";
@@ -55,6 +56,9 @@ class RegisterQuestion : public platform::ViewController {
   private:
     void buildPanel(platform::View& panel, int number);
     std::optional<QString> choiceFor(int panel, int tag) const;
+    // The buttons of the panel the next tap comes from show the choices of
+    // the question it answers.
+    void titleNextPanel();
     void showPanelsAfter(int tap, bool woman);
 
     std::optional<ModeUserRegisterQuestion> question_;

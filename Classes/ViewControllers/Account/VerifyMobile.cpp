@@ -4,6 +4,7 @@
 #include "App/NotifyManager.h"
 #include "Core/AppConfig.h"
 #include "Network/HttpClientUtil.h"
+#include "Platform/Core/BoundTo.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -15,7 +16,6 @@
 #include "Session/UsersManager.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
-#include "ViewControllers/Account/SignUpSteps.h"
 
 using platform::Button;
 using platform::Label;
@@ -173,9 +173,11 @@ void VerifyMobile::userRegister() {
     ProgressOverlay::hideOn(view().get(), true);
     hud_ = ProgressOverlay::showOn(view().get(), true);
     NotifyManager::share().reset();
-    HttpClientUtil::userMobileRegister(
-        parameters, platform::guarded(lifetime().token(), [this](std::optional<ModeUser> answer,
-                                                                 std::optional<ApiError> error) {
+    // The session keeps an accepted sign-up even when the visitor went back
+    // before the answer came: the server has made the account by then.
+    UsersManager::share().mobileRegister(
+        parameters, platform::boundTo(this, [this](std::optional<ModeUser> answer,
+                                                   std::optional<ApiError> error) {
             ProgressOverlay::hideOn(view().get(), true);
             hud_.reset();
             if (error) {
@@ -193,5 +195,5 @@ void VerifyMobile::handleSignUp(const ModeUser& answer) {
         Show::showNotification(this, answer.error_reason);
         return;
     }
-    SignUpSteps::finish(*this, answer);
+    AppManager::share().transferRegisterQuestion(navigationController());
 }

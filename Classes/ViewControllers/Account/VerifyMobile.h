@@ -23,8 +23,10 @@ class Timer;
 // The number sent with the sign-up is the one the last code was requested
 // for, not what the field holds by then. After an accepted code request the
 // code button rests for 121 seconds; the countdown runs on the screen's own
-// timer and ends with the screen. Main thread only; answers are dropped once
-// the screen is gone.
+// timer and ends with the screen. An accepted sign-up is kept by the session
+// (signed-in member, saved account and login) even when the visitor went back
+// before its answer came; what the screen does with an answer is dropped once
+// the screen is gone. Main thread only.
 class VerifyMobile : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "VerifyMobile";
