@@ -38,7 +38,9 @@ void closeConnectionOf(const httplib::Request& req) {
     }
 }
 
-QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString fromStd(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 QByteArray percentDecode(QByteArray text) {
     text.replace('+', ' ');
@@ -59,7 +61,8 @@ Pairs decodeForm(const QByteArray& text) {
         const qsizetype eq = item.indexOf('=');
         const QByteArray key = eq < 0 ? item : item.left(eq);
         const QByteArray value = eq < 0 ? QByteArray() : item.mid(eq + 1);
-        pairs.append({QString::fromUtf8(percentDecode(key)), QString::fromUtf8(percentDecode(value))});
+        pairs.append(
+            {QString::fromUtf8(percentDecode(key)), QString::fromUtf8(percentDecode(value))});
     }
     return pairs;
 }
@@ -69,7 +72,8 @@ Pairs decodeForm(const QByteArray& text) {
 QString RecordedRequest::header(const QString& name) const {
     const QString lower = name.toLower();
     for (const auto& [key, value] : headers) {
-        if (key == lower) return value;
+        if (key == lower)
+            return value;
     }
     return QString();
 }
@@ -77,7 +81,8 @@ QString RecordedRequest::header(const QString& name) const {
 bool RecordedRequest::hasHeader(const QString& name) const {
     const QString lower = name.toLower();
     for (const auto& pair : headers) {
-        if (pair.first == lower) return true;
+        if (pair.first == lower)
+            return true;
     }
     return false;
 }
@@ -95,21 +100,24 @@ Pairs RecordedRequest::parameters() const {
 
 QString RecordedRequest::param(const QString& key) const {
     for (const auto& [k, v] : parameters()) {
-        if (k == key) return v;
+        if (k == key)
+            return v;
     }
     return QString();
 }
 
 bool RecordedRequest::hasParam(const QString& key) const {
     for (const auto& pair : parameters()) {
-        if (pair.first == key) return true;
+        if (pair.first == key)
+            return true;
     }
     return false;
 }
 
 QStringList RecordedRequest::paramKeys() const {
     QStringList keys;
-    for (const auto& pair : parameters()) keys << pair.first;
+    for (const auto& pair : parameters())
+        keys << pair.first;
     return keys;
 }
 
@@ -149,13 +157,26 @@ Reply Reply::delayed(int delayMs, const QByteArray& body) {
     return reply;
 }
 
+Reply Reply::streamed(qint64 bytes, const QByteArray& pattern, const QString& contentType,
+                      int dripMs) {
+    Reply reply;
+    reply.body = pattern;
+    reply.contentType = contentType;
+    reply.streamBytes = bytes;
+    reply.dripMs = dripMs;
+    return reply;
+}
+
 // --- StandinService ---------------------------------------------------------
 
 StandinService::StandinService(QString salt) : salt_(std::move(salt)) {
-    fallback_ = Reply::json(QByteArrayLiteral("{\"error\":-404,\"error_reason\":\"no such address\"}"), 404);
+    fallback_ = Reply::json(
+        QByteArrayLiteral("{\"error\":-404,\"error_reason\":\"no such address\"}"), 404);
 }
 
-StandinService::~StandinService() { stop(); }
+StandinService::~StandinService() {
+    stop();
+}
 
 QString StandinService::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
@@ -246,8 +267,7 @@ void StandinService::answerWith(const QString& method, const QString& path,
     routes_.prepend(Route{method.toUpper(), path, std::move(handler)});
 }
 
-void StandinService::hangUpOnce(const QString& method, const QString& path,
-                                const Reply& repeat) {
+void StandinService::hangUpOnce(const QString& method, const QString& path, const Reply& repeat) {
     auto first = std::make_shared<std::atomic<bool>>(true);
     answerWith(method, path, [first, repeat](const RecordedRequest&) {
         return first->exchange(false) ? Reply::hungUp() : repeat;
@@ -320,13 +340,15 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
         std::lock_guard lock(mutex_);
         Pairs signedPairs = record.parameters();
         for (const auto& pair : signedPairs) {
-            if (pair.first == QLatin1String("hash")) record.hasSignature = true;
+            if (pair.first == QLatin1String("hash"))
+                record.hasSignature = true;
         }
         for (auto it = unsignedKeys_.constBegin(); it != unsignedKeys_.constEnd(); ++it) {
             if (matches(it.key(), record)) {
-                signedPairs.erase(std::remove_if(signedPairs.begin(), signedPairs.end(),
-                                                 [&](const auto& p) { return it->contains(p.first); }),
-                                  signedPairs.end());
+                signedPairs.erase(
+                    std::remove_if(signedPairs.begin(), signedPairs.end(),
+                                   [&](const auto& p) { return it->contains(p.first); }),
+                    signedPairs.end());
             }
         }
         record.signatureOk = verifySignature(signedPairs, salt_);
@@ -346,7 +368,8 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
 
     if (reply.delayMs > 0) {
         std::unique_lock lock(mutex_);
-        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
+        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
+                           [this] { return stopped_; });
     }
     if (reply.hangUp) {
         closeConnectionOf(req);
@@ -355,17 +378,50 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
     if (reply.drop) {
         // Start a chunked body, then give up mid-way: the client sees the
         // connection close before the answer is complete.
-        res.set_chunked_content_provider("application/json", [](size_t offset, httplib::DataSink& sink) {
-            if (offset == 0) {
-                sink.write("{\"error\":", 9);
-                return true;
-            }
-            return false;
-        });
+        res.set_chunked_content_provider("application/json",
+                                         [](size_t offset, httplib::DataSink& sink) {
+                                             if (offset == 0) {
+                                                 sink.write("{\"error\":", 9);
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
         return;
     }
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) {
+        res.set_header(name.toStdString(), value.toStdString());
+    }
+    if (reply.streamBytes > 0 && !reply.body.isEmpty()) {
+        streamBody(reply, res);
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+void StandinService::streamBody(const Reply& reply, httplib::Response& res) {
+    // Chunks of the pattern repeated, made as they go out.
+    const qsizetype repeats = std::max<qsizetype>(1, (64 * 1024) / reply.body.size());
+    const std::string chunk = reply.body.repeated(repeats).toStdString();
+    const qint64 total = reply.streamBytes;
+    const int dripMs = reply.dripMs;
+    res.set_chunked_content_provider(
+        reply.contentType.toStdString(),
+        [this, chunk, total, dripMs](size_t offset, httplib::DataSink& sink) {
+            if (qint64(offset) >= total) {
+                sink.done();
+                return true;
+            }
+            if (dripMs > 0) {
+                std::unique_lock lock(mutex_);
+                if (stopping_.wait_for(lock, std::chrono::milliseconds(dripMs),
+                                       [this] { return stopped_; })) {
+                    return false;
+                }
+            }
+            const qint64 size = std::min<qint64>(qint64(chunk.size()), total - qint64(offset));
+            return sink.write(chunk.data(), size_t(size));
+        });
 }
 
 }  // namespace standin
