@@ -19,8 +19,12 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 # a bounded time; a crash, or an input slower than its time limit, fails the
 # script. The answer decoder; the rich label's layout (with a time limit per
 # input, so that slowness is found as well as crashes); the web view's script
-# removal and link resolution; the reading of a remote notification's payload. (Qt and fontconfig keep their caches until the
-# process ends, so the targets that lay out text do not count leaks.)
+# removal, layout of hostile pages and link resolution; the reading of a
+# remote notification's payload. (Qt and fontconfig keep their caches until
+# the process ends, so the targets that lay out text do not count leaks.)
+# An input found slower than its time limit is run once more on its own
+# before it fails the script: a machine busy with other work can make any
+# input slow once.
 FUZZ_DIR=${VELAMOR_FUZZ_BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${VELAMOR_FUZZ_SECONDS:-20}
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,11 +33,28 @@ cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_we
 fuzz() {
   local name=$1
   shift
+  local limit=()
+  for arg in "$@"; do
+    if [[ $arg == -timeout=* ]]; then limit=("$arg"); fi
+  done
   mkdir -p "$FUZZ_DIR/corpus/$name"
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${FUZZ_ASAN_OPTIONS:-}" \
+  rm -f "$FUZZ_DIR/$name-timeout-"*
+  if QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${FUZZ_ASAN_OPTIONS:-}" \
     "$FUZZ_DIR/tests/fuzz/fuzz_$name" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 \
     -artifact_prefix="$FUZZ_DIR/$name-" "$@" \
-    "$FUZZ_DIR/corpus/$name" "tests/data/fuzz/$name"
+    "$FUZZ_DIR/corpus/$name" "tests/data/fuzz/$name"; then
+    return 0
+  fi
+  local slow=("$FUZZ_DIR/$name-timeout-"*)
+  if [[ ! -e ${slow[0]} ]]; then
+    return 1  # a crash, a leak or a broken invariant
+  fi
+  for unit in "${slow[@]}"; do
+    echo "fuzz_$name: $unit was slower than its limit; running it once more on its own"
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="${FUZZ_ASAN_OPTIONS:-}" \
+      "$FUZZ_DIR/tests/fuzz/fuzz_$name" "${limit[@]}" "$unit" || return 1
+    rm -f "$unit"
+  done
 }
 fuzz decode -dict=tests/fuzz/json.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096

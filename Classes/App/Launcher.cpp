@@ -7,7 +7,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 #include "App/AppScreens.h"
+#include "App/InstanceLock.h"
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Platform/Core/Application.h"
@@ -66,7 +71,12 @@ QString Launcher::screenshotPath(const QString& asked, bool offscreen) {
     return QDir(AppConfig::instance().dataPath()).filePath(QStringLiteral("velamor-screen.png"));
 }
 
+void Launcher::keepFilesPrivate() {
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
 int Launcher::run(int argc, char** argv) {
+    keepFilesPrivate();
     const bool offscreen = !hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,6 +96,17 @@ int Launcher::run(int argc, char** argv) {
                       QStringLiteral("Write a PNG of the window here on quit."),
                       QStringLiteral("file")});
     parser.process(app);
+
+    // One copy of the app per data folder, taken before anything opens the
+    // store: a second copy would block the first one's main thread.
+    InstanceLock instance(AppConfig::instance().dataPath());
+    if (!instance.tryLock()) {
+        const QString message =
+            QStringLiteral("velamor: %1. Only one copy can run at a time; this one exits.\n")
+                .arg(instance.reason());
+        std::fputs(message.toLocal8Bit().constData(), stderr);
+        return kAlreadyRunningExitCode;
+    }
 
     const QString screenshot =
         screenshotPath(parser.value(QStringLiteral("screenshot")),

@@ -11,9 +11,18 @@
 // ends (after --seconds, or on Ctrl-C) a PNG of the window is written to the
 // --screenshot file (default: velamor-screen.png in the app's data folder,
 // never the working folder unless asked).
+//
+// One copy runs per data folder (InstanceLock): a second one writes why to
+// the standard error and exits with kAlreadyRunningExitCode. Every file and
+// folder the app makes is its owner's alone (0600 and 0700).
 class Launcher {
   public:
+    static constexpr int kAlreadyRunningExitCode = 3;
+
     static int run(int argc, char** argv);
+    // New files and folders of the process: readable and writable by their
+    // owner only.
+    static void keepFilesPrivate();
     // Where the PNG goes: the asked file, or on the offscreen platform the
     // default one; empty for none.
     static QString screenshotPath(const QString& asked, bool offscreen);

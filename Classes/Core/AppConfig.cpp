@@ -118,11 +118,9 @@ QString AppConfig::folder(const QString& key) const {
         }
     }
     QDir().mkpath(path);
-    if (key == QLatin1String("paths/documents")) {
-        // The member's store lives here: the owner's alone.
-        QFile::setPermissions(
-            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // The member's store, pictures and voices live here: the owner's alone.
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
 

@@ -39,7 +39,7 @@ class AppConfig {
         return value(QStringLiteral("images/default_small_avatar"));
     }
 
-    // Folders; each is created on first use.
+    // Folders; each is created on first use and kept to its owner (0700).
     QString documentsPath() const;
     QString cachesPath() const;
     QString dataPath() const;  // user defaults, installation identity

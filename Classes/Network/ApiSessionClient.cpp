@@ -374,6 +374,7 @@ void ApiSessionClient::sendRequest(Method method, const QString& url, const Para
             request.body = formEncoded(parameters);
             break;
     }
+    request.maxBytes = kMaxAnswerBytes;
     start(std::move(request), address, true, std::move(completion));
 }
 
@@ -391,6 +392,7 @@ void ApiSessionClient::sendMultipart(const QString& url, const Parameters& param
         qMakePair(QByteArrayLiteral("Content-Type"),
                   QByteArrayLiteral("multipart/form-data; boundary=") + boundary));
     request.body = multipartBody(boundary, parameters, file);
+    request.maxBytes = kMaxAnswerBytes;
     start(std::move(request), address, true, std::move(completion));
 }
 

@@ -77,6 +77,9 @@ class ApiSessionClient : public QObject {
     static constexpr double kDefaultTimeoutSeconds = 30;
     // The largest body fetchBytes takes unless told otherwise.
     static constexpr qint64 kDefaultFetchLimit = qint64(8) * 1024 * 1024;
+    // The largest JSON answer taken, counted as unpacked (a compressed answer
+    // counts by what it unpacks to); a larger one fails as a transport error.
+    static constexpr qint64 kMaxAnswerBytes = qint64(4) * 1024 * 1024;
 
     static ApiSessionClient& sharedClient();
 
@@ -138,7 +141,7 @@ class ApiSessionClient : public QObject {
 
     // --- The transport under the road: sends already signed parameters with
     // the headers as they are now. Accepts 2xx answers of a JSON content type
-    // (or image/jpeg) and hands on their body.
+    // (or image/jpeg) of at most kMaxAnswerBytes and hands on their body.
     void sendRequest(Method method, const QString& url, const Parameters& parameters,
                      DataCompletion completion);
     void sendMultipart(const QString& url, const Parameters& parameters,

@@ -35,8 +35,8 @@ class CurlTransport : public QObject {
         QByteArray url;             // fully encoded
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;  // sent for POST
-        // The largest answer body taken (-1: any); an answer that announces or
-        // delivers more is cut off and fails.
+        // The largest answer body taken (-1: any), counted as unpacked; an
+        // answer that announces or delivers more is cut off and fails.
         qint64 maxBytes = -1;
         // Bytes received so far and the announced total (-1 when unknown);
         // runs from the run loop once libcurl's turn is over.

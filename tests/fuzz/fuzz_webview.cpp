@@ -1,13 +1,18 @@
 // Fuzzes the web view's page handling: script removal never leaves a script
-// element behind, the page lays out without a crash, and a link from a
-// page on the network never leads anywhere but http and https.
+// element behind, the hostile page is laid out and drawn without a crash
+// (with the view's refusal of every resource but bundle and small data
+// pictures in force), and a link from a page on the network never leads
+// anywhere but http and https.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Views/WebView.h"
 
 using platform::View;
@@ -20,12 +25,13 @@ bool isWeb(const QString& address) {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-// No load ever starts: the fuzzer only looks at what would be loaded.
+// The page itself is shown; no link is ever followed: the fuzzer only looks
+// at what a link would load.
 class Refuser : public platform::WebViewDelegate {
   public:
-    bool shouldStartLoad(WebView&, const platform::WebRequest& request,
+    bool shouldStartLoad(WebView&, const platform::WebRequest&,
                          platform::WebNavigationType type) override {
-        return type != platform::WebNavigationType::LinkClicked && request.address.isEmpty();
+        return type != platform::WebNavigationType::LinkClicked;
     }
 };
 
@@ -58,6 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Refuser refuser;
     web->setDelegate(&refuser);
     web->loadHTMLString(html, QUrl(page));
+    // Lay the page out and draw it, as a bubble is measured and shown.
+    if (web->contentHeight() < 0 || web->contentBlockSize().width() < 0) {
+        std::abort();
+    }
+    static QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&canvas);
+        web->draw(painter, web->bounds());
+    }
     QStringList hrefs = web->links();
     hrefs << html.left(200);
     for (const QString& href : hrefs) {
@@ -67,5 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         web->activateLink(href);
     }
+    // The page's finish and the refusals' reports, then nothing left over
+    // for the next input.
+    platform::MainQueue::instance().runDue();
+    web.reset();
+    platform::MainQueue::instance().clear();
     return 0;
 }

@@ -280,6 +280,7 @@ TEST_F(MessageCellsTest, TheZoomerFetchesTheLargePictureOnceAndTheSecondOpenRead
         PictureZoomer::showImage(*thumb, m);
         EXPECT_EQ(PictureZoomer::zoomOrigin(), thumb->convertRectTo(thumb->bounds(), nullptr));
         ASSERT_TRUE(settle([&] { return !m->bigImageLocalPath.isEmpty(); }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(0));  // the picture decodes
         platform::MainQueue::instance().advance(0.5);
         platform::View& overlay = driver.keyWindow().overlayView();
         ASSERT_FALSE(overlay.subviews().empty());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
@@ -114,6 +115,113 @@ TEST(WebViewSanitizing, NoScriptSurvivesEvenWhenARemovalJoinsOneTogether) {
                          .contains(QStringLiteral("<script"), Qt::CaseInsensitive));
     }
     EXPECT_EQ(WebView::withoutScripts(QStringLiteral("<p>好</p>")), QStringLiteral("<p>好</p>"));
+}
+
+}  // namespace
+
+namespace {
+
+// Says yes or no to every load and remembers what it was asked.
+class Gatekeeper : public Outcome {
+  public:
+    bool shouldStartLoad(WebView&, const WebRequest& request, WebNavigationType) override {
+        asked.append(request.address);
+        return allow;
+    }
+    bool allow = true;
+    QStringList asked;
+};
+
+TEST_F(WebPageFetchTest, ARemotePageLargerThanTheLimitIsRefusedWhileItArrives) {
+    // Two gigabytes, sent in chunks without an announced length.
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/huge"),
+                     Reply::streamed(qint64(2) * 1024 * 1024 * 1024, "<p>大</p>",
+                                     QStringLiteral("application/octet-stream")));
+    QByteArray announced(WebView::kMaxPageBytes + 1, 'x');
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/announced"),
+                     Reply::text(announced, QStringLiteral("application/octet-stream")));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    for (const char* path : {"/m/huge", "/m/announced"}) {
+        SCOPED_TRACE(path);
+        outcome.failures.clear();
+        web->loadRequest(QUrl(service().baseUrl() + QLatin1String(path)));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !outcome.failures.empty(); }, 60000));
+        EXPECT_TRUE(outcome.failures[0].description.contains(QLatin1String("larger than")))
+            << outcome.failures[0].description.toStdString();
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_TRUE(web->plainText().isEmpty());
+    }
+    EXPECT_EQ(outcome.finished, 0);
+}
+
+TEST_F(WebPageFetchTest, APageThatDripsInTimesOutOnTheClock) {
+    MainQueue::instance().useVirtualTime();
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),
+                     Reply::streamed(qint64(1) << 30, "<p>慢</p>",
+                                     QStringLiteral("application/octet-stream"), 100));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/drip")));
+    testing_support::spin(300);  // some of it arrives
+    MainQueue::instance().advance(WebView::kLoadTimeoutSeconds - 1);
+    testing_support::spin(50);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_TRUE(web->isLoading());
+    MainQueue::instance().advance(1.5);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        MainQueue::instance().runDue();
+        return !outcome.failures.empty();
+    }));
+    EXPECT_EQ(outcome.failures[0].kind, PlatformError::Kind::Network);
+    EXPECT_TRUE(outcome.failures[0].description.contains(QLatin1String("timed out")));
+    EXPECT_FALSE(web->isLoading());
+}
+
+TEST_F(WebPageFetchTest, ARedirectToAnotherHostIsPutToTheDelegateFirst) {
+    const QString otherHost =
+        QStringLiteral("http://localhost:%1/m/elsewhere").arg(service().port());
+    Reply away = Reply::text("moved", QStringLiteral("text/plain"), 302);
+    away.headers.append({QByteArrayLiteral("Location"), otherHost.toUtf8()});
+    Reply near = Reply::text("moved", QStringLiteral("text/plain"), 302);
+    near.headers.append({QByteArrayLiteral("Location"), QByteArrayLiteral("/m/here")});
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/away"), away);
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/near"), near);
+    for (const char* path : {"/m/here", "/m/elsewhere"}) {
+        service().answer(
+            QStringLiteral("GET"), QLatin1String(path),
+            Reply::text(QStringLiteral("<title>%1</title>").arg(QLatin1String(path)).toUtf8(),
+                        QStringLiteral("text/html")));
+    }
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Gatekeeper gate;
+    web->setDelegate(&gate);
+
+    // The same host: followed without asking again.
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/near")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.finished == 1; }));
+    EXPECT_EQ(web->title(), QStringLiteral("/m/here"));
+    EXPECT_EQ(gate.asked.size(), 1);
+
+    // Another host, refused: the page fails and the other host is never
+    // reached.
+    gate.asked.clear();
+    gate.allow = true;
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/away")));
+    gate.allow = false;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !gate.failures.empty(); }));
+    EXPECT_EQ(gate.asked,
+              (QStringList{service().baseUrl() + QStringLiteral("/m/away"), otherHost}));
+    EXPECT_TRUE(gate.failures[0].description.contains(QLatin1String("refused")));
+    EXPECT_EQ(requestsTo(QStringLiteral("/m/elsewhere")), 0);
+
+    // Allowed: it is followed.
+    gate.allow = true;
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/away")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.finished == 2; }));
+    EXPECT_EQ(web->title(), QStringLiteral("/m/elsewhere"));
 }
 
 }  // namespace

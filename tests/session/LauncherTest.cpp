@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "App/InstanceLock.h"
 #include "App/Launcher.h"
+#include "Core/AppConfig.h"
+#include "Platform/Views/Image.h"
 #include "TestSupport.h"
+#include "UIExtensions/ImageCache/RingImageCache.h"
 
 TEST(LauncherTest, WithoutADisplayTheScreenshotGoesToTheDataFolderNeverTheWorkingFolder) {
     const QString path = Launcher::screenshotPath(QString(), true);
@@ -13,4 +23,68 @@ TEST(LauncherTest, WithoutADisplayTheScreenshotGoesToTheDataFolderNeverTheWorkin
     EXPECT_EQ(Launcher::screenshotPath(QStringLiteral("shot.png"), true),
               QStringLiteral("shot.png"));
     EXPECT_TRUE(Launcher::screenshotPath(QString(), false).isEmpty());
+}
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return 0;
+    }
+    return info.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST(LauncherTest, TheAppsFoldersAndTheFilesItWritesAreTheOwnersAlone) {
+    const mode_t before = ::umask(022);
+    Launcher::keepFilesPrivate();
+    const AppConfig& config = AppConfig::instance();
+    for (const QString& folder : {config.documentsPath(), config.cachesPath(), config.dataPath()}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(modeOf(folder), 0700u);
+    }
+    RingImageCache cache;
+    const QString url = QStringLiteral("http://127.0.0.1/img/a.png");
+    cache.setImage(platform::Image::filled(Qt::red, QSizeF(4, 4)), url);
+    const QString picture = QDir(cache.cachePath()).filePath(*RingImageCache::fileNameForURL(url));
+    ASSERT_TRUE(QFileInfo::exists(picture));
+    EXPECT_EQ(modeOf(picture), 0600u);
+    EXPECT_EQ(modeOf(cache.cachePath()), 0700u);
+    ::umask(before);
+}
+
+TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKeepsItsLock) {
+    const QString data = AppConfig::instance().dataPath();
+    auto first = std::make_unique<InstanceLock>(data);
+    ASSERT_TRUE(first->tryLock()) << first->reason().toStdString();
+    InstanceLock again(data);
+    EXPECT_FALSE(again.tryLock());
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELAMOR_CONFIG_FILE"), QStringLiteral("/nonexistent/x.ini"));
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DATA"), data);
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DOCUMENTS"), testing_support::documentsDir());
+    environment.insert(QStringLiteral("VELAMOR_PATHS_CACHES"), testing_support::cachesDir());
+    environment.insert(QStringLiteral("VELAMOR_API_BASE_URL"),
+                       QStringLiteral("http://127.0.0.1:9"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(VELAMOR_APP_PATH),
+              {QStringLiteral("--seconds"), QStringLiteral("20")});
+    ASSERT_TRUE(app.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(app.readAllStandardError());
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), Launcher::kAlreadyRunningExitCode) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("Only one copy can run at a time")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(data)) << said.toStdString();
+
+    // The first copy keeps its lock; once it is gone the folder is free.
+    EXPECT_TRUE(first->isLocked());
+    EXPECT_FALSE(again.tryLock());
+    first.reset();
+    EXPECT_TRUE(again.tryLock());
 }

@@ -15,6 +15,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/Image.h"
 #include "UIExtensions/Show.h"
 
 namespace testing_support {
@@ -42,9 +43,17 @@ bool settle(platform::ScreenDriver& driver, const std::function<bool()>& done) {
 
 bool letAnswersArrive(int ms) {
     spin(ms);
-    const bool answered =
-        waitUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
-    platform::MainQueue::instance().runDue();
+    // An answer may start a picture's decoding, whose hand-over may send
+    // another request: wait until neither is out.
+    const auto busy = [] {
+        return ApiSessionClient::sharedClient().requestsInFlight() > 0 ||
+               platform::Image::decodesInFlight() > 0;
+    };
+    bool answered = true;
+    do {
+        answered = waitUntil([&] { return !busy(); }) && answered;
+        platform::MainQueue::instance().runDue();
+    } while (answered && busy());
     return answered;
 }
 

@@ -195,6 +195,16 @@ Reply Reply::delayed(int delayMs, const QByteArray& body) {
     return reply;
 }
 
+Reply Reply::streamed(qint64 bytes, const QByteArray& pattern, const QString& contentType,
+                      int dripMs) {
+    Reply reply;
+    reply.body = pattern;
+    reply.contentType = contentType;
+    reply.streamBytes = bytes;
+    reply.dripMs = dripMs;
+    return reply;
+}
+
 // --- StandinService ---------------------------------------------------------
 
 StandinService::StandinService(QString salt) : salt_(std::move(salt)) {
@@ -432,7 +442,39 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
         return;
     }
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) {
+        res.set_header(name.toStdString(), value.toStdString());
+    }
+    if (reply.streamBytes > 0 && !reply.body.isEmpty()) {
+        streamBody(reply, res);
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+void StandinService::streamBody(const Reply& reply, httplib::Response& res) {
+    // Chunks of the pattern repeated, made as they go out.
+    const qsizetype repeats = std::max<qsizetype>(1, (64 * 1024) / reply.body.size());
+    const std::string chunk = reply.body.repeated(repeats).toStdString();
+    const qint64 total = reply.streamBytes;
+    const int dripMs = reply.dripMs;
+    res.set_chunked_content_provider(
+        reply.contentType.toStdString(),
+        [this, chunk, total, dripMs](size_t offset, httplib::DataSink& sink) {
+            if (qint64(offset) >= total) {
+                sink.done();
+                return true;
+            }
+            if (dripMs > 0) {
+                std::unique_lock lock(mutex_);
+                if (stopping_.wait_for(lock, std::chrono::milliseconds(dripMs),
+                                       [this] { return stopped_; })) {
+                    return false;
+                }
+            }
+            const qint64 size = std::min<qint64>(qint64(chunk.size()), total - qint64(offset));
+            return sink.write(chunk.data(), size_t(size));
+        });
 }
 
 }  // namespace standin

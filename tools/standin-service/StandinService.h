@@ -63,12 +63,21 @@ struct Reply {
     int delayMs = 0;
     bool drop = false;    // start an answer, then close the connection mid-way
     bool hangUp = false;  // read the request, close the connection, send no byte
+    // Further answer headers ("Content-Encoding" for a body packed by the test).
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // When above 0: a chunked body of this many bytes of `body` repeated (a
+    // page larger than memory), one chunk every `dripMs` milliseconds.
+    qint64 streamBytes = 0;
+    int dripMs = 0;
 
     static Reply json(const QByteArray& body, int status = 200);
     static Reply text(const QByteArray& body, const QString& contentType, int status = 200);
     static Reply dropped();
     static Reply hungUp();
     static Reply delayed(int delayMs, const QByteArray& body = QByteArrayLiteral("{\"error\":0}"));
+    // `bytes` of `pattern` repeated, sent in chunks `dripMs` apart.
+    static Reply streamed(qint64 bytes, const QByteArray& pattern, const QString& contentType,
+                          int dripMs = 0);
 };
 
 // A real HTTP server on 127.0.0.1 that stands in for the service: it answers
@@ -118,6 +127,7 @@ class StandinService {
         std::function<Reply(const RecordedRequest&)> handler;
     };
     void handle(const httplib::Request& req, httplib::Response& res, RecordedRequest record);
+    void streamBody(const Reply& reply, httplib::Response& res);
     bool matches(const QString& pattern, const RecordedRequest& record) const;
 
     std::unique_ptr<httplib::Server> server_;

@@ -1,12 +1,17 @@
 #include "Platform/Services/Mp3Decoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "Platform/Core/DispatchQueue.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace platform {
 
@@ -28,12 +33,15 @@ struct HandleDeleter {
 
 }  // namespace
 
-std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error) {
+std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error,
+                                          const Mp3Limits& limits) {
+    // A plain file only (a pipe or a device would block or never end), and
+    // only its beginning.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
         return fail(error, QStringLiteral("cannot open the file"));
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(std::max<qint64>(0, limits.maxFileBytes));
 
     static std::once_flag initialised;
     std::call_once(initialised, [] { mpg123_init(); });
@@ -58,8 +66,12 @@ std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error) {
     }
 
     DecodedAudio audio;
+    qsizetype maxSamples = -1;  // known once the format is
     unsigned char buffer[16384];
     for (;;) {
+        if (limits.proceed && !limits.proceed()) {
+            return fail(error, QStringLiteral("the decoding was stopped"));
+        }
         size_t done = 0;
         status = mpg123_read(handle.get(), buffer, sizeof buffer, &done);
         if (status == MPG123_NEW_FORMAT) {
@@ -67,14 +79,27 @@ std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error) {
             int channels = 0;
             int encoding = 0;
             mpg123_getformat(handle.get(), &rate, &channels, &encoding);
+            // The first format counts: a stream that changes it later ends
+            // where it does.
+            if (audio.channels > 0 &&
+                (audio.sampleRate != int(rate) || audio.channels != channels)) {
+                break;
+            }
             audio.sampleRate = int(rate);
             audio.channels = channels;
+            maxSamples = qsizetype(limits.maxSeconds * double(rate)) * channels;
         }
         if (done > 0) {
-            const qsizetype count = qsizetype(done / sizeof(qint16));
+            qsizetype count = qsizetype(done / sizeof(qint16));
             const qsizetype at = audio.samples.size();
+            if (maxSamples >= 0) {
+                count = std::min(count, maxSamples - at);
+            }
             audio.samples.resize(at + count);
             std::memcpy(audio.samples.data() + at, buffer, size_t(count) * sizeof(qint16));
+        }
+        if (maxSamples >= 0 && audio.samples.size() >= maxSamples) {
+            break;
         }
         if (status == MPG123_NEED_MORE || status == MPG123_DONE) {
             break;
@@ -87,6 +112,20 @@ std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error) {
         return fail(error, QStringLiteral("no MPEG audio in the file"));
     }
     return audio;
+}
+
+void decodeMp3FileInBackground(const QString& path, Mp3Decoded done, Mp3Limits limits) {
+    DispatchQueue::global()->async(
+        [path, done = std::move(done), limits = std::move(limits)]() mutable {
+            QString problem;
+            std::optional<DecodedAudio> audio = decodeMp3File(path, &problem, limits);
+            MainQueue::instance().post(
+                [audio = std::move(audio), problem, done = std::move(done)]() mutable {
+                    if (done) {
+                        done(std::move(audio), problem);
+                    }
+                });
+        });
 }
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QFileInfo>
 #include <QMediaDevices>
 
 #include "Core/Log.h"
-#include "Platform/Services/Mp3Decoder.h"
 #include "Platform/Services/PcmConverter.h"
 
 namespace platform {
@@ -13,6 +13,7 @@ namespace platform {
 QtAudioPlayer::QtAudioPlayer() = default;
 
 QtAudioPlayer::~QtAudioPlayer() {
+    *gone_ = true;
     onFinish_ = nullptr;
     if (sink_) {
         disconnect(sink_.get(), nullptr, this, nullptr);
@@ -21,16 +22,36 @@ QtAudioPlayer::~QtAudioPlayer() {
 }
 
 bool QtAudioPlayer::prepare(const QString& path) {
-    QString problem;
-    std::optional<DecodedAudio> audio = decodeMp3File(path, &problem);
-    if (!audio) {
-        qCWarning(lcPlatform) << "cannot play audio file:" << problem;
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        qCWarning(lcPlatform) << "cannot play audio file: cannot open the file";
         return false;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    device_ = QMediaDevices::defaultAudioOutput();
+    if (device_.isNull()) {
         qCWarning(lcPlatform) << "no audio output";
         return false;
+    }
+    decoding_ = true;
+    Mp3Limits limits;
+    limits.proceed = [gone = gone_] { return !*gone; };
+    decodeMp3FileInBackground(
+        path,
+        guarded(lifetime_.token(),
+                [this](std::optional<DecodedAudio> audio, const QString& problem) {
+                    decoded(std::move(audio), problem);
+                }),
+        std::move(limits));
+    return true;
+}
+
+void QtAudioPlayer::decoded(std::optional<DecodedAudio> audio, const QString& problem) {
+    decoding_ = false;
+    if (!audio) {
+        qCWarning(lcPlatform) << "cannot play audio file:" << problem;
+        failed_ = true;
+        end(false);
+        return;
     }
     QAudioFormat format;
     format.setSampleRate(audio->sampleRate);
@@ -38,8 +59,8 @@ bool QtAudioPlayer::prepare(const QString& path) {
     format.setSampleFormat(QAudioFormat::Int16);
     QByteArray pcm(reinterpret_cast<const char*>(audio->samples.constData()),
                    audio->samples.size() * qsizetype(sizeof(qint16)));
-    if (!device.isFormatSupported(format)) {
-        QAudioFormat target = device.preferredFormat();
+    if (!device_.isFormatSupported(format)) {
+        QAudioFormat target = device_.preferredFormat();
         target.setSampleFormat(QAudioFormat::Int16);
         PcmConverter converter(format, target.sampleRate(), target.channelCount());
         QVector<qint16> converted;
@@ -51,22 +72,36 @@ bool QtAudioPlayer::prepare(const QString& path) {
     buffer_.close();
     buffer_.setData(pcm);
     buffer_.open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_ = std::make_unique<QAudioSink>(device_, format);
     connect(sink_.get(), &QAudioSink::stateChanged, this, &QtAudioPlayer::stateChanged);
-    return true;
+    if (wantsPlay_) {
+        start();
+    }
 }
 
 void QtAudioPlayer::play(double volume, FinishHandler onFinish) {
-    if (!sink_) {
+    onFinish_ = std::move(onFinish);
+    volume_ = volume;
+    wantsPlay_ = true;
+    if (failed_) {
+        // The decoding already failed: the playback ends unsuccessfully, as
+        // it would have on the way.
+        MainQueue::instance().post(guarded(lifetime_.token(), [this] { end(false); }));
         return;
     }
-    onFinish_ = std::move(onFinish);
-    sink_->setVolume(volume);
+    if (sink_) {
+        start();
+    }
+}
+
+void QtAudioPlayer::start() {
+    sink_->setVolume(volume_);
     buffer_.seek(0);
     sink_->start(&buffer_);
 }
 
 void QtAudioPlayer::pause() {
+    wantsPlay_ = false;
     if (sink_) {
         sink_->suspend();
     }
@@ -74,6 +109,8 @@ void QtAudioPlayer::pause() {
 
 void QtAudioPlayer::stop() {
     onFinish_ = nullptr;
+    wantsPlay_ = false;
+    *gone_ = true;
     if (sink_) {
         sink_->stop();
     }
@@ -92,7 +129,9 @@ void QtAudioPlayer::stateChanged() {
 
 void QtAudioPlayer::end(bool successfully) {
     if (auto handler = std::exchange(onFinish_, nullptr)) {
-        sink_->stop();
+        if (sink_) {
+            sink_->stop();
+        }
         handler(successfully);
     }
 }

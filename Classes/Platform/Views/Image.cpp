@@ -7,7 +7,12 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <atomic>
+
 #include "Platform/Core/Bundle.h"
+#include "Platform/Core/DispatchQueue.h"
+#include "Platform/Core/MainQueue.h"
 
 namespace platform {
 
@@ -16,6 +21,12 @@ namespace {
 QStringList& searchFolders() {
     static QStringList folders;
     return folders;
+}
+
+// Background decodings between their start and the end of their hand-over.
+std::atomic<int>& decodings() {
+    static std::atomic<int> count{0};
+    return count;
 }
 
 double scaleFromName(const QString& path) {
@@ -71,31 +82,91 @@ Image Image::fromFile(const QString& path) {
     return fromData(file.readAll(), scaleFromName(path));
 }
 
-Image Image::fromData(const QByteArray& data, double scale) {
+namespace {
+
+// What the next frame of the reader will take once decoded (its announced
+// size as 32-bit pixels); -1 when the reader does not say.
+qint64 announcedBytes(const QImageReader& reader) {
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return -1;
+    }
+    return qint64(size.width()) * qint64(size.height()) * 4;
+}
+
+}  // namespace
+
+Image Image::fromData(const QByteArray& data, double scale, const DecodeBudget& budget) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    if (reader.imageCount() > 1 && reader.supportsAnimation()) {
-        QList<Image> frames;
-        double total = 0;
-        for (int i = 0; i < reader.imageCount(); ++i) {
-            QImage frame = reader.read();
-            if (frame.isNull()) {
-                break;
-            }
-            const int delay = reader.nextImageDelay();
-            total += (delay > 0 ? delay : 100) / 1000.0;
-            frames.append(Image(frame, scale));
+    const int count = reader.imageCount();
+    const bool animatedFile = count > 1 && reader.supportsAnimation();
+    const int frameLimit = animatedFile ? std::clamp(budget.maxFrames, 1, count) : 1;
+    QList<Image> frames;
+    double total = 0;
+    qint64 spent = 0;
+    while (frames.size() < frameLimit) {
+        if (budget.proceed && !budget.proceed()) {
+            break;
         }
-        if (frames.size() > 1) {
-            return animated(frames, total);
+        const qint64 announced = announcedBytes(reader);
+        if (announced > budget.maxBytes - spent) {
+            break;
         }
-        return frames.isEmpty() ? Image() : frames.front();
+        QImage frame = reader.read();
+        if (frame.isNull()) {
+            break;
+        }
+        spent += frame.sizeInBytes();
+        if (spent > budget.maxBytes) {
+            break;
+        }
+        const int delay = reader.nextImageDelay();
+        total += (delay > 0 ? delay : 100) / 1000.0;
+        frames.append(Image(std::move(frame), scale));
     }
-    QImage image = reader.read();
-    return image.isNull() ? Image() : Image(std::move(image), scale);
+    if (frames.size() > 1) {
+        return animated(frames, total);
+    }
+    return frames.isEmpty() ? Image() : frames.front();
+}
+
+void Image::decodeInBackground(QByteArray data, Decoded done, DecodeBudget budget,
+                               std::shared_ptr<DispatchQueue> queue) {
+    if (!queue) {
+        queue = DispatchQueue::global();
+    }
+    // Counts the decoding until its hand-over has run, or has been dropped
+    // with the main queue's tasks: whichever holds it last lets go.
+    std::shared_ptr<int> pending(new int(++decodings()), [](const int* count) {
+        --decodings();
+        delete count;
+    });
+    queue->async([data = std::move(data), done = std::move(done), budget = std::move(budget),
+                  pending = std::move(pending)]() mutable {
+        Image image = fromData(data, 1.0, budget);
+        MainQueue::instance().post([image = std::move(image), done = std::move(done),
+                                    pending = std::move(pending)]() mutable {
+            if (done) {
+                done(std::move(image));
+            }
+        });
+    });
+}
+
+int Image::decodesInFlight() {
+    return decodings();
+}
+
+qint64 Image::decodedBytes() const {
+    qint64 bytes = frames_.isEmpty() ? bitmap_.sizeInBytes() : 0;
+    for (const Image& frame : frames_) {
+        bytes += frame.bitmap().sizeInBytes();
+    }
+    return bytes;
 }
 
 Image Image::animated(const QList<Image>& frames, double duration) {

@@ -6,12 +6,32 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "Platform/Views/EdgeInsets.h"
 
 class QColor;
 class QPainter;
 
 namespace platform {
+
+class DispatchQueue;
+
+// What decoding one picture may take. The bytes count the decoded bitmaps of
+// every frame together; a frame that would go past either limit is not
+// decoded, and the picture keeps the frames before it (none at all when the
+// first frame alone is too large: the picture is null).
+struct DecodeBudget {
+    static constexpr qint64 kDefaultMaxBytes = qint64(64) * 1024 * 1024;
+    static constexpr int kDefaultMaxFrames = 300;
+
+    qint64 maxBytes = kDefaultMaxBytes;
+    int maxFrames = kDefaultMaxFrames;
+    // Asked before each frame, on the decoding thread; false stops the
+    // decoding with the frames read so far (a picture no one waits for).
+    std::function<bool()> proceed;
+};
 
 // A picture: a bitmap with a scale (pixels per point), optional stretchable
 // cap insets and, for animated pictures, a list of frames with a total
@@ -27,8 +47,22 @@ class Image {
     static Image named(const QString& name);
     static void addSearchFolder(const QString& folder);
     static Image fromFile(const QString& path);
-    // Decodes PNG, JPEG or GIF bytes; a GIF with several frames is animated.
-    static Image fromData(const QByteArray& data, double scale = 1.0);
+    // Decodes PNG, JPEG or GIF bytes within the budget; a GIF with several
+    // frames is animated. Safe on any thread.
+    static Image fromData(const QByteArray& data, double scale = 1.0,
+                          const DecodeBudget& budget = DecodeBudget());
+    // Decodes on `queue` (a thread of the pool unless told otherwise) and
+    // hands the picture (null when the bytes are not one, or too large) to
+    // `done` as a task of the main queue.
+    using Decoded = std::function<void(Image image)>;
+    static void decodeInBackground(QByteArray data, Decoded done,
+                                   DecodeBudget budget = DecodeBudget(),
+                                   std::shared_ptr<DispatchQueue> queue = nullptr);
+    // Background decodings started whose hand-over has neither run on the
+    // main queue nor been dropped with its tasks.
+    static int decodesInFlight();
+    // The bytes the bitmaps of the picture and its frames take.
+    qint64 decodedBytes() const;
     static Image animated(const QList<Image>& frames, double duration);
     // A picture of `size` points filled with one colour.
     static Image filled(const QColor& color, const QSizeF& size = QSizeF(1, 1), double scale = 1);

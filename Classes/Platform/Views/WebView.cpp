@@ -2,7 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegularExpression>
@@ -14,9 +17,11 @@
 #include <cmath>
 
 #include "Core/Log.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
+#include "Platform/Views/Image.h"
 
 namespace platform {
 
@@ -56,6 +61,65 @@ QString withoutHiddenElements(QString html) {
         from = open.capturedStart();
     }
 }
+
+// The page's text document. Pictures a page names come only from the
+// bundle's picture folder (a plain relative name, as Bundle::image takes it)
+// or from a small "data:" picture, and style sheets never; every other
+// address is refused before anything is opened (as an empty picture), so no
+// page can make the document read a file, a device or a pipe. What a page's
+// pictures take once decoded is capped for the whole page.
+class PageDocument : public QTextDocument {
+  public:
+    PageDocument() {
+        // Qt's own fallback would read local files: nothing gets past
+        // loadResource.
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
+
+    // Forgets the pictures of the page before.
+    void startPage() {
+        pictures_.clear();
+        spent_ = 0;
+    }
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) {
+            return {};
+        }
+        const QString key = name.toString(QUrl::FullyEncoded);
+        if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) {
+            return *it;
+        }
+        DecodeBudget budget;
+        budget.maxBytes =
+            std::min(WebView::kMaxPictureBytes, WebView::kMaxPagePictureBytes - spent_);
+        budget.maxFrames = 1;
+        const Image picture = WebView::resourcePicture(name, budget);
+        // A refused picture is an empty one, never nothing: with nothing,
+        // the rich-text engine would load the name from the disk itself.
+        QVariant value = QVariant::fromValue(refused());
+        if (!picture.isNull()) {
+            spent_ += picture.decodedBytes();
+            value = picture.bitmap();
+        }
+        pictures_.insert(key, value);
+        return value;
+    }
+
+  private:
+    static QImage refused() {
+        static const QImage empty = [] {
+            QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        }();
+        return empty;
+    }
+
+    QHash<QString, QVariant> pictures_;
+    qint64 spent_ = 0;
+};
 
 }  // namespace
 
@@ -98,7 +162,53 @@ bool WebView::mayFollow(const QString& pageAddress, const QString& target) {
 
 WebView::WebView() : WebView(QRectF()) {}
 
-WebView::WebView(const QRectF& frame) : View(frame), document_(std::make_unique<QTextDocument>()) {
+QByteArray WebView::dataPictureBytes(const QString& address) {
+    static const QRegularExpression dataPicture(
+        QStringLiteral("^data:image/[a-z0-9.+-]+((?:;[a-z0-9-]+=[^;,]*)*)(;base64)?,"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (address.size() > kMaxDataPictureChars) {
+        return {};
+    }
+    const QRegularExpressionMatch match = dataPicture.match(address);
+    if (!match.hasMatch()) {
+        return {};
+    }
+    const QByteArray payload = address.mid(match.capturedEnd()).toLatin1();
+    QByteArray bytes = QByteArray::fromPercentEncoding(payload);
+    if (match.capturedLength(2) == 0) {
+        return bytes;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(bytes);
+    return decoded ? *decoded : QByteArray();
+}
+
+Image WebView::resourcePicture(const QUrl& name, const DecodeBudget& budget) {
+    if (budget.maxBytes <= 0) {
+        return {};
+    }
+    const QString address = name.toString(QUrl::FullyEncoded);
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        const QByteArray bytes = dataPictureBytes(address);
+        return bytes.isEmpty() ? Image() : Image::fromData(bytes, 1.0, budget);
+    }
+    // A bundle picture is named by a relative path without a scheme, a
+    // query or a fragment; Bundle refuses names that climb out of it.
+    if (!name.scheme().isEmpty() || !name.host().isEmpty() || name.hasQuery() ||
+        name.hasFragment() || name.path().startsWith(QLatin1Char('/'))) {
+        return {};
+    }
+    const QString path = Bundle::imagePath(name.path());
+    if (path.isEmpty()) {
+        return {};
+    }
+    QFile file(path);
+    if (file.size() > kMaxBundlePictureFileBytes || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return Image::fromData(file.read(kMaxBundlePictureFileBytes), 1.0, budget);
+}
+
+WebView::WebView(const QRectF& frame) : View(frame), document_(std::make_unique<PageDocument>()) {
     document_->setDefaultFont(Font::systemFont(14).qfont());
     document_->setDocumentMargin(8);
     document_->setTextWidth(frame.width());
@@ -169,13 +279,23 @@ void WebView::fetch(const QString& address) {
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("file")) {
+        // Only a plain file is opened (a pipe or a device never is), and
+        // only up to the page limit.
         QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
             fail(PlatformError::make(PlatformError::Kind::NotFound,
                                      QStringLiteral("cannot open %1").arg(withoutQuery(url))));
             return;
         }
-        show(QString::fromUtf8(file.readAll()), address);
+        const QByteArray page = file.read(kMaxPageBytes + 1);
+        if (page.size() > kMaxPageBytes) {
+            fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
+                                     QStringLiteral("%1 is larger than %2 bytes")
+                                         .arg(withoutQuery(url))
+                                         .arg(kMaxPageBytes)));
+            return;
+        }
+        show(QString::fromUtf8(page), address);
         finishSoon();
         return;
     }
@@ -184,41 +304,148 @@ void WebView::fetch(const QString& address) {
                                  QStringLiteral("unsupported address %1").arg(withoutQuery(url))));
         return;
     }
+    fetchRemote(url, id);
+}
+
+std::optional<PlatformError> WebView::redirectRefusal(const QUrl& from, const QUrl& to) {
+    if (!isWebScheme(to.scheme()) ||
+        (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+         to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
+        return PlatformError::make(
+            PlatformError::Kind::InvalidArgument,
+            QStringLiteral("%1 redirects to a less safe address").arg(withoutQuery(from)));
+    }
+    const bool sameHost =
+        from.host().compare(to.host(), Qt::CaseInsensitive) == 0 && from.port(-1) == to.port(-1);
+    if (sameHost) {
+        return std::nullopt;
+    }
+    const quint64 id = loadId_;
+    if (!ask(to.toString(QUrl::FullyEncoded), WebNavigationType::Other) || id != loadId_) {
+        return PlatformError::make(
+            PlatformError::Kind::InvalidArgument,
+            QStringLiteral("the redirect to %1 was refused").arg(withoutQuery(to)));
+    }
+    return std::nullopt;
+}
+
+void WebView::stopFetch(const PlatformError& reason) {
+    if (!reply_) {
+        return;
+    }
+    stopReason_ = reason;
+    reply_->abort();  // finishes the reply at once, with the reason
+}
+
+void WebView::fetchRemote(const QUrl& url, quint64 id) {
     if (!network_) {
         network_ = std::make_unique<QNetworkAccessManager>();
+        // Straight to the server, as the app's client goes.
+        network_->setProxy(QNetworkProxy::NoProxy);
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    received_.clear();
+    stopReason_.reset();
+    fetching_ = url;
     reply_ = network_->get(request);
     std::weak_ptr<View> weak = weak_from_this();
-    QObject::connect(reply_, &QNetworkReply::finished, network_.get(), [weak, this, id] {
-        auto alive = weak.lock();
-        if (!alive || id != loadId_ || !reply_) {
+    // Each handler first checks that this load is still the view's own.
+    auto current = [weak, this, id] { return !weak.expired() && id == loadId_ && reply_; };
+    const auto tooLarge = [this] {
+        return PlatformError::make(PlatformError::Kind::InvalidArgument,
+                                   QStringLiteral("%1 is larger than %2 bytes")
+                                       .arg(withoutQuery(reply_->url()))
+                                       .arg(kMaxPageBytes));
+    };
+    QObject::connect(reply_, &QNetworkReply::redirected, reply_, [=, this](const QUrl& target) {
+        if (!current()) {
             return;
         }
-        QNetworkReply* reply = std::exchange(reply_, nullptr);
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            fail(PlatformError::make(
+        // The reply's own address may already be the target's here.
+        const QUrl next = fetching_.resolved(target);
+        if (const auto refusal = redirectRefusal(fetching_, next)) {
+            if (current()) {
+                stopFetch(*refusal);
+            }
+            return;
+        }
+        fetching_ = next;
+        received_.clear();
+        Q_EMIT reply_->redirectAllowed();
+    });
+    QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [=, this] {
+        const QVariant length =
+            current() ? reply_->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (length.isValid() && length.toLongLong() > kMaxPageBytes) {
+            stopFetch(tooLarge());
+        }
+    });
+    QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [=, this] {
+        if (!current()) {
+            return;
+        }
+        received_ += reply_->read(kMaxPageBytes + 1 - received_.size());
+        if (received_.size() > kMaxPageBytes) {
+            stopFetch(tooLarge());
+        }
+    });
+    QObject::connect(reply_, &QNetworkReply::finished, network_.get(), [=, this] {
+        if (!current()) {
+            return;
+        }
+        fetched(id);
+    });
+    timeout_ = MainQueue::instance().postAfter(kLoadTimeoutSeconds, [=, this] {
+        if (current()) {
+            stopFetch(PlatformError::make(
                 PlatformError::Kind::Network,
-                QStringLiteral("cannot load %1 (%2)")
-                    .arg(withoutQuery(reply->url()),
-                         status ? QStringLiteral("HTTP %1").arg(status)
-                                : QStringLiteral("network error %1").arg(int(reply->error())))));
-            return;
-        }
-        show(QString::fromUtf8(reply->readAll()), reply->url().toString(QUrl::FullyEncoded));
-        loading_ = false;
-        if (delegate_) {
-            delegate_->didFinishLoad(*this);
+                QStringLiteral("%1 timed out").arg(withoutQuery(reply_->url()))));
         }
     });
 }
 
+void WebView::fetched(quint64 id) {
+    MainQueue::instance().cancel(std::exchange(timeout_, 0));
+    QNetworkReply* reply = std::exchange(reply_, nullptr);
+    reply->deleteLater();
+    if (const std::optional<PlatformError> reason = std::exchange(stopReason_, std::nullopt)) {
+        fail(*reason);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        fail(PlatformError::make(
+            PlatformError::Kind::Network,
+            QStringLiteral("cannot load %1 (%2)")
+                .arg(withoutQuery(reply->url()),
+                     status ? QStringLiteral("HTTP %1").arg(status)
+                            : QStringLiteral("network error %1").arg(int(reply->error())))));
+        return;
+    }
+    received_ += reply->read(kMaxPageBytes + 1 - received_.size());
+    if (received_.size() > kMaxPageBytes) {
+        fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
+                                 QStringLiteral("%1 is larger than %2 bytes")
+                                     .arg(withoutQuery(reply->url()))
+                                     .arg(kMaxPageBytes)));
+        return;
+    }
+    show(QString::fromUtf8(std::exchange(received_, QByteArray())),
+         reply->url().toString(QUrl::FullyEncoded));
+    loading_ = false;
+    if (id == loadId_ && delegate_) {
+        delegate_->didFinishLoad(*this);
+    }
+}
+
 void WebView::stopLoading() {
     ++loadId_;
+    MainQueue::instance().cancel(std::exchange(timeout_, 0));
+    stopReason_.reset();
+    received_.clear();
     if (reply_) {
         QNetworkReply* reply = std::exchange(reply_, nullptr);
         reply->abort();
@@ -231,6 +458,7 @@ void WebView::show(const QString& html, const QString& address) {
     address_ = address;
     // Scripts go first and last: removing a hidden element can join a new one.
     html_ = withoutScripts(withoutHiddenElements(withoutScripts(html)));
+    static_cast<PageDocument&>(*document_).startPage();
     document_->setHtml(html_);
     document_->setTextWidth(bounds().width());
     offset_ = 0;

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 #include "Platform/Core/PlatformError.h"
 #include "Platform/Views/View.h"
@@ -14,6 +15,8 @@ class QTextDocument;
 
 namespace platform {
 
+class Image;
+struct DecodeBudget;
 class WebView;
 
 enum class WebNavigationType {
@@ -46,11 +49,20 @@ class WebViewDelegate {
 // A page view. It shows HTML with Qt's rich-text engine and runs no script
 // (script elements are dropped before the page is laid out). Pages come from
 // a text (loadHTMLString) or from an address (loadRequest: a plain GET for
-// http and https, the file for file addresses). Every load, a tapped link
-// included, is first put to the delegate; a tapped link it allows is loaded
-// when its address can be fetched and fails otherwise. Finishing and failing
-// are reported on the main queue. The page scrolls vertically by dragging;
-// with bounces off it stops hard at its ends.
+// http and https, the plain file for file addresses). Every load, a tapped
+// link included, is first put to the delegate; a tapped link it allows is
+// loaded when its address can be fetched and fails otherwise. Finishing and
+// failing are reported on the main queue. The page scrolls vertically by
+// dragging; with bounces off it stops hard at its ends.
+//
+// Limits against hostile pages: the pictures a page shows come only from
+// the bundle's picture folder or from small "data:" pictures; any other
+// address a page names (a file, a device, the network) is refused without
+// being opened, and a page's pictures together decode to at most
+// kMaxPagePictureBytes. A page from the network is held to the limits of the
+// app's client: at most kMaxPageBytes, kLoadTimeoutSeconds in all (on the
+// main queue's clock), and a redirect to another host only when the delegate
+// allows it (never to a less safe scheme).
 class WebView : public View {
   public:
     WebView();
@@ -102,6 +114,26 @@ class WebView : public View {
     // Whether a link from the page at `pageAddress` may load `target`.
     static bool mayFollow(const QString& pageAddress, const QString& target);
 
+    // The largest page taken, from a file or from the network (counted as
+    // unpacked), how long a page from the network may take in all, and how
+    // many redirects it may go through.
+    static constexpr qint64 kMaxPageBytes = qint64(4) * 1024 * 1024;
+    static constexpr double kLoadTimeoutSeconds = 30;
+    static constexpr int kMaxRedirects = 5;
+    // Limits of the pictures a page names.
+    static constexpr qsizetype kMaxDataPictureChars = qsizetype(256) * 1024;
+    static constexpr qint64 kMaxBundlePictureFileBytes = qint64(4) * 1024 * 1024;
+    static constexpr qint64 kMaxPictureBytes = qint64(8) * 1024 * 1024;
+    static constexpr qint64 kMaxPagePictureBytes = qint64(32) * 1024 * 1024;
+    // The picture a page names at `name`, decoded within `budget`: a
+    // "data:image/..." address of at most kMaxDataPictureChars, or a relative
+    // name of a bundle picture. Null for every other address, which is never
+    // opened.
+    static Image resourcePicture(const QUrl& name, const DecodeBudget& budget);
+    // The bytes of a "data:image/..." address (base64 or percent-encoded);
+    // empty when it is none or longer than kMaxDataPictureChars.
+    static QByteArray dataPictureBytes(const QString& address);
+
     void draw(QPainter& painter, const QRectF& rect) override;
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
@@ -114,6 +146,13 @@ class WebView : public View {
   private:
     bool ask(const QString& address, WebNavigationType type);
     void fetch(const QString& address);
+    void fetchRemote(const QUrl& url, quint64 id);
+    void fetched(quint64 id);
+    // Why a redirect of the page from `from` to `to` is not followed; none
+    // when it is.
+    std::optional<PlatformError> redirectRefusal(const QUrl& from, const QUrl& to);
+    // Ends the fetch under way; it fails with `reason`.
+    void stopFetch(const PlatformError& reason);
     void show(const QString& html, const QString& address);
     void fail(const PlatformError& error);
     void finishSoon();
@@ -123,6 +162,10 @@ class WebView : public View {
     std::unique_ptr<QTextDocument> document_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* reply_ = nullptr;
+    QUrl fetching_;  // the address the fetch under way has reached
+    QByteArray received_;
+    std::optional<PlatformError> stopReason_;
+    quint64 timeout_ = 0;
     QString address_;
     QString html_;
     bool loading_ = false;

@@ -72,27 +72,38 @@ void ImageLoader::load(const QString& url, const Options& options, Completion co
     fetchData(
         url,
         [url, useCache = options.useCache, completion = std::move(completion)](
-            QByteArray bytes, std::optional<ApiError> error) {
-            Result result;
+            QByteArray bytes, std::optional<ApiError> error) mutable {
             if (error) {
-                result.error = std::move(error);
-            } else {
-                result.image = platform::Image::fromData(bytes);
-                if (result.image.isNull()) {
-                    result.error =
-                        ApiError::unreadable(QStringLiteral("the answer is not a picture"), 200);
-                } else if (useCache) {
-                    RingImageCache().setImage(result.image, url);
-                }
+                finish(Result{platform::Image(), false, std::move(error)}, completion);
+                return;
             }
-            if (result.error) {
-                qCInfo(lcUi).noquote() << "no picture:" << result.error->message;
-            }
-            if (completion) {
-                completion(std::move(result));
-            }
+            // Decoding a picture from the network may take long: it runs on
+            // the pool, within the decoding budget, and the main queue ticks
+            // meanwhile.
+            platform::Image::decodeInBackground(
+                std::move(bytes),
+                [url, useCache, completion = std::move(completion)](platform::Image image) mutable {
+                    Result result;
+                    result.image = std::move(image);
+                    if (result.image.isNull()) {
+                        result.error = ApiError::unreadable(
+                            QStringLiteral("the answer is not a picture, or too large"), 200);
+                    } else if (useCache) {
+                        RingImageCache().setImage(result.image, url);
+                    }
+                    finish(std::move(result), completion);
+                });
         },
         std::move(progress), options.maxBytes, options.headers);
+}
+
+void ImageLoader::finish(Result result, const Completion& completion) {
+    if (result.error) {
+        qCInfo(lcUi).noquote() << "no picture:" << result.error->message;
+    }
+    if (completion) {
+        completion(std::move(result));
+    }
 }
 
 void ImageLoadTarget::load(const QString& url, const ImageLoader::Options& options,

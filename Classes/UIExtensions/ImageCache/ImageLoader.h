@@ -16,12 +16,15 @@
 // from RingImageCache when it holds it, else fetched once through
 // ApiSessionClient::fetchBytes (so the session headers only reach the API's
 // own host, only http and https are fetched and the body has a size limit),
-// decoded in any format Qt reads, and written to the cache.
+// decoded in any format Qt reads on a thread of the pool within the decoding
+// budget (platform::DecodeBudget: an animation keeps the frames that fit),
+// and written to the cache.
 //
 // Main thread only. A cache hit completes at once, inside load(); a fetch
 // completes once, as a task of the main queue, with a picture or an error
 // (Transport: no answer, another scheme, too large, a status outside 2xx;
-// UnreadableAnswer: the bytes are not a picture). Completions are not bound
+// UnreadableAnswer: the bytes are not a picture, or its first frame alone
+// is beyond the budget). Completions are not bound
 // to anyone: callers that go away before the answer use ImageLoadTarget, or
 // wrap them with platform::guarded.
 class ImageLoader {
@@ -53,6 +56,9 @@ class ImageLoader {
     static void fetchData(const QString& url, DataCompletion completion, Progress progress = {},
                           qint64 maxBytes = ApiSessionClient::kDefaultFetchLimit,
                           const QList<QPair<QByteArray, QByteArray>>& headers = {});
+
+  private:
+    static void finish(Result result, const Completion& completion);
 };
 
 // One place that shows one remote picture at a time (an avatar view, a

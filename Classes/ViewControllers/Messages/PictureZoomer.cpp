@@ -1,5 +1,8 @@
 #include "ViewControllers/Messages/PictureZoomer.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/Screen.h"
@@ -71,11 +74,17 @@ void PictureZoomer::showImage(platform::ImageView& view, const MessageRecord& me
         return;
     }
     downImagewithDialogue(message, cache, [weak, message] {
-        platform::Image picture;
-        if (!message->bigImageLocalPath.isEmpty()) {
-            picture = platform::Image::fromFile(message->bigImageLocalPath);
+        QFile file(message->bigImageLocalPath);
+        if (message->bigImageLocalPath.isEmpty() || !QFileInfo(file).isFile() ||
+            !file.open(QIODevice::ReadOnly)) {
+            present(weak, platform::Image());
+            return;
         }
-        present(weak, picture);
+        // A picture from another member: decoded off the main thread, within
+        // the decoding budget.
+        platform::Image::decodeInBackground(
+            file.read(kMaxPictureFileBytes),
+            [weak](platform::Image picture) { present(weak, picture); });
     });
 }
 

@@ -22,13 +22,16 @@ class View;
 // once); a message without content shows its picture in memory.
 //
 // Main thread only: the cache fetches in the background and answers on the
-// main queue, where the message's bigImageLocalPath is set. A picture that
+// main queue, where the message's bigImageLocalPath is set; the picture is
+// then decoded on a thread of the pool (within platform::DecodeBudget, from
+// at most kMaxPictureFileBytes of the file) and shown once it is. A picture that
 // cannot be had (or has no size) opens as an empty black view that a tap
 // closes. The backdrop catches every touch while it shows.
 class PictureZoomer {
   public:
     static constexpr double kDuration = 0.3;
     static constexpr int kPictureTag = 1;
+    static constexpr qint64 kMaxPictureFileBytes = qint64(16) * 1024 * 1024;
 
     PictureZoomer() = delete;
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/WebView.h"
+#include "TestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+// Watches a named pipe from the writing end: a reader that opens it is seen
+// (and let go at once with an end of file), so a page that tried to read the
+// pipe neither blocks the test nor goes unnoticed.
+class PipeWatch {
+  public:
+    explicit PipeWatch(QString path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            const QByteArray name = QFile::encodeName(path_);
+            while (!stop_) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened_ = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    ~PipeWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool opened() const { return opened_; }
+
+  private:
+    QString path_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};
+    std::thread thread_;
+};
+
+QString dataPng(const QSize& size) {
+    return QStringLiteral("data:image/png;base64,") +
+           QString::fromLatin1(testing_support::solidPng(size, Qt::red).toBase64());
+}
+
+class WebViewResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainQueue::instance().useVirtualTime(); }
+
+    // The height of a bubble-like page that shows one picture.
+    double heightWithPicture(const QString& source) {
+        web->loadHTMLString(
+            QStringLiteral("<html><body><div id=\"content\"><img src=\"%1\"></div></body></html>")
+                .arg(source));
+        MainQueue::instance().runDue();
+        return web->contentHeight();
+    }
+
+    std::shared_ptr<WebView> web = View::make<WebView>(QRectF(0, 0, 320, 200));
+};
+
+TEST_F(WebViewResourcesTest, APageCannotMakeTheViewOpenAFileADeviceOrAPipe) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString picture = dir.filePath(QStringLiteral("tall.png"));
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing_support::solidPng(QSize(20, 400), Qt::blue));
+    }
+    PipeWatch watch(pipe);
+    const double plain = heightWithPicture(QString());
+    // Readable pictures first: without the refusal they show, and the
+    // device and the pipe would grow or block for good.
+    const QString sources[] = {
+        picture,
+        QUrl::fromLocalFile(picture).toString(),
+        QStringLiteral("../../../../../../..") + picture,
+        QStringLiteral("qrc:/qt-project.org/styles/commonstyle/images/file-16.png"),
+        QStringLiteral("/dev/zero"),
+        QStringLiteral("file:///dev/zero"),
+        pipe,
+        QUrl::fromLocalFile(pipe).toString(),
+    };
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        EXPECT_LE(heightWithPicture(source), plain + 1);
+        EXPECT_TRUE(WebView::resourcePicture(QUrl(source), DecodeBudget()).isNull());
+    }
+    // Give the watcher time to see a reader, had there been one.
+    testing_support::spin(50);
+    EXPECT_FALSE(watch.opened());
+}
+
+TEST_F(WebViewResourcesTest, BundlePicturesAndSmallDataPicturesStillShow) {
+    const double plain = heightWithPicture(QString());
+    EXPECT_LE(heightWithPicture(QStringLiteral("no-such-picture")), plain + 1);
+    EXPECT_GE(heightWithPicture(QStringLiteral("60-x")), 64);  // 64 pixels high
+    EXPECT_GE(heightWithPicture(dataPng(QSize(10, 150))), 150);
+}
+
+TEST_F(WebViewResourcesTest, DataPicturesAreCappedInLengthAndInDecodedSize) {
+    // Larger than the text limit of a data address.
+    QString longAddress = dataPng(QSize(10, 150));
+    longAddress += QString(WebView::kMaxDataPictureChars, QLatin1Char('A'));
+    EXPECT_TRUE(WebView::dataPictureBytes(longAddress).isEmpty());
+
+    // A small address that decodes to a picture beyond the page's budget:
+    // one colour compresses to little.
+    const QString huge = dataPng(QSize(1500, 1500));
+    ASSERT_LT(huge.size(), WebView::kMaxDataPictureChars);
+    const double plain = heightWithPicture(QString());
+    EXPECT_LE(heightWithPicture(huge), plain + 1);
+
+    // Many pictures on one page stop at the page's budget.
+    QString many;
+    for (int i = 0; i < 12; ++i) {
+        many += QStringLiteral("<img src=\"%1\">").arg(dataPng(QSize(1000, 1000 + i)));
+    }
+    web->loadHTMLString(QStringLiteral("<body>%1</body>").arg(many));
+    const double height = web->contentHeight();
+    // 4 MB a picture: no more than eight of them fit the page's 32 MB.
+    EXPECT_LT(height, 9 * 1040);
+    EXPECT_GT(height, 1000);
+}
+
+}  // namespace
