@@ -11,7 +11,7 @@ bash scripts/setup.sh
 BUILD_DIR=${VELAMOR_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELAMOR_BENCHMARKS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "${VELAMOR_JOBS:-$(nproc)}" \
-  --target bench_decode bench_render bench_signing bench_store
+  --target bench_decode bench_render bench_signing bench_store bench_conversation
 
 export VELAMOR_BENCH_DIR="$BUILD_DIR/tests/bench"
 exec dbus-run-session -- bash scripts/with-keyring.sh bash -c '
