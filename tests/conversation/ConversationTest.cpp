@@ -15,12 +15,14 @@
 #include <memory>
 
 #include "Models/ModeUser.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/Pasteboard.h"
@@ -542,6 +544,32 @@ TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain)
     ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 2; }));
     sent = lastRequest("POST", kSend);
     EXPECT_EQ(sent.param("content_type"), "image_burn");
+}
+
+TEST_F(ConversationTest, APictureIsEncodedAwayFromTheMainQueueUnderTheProgressOverlay) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = noise.generate() | 0xFF000000U;
+        }
+    }
+    screen->sendPicture(picture);
+    EXPECT_EQ(screen->tableViewData().size(), 4) << "the row shows at once";
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
+    EXPECT_EQ(ApiSessionClient::sharedClient().requestsInFlight(), 0)
+        << "nothing goes out before the encoding is done";
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    const auto sent = lastRequest("POST", kSend);
+    ASSERT_FALSE(sent.parts.isEmpty());
+    EXPECT_LE(sent.parts.back().data.size(), MessagerViewController::kLargestPicture);
 }
 
 TEST_F(ConversationTest, TheGiftButtonOpensTheShopAndTheReturnRebuildsTheRows) {
