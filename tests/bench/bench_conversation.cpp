@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -84,6 +85,11 @@ void BM_AppendASentText(benchmark::State& state) {
         letAnswersArrive(driver);
     }
     driver.advance(1);
+    for (int warm = 0; warm < 5; ++warm) {  // fonts and caches, untimed
+        screen->didSendText(QStringLiteral("刚发出的一条消息"));
+        screen->tableView()->layoutIfNeeded();
+        letAnswersArrive(driver);
+    }
     for (auto _ : state) {
         screen->didSendText(QStringLiteral("刚发出的一条消息"));
         screen->tableView()->layoutIfNeeded();
@@ -109,6 +115,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
     QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("velamor.*=false"));
     QTemporaryDir folders;
     auto& config = AppConfig::instance();
     config.setValue(QStringLiteral("paths/documents"),
