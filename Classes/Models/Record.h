@@ -210,6 +210,27 @@ inline QString numberText(const QJsonValue& value) {
 }
 
 template <typename T>
+bool decodeValue(const QJsonValue& value, T& out);
+
+// A nested record (an object) or a list of records (an array) into an
+// optional field.
+template <typename Inner>
+bool decodeOptional(const QJsonValue& value, std::optional<Inner>& out) {
+    static_assert(isRecord<Inner> || IsList<Inner>::value,
+                  "optional fields hold records or lists of records");
+    Inner inner{};
+    if constexpr (IsList<Inner>::value) {
+        if (!decodeValue(value, inner))
+            return false;
+    } else {
+        if (!value.isObject() || !decodeInto(inner, value.toObject()))
+            return false;
+    }
+    out = std::move(inner);
+    return true;
+}
+
+template <typename T>
 bool decodeValue(const QJsonValue& value, T& out) {
     if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, QString>) {
         if (value.isString()) {
@@ -258,21 +279,7 @@ bool decodeValue(const QJsonValue& value, T& out) {
         out = value.toArray();
         return true;
     } else if constexpr (IsOptional<T>::value) {
-        using Inner = typename IsOptional<T>::Inner;
-        static_assert(isRecord<Inner> || IsList<Inner>::value,
-                      "optional fields hold records or lists of records");
-        Inner inner{};
-        if constexpr (IsList<Inner>::value) {
-            if (!decodeValue(value, inner))
-                return false;
-        } else {
-            if (!value.isObject())
-                return false;
-            if (!decodeInto(inner, value.toObject()))
-                return false;
-        }
-        out = std::move(inner);
-        return true;
+        return decodeOptional(value, out);
     } else if constexpr (IsList<T>::value) {
         using Inner = typename IsList<T>::Inner;
         static_assert(isRecord<Inner>, "list fields hold records");
