@@ -26,6 +26,8 @@
 //   - text takes a text, a number (as its decimal text) or a boolean ("1"/"0");
 //   - a nested record (std::optional<R>) takes an object, a list of records
 //     (QList<R>) an array of objects, a QStringList an array of texts or numbers;
+//   - std::optional<QList<R>> is a list that tells an absent (or null) key
+//     from an empty array;
 //   - QJsonValue / QJsonObject / QJsonArray fields keep the raw value;
 //   - any other value, or a nested record that fails, fails the whole decoding;
 //   - keys that match no field are ignored.
@@ -90,6 +92,15 @@ template <typename T>
 struct IsList<QList<T>> : std::true_type {
     using Inner = T;
 };
+// std::optional<R> of a record, and std::optional<QList<R>>.
+template <typename T>
+struct IsOptionalRecord : std::false_type {};
+template <typename T>
+struct IsOptionalRecord<std::optional<T>> : std::bool_constant<isRecord<T>> {};
+template <typename T>
+struct IsOptionalList : std::false_type {};
+template <typename T>
+struct IsOptionalList<std::optional<QList<T>>> : std::true_type {};
 
 inline bool integerFromText(const QString& raw, qint64& out) {
     const QString text = raw.trimmed();
@@ -199,6 +210,27 @@ inline QString numberText(const QJsonValue& value) {
 }
 
 template <typename T>
+bool decodeValue(const QJsonValue& value, T& out);
+
+// A nested record (an object) or a list of records (an array) into an
+// optional field.
+template <typename Inner>
+bool decodeOptional(const QJsonValue& value, std::optional<Inner>& out) {
+    static_assert(isRecord<Inner> || IsList<Inner>::value,
+                  "optional fields hold records or lists of records");
+    Inner inner{};
+    if constexpr (IsList<Inner>::value) {
+        if (!decodeValue(value, inner))
+            return false;
+    } else {
+        if (!value.isObject() || !decodeInto(inner, value.toObject()))
+            return false;
+    }
+    out = std::move(inner);
+    return true;
+}
+
+template <typename T>
 bool decodeValue(const QJsonValue& value, T& out) {
     if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, QString>) {
         if (value.isString()) {
@@ -247,15 +279,7 @@ bool decodeValue(const QJsonValue& value, T& out) {
         out = value.toArray();
         return true;
     } else if constexpr (IsOptional<T>::value) {
-        using Inner = typename IsOptional<T>::Inner;
-        static_assert(isRecord<Inner>, "optional fields hold records");
-        if (!value.isObject())
-            return false;
-        Inner inner{};
-        if (!decodeInto(inner, value.toObject()))
-            return false;
-        out = std::move(inner);
-        return true;
+        return decodeOptional(value, out);
     } else if constexpr (IsList<T>::value) {
         using Inner = typename IsList<T>::Inner;
         static_assert(isRecord<Inner>, "list fields hold records");
@@ -301,8 +325,16 @@ void encodeValue(QJsonObject& object, QLatin1StringView name, const T& value) {
         if (!value.isEmpty())
             object.insert(name, value);
     } else if constexpr (IsOptional<T>::value) {
-        if (value)
+        if constexpr (IsList<typename IsOptional<T>::Inner>::value) {
+            if (value) {
+                QJsonArray array;
+                for (const auto& item : *value)
+                    array.append(encode(item));
+                object.insert(name, array);
+            }
+        } else if (value) {
             object.insert(name, encode(*value));
+        }
     } else if constexpr (IsList<T>::value) {
         if (!value.isEmpty()) {
             QJsonArray array;

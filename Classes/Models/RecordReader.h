@@ -470,7 +470,7 @@ void readField(JsonReader& reader, T& out, int depth) {
         if (!decodeValue(QJsonValue(reader.readBool()), out))
             reader.failed = true;
     } else if (c == '{') {
-        if constexpr (IsOptional<T>::value) {
+        if constexpr (IsOptionalRecord<T>::value) {
             typename IsOptional<T>::Inner inner{};
             readRecord(reader, inner, depth);
             out = std::move(inner);
@@ -479,7 +479,11 @@ void readField(JsonReader& reader, T& out, int depth) {
             reader.failed = true;
         }
     } else if (c == '[') {
-        if constexpr (IsList<T>::value || std::is_same_v<T, QStringList>) {
+        if constexpr (IsOptionalList<T>::value) {
+            typename IsOptional<T>::Inner list;
+            readField(reader, list, depth);
+            out = std::move(list);
+        } else if constexpr (IsList<T>::value || std::is_same_v<T, QStringList>) {
             T list;
             list.reserve(reader.countElements(depth));
             reader.expect('[');

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -61,6 +62,8 @@ QString MediaCache::folderName(Slot slot) {
             return QStringLiteral("bigImage");
         case Slot::Greeting:
             return QStringLiteral("audio");
+        case Slot::Burn:
+            return QStringLiteral("burn");
     }
     return QStringLiteral("image");
 }
@@ -88,9 +91,9 @@ std::optional<MediaCache::Entry> MediaCache::entryFor(const ModeMessagesUserDial
         case MessageContentType::Image:
             return Entry{Slot::Thumbnail, message.chat_id, message.thumbnail_url};
         case MessageContentType::Sound:
-        case MessageContentType::SoundBurn:
-        case MessageContentType::ImageBurn:
             return Entry{Slot::Media, message.chat_id, message.content};
+        case MessageContentType::SoundBurn:
+            return Entry{Slot::Burn, message.chat_id, message.content};
         default:
             return std::nullopt;
     }
@@ -111,16 +114,27 @@ MediaCache::Entry MediaCache::greetingEntry(const QString& uid, const QString& u
     return Entry{Slot::Greeting, uid, url};
 }
 
-QString MediaCache::rootPath() const {
+QString MediaCache::rootPath(Slot slot) const {
+    if (slot == Slot::Burn) {
+        if (!burnRoot_) {
+            burnRoot_ = std::make_unique<QTemporaryDir>(
+                QDir(QDir::tempPath()).filePath(QStringLiteral("velamor-burn-XXXXXX")));
+            if (!burnRoot_->isValid()) {
+                qCWarning(lcApp) << "media cache: no private folder for burn media";
+            }
+        }
+        return burnRoot_->isValid() ? burnRoot_->path() : QString();
+    }
     return root_.isEmpty() ? AppConfig::instance().documentsPath() : root_;
 }
 
 std::optional<QString> MediaCache::pathFor(Slot slot, const QString& id) const {
     const std::optional<QString> name = fileName(id, slot);
-    if (!name) {
+    const QString root = rootPath(slot);
+    if (!name || root.isEmpty()) {
         return std::nullopt;
     }
-    const QString folder = QDir::cleanPath(rootPath() + QLatin1Char('/') + folderName(slot));
+    const QString folder = QDir::cleanPath(root + QLatin1Char('/') + folderName(slot));
     const QString path = QDir::cleanPath(folder + QLatin1Char('/') + *name);
     if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
         return std::nullopt;
@@ -162,4 +176,10 @@ void MediaCache::fill(const Entry& entry, Completion completion) {
                         }
                         finish(std::move(completion), path);
                     });
+}
+
+void MediaCache::discard(Slot slot, const QString& id) {
+    if (const std::optional<QString> path = pathFor(slot, id)) {
+        QFile::remove(*path);
+    }
 }

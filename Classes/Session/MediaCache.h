@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -13,13 +14,19 @@
 // documents folder in the app):
 //
 //   image/<chat_id>.jpg     the thumbnail of a picture message (thumbnail_url)
-//   image/<chat_id>.mp3     the media of a voice, burn voice or burn picture (content)
+//   image/<chat_id>.mp3     the media of a voice (content)
 //   bigImage/<chat_id>.jpg  the full picture of a picture message (content)
 //   bigImage/<sha1>.jpg     any other picture shown large, by its address
 //   audio/<uid>.mp3         a member's voice greeting (its content address)
 //
+// A voice that burns after it is heard is kept apart, in a private temporary
+// folder of this cache (owner-only, outside the data folders, removed with
+// the cache): burn/<chat_id>.mp3, deleted by discard() once it is heard.
+// A picture that burns after viewing is never cached (the viewer holds it in
+// memory only).
+//
 // A file that exists is used as it is; otherwise it is fetched once and
-// written atomically. Nothing here deletes a file.
+// written atomically. Only discard() deletes a file.
 //
 // Server ids never become paths as they stand: an id of 1 to 64 characters
 // of [A-Za-z0-9_-] is the file name, any other non-empty id is replaced by the
@@ -31,7 +38,7 @@
 // queue, exactly once, with the file's path or none on any failure.
 class MediaCache {
   public:
-    enum class Slot { Thumbnail, Media, BigImage, Greeting };
+    enum class Slot { Thumbnail, Media, BigImage, Greeting, Burn };
     struct Entry {
         Slot slot = Slot::Media;
         QString id;
@@ -55,8 +62,9 @@ class MediaCache {
     static std::optional<QString> fileName(const QString& id, Slot slot);
 
     // What a message of a fetched page caches into localPath: "image" its
-    // thumbnail, "sound", "sound_burn" and "image_burn" their content under
-    // the ".mp3" name; none for other types.
+    // thumbnail, "sound" its content under the ".mp3" name, "sound_burn" its
+    // content in the private burn folder; none for other types ("image_burn"
+    // included).
     static std::optional<Entry> entryFor(const ModeMessagesUserDialogue& message);
     // The full picture of a picture message, for bigImageLocalPath.
     static Entry bigImageEntryFor(const ModeMessagesUserDialogue& message);
@@ -70,10 +78,13 @@ class MediaCache {
     std::optional<QString> pathFor(Slot slot, const QString& id) const;
     // Makes sure the entry's file exists and hands on its path.
     void fill(const Entry& entry, Completion completion);
+    // Deletes the entry's file, if there is one.
+    void discard(Slot slot, const QString& id);
 
   private:
-    QString rootPath() const;
+    QString rootPath(Slot slot) const;
 
     QString root_;
     std::shared_ptr<MediaFetcher> fetcher_;
+    mutable std::unique_ptr<QTemporaryDir> burnRoot_;  // made on first use
 };

@@ -132,7 +132,9 @@ ZDChatManagerMedia::Conversion ZDChatManagerMedia::stopRecordAudio() {
 
 ZDChatManagerMedia::Conversion ZDChatManagerMedia::transformCAFToMP3() {
     QFile::remove(mp3Path_);
-    Conversion result{mp3Path_, Mp3Encoder::encodeCaf(recordPath_, mp3Path_)};
+    Conversion result{mp3Path_, std::nullopt, 0};
+    result.error = Mp3Encoder::encodeCaf(recordPath_, mp3Path_, &result.frames);
+    QFile::remove(recordPath_);
     if (result.error) {
         qCWarning(lcApp) << "voice: conversion failed:" << result.error->description;
     }

@@ -38,18 +38,21 @@ class ZDChatManagerMedia {
     using OverBlock = std::function<void(bool finished)>;
     using PowerBlock = std::function<void(double level)>;
     using LimitBlock = std::function<void()>;
-    // The MP3 path (always set) and why the conversion failed, if it did.
-    struct Conversion {
-        QString path;
-        std::optional<VoiceError> error;
-    };
-
     static constexpr int kSampleRate = 11025;
     static constexpr int kChannels = 2;
     static constexpr double kMaxSeconds = 60;
     static constexpr qint64 kMaxFrames = qint64(kSampleRate * kMaxSeconds);
     static constexpr double kMeterInterval = 0.1;
     static constexpr double kPlaybackVolume = 0.5;
+    // The MP3 path (always set), why the conversion failed, if it did, and
+    // the length of the recording converted, in frames of kSampleRate.
+    struct Conversion {
+        QString path;
+        std::optional<VoiceError> error;
+        qint64 frames = 0;
+
+        double seconds() const { return double(frames) / kSampleRate; }
+    };
 
     // The app's engine: the documents folder, the platform's microphone and
     // players.
@@ -67,7 +70,9 @@ class ZDChatManagerMedia {
     void recordAudio(PermissionCallback callback);
     // Stops the recording and converts it.
     Conversion stopRecordAudio();
-    // Converts the recording file into the MP3 file (deleted first).
+    // Converts the recording file into the MP3 file (deleted first), then
+    // deletes the recording: each recording is converted once, and a later
+    // conversion without a new recording fails with NoRecording.
     Conversion transformCAFToMP3();
 
     // Plays a local file on the next turn of the main queue; an empty path

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -117,6 +118,9 @@ std::optional<CafInfo> readCafHeader(QFile& file, QString* error) {
                 return fail(error, "the audio description is cut short");
             }
             info.sampleRate = qFromBigEndian<double>(desc);
+            if (!std::isfinite(info.sampleRate) || info.sampleRate <= 0) {
+                return fail(error, "the sample rate is not a positive number");
+            }
             info.linearPcm = std::memcmp(desc + 8, "lpcm", 4) == 0;
             const quint32 flags = qFromBigEndian<quint32>(desc + 12);
             info.floatingPoint = flags & kFlagFloat;

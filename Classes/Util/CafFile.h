@@ -44,6 +44,6 @@ struct CafInfo {
 };
 
 // Reads the header of the CAF file open in `file`. None, with the reason in
-// `error`, when it is not a CAF file, is cut short, or has no description or
-// data chunk.
+// `error`, when it is not a CAF file, is cut short, has no description or
+// data chunk, or its sample rate is not a positive number (NaN included).
 std::optional<CafInfo> readCafHeader(QFile& file, QString* error = nullptr);

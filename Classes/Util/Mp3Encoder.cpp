@@ -6,6 +6,7 @@
 
 #include <lame/lame.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,7 @@ VoiceError error(VoiceError::Kind kind, const QString& description) {
 // The samples of the recording through the encoder into the file, then the
 // VBR header frame that LAME left empty at the start, filled in.
 std::optional<VoiceError> encodeSamples(QFile& caf, const CafInfo& info, lame_global_flags* lame,
-                                        QSaveFile& mp3) {
+                                        QSaveFile& mp3, qint64& encoded) {
     constexpr qint64 kFrameBytes = 4;
     std::vector<qint16> samples(size_t(Mp3Encoder::kChunkFrames) * 2);
     std::vector<unsigned char> output(Mp3Encoder::kOutputBytes);
@@ -41,6 +42,7 @@ std::optional<VoiceError> encodeSamples(QFile& caf, const CafInfo& info, lame_gl
         int produced = 0;
         if (got > 0) {
             remaining -= got;
+            encoded += got;
             qFromLittleEndian<qint16>(samples.data(), got * 2, samples.data());
             produced = lame_encode_buffer_interleaved(lame, samples.data(), int(got), output.data(),
                                                       int(output.size()));
@@ -71,9 +73,17 @@ std::optional<VoiceError> encodeSamples(QFile& caf, const CafInfo& info, lame_gl
     return std::nullopt;
 }
 
+bool usableRate(double rate) {
+    return std::isfinite(rate) && rate >= 8000 && rate <= 48000;  // NaN fails every test
+}
+
 }  // namespace
 
-std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QString& mp3Path) {
+std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QString& mp3Path,
+                                                qint64* frames) {
+    if (frames) {
+        *frames = 0;
+    }
     QFile caf(cafPath);
     if (!caf.open(QIODevice::ReadOnly)) {
         return error(VoiceError::Kind::NoRecording, QStringLiteral("no recording to convert"));
@@ -83,9 +93,12 @@ std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QS
     if (!info) {
         return error(VoiceError::Kind::BadRecording, problem);
     }
+    if (!usableRate(info->sampleRate)) {
+        return error(VoiceError::Kind::BadRecording,
+                     QStringLiteral("the recording has no usable sample rate"));
+    }
     if (!info->linearPcm || info->floatingPoint || !info->littleEndian ||
-        info->bitsPerChannel != 16 || info->channels != 2 || info->sampleRate < 8000 ||
-        info->sampleRate > 48000) {
+        info->bitsPerChannel != 16 || info->channels != 2) {
         return error(VoiceError::Kind::BadRecording,
                      QStringLiteral("the recording is not 16-bit stereo PCM"));
     }
@@ -104,12 +117,16 @@ std::optional<VoiceError> Mp3Encoder::encodeCaf(const QString& cafPath, const QS
     if (!mp3.open(QIODevice::WriteOnly)) {
         return error(VoiceError::Kind::WriteFailed, mp3.errorString());
     }
-    if (auto failed = encodeSamples(caf, *info, lame.get(), mp3)) {
+    qint64 encoded = 0;
+    if (auto failed = encodeSamples(caf, *info, lame.get(), mp3, encoded)) {
         mp3.cancelWriting();
         return failed;
     }
     if (!mp3.commit()) {
         return error(VoiceError::Kind::WriteFailed, mp3.errorString());
+    }
+    if (frames) {
+        *frames = encoded;
     }
     return std::nullopt;
 }

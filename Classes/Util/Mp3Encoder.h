@@ -11,11 +11,15 @@
 // mode, every other setting at the library's default. The samples are read
 // in chunks of 8192 frames; the output buffer holds the worst case of a
 // chunk (1.25 × 8192 + 7200 bytes), so no chunk is dropped. The file is
-// written atomically: on any failure no MP3 file is left at mp3Path.
+// written atomically: on any failure no MP3 file is left at mp3Path. A
+// recording whose sample rate is not a number from 8000 to 48000 Hz is
+// refused before the encoder is made.
 class Mp3Encoder {
   public:
     static constexpr int kChunkFrames = 8192;
     static constexpr int kOutputBytes = kChunkFrames * 5 / 4 + 7200;
 
-    static std::optional<VoiceError> encodeCaf(const QString& cafPath, const QString& mp3Path);
+    // `frames`, when given, gets the number of frames encoded.
+    static std::optional<VoiceError> encodeCaf(const QString& cafPath, const QString& mp3Path,
+                                               qint64* frames = nullptr);
 };

@@ -95,9 +95,10 @@ class ConversationScreenTest : public ServiceTest {
     }
 
     // Pushes a new conversation screen; `beforePush` sees the stack first.
-    void open(const std::function<void(platform::NavigationController&)>& beforePush = {}) {
-        platform::DeviceInfo::setScreenSize(QSize(320, 568));
-        driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+    void open(const std::function<void(platform::NavigationController&)>& beforePush = {},
+              const QSize& size = QSize(320, 568)) {
+        platform::DeviceInfo::setScreenSize(size);
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(size));
         nav = std::make_shared<platform::NavigationController>(
             std::make_shared<platform::ViewController>());
         ASSERT_TRUE(driver->start(&delegate, nav));

@@ -2,7 +2,10 @@
 // lengths from the record button, the playback stop notice, the swipe back
 // and the keyboard, the burn picture without network, returning to the
 // screen, and the avatars of burn-picture rows.
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include "Models/ModeUser.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Input/Keyboard.h"
 #include "Platform/Input/KeyboardManager.h"
 #include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/ImagePickerController.h"
@@ -18,18 +22,14 @@
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/TextField.h"
+#include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
+#include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 using namespace conversation_test;
 
 namespace {
-
-// Waits for the start of the next clock second, plus `into` seconds.
-void alignToSecond(platform::ScreenDriver& driver, double into) {
-    const double now = platform::MainQueue::instance().now();
-    driver.advance(std::ceil(now) - now + into);
-}
 
 // A one-colour picture as PNG bytes.
 QByteArray png(const QColor& colour) {
@@ -46,50 +46,81 @@ QJsonObject burnPicture(const QString& chatId, int isSelf) {
 
 }  // namespace
 
-TEST_F(ConversationScreenTest, AHeldVoiceIsSentWithTheWholeClockSecondsItLasted) {
+namespace {
+
+// `seconds` of a quiet tone as the microphone hands it over (11,025 Hz stereo).
+QVector<qint16> voiceFrames(double seconds) {
+    return QVector<qint16>(2 * qsizetype(std::llround(seconds * 11025)), 800);
+}
+
+}  // namespace
+
+// The record button of the input bar in voice mode, and a finger for it.
+class VoiceButtonTest : public ConversationScreenTest {
+  protected:
+    void openInVoiceMode() {
+        service().answer("GET", kShow, standin::Reply::json(textPage(3)));
+        service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        ASSERT_TRUE(driver->tap(screen->chatToolBar()->styleChangeButton()));
+        driver->advance(0.5);
+        finger = std::make_unique<platform::TouchDriver>(driver->keyWindow().window());
+        button = platform::TouchDriver::centerOf(
+            *screen->chatToolBar()->recordView()->recordBtnUnlock());
+    }
+    void press() {
+        finger->down(button);
+        driver->advance(0);  // the microphone's answer
+    }
+    void release() {
+        finger->up(button);
+        driver->advance(0.1);
+    }
+    // Holds the button `hold` seconds while the microphone delivers `recorded`.
+    void hold(double recorded, double hold) {
+        press();
+        input->feed(voiceFrames(recorded));
+        driver->advance(hold);
+        release();
+    }
+
+    std::unique_ptr<platform::TouchDriver> finger;
+    QPointF button;
+};
+
+TEST_F(VoiceButtonTest, AHeldVoiceIsSentWithTheLengthOfItsRecording) {
     struct Case {
         const char* name;
-        double start;  // into the clock second
-        double hold;
+        double recorded;  // seconds of audio
+        double held;      // seconds on the clock
         QString toast;
         QString duration;  // "": nothing sent
-        bool fileKept;
     };
     const Case cases[] = {
-        {"within one second", 0.1, 0.5, "录音时间过短", "", false},
-        {"across one second boundary", 0.9, 0.2, "录音时间过短", "", true},
-        {"across two boundaries", 0.9, 1.2, "", "1", true},
-        {"fifty-eight seconds", 0.5, 58.0, "", "57", true},
-        {"fifty-nine seconds", 0.5, 59.0, "", "60", true},
+        {"0.9 s", 0.9, 3.0, "录音时间过短", ""},
+        {"1.0 s", 1.0, 0.5, "", "1"},
+        {"1.6 s held five seconds", 1.6, 5.0, "", "2"},
+        {"58 s", 58.0, 58.0, "", "58"},
     };
-    service().answer("GET", kShow, standin::Reply::json(textPage(3)));
-    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
-    open();
-    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
-    ASSERT_TRUE(driver->tap(screen->chatToolBar()->styleChangeButton()));
-    driver->advance(0.5);
-    platform::TouchDriver finger(driver->keyWindow().window());
-    const QPointF button =
-        platform::TouchDriver::centerOf(*screen->chatToolBar()->recordView()->recordBtnUnlock());
+    openInVoiceMode();
     platform::NavigationBar& bar = nav->navigationBar();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Show::clearShown();
         service().clearRequests();
-        alignToSecond(*driver, c.start);
-        finger.down(button);
-        driver->advance(0);  // the microphone's answer
-        input->feed(QVector<qint16>(2 * 4000, 800));
+        press();
+        input->feed(voiceFrames(c.recorded));
         EXPECT_FALSE(bar.isUserInteractionEnabled());
         EXPECT_FALSE(screen->tableView()->isUserInteractionEnabled());
         EXPECT_FALSE(driver->tap(bar.backButton())) << "the way back is closed while recording";
-        driver->advance(c.hold);
-        finger.up(button);
-        driver->advance(0.1);
+        driver->advance(c.held);
+        release();
         EXPECT_TRUE(bar.isUserInteractionEnabled());
         EXPECT_TRUE(screen->tableView()->isUserInteractionEnabled());
         EXPECT_TRUE(screen->chatToolBar()->isUserInteractionEnabled());
-        EXPECT_EQ(QFile::exists(media->mp3Path()), c.fileKept);
+        EXPECT_FALSE(QFile::exists(media->recordUrlStr())) << "each recording is converted once";
+        EXPECT_EQ(QFile::exists(media->mp3Path()), !c.duration.isEmpty());
         if (c.duration.isEmpty()) {
             EXPECT_EQ(lastToast(), c.toast);
             driver->advance(0.5);
@@ -103,6 +134,69 @@ TEST_F(ConversationScreenTest, AHeldVoiceIsSentWithTheWholeClockSecondsItLasted)
         ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 1; }));
     }
     EXPECT_EQ(nav->topViewController(), screen.get());
+}
+
+TEST_F(VoiceButtonTest, HoldingPastSixtySecondsSendsOneSixtySecondVoiceAtTheLimit) {
+    openInVoiceMode();
+    service().clearRequests();
+    press();
+    // The microphone runs ahead of the record view's clock: the limit is
+    // reached by the recording itself while the finger is still down.
+    input->feed(voiceFrames(61));
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    EXPECT_EQ(lastRequest("POST", kSend).param("duration"), "60");
+    EXPECT_TRUE(screen->tableView()->isUserInteractionEnabled());
+    driver->advance(61);
+    release();
+    EXPECT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo("POST", kSend), 1) << "the release sends nothing more";
+}
+
+TEST_F(VoiceButtonTest, AReleaseAfterARefusedOrFailedMicrophoneSendsNothing) {
+    struct Case {
+        const char* name;
+        bool granted;
+        bool failsToStart;
+        QString toast;
+        std::size_t alerts;
+    };
+    const Case cases[] = {
+        {"refused", false, false, "", 1},
+        {"failed to start", true, true, "录音失败", 0},
+    };
+    openInVoiceMode();
+    // A voice sent before leaves its files behind.
+    hold(1.6, 2);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show::clearShown();
+        service().clearRequests();
+        input->setGranted(c.granted);
+        input->setFailsToStart(c.failsToStart);
+        hold(0, 5);
+        EXPECT_TRUE(testing_support::letAnswersArrive(50));
+        driver->advance(0.5);
+        EXPECT_EQ(requestsTo("POST", kSend), 0);
+        EXPECT_EQ(lastToast(), c.toast);
+        EXPECT_EQ(alerts().size(), c.alerts);
+        EXPECT_TRUE(screen->tableView()->isUserInteractionEnabled());
+        for (platform::AlertView* alert : alerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+    }
+}
+
+TEST_F(VoiceButtonTest, ARecordingThatCannotBeConvertedSaysSo) {
+    openInVoiceMode();
+    service().clearRequests();
+    // The MP3 file cannot be written where a folder stands.
+    ASSERT_TRUE(QDir().mkpath(media->mp3Path()));
+    hold(2, 2);
+    EXPECT_EQ(lastToast(), "录音失败");
+    EXPECT_TRUE(testing_support::letAnswersArrive(50));
+    EXPECT_EQ(requestsTo("POST", kSend), 0);
 }
 
 TEST_F(ConversationScreenTest, TheStopAudioNoticeStopsThePlayingVoiceWhileTheScreenShows) {
@@ -222,6 +316,130 @@ TEST_F(ConversationScreenTest, ABurnPictureHeldWithoutNetworkExplainsOnceAndIsSt
     EXPECT_TRUE(screen->tableViewData().isEmpty());
 }
 
+namespace {
+
+// Every file under the member's data, documents and caches folders.
+QStringList filesOfTheApp() {
+    QStringList files;
+    for (const QString& root : {testing_support::documentsDir(), testing_support::dataDir(),
+                                testing_support::cachesDir()}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files.append(it.next());
+        }
+    }
+    return files;
+}
+
+QStringList filesNamedAfter(const QString& chatId) {
+    QStringList named;
+    for (const QString& file : filesOfTheApp()) {
+        if (QFileInfo(file).completeBaseName() == chatId) {
+            named.append(file);
+        }
+    }
+    return named;
+}
+
+MessageRecord rowWithChatId(MessagerViewController& screen, const QString& chatId) {
+    for (const MessageRecord& row : screen.tableViewData()) {
+        if (row->chat_id == chatId) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ConversationScreenTest, BurnPicturesAndVoicesLeaveNoFileBehind) {
+    service().answer("GET", "/voices/5.mp3", standin::Reply::text("ID3 burn voice", "audio/mpeg"));
+    service().answer("GET", "/burn/79.png", standin::Reply::text(png(Qt::darkRed), "image/png"));
+    QJsonObject picture = burnPicture("79", 0);
+    picture["content"] = service().baseUrl() + "/burn/79.png";
+    const QJsonObject voice{{"chat_id", "s5"},
+                            {"content_type", "sound_burn"},
+                            {"content", service().baseUrl() + "/voices/5.mp3"},
+                            {"duration", 3},
+                            {"is_self", 0},
+                            {"created_at", 1456560000}};
+    service().answer("GET", kShow, standin::Reply::json(pageOf({voice, picture}, 2)));
+    service().answer("POST", kDelete, standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 2; }));
+    const MessageRecord heard = rowWithChatId(*screen, "s5");
+    ASSERT_TRUE(heard);
+    ASSERT_TRUE(settle([&] { return !heard->localPath.isEmpty(); }));
+    const QString voicePath = heard->localPath;
+    EXPECT_TRUE(QFile::exists(voicePath));
+    EXPECT_EQ(filesNamedAfter("s5"), QStringList()) << "kept apart from the app's folders";
+
+    // Heard: deleted on the server and its file gone.
+    ZDMsgCellUtil::sharedInstance().checkAudioTapAction2("s5");
+    EXPECT_FALSE(QFile::exists(voicePath));
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 1; }));
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 2; }));  // the rows again
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+
+    // Viewed: the picture shows from memory and leaves no file.
+    const QStringList before = filesOfTheApp();
+    screen->ontapImage_burn(rowWithChatId(*screen, "79"));
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);
+    const auto* shown = [&]() -> platform::ImageView* {
+        for (const auto& view : screen->imageBurnView()->subviews()) {
+            if (auto* web = dynamic_cast<WebImageView*>(view.get())) {
+                return web;
+            }
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(settle([&] { return !shown->image().bitmap().isNull(); }));
+    EXPECT_EQ(shown->image().bitmap().pixelColor(10, 10), QColor(Qt::darkRed));
+    driver->advance(2);
+    screen->longPressToDo(platform::GestureRecognizer::State::Ended);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 2; }));
+    EXPECT_TRUE(shown->image().bitmap().isNull()) << "the viewer lets the picture go";
+    EXPECT_EQ(filesOfTheApp(), before);
+    EXPECT_EQ(filesNamedAfter("79"), QStringList());
+}
+
+TEST_F(ConversationScreenTest, ABurnPictureWhoseDeletionFailedStaysHiddenInNewScreens) {
+    const QJsonObject text{{"chat_id", "1"},
+                           {"content_type", "text"},
+                           {"content", "你好"},
+                           {"is_self", 1},
+                           {"created_at", 1456560001}};
+    service().answer("GET", kShow, standin::Reply::json(pageOf({burnPicture("79", 0), text}, 2)));
+    service().answer("POST", kDelete, standin::Reply::json(R"({"error":-1})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 2; }));
+    screen->ontapImage_burn(rowWithChatId(*screen, "79"));
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);
+    driver->advance(1);
+    screen->longPressToDo(platform::GestureRecognizer::State::Ended);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 1; }));
+    EXPECT_EQ(screen->tableViewData().size(), 1);
+    closeScreen();
+
+    // A new screen (as after a restart) lists it again: hidden, deleted again.
+    open();
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 2; }));
+    EXPECT_EQ(lastRequest("POST", kDelete).param("chat_id"), "79");
+    EXPECT_EQ(lastRequest("POST", kDelete).param("uid"), "880101");
+    EXPECT_EQ(screen->tableViewData().size(), 1);
+    EXPECT_FALSE(rowWithChatId(*screen, "79"));
+    closeScreen();
+
+    service().answer("POST", kDelete, standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 3; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    EXPECT_FALSE(platform::UserDefaults::standard().contains("burn_seen/79"))
+        << "taken by the server: nothing left to retry";
+}
+
 TEST_F(ConversationScreenTest,
        ReturningRefetchesAfterTheGiftShopButNotAfterASendARecordingThePickerOrTheInvite) {
     service().answer("GET", kShow, standin::Reply::json(textPage(3)));
@@ -288,6 +506,39 @@ TEST_F(ConversationScreenTest,
     }
     platform::ImagePickerController::setLibraryChooser(nullptr);
     platform::ImagePickerController::setSimulatedDevices(std::nullopt);
+}
+
+TEST_F(ConversationScreenTest, WithTheKeyboardUpTheInputBarSitsOnItAndTheGiftButtonClearsTheRows) {
+    // The newest of 13 texts is the member's own, its avatar on the right.
+    service().answer("GET", kShow, standin::Reply::json(textPage(13)));
+    for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        open({}, size);
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 13; }));
+        ChatInputToolbar& bar = *screen->chatToolBar();
+        ASSERT_TRUE(driver->tap(bar.inputTextView()));
+        driver->advance(1);
+        ASSERT_TRUE(platform::Keyboard::instance().isVisible());
+        const QRectF keyboard = platform::Keyboard::instance().frame();
+        const QRectF input = bar.toolbarView()->convertRectTo(bar.toolbarView()->bounds(), nullptr);
+        EXPECT_NEAR(input.bottom(), keyboard.top(), 0.5) << "the bar sits on the keyboard";
+        const QRectF gift =
+            screen->sendGiftBtn()->convertRectTo(screen->sendGiftBtn()->bounds(), nullptr);
+        EXPECT_LE(gift.bottom(), input.top());
+        // The last row is scrolled into view above the bar; its avatar is free.
+        const int last = int(screen->tableViewData().size()) - 1;
+        auto* cell = dynamic_cast<ZDTextMsgCell*>(screen->tableView()->cellForRow({0, last}));
+        ASSERT_NE(cell, nullptr);
+        const QRectF avatar =
+            cell->imageViewAvatar().convertRectTo(cell->imageViewAvatar().bounds(), nullptr);
+        EXPECT_GT(avatar.bottom(), gift.bottom()) << "the last row is scrolled down to the bar";
+        EXPECT_FALSE(gift.intersects(avatar));
+        EXPECT_TRUE(driver->savePng(
+            testing_support::outputPath(QStringLiteral("conversation-keyboard-%1x%2.png")
+                                            .arg(size.width())
+                                            .arg(size.height()))));
+        closeScreen();
+    }
 }
 
 TEST_F(ConversationScreenTest, BurnPictureRowsShowTheirSendersAvatar) {

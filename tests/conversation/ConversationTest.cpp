@@ -10,15 +10,19 @@
 #include <QSize>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
+#include "Models/ModeUser.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/Pasteboard.h"
@@ -28,7 +32,9 @@
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Messages/ConversationScreens.h"
+#include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Messages/SendQuestionTableViewCell.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 
 namespace {
@@ -186,16 +192,35 @@ TEST_F(ConversationTest, PullingDownPagesBackOnlyFromTwentyMessages) {
     }
 }
 
-TEST_F(ConversationTest, AFailedPageKeepsTheRowsShown) {
-    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
-    open();
-    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
-    service().answer("GET", kShow, standin::Reply::json(R"({"error":-1,"error_reason":"x"})"));
-    const int before = requestsTo("GET", kShow);
-    screen->getChatMessages();
-    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == before + 1; }));
-    driver->advance(0.5);
-    EXPECT_EQ(screen->tableViewData().size(), 3);
+TEST_F(ConversationTest, APageWithoutAListKeepsTheRowsShown) {
+    struct Case {
+        const char* name;
+        const char* answer;
+        qsizetype rowsAfter;
+    };
+    const Case cases[] = {
+        {"failed", R"({"error":-1,"error_reason":"x"})", 3},
+        {"no list", R"({"error":0,"total_entries":3})", 3},
+        {"null list", R"({"error":0,"list":null})", 3},
+        {"empty list", R"({"error":0,"total_entries":0,"list":[]})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        service().answer("GET", kShow, standin::Reply::json(c.answer));
+        const int before = requestsTo("GET", kShow);
+        screen->getChatMessages();
+        ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == before + 1; }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
+        driver->advance(0.1);
+        EXPECT_EQ(screen->tableViewData().size(), c.rowsAfter);
+        EXPECT_EQ(screen->tableView()->numberOfRows(0), c.rowsAfter);
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+    }
 }
 
 TEST_F(ConversationTest, RowHeightsFollowTheMessageKind) {
@@ -275,6 +300,28 @@ TEST_F(ConversationTest, ASentTextShowsAtOnceAndTheServersCopyReplacesIt) {
     EXPECT_EQ(sent.param("content"), "周末一起喝咖啡吧");
     EXPECT_EQ(sent.param("uid"), "880101");
     EXPECT_EQ(sent.param("content_type"), "text");
+}
+
+TEST_F(ConversationTest, ASendAndItsAnswerChangeOnlyTheSentRow) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend,
+                     standin::Reply::json(R"({"error":-1,"error_reason":"对方已拒收"})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    driver->advance(0.5);
+    const double before = screen->tableView()->rectForRow({0, 0}).height();
+    // The first message grows behind the table's back: only a row measured
+    // again would show it.
+    screen->tableViewData().first()->content = QString(300, QChar(u'长'));
+    screen->didSendText(QStringLiteral("你好"));
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    ASSERT_TRUE(screen->isFailed(screen->tableViewData().last()));
+    EXPECT_DOUBLE_EQ(screen->tableView()->rectForRow({0, 0}).height(), before)
+        << "each message is measured once";
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
 }
 
 TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {
@@ -381,13 +428,23 @@ TEST_F(ConversationTest, DeletingARowNotYetSentOnlyExplains) {
     EXPECT_EQ(requestsTo("POST", "/api/messages/delete_chat"), 0);
 }
 
-TEST_F(ConversationTest, VoiceDurationsFollowTheRecordedSeconds) {
-    const std::pair<qint64, std::optional<int>> cases[] = {
-        {0, std::nullopt}, {1, std::nullopt}, {2, 1}, {58, 57}, {59, 60}, {61, 60},
+TEST_F(ConversationTest, VoiceDurationsAreTheRecordingsOwnLength) {
+    const std::pair<double, std::optional<int>> cases[] = {
+        {0, std::nullopt},
+        {0.9, std::nullopt},
+        {0.9999, std::nullopt},
+        {1.0, 1},
+        {1.4, 1},
+        {1.6, 2},
+        {57.6, 58},
+        {59.5, 60},
+        {60, 60},
+        {61, 60},
     };
-    for (const auto& [elapsed, sent] : cases) {
-        SCOPED_TRACE(elapsed);
-        EXPECT_EQ(MessagerViewController::voiceDuration(elapsed), sent);
+    for (const auto& [seconds, sent] : cases) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(MessagerViewController::voiceDuration(qint64(std::llround(seconds * 11025))),
+                  sent);
     }
 }
 
@@ -489,6 +546,32 @@ TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain)
     EXPECT_EQ(sent.param("content_type"), "image_burn");
 }
 
+TEST_F(ConversationTest, APictureIsEncodedAwayFromTheMainQueueUnderTheProgressOverlay) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            line[x] = noise.generate() | 0xFF000000U;
+        }
+    }
+    screen->sendPicture(picture);
+    EXPECT_EQ(screen->tableViewData().size(), 4) << "the row shows at once";
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
+    EXPECT_EQ(ApiSessionClient::sharedClient().requestsInFlight(), 0)
+        << "nothing goes out before the encoding is done";
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    const auto sent = lastRequest("POST", kSend);
+    ASSERT_FALSE(sent.parts.isEmpty());
+    EXPECT_LE(sent.parts.back().data.size(), MessagerViewController::kLargestPicture);
+}
+
 TEST_F(ConversationTest, TheGiftButtonOpensTheShopAndTheReturnRebuildsTheRows) {
     service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
@@ -538,6 +621,71 @@ TEST_F(ConversationTest, AnInviteAnsweredWithResultsOpensTheQuestionSetIntro) {
     ASSERT_TRUE(
         settle([&] { return screen->navigationController()->topViewController() == intro.get(); }));
     EXPECT_TRUE(Show::shown().isEmpty());
+}
+
+TEST_F(ConversationTest, TheInviteTipRowSendsTheInviteFromItsPicture) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", "/api/revuver_questions/invite",
+                     standin::Reply::json(R"({"error":-1,"error_reason":"已邀请过了"})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    struct Case {
+        int sex;
+        const char* text;
+    } cases[] = {{0, "邀请他回答我关心的问题"}, {1, "邀请她回答我关心的问题"}};
+    std::shared_ptr<SendQuestionTableViewCell> tip;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sex);
+        ModeUser member;
+        member.uid = QStringLiteral("880001");
+        member.sex = c.sex;
+        UsersManager::share().setUserOwner(member);
+        tip = std::dynamic_pointer_cast<SendQuestionTableViewCell>(
+            screen->getSendTipsCell(*screen->tableView(), {0, 0}));
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->reuseIdentifier(), "SendQuestionTableViewCell");
+        EXPECT_EQ(tip->_textLabel->text(), QString::fromUtf8(c.text));
+        EXPECT_TRUE(tip->_imageSendQuestion->isUserInteractionEnabled());
+        EXPECT_EQ(tip->_imageSendQuestion->gestureRecognizers().size(), 1u);
+    }
+    tip->setFrame(QRectF(0, 100, 320, SendQuestionTableViewCell::kRowHeight));
+    screen->view()->addSubview(tip);
+    tip->layoutIfNeeded();
+    driver->advance(0.1);
+    ASSERT_TRUE(driver->tap(tip->_imageSendQuestion.get()));
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/revuver_questions/invite") == 1; }));
+    EXPECT_EQ(lastRequest("POST", "/api/revuver_questions/invite").param("uid"), "880101");
+}
+
+TEST_F(ConversationTest, TheMatchScoreOpensFromTheRowsScorePicture) {
+    QJsonArray list;
+    list.append(QJsonObject{{"chat_id", "9"},
+                            {"content_type", "yf_match"},
+                            {"action", "show_match_score"},
+                            {"qid", "601"},
+                            {"content", "你们的匹配度出来了"},
+                            {"is_self", 0},
+                            {"created_at", 1456560000}});
+    service().answer(
+        "GET", kShow,
+        standin::Reply::json(
+            QJsonDocument(QJsonObject{{"error", 0}, {"total_entries", 1}, {"list", list}})
+                .toJson(QJsonDocument::Compact)));
+    service().answer("GET", "/api/revuver_questions/show", standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1; }));
+    driver->advance(0.5);
+    auto* row = dynamic_cast<MessageUserQuestionCell*>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->_revuverScoreImg->tag(), 0);
+    // The row's button carries no action of the screen's.
+    ASSERT_TRUE(driver->tap(row->button.get()));
+    EXPECT_TRUE(testing_support::letAnswersArrive(50));
+    EXPECT_EQ(requestsTo("GET", "/api/revuver_questions/show"), 0);
+    ASSERT_TRUE(driver->tap(row->_revuverScoreImg.get()));
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", "/api/revuver_questions/show") == 1; }));
+    EXPECT_EQ(lastRequest("GET", "/api/revuver_questions/show").param("qid"), "601");
+    EXPECT_EQ(lastRequest("GET", "/api/revuver_questions/show").param("uid"), "880101");
 }
 
 TEST_F(ConversationTest, QuickTapsOnAnAnswerInvitationSendOneRequest) {

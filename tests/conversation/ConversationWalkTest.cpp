@@ -3,8 +3,6 @@
 // sent and seen among the rows.
 #include <QImage>
 
-#include <cmath>
-
 #include "App/AppManager.h"
 #include "ConversationFixture.h"
 #include "Core/AppConfig.h"
@@ -117,17 +115,15 @@ TEST_F(ConversationWalkTest, AMemberOpensAConversationFromTheListAndSendsATextAV
     EXPECT_EQ(lastRequest("POST", kSend).param("content"), "去看展吧");
     EXPECT_EQ(lastRequest("POST", kSend).param("uid"), "20002");
 
-    // A voice: the record button held for three clock seconds.
+    // A voice: the record button held while 2.2 seconds are recorded.
     ASSERT_TRUE(driver->tap(screen->chatToolBar()->styleChangeButton()));
     driver->advance(0.5);
     platform::TouchDriver finger(driver->keyWindow().window());
     const QPointF button =
         platform::TouchDriver::centerOf(*screen->chatToolBar()->recordView()->recordBtnUnlock());
-    const double now = platform::MainQueue::instance().now();
-    driver->advance(std::ceil(now) - now + 0.1);  // early in a clock second
     finger.down(button);
     driver->advance(0);
-    input->feed(QVector<qint16>(2 * 4000, 800));
+    input->feed(QVector<qint16>(2 * 24255, 800));
     driver->advance(3.2);
     finger.up(button);
     ASSERT_TRUE(

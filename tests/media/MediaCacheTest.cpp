@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Session/MediaCache.h"
@@ -77,8 +78,8 @@ TEST_F(MediaCacheTest, EachContentTypeHasItsFolderExtensionAndAddress) {
     } cases[] = {
         {"image", true, "image/c42.jpg", "http://media.example/thumb"},
         {"sound", true, "image/c42.mp3", "http://media.example/content"},
-        {"sound_burn", true, "image/c42.mp3", "http://media.example/content"},
-        {"image_burn", true, "image/c42.mp3", "http://media.example/content"},
+        {"sound_burn", true, "", "http://media.example/content"},  // the private folder
+        {"image_burn", false, {}, {}},
         {"text", false, {}, {}},
         {"gift", false, {}, {}},
         {"video", false, {}, {}},
@@ -91,6 +92,13 @@ TEST_F(MediaCacheTest, EachContentTypeHasItsFolderExtensionAndAddress) {
             continue;
         }
         EXPECT_EQ(entry->url, c.url);
+        if (c.relativePath.isEmpty()) {
+            const auto path = cache_->pathFor(entry->slot, entry->id);
+            ASSERT_TRUE(path);
+            EXPECT_FALSE(path->startsWith(root_.path()));
+            EXPECT_TRUE(path->endsWith(QStringLiteral("/burn/c42.mp3")));
+            continue;
+        }
         EXPECT_EQ(cache_->pathFor(entry->slot, entry->id), root_.filePath(c.relativePath));
     }
     const auto big = MediaCache::bigImageEntryFor(message("image"));
@@ -111,6 +119,24 @@ TEST_F(MediaCacheTest, AMissingFileIsFetchedOnceAndThenReadFromDisk) {
 
     EXPECT_EQ(fill(entry), first);
     EXPECT_EQ(fetcher_->urls.size(), 1) << "an existing file means no fetch";
+}
+
+TEST_F(MediaCacheTest, ABurnVoiceLivesInAPrivateFolderUntilItIsDiscarded) {
+    const auto entry = *MediaCache::entryFor(message("sound_burn"));
+    const auto path = fill(entry);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(QFile::exists(*path));
+    EXPECT_TRUE(filesUnderRoot().isEmpty()) << "nothing in the data folder";
+    for (const QString& folder : {testing_support::documentsDir(), testing_support::dataDir(),
+                                  testing_support::cachesDir()}) {
+        EXPECT_FALSE(path->startsWith(folder));
+    }
+    const QFileInfo folder(QFileInfo(*path).absolutePath() + QStringLiteral("/.."));
+    EXPECT_EQ(QFile::permissions(folder.canonicalFilePath()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions{});
+    cache_->discard(entry.slot, entry.id);
+    EXPECT_FALSE(QFile::exists(*path));
 }
 
 TEST_F(MediaCacheTest, AFailedFetchOrWriteLeavesThePathUnsetAndNoFile) {

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
+
+#include <limits>
 
 #include "AudioFixtures.h"
 #include "Platform/Services/FakeAudioInput.h"
@@ -128,12 +131,57 @@ TEST_F(Mp3ConversionTest, ARecordingWithoutSamplesGivesTheEncodersFlushAlone) {
     EXPECT_TRUE(QFile::exists(mp3));
 }
 
-TEST_F(Mp3ConversionTest, StoppingTwiceConvertsTheSameRecordingAgain) {
+TEST_F(Mp3ConversionTest, EachRecordingIsConvertedOnceAndThenDeleted) {
     auto media = makeMedia(testing_support::documentsDir());
-    ASSERT_FALSE(recordTone(*media, 1.5).error.has_value());
-    const auto again = media->stopRecordAudio();
-    ASSERT_FALSE(again.error.has_value());
-    const auto decoded = platform::decodeMp3File(again.path);
+    const auto first = recordTone(*media, 1.5);
+    ASSERT_FALSE(first.error.has_value());
+    EXPECT_EQ(first.frames, qint64(1.5 * 11025));
+    EXPECT_NEAR(first.seconds(), 1.5, 0.001);
+    EXPECT_FALSE(QFile::exists(media->recordUrlStr()));
+    const auto decoded = platform::decodeMp3File(first.path);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_NEAR(decoded->seconds(), 1.5, 0.15);
+
+    // A second stop has no recording left to convert.
+    const auto again = media->stopRecordAudio();
+    ASSERT_TRUE(again.error.has_value());
+    EXPECT_EQ(again.error->kind, VoiceError::Kind::NoRecording);
+    EXPECT_EQ(again.frames, 0);
+    EXPECT_FALSE(QFile::exists(again.path));
+}
+
+TEST_F(Mp3ConversionTest, ARecordingWithoutAPositiveSampleRateIsRefusedBeforeEncoding) {
+    struct Case {
+        const char* name;
+        double rate;
+    } cases[] = {
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"zero", 0},
+        {"negative", -11025},
+        {"infinite", std::numeric_limits<double>::infinity()},
+        {"too high for the encoder", 96000},
+    };
+    const QString caf = testing_support::documentsDir() + "/rate.caf";
+    const QString mp3 = testing_support::documentsDir() + "/rate.mp3";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CafWriter writer;
+        ASSERT_TRUE(writer.open(caf, 11025, 2));
+        const QVector<qint16> samples(2 * 11025, 500);
+        ASSERT_TRUE(writer.append(samples.constData(), 11025));
+        ASSERT_TRUE(writer.finish());
+        QFile file(caf);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        char rate[8];
+        qToBigEndian<double>(c.rate, rate);
+        ASSERT_TRUE(file.seek(8 + 12));  // the description's sample rate
+        ASSERT_EQ(file.write(rate, 8), 8);
+        file.close();
+        qint64 frames = -1;
+        const auto failed = Mp3Encoder::encodeCaf(caf, mp3, &frames);
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_EQ(failed->kind, VoiceError::Kind::BadRecording);
+        EXPECT_EQ(frames, 0);
+        EXPECT_FALSE(QFile::exists(mp3));
+    }
 }

@@ -84,13 +84,17 @@ TEST_F(VoiceRecordingTest, TheRecordingHoldsExactlyTheFedFramesFromByte4096) {
     second[1] = -32768;  // channels stay apart, extremes survive
     input_->feed(first);
     input_->feed(second);
-
-    media->stopRecordAudio();
+    // Silence up to the limit ends the capture and closes the file, which the
+    // conversion would delete.
+    const qint64 fed = (first.size() + second.size()) / 2;
+    input_->feed(QVector<qint16>(2 * (ZDChatManagerMedia::kMaxFrames - fed), 0));
     EXPECT_FALSE(media->isRecording());
     EXPECT_FALSE(input_->isRunning());
     CafInfo info;
-    EXPECT_EQ(recordedSamples(media->recordUrlStr(), &info),
-              littleEndianBytes(first) + littleEndianBytes(second));
+    const QByteArray fedBytes = littleEndianBytes(first) + littleEndianBytes(second);
+    const QByteArray recorded = recordedSamples(media->recordUrlStr(), &info);
+    EXPECT_EQ(recorded.size(), ZDChatManagerMedia::kMaxFrames * 4);
+    EXPECT_EQ(recorded.left(fedBytes.size()), fedBytes);
     EXPECT_EQ(info.dataOffset, 4096);
     EXPECT_EQ(info.sampleRate, 11025);
     EXPECT_EQ(info.channels, 2);
@@ -106,8 +110,7 @@ TEST_F(VoiceRecordingTest, AskingAgainWhileRecordingAnswersYesAndLeavesTheRecord
     EXPECT_EQ(askToRecord(*media), true);
     input_->feed(part);
     EXPECT_EQ(input_->starts(), 1);
-    media->stopRecordAudio();
-    EXPECT_EQ(recordedSamples(media->recordUrlStr()), littleEndianBytes(part + part));
+    EXPECT_EQ(media->stopRecordAudio().frames, part.size());  // both parts, two channels each
 }
 
 TEST_F(VoiceRecordingTest, TheLevelEveryTenthOfASecondFollowsTheRmsOfChannelZero) {
@@ -175,8 +178,10 @@ TEST_F(VoiceRecordingTest, ARecordingThatReachesSixtySecondsStopsAndIsKept) {
 
     const auto conversion = media->stopRecordAudio();
     EXPECT_FALSE(conversion.error.has_value());
+    EXPECT_EQ(conversion.frames, 661500);
     EXPECT_EQ(conversion.path, QDir(documents()).filePath("myselfRecord_00.mp3"));
     EXPECT_GT(QFileInfo(conversion.path).size(), 0);
+    EXPECT_FALSE(QFile::exists(media->recordUrlStr()));
 }
 
 TEST_F(VoiceRecordingTest, AMicrophoneThatCannotStartLeavesNothingToConvert) {

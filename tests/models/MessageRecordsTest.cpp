@@ -83,16 +83,45 @@ TEST(MessageRecords, AConversationPageCarriesItsMessagesAndPermissions) {
     EXPECT_EQ(page.total_entries, 20);
     EXPECT_TRUE(page.can_message);
     EXPECT_TRUE(page.can_use_media);
-    ASSERT_EQ(page.list.size(), 2);
-    EXPECT_EQ(page.list[0].content, QStringLiteral("你好"));
-    EXPECT_EQ(page.list[0].is_self, 1);
-    EXPECT_EQ(page.list[1].gift_id, QStringLiteral("7"));
-    EXPECT_EQ(page.list[1].quantity, 3);
-    EXPECT_TRUE(page.list[1].unpack);
+    ASSERT_EQ(page.messages().size(), 2);
+    EXPECT_EQ(page.messages()[0].content, QStringLiteral("你好"));
+    EXPECT_EQ(page.messages()[0].is_self, 1);
+    EXPECT_EQ(page.messages()[1].gift_id, QStringLiteral("7"));
+    EXPECT_EQ(page.messages()[1].quantity, 3);
+    EXPECT_TRUE(page.messages()[1].unpack);
 
     const auto empty = decoded<ModeMessagesUser>(R"({"error":0})");
-    EXPECT_TRUE(empty.list.isEmpty());
+    EXPECT_TRUE(empty.messages().isEmpty());
     EXPECT_FALSE(empty.can_use_media);
+}
+
+TEST(MessageRecords, APageTellsAnAbsentListFromAnEmptyOne) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool present;
+        qsizetype size;
+    } cases[] = {
+        {"absent", R"({"error":0})", false, 0},
+        {"null", R"({"error":0,"list":null})", false, 0},
+        {"empty", R"({"error":0,"list":[]})", true, 0},
+        {"one", R"({"error":0,"list":[{"chat_id":"1"}]})", true, 1},
+        // A "-0" sends the answer through the document path: the same result.
+        {"empty, document path", R"({"x":-0,"list":[]})", true, 0},
+        {"absent, document path", R"({"x":-0})", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = record::decodeBytes<ModeMessagesUser>(QByteArray(c.json));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->list.has_value(), c.present);
+        EXPECT_EQ(page->messages().size(), c.size);
+    }
+    EXPECT_FALSE(record::decodeBytes<ModeMessagesUser>(R"({"list":{}})"));
+    EXPECT_FALSE(record::decodeBytes<ModeMessagesUser>(R"({"list":"x"})"));
+    const QJsonObject encoded =
+        record::encode(*record::decodeBytes<ModeMessagesUser>(R"({"list":[]})"));
+    EXPECT_TRUE(encoded.value("list").isArray());
 }
 
 TEST(MessageRecords, APictureAnswerReadsCanMessageAsAnInteger) {

@@ -27,10 +27,20 @@ class FakeHost : public MessageCellHost {
   public:
     QList<MessageRecord>& tableViewData() override { return rows; }
     void reloadTable() override { ++reloads; }
+    void reloadMessages(const QList<MessageRecord>& messages) override {
+        ++reloads;
+        reloaded += messages;
+    }
+    void removeMessages(const QList<MessageRecord>& messages) override {
+        rows.removeIf([&](const MessageRecord& row) { return messages.contains(row); });
+    }
     void getChatMessages() override { ++fetches; }
     platform::ViewController* hostScreen() override { return screen.get(); }
+    QString partnerUid() const override { return partner; }
 
     QList<MessageRecord> rows;
+    QList<MessageRecord> reloaded;  // by reloadMessages, in order
+    QString partner = QStringLiteral("77");
     int reloads = 0;
     int fetches = 0;
     std::shared_ptr<platform::ViewController> screen = std::make_shared<platform::ViewController>();

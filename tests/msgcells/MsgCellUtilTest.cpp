@@ -38,8 +38,15 @@ class MsgCellUtilTest : public MsgCellFixture {};
 
 }  // namespace
 
+// The stored state of a burn text opened `left` seconds before its end.
+qint64 endIn(double left) {
+    return platform::MainQueue::instance().currentDateTime().toMSecsSinceEpoch() +
+           qint64(left * 1000);
+}
+
 TEST_F(MsgCellUtilTest, RowHeightsFollowTheContentType) {
-    UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey(QStringLiteral("opened")), 5);
+    UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey(QStringLiteral("opened")),
+                                        endIn(5));
     auto gift = makeMessage(QStringLiteral("gift"), QStringLiteral("g1"));
     auto unpacked = makeMessage(QStringLiteral("gift"), QStringLiteral("g2"));
     unpacked->unpack = true;
@@ -132,7 +139,8 @@ TEST_F(MsgCellUtilTest, BurnTextCountsLiveApartFromOtherSettings) {
     host_->rows = {named};
     util_->checkContentTapAction(named);
     EXPECT_TRUE(util_->isOpened(QStringLiteral("burnMode")));
-    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("burn_opened/burnMode")), 11);
+    EXPECT_GT(UserDefaults::standard().integerForKey(QStringLiteral("burn_opened/burnMode")), 0);
+    EXPECT_EQ(util_->remainingCount(*named), std::optional<int>(11));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("burnMode")), "burnMode");
     EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("b7")), 5);
 }
@@ -168,8 +176,9 @@ TEST_F(MsgCellUtilTest, AnEarlierBurnTextStaysListedWhenTheServerRefusesItsDelet
     ASSERT_TRUE(settle([&] { return deletesOf(service(), QStringLiteral("b1")) == 1; }));
     drain();
     EXPECT_EQ(host_->rows.size(), 2);
-    // Its time is over: hidden, and deleted again the next time it is listed.
+    // Its time is over: hidden, and deleted again the next time a page lists it.
     EXPECT_DOUBLE_EQ(util_->cellHeightForMsg(*first), 0);
+    util_->notePage(host_->rows, QStringLiteral("77"));
     ASSERT_TRUE(settle([&] { return deletesOf(service(), QStringLiteral("b1")) == 2; }));
 }
 
@@ -205,7 +214,7 @@ TEST_F(MsgCellUtilTest, ABurnTextWhoseTimeIsUpIsHiddenEvenWhenItsDeletionFailsAn
     EXPECT_EQ(host_->rows.size(), 1);
 
     service().answer(QStringLiteral("POST"), kDelete, standin::Reply::json(R"({"error":0})"));
-    util_->cellHeightForMsg(*burn);  // listed again
+    util_->notePage({burn}, QStringLiteral("77"));  // listed again
     ASSERT_TRUE(settle([&] { return host_->rows.isEmpty(); }));
 }
 
@@ -221,10 +230,66 @@ TEST_F(MsgCellUtilTest, AnOpenedBurnTextKeepsItsRemainingCountAfterARestart) {
     util_->setHost(host_);
     EXPECT_EQ(util_->remainingCount(*burn), std::optional<int>(6));
     EXPECT_GT(util_->cellHeightForMsg(*burn), 0);
+    util_->notePage({burn}, QStringLiteral("77"));
     EXPECT_EQ(util_->count(), 6);
     platform::MainQueue::instance().advance(2.5);
     EXPECT_EQ(util_->count(), 4);
     EXPECT_EQ(deletesOf(service(), QStringLiteral("b1")), 0);
+}
+
+TEST_F(MsgCellUtilTest, ACountdownEndsWithItsOwnConversationsUidWhicheverIsOpen) {
+    auto burn = makeMessage(QStringLiteral("text_burn"), QStringLiteral("b1"));
+    host_->rows = {burn};
+    util_->checkContentTapAction(burn);
+    platform::MainQueue::instance().advance(1.5);
+    const qint64 stored = UserDefaults::standard().integerForKey(ZDMsgCellUtil::openedKey("b1"));
+    EXPECT_GT(stored, 0);
+
+    // Another conversation opens while the count runs.
+    auto other = std::make_shared<FakeHost>();
+    other->partner = QStringLiteral("99");
+    other->rows = {makeMessage(QStringLiteral("text"), QStringLiteral("t9"))};
+    util_->setHost(other);
+    ModeMessageUser partnerB;
+    partnerB.uid = QStringLiteral("99");
+    UsersManager::share().set_userChatter(partnerB);
+    platform::MainQueue::instance().advance(4);
+    EXPECT_EQ(UserDefaults::standard().integerForKey(ZDMsgCellUtil::openedKey("b1")), stored)
+        << "the count is not written while it runs";
+    platform::MainQueue::instance().advance(5);
+    EXPECT_EQ(util_->count(), 0);
+    EXPECT_EQ(UserDefaults::standard().integerForKey(ZDMsgCellUtil::openedKey("b1")), 0);
+    ASSERT_TRUE(settle([&] { return deletesOf(service(), QStringLiteral("b1")) == 1; }));
+    for (const auto& request : service().requests()) {
+        EXPECT_NE(request.param(QStringLiteral("uid")), QStringLiteral("99"));
+    }
+    EXPECT_EQ(other->rows.size(), 1) << "the other conversation's rows stay";
+}
+
+TEST_F(MsgCellUtilTest, LayingRowsOutSendsNothingAndAPageNotesThem) {
+    auto burnedOut = makeMessage(QStringLiteral("text_burn"), QStringLiteral("b1"));
+    auto counting = makeMessage(QStringLiteral("text_burn"), QStringLiteral("b2"));
+    UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey("b1"), 0);
+    UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey("b2"), endIn(4));
+    host_->rows = {burnedOut, counting, makeMessage(QStringLiteral("text"), QStringLiteral("t1"))};
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("77");
+    RowsTable source(*util_, *host_, partner);
+    auto table = platform::View::make<platform::TableView>(QRectF(0, 0, 320, 480));
+    table->setDataSource(&source);
+    table->setDelegate(&source);
+    for (int pass = 0; pass < 3; ++pass) {
+        table->reloadData();
+        table->layoutIfNeeded();
+    }
+    drain();
+    EXPECT_TRUE(service().requests().isEmpty());
+    EXPECT_FALSE(util_->hasTimer());
+
+    util_->notePage(host_->rows, QStringLiteral("77"));
+    EXPECT_EQ(util_->count(), 4) << "the text opened before counts on";
+    ASSERT_TRUE(settle([&] { return deletesOf(service(), QStringLiteral("b1")) == 1; }));
+    EXPECT_EQ(deletesOf(service(), QStringLiteral("b2")), 0);
 }
 
 namespace {

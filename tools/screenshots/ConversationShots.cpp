@@ -4,6 +4,7 @@
 
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Views/TextView.h"
 #include "Session/UsersManager.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
 
@@ -38,10 +39,18 @@ void burnPictureRows(ScreenDriver& driver) {
     letTimePass(driver, 1.0);
 }
 
+// The conversation typing: the keyboard up, the input bar on it.
+void typing(ScreenDriver& driver) {
+    const auto screen = openConversation(driver);
+    driver.tap(screen->chatToolBar()->inputTextView());
+    letTimePass(driver, 1.0);
+}
+
 const ShotRegistrar kShots{{
     {QStringLiteral("MessagerViewController-conversation"),
      [](ScreenDriver& driver) { openConversation(driver); }},
     {QStringLiteral("MessagerViewController-burn-pictures"), burnPictureRows},
+    {QStringLiteral("MessagerViewController-keyboard"), typing},
 }};
 
 }  // namespace

@@ -77,8 +77,14 @@ class MessageRowsScreen : public ViewController,
             table_->reloadData();
         }
     }
+    void reloadMessages(const QList<MessageRecord>&) override { reloadTable(); }
+    void removeMessages(const QList<MessageRecord>& messages) override {
+        rows_.removeIf([&](const MessageRecord& row) { return messages.contains(row); });
+        reloadTable();
+    }
     void getChatMessages() override {}
     ViewController* hostScreen() override { return this; }
+    QString partnerUid() const override { return partner_.uid; }
 
     int numberOfRows(TableView&, int) override { return static_cast<int>(rows_.size()); }
     double heightForRow(TableView&, const IndexPath& path) override {

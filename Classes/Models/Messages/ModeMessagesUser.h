@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include "Models/Messages/ModeMessagesUserDialogue.h"
 #include "Models/ModeBase.h"
 
@@ -23,7 +25,15 @@ struct ModeMessagesUser : ModeBase {
     bool can_message = false;         // the member may write to this partner
     bool can_use_media = false;       // ... and send voice and pictures
     bool show_send_question = false;  // the server suggests a question invite
-    QList<ModeMessagesUserDialogue> list;
+    // The page's messages; none when the answer has no list at all (which
+    // says nothing about the conversation), an empty list when it has none.
+    std::optional<QList<ModeMessagesUserDialogue>> list;
+
+    // The messages, none when the list is absent.
+    const QList<ModeMessagesUserDialogue>& messages() const {
+        static const QList<ModeMessagesUserDialogue> none;
+        return list ? *list : none;
+    }
 
     static auto fields() {
         using R = ModeMessagesUser;

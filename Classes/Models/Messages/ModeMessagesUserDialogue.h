@@ -63,6 +63,7 @@ struct ModeMessagesUserDialogue : ModeBase {
     QString bigImageLocalPath;  // the cached large picture
     bool audioIsPlay = false;   // this voice message is playing now
     bool isLoad = false;        // the assistant-dialogue bubble has been measured
+    double row_height = -1;     // the conversation row's measured height, -1 until measured
 
     MessageContentType type() const { return messageContentType(content_type); }
     MatchAction matchAction() const { return ::matchAction(action); }

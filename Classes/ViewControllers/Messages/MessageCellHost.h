@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -26,9 +27,16 @@ class MessageCellHost {
     virtual QList<MessageRecord>& tableViewData() = 0;
     // Reloads the conversation's table.
     virtual void reloadTable() = 0;
+    // Reloads the rows of these messages only (their look or height changed);
+    // messages not listed are skipped.
+    virtual void reloadMessages(const QList<MessageRecord>& messages) = 0;
+    // Takes these messages out of the rows and their rows out of the table.
+    virtual void removeMessages(const QList<MessageRecord>& messages) = 0;
     // Fetches the newest page again and rebuilds the rows.
     virtual void getChatMessages() = 0;
     // The screen itself: toasts, the progress overlay, popups and its
     // navigation controller for the screens the rows open.
     virtual platform::ViewController* hostScreen() = 0;
+    // The uid of the partner whose conversation the rows belong to.
+    virtual QString partnerUid() const = 0;
 };

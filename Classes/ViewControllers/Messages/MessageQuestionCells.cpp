@@ -9,6 +9,7 @@
 #include "UIExtensions/UIView/AttributedLabel.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"
+#include "ViewControllers/Messages/SendQuestionTableViewCell.h"
 
 using platform::Button;
 using platform::ImageView;
@@ -220,6 +221,8 @@ void registerNibs() {
                              [] { return View::make<Image_burnRight>(); });
     registry.registerViewNib(QString::fromLatin1(Image_burnCellLeft::kNibName),
                              [] { return View::make<Image_burnCellLeft>(); });
+    registry.registerViewNib(QString::fromLatin1(SendQuestionTableViewCell::kNibName),
+                             [] { return View::make<SendQuestionTableViewCell>(); });
 }
 
 }  // namespace MessageCellNibs

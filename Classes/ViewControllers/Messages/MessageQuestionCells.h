@@ -109,7 +109,8 @@ class QuestionTipMessagesCell : public platform::TableViewCell {
     std::shared_ptr<platform::Label> _textViewMessage;
 };
 
-// Registers the nibs of the question rows and the burn-picture rows.
+// Registers the nibs of the question rows, the invite tip row and the
+// burn-picture rows.
 namespace MessageCellNibs {
 void registerNibs();
 }

@@ -76,7 +76,8 @@ void MessageUser::getChatMessages() {
             if (error || !answer) {
                 return;
             }
-            QList<ModeMessagesUserDialogue> oldestFirst(answer->list.rbegin(), answer->list.rend());
+            const QList<ModeMessagesUserDialogue>& page = answer->messages();
+            QList<ModeMessagesUserDialogue> oldestFirst(page.rbegin(), page.rend());
             setRows(oldestFirst);
             UsersManager::share().setCanMessage(answer->can_message);
             if (mayWrite(answer->can_message) && !isWritingLayout()) {
@@ -115,8 +116,8 @@ void MessageUser::sendChatMessage(Parameters parameters, quint64 localId) {
                 return;  // the row stays as it was sent
             }
             const int row = rowOfLocal(localId);
-            if (row >= 0 && !answer->list.isEmpty()) {
-                replaceRow(row, answer->list);
+            if (row >= 0 && !answer->messages().isEmpty()) {
+                replaceRow(row, answer->messages());
             }
             UsersManager::share().setCanMessage(answer->can_message);
             tableView()->reloadData();

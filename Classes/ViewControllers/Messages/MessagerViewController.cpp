@@ -23,6 +23,7 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/RefreshControl.h"
 #include "Platform/Views/TableViewCell.h"
+#include "Session/BurnedPictures.h"
 #include "Session/MediaCache.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
@@ -44,8 +45,7 @@ std::weak_ptr<MessagerViewController>& lastLoaded() {
 constexpr double kGiftSize = 50;
 constexpr double kGiftRight = 60;
 constexpr double kGiftAboveBar = 75 + 40;
-constexpr double kKeyboardShift = 253;
-constexpr double kPanelShift = 216;
+constexpr double kLastAvatarRoom = 45;  // a row's 40-point avatar and a margin
 
 }  // namespace
 
@@ -148,11 +148,14 @@ void MessagerViewController::observeStopAudio() {
 
 void MessagerViewController::stopAudioRecord2() {
     // The row of the voice that was playing shows it stopped.
-    if (const MessageRecord& playing = ZDMsgCellUtil::sharedInstance().selectedDialogue()) {
+    const MessageRecord playing = ZDMsgCellUtil::sharedInstance().selectedDialogue();
+    if (playing) {
         playing->audioIsPlay = false;
     }
     media().stopPlayingAudio();
-    reloadTable();
+    if (playing) {
+        reloadMessages({playing});
+    }
 }
 
 void MessagerViewController::setupTable() {
@@ -226,6 +229,36 @@ void MessagerViewController::reloadTable() {
     }
 }
 
+void MessagerViewController::reloadMessages(const QList<MessageRecord>& messages) {
+    std::vector<platform::IndexPath> paths;
+    for (const MessageRecord& message : messages) {
+        const auto index = message ? rows_.indexOf(message) : -1;
+        if (index >= 0) {
+            message->row_height = -1;  // measured again
+            paths.push_back({0, int(index)});
+        }
+    }
+    if (tableView_ && !paths.empty()) {
+        tableView_->reloadRows(paths, platform::TableView::RowAnimation::None);
+    }
+}
+
+void MessagerViewController::removeMessages(const QList<MessageRecord>& messages) {
+    std::vector<platform::IndexPath> paths;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        if (messages.contains(rows_.at(i))) {
+            paths.push_back({0, int(i)});
+        }
+    }
+    if (paths.empty()) {
+        return;
+    }
+    rows_.removeIf([&](const MessageRecord& row) { return messages.contains(row); });
+    if (tableView_) {
+        tableView_->deleteRows(paths, platform::TableView::RowAnimation::Fade);
+    }
+}
+
 void MessagerViewController::getChatMessages() {
     if (!isLoading_) {
         currentPage_ = 1;
@@ -258,14 +291,15 @@ void MessagerViewController::getChatMessages() {
 
 void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& page, bool older) {
     stopRefreshing();
-    if (!page || page->error != 0) {
+    if (!page || page->error != 0 || !page->list) {
         return;  // the rows shown stay; a paging back is asked for again
     }
     totalMsgNumber_ = page->total_entries;
     QList<MessageRecord> arrived;
-    for (auto it = page->list.crbegin(); it != page->list.crend(); ++it) {
-        if (hiddenBurns_.contains(it->chat_id)) {
-            sendBurnDelete(it->chat_id);
+    for (auto it = page->list->crbegin(); it != page->list->crend(); ++it) {
+        if (it->type() == MessageContentType::ImageBurn &&
+            BurnedPictures::shared().isSeen(it->chat_id)) {
+            BurnedPictures::shared().retry(it->chat_id, partner_.uid);  // seen, not yet deleted
             continue;
         }
         arrived.append(std::make_shared<ModeMessagesUserDialogue>(*it));
@@ -286,6 +320,7 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
         rows_ = arrived;
     }
     fillMediaCache(arrived);
+    ZDMsgCellUtil::sharedInstance().notePage(arrived, partner_.uid);
     reloadTable();
     if (older) {
         if (rows_.size() > before && before > 0) {
@@ -313,11 +348,7 @@ void MessagerViewController::fillMediaCache(const QList<MessageRecord>& arrived)
                     return;  // the row keeps what it had
                 }
                 filled->localPath = *path;
-                const auto index = rows_.indexOf(filled);
-                if (index >= 0 && tableView_) {
-                    tableView_->reloadRows({platform::IndexPath{0, int(index)}},
-                                           platform::TableView::RowAnimation::None);
-                }
+                reloadMessages({filled});  // a picture's row takes its size
             }));
     }
 }
@@ -346,17 +377,17 @@ void MessagerViewController::didChangeFrameToHeight(double height) {
     removeGuide(false);
     const QRectF screen = screenBounds();
     const bool barOnly = chatToolBar_->frame().height() <= ChatInputToolbar::kDefaultHeight;
-    const bool typing =
-        chatToolBar_->inputTextView() && chatToolBar_->inputTextView()->isFirstResponder();
-    const double shift = barOnly ? 0 : (typing ? kKeyboardShift : kPanelShift);
     const double tableHeight = view()->bounds().height() - height;
-    View::animate(0.3, [this, screen, shift, tableHeight] {
+    // Raised by the keyboard or a panel, the gift button follows the bar's
+    // real top and keeps clear of the last row's avatar just above it.
+    const double giftTop = barOnly
+                               ? screen.height() - kGiftAboveBar - kNavigationHeight
+                               : view()->bounds().height() - height - kLastAvatarRoom - kGiftSize;
+    View::animate(0.3, [this, screen, giftTop, tableHeight] {
         QRectF frame = tableView_->frame();
         frame.setHeight(tableHeight);
         tableView_->setFrame(frame);
-        sendGiftBtn_->setFrame(QRectF(screen.width() - kGiftRight,
-                                      screen.height() - kGiftAboveBar - kNavigationHeight - shift,
-                                      kGiftSize, kGiftSize));
+        sendGiftBtn_->setFrame(QRectF(screen.width() - kGiftRight, giftTop, kGiftSize, kGiftSize));
     });
     scrollToBottomAnimated(false);
 }
@@ -382,11 +413,29 @@ int MessagerViewController::numberOfRows(platform::TableView&, int) {
     return int(rows_.size());
 }
 
+bool MessagerViewController::keepsItsHeight(const ModeMessagesUserDialogue& message) {
+    switch (message.type()) {
+        case MessageContentType::TextBurn:
+        case MessageContentType::TextBottle:
+            return false;
+        default:
+            return true;
+    }
+}
+
 double MessagerViewController::heightForRow(platform::TableView&, const platform::IndexPath& path) {
     if (path.row < 0 || path.row >= rows_.size()) {
         return 0;
     }
-    return rowHeight(*rows_.at(path.row), isBurn_);
+    ModeMessagesUserDialogue& message = *rows_.at(path.row);
+    if (message.row_height >= 0) {
+        return message.row_height;
+    }
+    const double height = rowHeight(message, isBurn_);
+    if (keepsItsHeight(message)) {
+        message.row_height = height;  // measured once
+    }
+    return height;
 }
 
 std::shared_ptr<platform::TableViewCell> MessagerViewController::cellForRow(
@@ -473,12 +522,15 @@ void MessagerViewController::sendFailed(const MessageRecord& row, const QString&
     failed_.append(row);
     Show::showSuccessNotificationTop(
         this, reason.isEmpty() ? QStringLiteral("发送失败，请检查网络") : reason);
-    reloadTable();
+    reloadMessages({row});
 }
 
 void MessagerViewController::addSentRow(const MessageRecord& row) {
     rows_.append(row);
-    reloadTable();
+    if (tableView_) {
+        tableView_->insertRows({platform::IndexPath{0, int(rows_.size() - 1)}},
+                               platform::TableView::RowAnimation::None);
+    }
     scrollToBottomAnimated(true);
 }
 
@@ -486,8 +538,7 @@ void MessagerViewController::removeSentRow(const MessageRecord& row, const QStri
     if (!reason.isEmpty()) {
         Show::showSuccessNotificationTop(this, reason);
     }
-    rows_.removeAll(row);
-    reloadTable();
+    removeMessages({row});
 }
 
 bool MessagerViewController::isFailed(const MessageRecord& row) const {

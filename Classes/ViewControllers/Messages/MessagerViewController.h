@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -92,8 +93,11 @@ class MessagerViewController : public platform::ViewController,
     // MessageCellHost
     QList<MessageRecord>& tableViewData() override { return rows_; }
     void reloadTable() override;
+    void reloadMessages(const QList<MessageRecord>& messages) override;
+    void removeMessages(const QList<MessageRecord>& messages) override;
     void getChatMessages() override;
     platform::ViewController* hostScreen() override { return this; }
+    QString partnerUid() const override { return partner_.uid; }
 
     // The voice engine it records and stops playback with (the app's
     // unless set); not owned.
@@ -125,13 +129,16 @@ class MessagerViewController : public platform::ViewController,
     // The menu items a message offers ("拷贝", "删除").
     static QStringList menuTitles(const ModeMessagesUserDialogue& message);
 
-    // The duration a voice is sent with after `elapsedSeconds` of
-    // recording: none below two seconds, one less than recorded, 60 from 59.
-    static std::optional<int> voiceDuration(qint64 elapsedSeconds);
+    // The duration a voice is sent with: the recording's own length
+    // (`frames` at 11,025 Hz) rounded to the nearest second, at most 60;
+    // none below one second.
+    static std::optional<int> voiceDuration(qint64 frames);
     // A picture as sent: JPEG at quality 0.1, made smaller until it is at
-    // most 409,600 bytes.
+    // most 409,600 bytes. Safe on any thread.
     static QByteArray pictureBytes(const QImage& picture);
     void sendAudio(const QString& path, int duration);
+    // Adds the picture's row at once, encodes the picture on the global
+    // queue under the progress overlay, then sends it.
     void sendPicture(const QImage& picture);
     // Question rows: a tap on an answer invitation counts 0.3 seconds after
     // the last of a quick series; one exchange request at a time.
@@ -149,9 +156,17 @@ class MessagerViewController : public platform::ViewController,
     platform::View* imageBurnView() const { return imageBurnView_.get(); }
     // The invite to answer the member's questions.
     void sendQuestion();
+    // The invite tip row: its picture sends the invite. No row of the list
+    // is built with it.
+    std::shared_ptr<platform::TableViewCell> getSendTipsCell(platform::TableView& table,
+                                                             const platform::IndexPath& path);
 
     // The row height of a message (table of the row kinds).
     static double rowHeight(const ModeMessagesUserDialogue& message, bool isBurn);
+    // Whether a message's row height stays as measured (kept in row_height):
+    // every kind but the burn and bottle texts, whose rows open, count and
+    // vanish.
+    static bool keepsItsHeight(const ModeMessagesUserDialogue& message);
     // The text a send puts on the wire: none when blank, else cut to 100
     // characters of the trimmed text when it is that long.
     static std::optional<QString> textToSend(const QString& typed);
@@ -179,12 +194,16 @@ class MessagerViewController : public platform::ViewController,
                                                          const platform::IndexPath& path);
     std::shared_ptr<platform::TableViewCell> burnPictureRow(platform::TableView& table,
                                                             const platform::IndexPath& path);
+    // Makes a row's picture tappable: a tap hands `action` the message of the
+    // row in the picture's tag (kept current as cells are reused).
+    void tapRowPicture(platform::ImageView& picture, int row,
+                       std::function<void(const MessageRecord&)> action);
     // Fetches the exchange of a question row: the score row opens the match
     // score, the answer row what each of the member's exchanges calls for.
     void showExchange(const QString& qid, bool score);
     void openExchanges(const ModeYFShow& answer, const QString& qid);
     void buildBurnViewer();
-    void sendBurnDelete(const QString& chatId);
+
     // The first-run guide over the input bar: shown once per installation.
     void showGuideOnce();
     void burnModeAccepted();
@@ -202,6 +221,12 @@ class MessagerViewController : public platform::ViewController,
     void sendMedia(Parameters parameters, int type, const QByteArray& bytes,
                    const MessageRecord& row);
     void setRecordingTouches(bool on);
+    // The voice recording: asked for on the press, ended (converted and
+    // sent) by the release, the record view's 60-second clock or the
+    // engine's limit, whichever comes first.
+    void startVoice();
+    void finishVoice();
+    void discardVoice();
     ZDChatManagerMedia& media();
     void observeStopAudio();
     void imagePickerDidFinishPicking(platform::ImagePickerController& picker,
@@ -231,8 +256,7 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::Timer> longTimer_;
     std::weak_ptr<ModeMessagesUserDialogue> burnRow_;
     int longGestureTime_ = kBurnCount;
-    bool burnClosing_ = false;   // the viewer fades out: the press has done its work
-    QSet<QString> hiddenBurns_;  // burn pictures seen, their deletion not yet taken
+    bool burnClosing_ = false;  // the viewer fades out: the press has done its work
     bool isBurn_ = false;
     int cancelPhotoType_ = 0;
     int currentPage_ = 1;
@@ -241,7 +265,8 @@ class MessagerViewController : public platform::ViewController,
     bool isPush_ = true;
     bool isSend_ = false;
     int fetchGeneration_ = 0;
-    qint64 lastTime_ = 0;
+    enum class Voice { Idle, Asking, Recording };
+    Voice voice_ = Voice::Idle;
     platform::MainQueue::TaskId pendingAnswerTap_ = 0;
     std::weak_ptr<ModeMessagesUserDialogue> longPressRow_;
 };

@@ -1,13 +1,13 @@
 // The burn-after-reading picture viewer: a black overlay over the whole
 // window that shows the picture while a finger holds it, counting 10 … 0,
 // then deletes the message.
-#include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Input/LongPressGestureRecognizer.h"
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Session/BurnedPictures.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
@@ -45,7 +45,11 @@ void MessagerViewController::ontapImage_burn(const MessageRecord& message) {
     imageBurnLab_->setHidden(true);
     longGestureTime_ = kBurnCount;
     longGestureView_->setHidden(false);
-    imageBurn_->setImageWithURL(message->content);
+    // Held in memory only: neither the image cache nor its folder keeps it.
+    ImageLoader::Options uncached;
+    uncached.useCache = false;
+    imageBurn_->setImage(platform::Image());
+    imageBurn_->setImageWithURL(message->content, platform::Image(), uncached);
     if (platform::KeyWindow* window = platform::KeyWindow::current()) {
         window->overlayView().addSubview(imageBurnView_);
     }
@@ -114,23 +118,9 @@ void MessagerViewController::deleteImage_burn() {
     if (!row || row->type() != MessageContentType::ImageBurn || !row->hasChatId()) {
         return;
     }
-    // Seen is seen: the row goes at once; a deletion the server did not
-    // take is sent again with the next page, which keeps the row hidden.
-    hiddenBurns_.insert(row->chat_id);
-    rows_.removeAll(row);
-    reloadTable();
-    sendBurnDelete(row->chat_id);
-}
-
-void MessagerViewController::sendBurnDelete(const QString& chatId) {
-    Parameters parameters;
-    parameters.insert(QStringLiteral("uid"), partner_.uid);
-    parameters.insert(QStringLiteral("chat_id"), chatId);
-    HttpClientUtil::deleteChatMessage(
-        parameters, platform::boundTo(this, [this, chatId](std::optional<ModeBase> answer,
-                                                           std::optional<ApiError> error) {
-            if (!error && answer && answer->error == 0) {
-                hiddenBurns_.remove(chatId);
-            }
-        }));
+    // Seen is seen: the row goes at once, and the picture with the viewer;
+    // a deletion the server does not take is sent again with a later page.
+    imageBurn_->setImage(platform::Image());
+    removeMessages({row});
+    BurnedPictures::shared().seen(row->chat_id, partner_.uid);
 }

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Models/Messages/ModePicture.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
 #include "Platform/Core/BoundTo.h"
+#include "Platform/Core/DispatchQueue.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/ImagePickerController.h"
@@ -22,10 +24,6 @@
 
 namespace {
 
-qint64 wholeSeconds() {
-    return qint64(std::floor(platform::MainQueue::instance().now()));
-}
-
 QByteArray jpeg(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -36,12 +34,12 @@ QByteArray jpeg(const QImage& image) {
 
 }  // namespace
 
-std::optional<int> MessagerViewController::voiceDuration(qint64 elapsedSeconds) {
-    const qint64 d = elapsedSeconds - 1;
-    if (d <= 0) {
+std::optional<int> MessagerViewController::voiceDuration(qint64 frames) {
+    const double seconds = double(frames) / ZDChatManagerMedia::kSampleRate;
+    if (seconds < 1.0) {
         return std::nullopt;
     }
-    return d > kLongestVoice - 3 ? kLongestVoice : int(d);
+    return int(std::min<qint64>(kLongestVoice, std::llround(seconds)));
 }
 
 QByteArray MessagerViewController::pictureBytes(const QImage& picture) {
@@ -70,40 +68,81 @@ void MessagerViewController::setRecordingTouches(bool on) {
 }
 
 void MessagerViewController::recordAudio(int type, int) {
-    auto& media = this->media();
     if (type == RecordStart) {
-        setRecordingTouches(false);
-        stopAudioRecord2();
-        media.audioPowerBlock = platform::boundTo(
-            this, [this](double level) { chatToolBar_->updateAudioPower(level); });
-        media.recordAudio(platform::boundTo(this, [this](bool granted) {
-            if (!granted) {
-                ZDChatManagerMedia::showMicrophoneRefusedAlert();
-                setRecordingTouches(true);
-                return;
-            }
-            lastTime_ = wholeSeconds();
-            chatToolBar_->beginAudioRecord();
-        }));
+        startVoice();
         return;
     }
+    // The release, or the record view's clock at 60 seconds: whichever ends
+    // the recording first sends it; what comes after finds nothing to end.
+    if (voice_ == Voice::Recording) {
+        finishVoice();
+        return;
+    }
+    voice_ = Voice::Idle;  // released before the microphone answered, or refused
+    setRecordingTouches(true);
+    chatToolBar_->stopAudioRecord();
+}
+
+void MessagerViewController::startVoice() {
+    if (voice_ != Voice::Idle) {
+        return;
+    }
+    auto& media = this->media();
+    setRecordingTouches(false);
+    stopAudioRecord2();
+    voice_ = Voice::Asking;
+    media.audioPowerBlock =
+        platform::boundTo(this, [this](double level) { chatToolBar_->updateAudioPower(level); });
+    media.audioLimitBlock = platform::boundTo(this, [this] {
+        if (voice_ == Voice::Recording) {
+            finishVoice();  // the sixty seconds are sent at once
+        }
+    });
+    media.recordAudio(platform::boundTo(this, [this](bool granted) {
+        if (voice_ != Voice::Asking) {
+            // Released before the answer: the recording a yes starts (right
+            // after this callback) is not wanted.
+            if (granted) {
+                platform::MainQueue::instance().post(
+                    platform::boundTo(this, [this] { discardVoice(); }));
+            }
+            return;
+        }
+        if (!granted) {
+            voice_ = Voice::Idle;
+            ZDChatManagerMedia::showMicrophoneRefusedAlert();
+            setRecordingTouches(true);
+            return;
+        }
+        voice_ = Voice::Recording;
+        chatToolBar_->beginAudioRecord();
+    }));
+}
+
+void MessagerViewController::finishVoice() {
+    voice_ = Voice::Idle;
     setRecordingTouches(true);
     chatToolBar_->stopAudioRecord();
     cancelPhotoType_ = 2;
-    const qint64 elapsed = wholeSeconds() - lastTime_;  // the recording's length
-    const ZDChatManagerMedia::Conversion converted = media.stopRecordAudio();
-    if (type != RecordStopAndSend || converted.error || converted.path.isEmpty()) {
-        return;  // the 60-second clock ran out: nothing is sent
+    const ZDChatManagerMedia::Conversion converted = media().stopRecordAudio();
+    if (converted.error) {
+        Show::showSuccessNotificationTop(this, QStringLiteral("录音失败"));
+        return;
     }
-    const std::optional<int> duration = voiceDuration(elapsed);
+    const std::optional<int> duration = voiceDuration(converted.frames);
     if (!duration) {
         Show::showSuccessNotificationTop(this, QStringLiteral("录音时间过短"));
-        if (elapsed <= 0) {
-            QFile::remove(converted.path);
-        }
+        QFile::remove(converted.path);
         return;
     }
     sendAudio(converted.path, *duration);
+}
+
+void MessagerViewController::discardVoice() {
+    auto& media = this->media();
+    if (voice_ == Voice::Idle && media.isRecording()) {
+        QFile::remove(media.stopRecordAudio().path);
+    }
 }
 
 void MessagerViewController::sendAudio(const QString& path, int duration) {
@@ -134,14 +173,24 @@ void MessagerViewController::sendPicture(const QImage& picture) {
     row->content_type = isBurn_ ? QStringLiteral("image_burn") : QStringLiteral("image");
     row->created_at = QDateTime::currentSecsSinceEpoch();
     addSentRow(row);
-    const QByteArray bytes = pictureBytes(picture);
-    if (bytes.isEmpty()) {
-        return;
-    }
-    Parameters parameters;
-    parameters.insert(QStringLiteral("uid"), partner_.uid);
-    parameters.insert(QStringLiteral("content_type"), row->content_type);
-    sendMedia(parameters, 0, bytes, row);
+    // The picture is encoded (and made smaller) on the global queue under the
+    // progress overlay; the send starts back on the main queue.
+    showOverlay();
+    auto encoded = platform::boundTo(this, [this, row](const QByteArray& bytes) {
+        hideOverlay();
+        if (bytes.isEmpty()) {
+            return;  // the row stays, nothing is sent
+        }
+        Parameters parameters;
+        parameters.insert(QStringLiteral("uid"), partner_.uid);
+        parameters.insert(QStringLiteral("content_type"), row->content_type);
+        sendMedia(parameters, 0, bytes, row);
+    });
+    platform::DispatchQueue::global()->async([picture, encoded = std::move(encoded)]() mutable {
+        QByteArray bytes = pictureBytes(picture);
+        platform::MainQueue::instance().post(
+            [encoded = std::move(encoded), bytes = std::move(bytes)]() mutable { encoded(bytes); });
+    });
 }
 
 void MessagerViewController::sendMedia(Parameters parameters, int type, const QByteArray& bytes,

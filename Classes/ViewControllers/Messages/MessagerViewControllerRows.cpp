@@ -23,6 +23,7 @@
 #include "ViewControllers/Messages/MessageCellStyle.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Messages/SendQuestionTableViewCell.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 
 using platform::View;
@@ -66,14 +67,11 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
         case MatchAction::ShowMatchScore: {
             auto cell = reusedCell<MessageUserQuestionCell>(
                 table, QLatin1String(MessageUserQuestionCell::kNibName));
+            // The score picture opens the match score of the row in its tag.
+            tapRowPicture(*cell->_revuverScoreImg, path.row,
+                          [this](const MessageRecord& row) { onTapTransferShowUserScore(row); });
             cell->_textLabel->setText(message->content);
             showTime(cell->_lable_date.get(), *message);
-            const std::weak_ptr<ModeMessagesUserDialogue> tapped = message;
-            cell->watchYFMatch = platform::boundTo(this, [this, tapped](platform::View*) {
-                if (const MessageRecord row = tapped.lock()) {
-                    onTapTransferShowUserScore(row);
-                }
-            });
             return cell;
         }
         case MatchAction::AnswerQuestion: {
@@ -107,23 +105,43 @@ std::shared_ptr<platform::TableViewCell> MessagerViewController::questionRow(
     return nullptr;
 }
 
+void MessagerViewController::tapRowPicture(platform::ImageView& picture, int row,
+                                           std::function<void(const MessageRecord&)> action) {
+    picture.setTag(row);  // the row the tap opens
+    picture.setUserInteractionEnabled(true);
+    if (!picture.gestureRecognizers().empty()) {
+        return;  // a reused cell keeps its recogniser
+    }
+    std::weak_ptr<View> weakPicture = picture.shared_from_this();
+    picture.addGestureRecognizer(platform::TapGestureRecognizer::make(platform::boundTo(
+        this, [this, weakPicture, action = std::move(action)](platform::GestureRecognizer&) {
+            const auto shown = weakPicture.lock();
+            if (shown && shown->tag() >= 0 && shown->tag() < rows_.size()) {
+                action(rows_.at(shown->tag()));
+            }
+        })));
+}
+
+std::shared_ptr<platform::TableViewCell> MessagerViewController::getSendTipsCell(
+    platform::TableView& table, const platform::IndexPath&) {
+    auto tip = reusedCell<SendQuestionTableViewCell>(
+        table, QLatin1String(SendQuestionTableViewCell::kNibName));
+    if (tip->_imageSendQuestion->gestureRecognizers().empty()) {
+        tip->_imageSendQuestion->setUserInteractionEnabled(true);
+        tip->_imageSendQuestion->addGestureRecognizer(platform::TapGestureRecognizer::make(
+            platform::boundTo(this, [this](platform::GestureRecognizer&) { sendQuestion(); })));
+    }
+    tip->_textLabel->setText(memberIsWoman() ? QStringLiteral("邀请他回答我关心的问题")
+                                             : QStringLiteral("邀请她回答我关心的问题"));
+    return tip;
+}
+
 std::shared_ptr<platform::TableViewCell> MessagerViewController::burnPictureRow(
     platform::TableView& table, const platform::IndexPath& path) {
     const MessageRecord& message = rows_.at(path.row);
     const auto openViewer = [this, row = path.row](platform::ImageView& picture) {
-        picture.setTag(row);  // the row the tap opens
-        picture.setUserInteractionEnabled(true);
-        if (!picture.gestureRecognizers().empty()) {
-            return;  // a reused cell keeps its recogniser
-        }
-        std::weak_ptr<View> weakPicture = picture.shared_from_this();
-        picture.addGestureRecognizer(platform::TapGestureRecognizer::make(
-            platform::boundTo(this, [this, weakPicture](platform::GestureRecognizer&) {
-                const auto shown = weakPicture.lock();
-                if (shown && shown->tag() >= 0 && shown->tag() < rows_.size()) {
-                    ontapImage_burn(rows_.at(shown->tag()));
-                }
-            })));
+        tapRowPicture(picture, row,
+                      [this](const MessageRecord& tapped) { ontapImage_burn(tapped); });
     };
     if (message->is_self == 1) {
         auto cell = reusedCell<Image_burnRight>(table, QLatin1String(Image_burnRight::kNibName));

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <utility>
+
 #include "App/AppManager.h"
 #include "App/FrameNotices.h"
 #include "Core/Log.h"
@@ -285,7 +287,7 @@ void RecordVoiceViewController::recordAudio(int step) {
             break;
         case 3:
             resetClock();
-            media().stopRecordAudio();
+            limitConversion_ = media().stopRecordAudio();
             break;
         case 4:
             Show::showSuccessNotificationCenter(this, QStringLiteral("录音时间过短"));
@@ -297,6 +299,7 @@ void RecordVoiceViewController::recordAudio(int step) {
 
 void RecordVoiceViewController::startClock() {
     lastTime_ = wallSeconds();
+    limitConversion_.reset();
     holding_ = true;
     ticks_ = 0;
     second_ = 0;
@@ -341,7 +344,9 @@ void RecordVoiceViewController::fingerLifted() {
         return;
     }
     resetClock();
-    const ZDChatManagerMedia::Conversion conversion = media().stopRecordAudio();
+    const ZDChatManagerMedia::Conversion conversion =
+        limitConversion_ ? *std::exchange(limitConversion_, std::nullopt)
+                         : media().stopRecordAudio();
     if (conversion.error || conversion.path.isEmpty()) {
         return;
     }

@@ -8,8 +8,7 @@
 #include "App/RouteTargets.h"
 #include "Models/Messages/ModeRingMsg.h"
 #include "Platform/Screens/ViewController.h"
-
-class ZDChatManagerMedia;
+#include "Session/ZDChatManagerMedia.h"
 
 namespace platform {
 class Button;
@@ -112,6 +111,9 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     int ticks_ = 0;  // hundredths of a second on the record clock
     int second_ = 0;
     qint64 lastTime_ = 0;
+    // The recording converted when the clock reached its limit, sent when the
+    // finger lifts (each recording converts once).
+    std::optional<ZDChatManagerMedia::Conversion> limitConversion_;
     bool holding_ = false;  // a recording was started and not yet handled
     std::shared_ptr<platform::Timer> playTimer_;
     std::shared_ptr<platform::Timer> playTimer2_;

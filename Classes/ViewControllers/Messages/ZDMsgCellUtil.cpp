@@ -1,7 +1,10 @@
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 
+#include <algorithm>
+
 #include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Screens/ViewController.h"
@@ -13,11 +16,6 @@
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 namespace {
-
-QString partnerUid() {
-    const std::optional<ModeMessageUser> partner = UsersManager::share().getMessageUser();
-    return partner ? partner->uid : QString();
-}
 
 template <typename Cell>
 std::shared_ptr<Cell> reuse(platform::TableView& table, const QString& identifier) {
@@ -50,7 +48,6 @@ double ZDMsgCellUtil::cellHeightForMsg(const ModeMessagesUserDialogue& message, 
             if (!message.hasChatId()) {
                 return 0;
             }
-            noteListed(message);
             if (!isOpened(message.chat_id)) {
                 return kClosedBurnTextHeight;
             }
@@ -115,7 +112,6 @@ std::shared_ptr<platform::TableViewCell> ZDMsgCellUtil::tableView(platform::Tabl
         case MessageContentType::Gift:
             return giftCellMaker ? giftCellMaker(table, message, partner) : nullptr;
         default: {
-            noteListed(*message);
             auto cell = reuse<ZDTextMsgCell>(table, *identifier);
             cell->setUtil(this);
             cell->setIsBurn(isBurn);
@@ -132,6 +128,24 @@ void ZDMsgCellUtil::reload() {
     }
 }
 
+void ZDMsgCellUtil::reload(const QList<MessageRecord>& messages) {
+    if (auto host = host_.lock()) {
+        host->reloadMessages(messages);
+    }
+}
+
+QList<MessageRecord> ZDMsgCellUtil::rowsOf(const QString& chatId) const {
+    QList<MessageRecord> found;
+    if (auto host = host_.lock(); host && !chatId.isEmpty()) {
+        for (const MessageRecord& row : host->tableViewData()) {
+            if (row && row->chat_id == chatId) {
+                found.append(row);
+            }
+        }
+    }
+    return found;
+}
+
 // --- Burn-after-reading texts -------------------------------------------
 
 bool ZDMsgCellUtil::isOpened(const QString& chatId) const {
@@ -142,15 +156,27 @@ QString ZDMsgCellUtil::openedKey(const QString& chatId) {
     return QStringLiteral("burn_opened/") + chatId;
 }
 
+std::optional<qint64> ZDMsgCellUtil::storedEnd(const QString& chatId) const {
+    if (!isOpened(chatId)) {
+        return std::nullopt;
+    }
+    return platform::UserDefaults::standard().integerForKey(openedKey(chatId));
+}
+
 std::optional<int> ZDMsgCellUtil::remainingCount(const ModeMessagesUserDialogue& message) const {
-    if (!message.hasChatId() || !isOpened(message.chat_id)) {
+    if (!message.hasChatId()) {
         return std::nullopt;
     }
     if (message.chat_id == countingChatId_) {
         return count_;
     }
-    return static_cast<int>(
-        platform::UserDefaults::standard().integerForKey(openedKey(message.chat_id)));
+    const std::optional<qint64> end = storedEnd(message.chat_id);
+    if (!end) {
+        return std::nullopt;
+    }
+    const qint64 now = platform::MainQueue::instance().currentDateTime().toMSecsSinceEpoch();
+    const qint64 left = *end - now;
+    return left <= 0 ? 0 : int(std::min<qint64>((left + 999) / 1000, kBurnSeconds));
 }
 
 bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
@@ -161,30 +187,39 @@ bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
     return remaining && *remaining <= 0;
 }
 
-void ZDMsgCellUtil::storeRemaining(const QString& chatId, int remaining) {
-    if (!platform::UserDefaults::standard().setInteger(openedKey(chatId), std::max(remaining, 0))) {
-        qCWarning(lcUi) << "could not keep the count of a burn text";
+void ZDMsgCellUtil::storeEnd(const QString& chatId, qint64 endMs) {
+    if (!platform::UserDefaults::standard().setInteger(openedKey(chatId),
+                                                       std::max<qint64>(endMs, 0))) {
+        qCWarning(lcUi) << "could not keep the state of a burn text";
     }
 }
 
-void ZDMsgCellUtil::noteListed(const ModeMessagesUserDialogue& message) {
+void ZDMsgCellUtil::notePage(const QList<MessageRecord>& rows, const QString& partnerUid) {
+    for (const MessageRecord& row : rows) {
+        if (row) {
+            noteListed(*row, partnerUid);
+        }
+    }
+}
+
+void ZDMsgCellUtil::noteListed(const ModeMessagesUserDialogue& message, const QString& partnerUid) {
     if (message.type() != MessageContentType::TextBurn || !message.hasChatId() ||
         !isOpened(message.chat_id) || message.chat_id == countingChatId_) {
         return;
     }
-    const auto stored = static_cast<int>(
-        platform::UserDefaults::standard().integerForKey(openedKey(message.chat_id)));
-    if (stored <= 0) {
-        deleteBurnText(message.chat_id);  // its time is up: the deletion is sent again
+    const int left = remainingCount(message).value_or(0);
+    if (left <= 0) {
+        deleteBurnText(message.chat_id, partnerUid);  // its time is up: the deletion is sent again
     } else if (countingChatId_.isEmpty()) {
-        startCountdown(message.chat_id, stored);  // opened before a restart
+        startCountdown(message.chat_id, partnerUid, left);  // opened before a restart
     }
 }
 
-void ZDMsgCellUtil::startCountdown(const QString& chatId, int from) {
+void ZDMsgCellUtil::startCountdown(const QString& chatId, const QString& partnerUid, int from) {
     countingChatId_ = chatId;
+    countedChatId_ = chatId;
+    countingPartner_ = partnerUid;
     count_ = from;
-    storeRemaining(chatId, from);
     // A new countdown keeps its own rhythm: one tick a second from now.
     if (timer_) {
         timer_->invalidate();
@@ -198,18 +233,23 @@ void ZDMsgCellUtil::checkContentTapAction(const MessageRecord& message) {
     if (!message || message->type() != MessageContentType::TextBurn || !message->hasChatId()) {
         return;
     }
+    auto host = host_.lock();
+    const QString partner = host ? host->partnerUid() : QString();
     // The texts opened before end now; each row goes once the server agrees.
-    if (auto host = host_.lock()) {
-        for (const MessageRecord& row : host->tableViewData()) {
+    if (host) {
+        const QList<MessageRecord> rows = host->tableViewData();
+        for (const MessageRecord& row : rows) {
             if (row && row->hasChatId() && row->chat_id != message->chat_id &&
                 isOpened(row->chat_id) && !isBurnedOut(*row)) {
-                storeRemaining(row->chat_id, 0);
-                deleteBurnText(row->chat_id);
+                deleteBurnText(row->chat_id, partner);
             }
         }
     }
     countingChatId_.clear();
-    startCountdown(message->chat_id, kBurnSeconds);
+    // The count shows 11, ticks to 10 at once and reaches 0 ten seconds later.
+    const qint64 now = platform::MainQueue::instance().currentDateTime().toMSecsSinceEpoch();
+    storeEnd(message->chat_id, now + qint64(kBurnSeconds - 1) * 1000);
+    startCountdown(message->chat_id, partner, kBurnSeconds);
     reload();
     // The first tick comes at once (on the next turn), then one a second.
     platform::MainQueue::instance().post(
@@ -222,29 +262,27 @@ void ZDMsgCellUtil::checkContentTapAction(const MessageRecord& message) {
 
 void ZDMsgCellUtil::imageChange() {
     --count_;
-    if (!countingChatId_.isEmpty()) {
-        storeRemaining(countingChatId_, count_);
-        if (count_ <= 0) {
-            const QString ended = countingChatId_;
-            countingChatId_.clear();
-            deleteBurnText(ended);
-        }
+    if (!countingChatId_.isEmpty() && count_ <= 0) {
+        const QString ended = countingChatId_;
+        const QString partner = countingPartner_;
+        countingChatId_.clear();
+        deleteBurnText(ended, partner);
     }
     if (count_ >= 0) {
-        reload();
+        reload(rowsOf(countedChatId_));  // the counting row shows the new number
     }
 }
 
-void ZDMsgCellUtil::deleteBurnText(const QString& chatId) {
+void ZDMsgCellUtil::deleteBurnText(const QString& chatId, const QString& partnerUid) {
     if (chatId.isEmpty() || deleting_.contains(chatId)) {
         return;
     }
     if (chatId == countingChatId_) {
         countingChatId_.clear();
     }
-    storeRemaining(chatId, 0);
+    storeEnd(chatId, 0);
     deleting_.insert(chatId);
-    deleteOnServer(chatId, [this, chatId](bool accepted) {
+    deleteOnServer(chatId, partnerUid, [this, chatId](bool accepted) {
         deleting_.remove(chatId);
         if (accepted) {
             removeRow(chatId);
@@ -253,18 +291,15 @@ void ZDMsgCellUtil::deleteBurnText(const QString& chatId) {
 }
 
 void ZDMsgCellUtil::removeRow(const QString& chatId) {
-    auto host = host_.lock();
-    if (!host) {
-        return;
+    const QList<MessageRecord> rows = rowsOf(chatId);
+    if (auto host = host_.lock(); host && !rows.isEmpty()) {
+        host->removeMessages(rows);
     }
-    QList<MessageRecord>& rows = host->tableViewData();
-    rows.removeIf([&](const MessageRecord& row) { return row && row->chat_id == chatId; });
-    host->reloadTable();
 }
 
-void ZDMsgCellUtil::deleteOnServer(const QString& chatId, std::function<void(bool)> done) {
-    Parameters parameters{{QStringLiteral("uid"), partnerUid()},
-                          {QStringLiteral("chat_id"), chatId}};
+void ZDMsgCellUtil::deleteOnServer(const QString& chatId, const QString& partnerUid,
+                                   std::function<void(bool)> done) {
+    Parameters parameters{{QStringLiteral("uid"), partnerUid}, {QStringLiteral("chat_id"), chatId}};
     HttpClientUtil::deleteChatMessage(
         parameters, platform::guarded(lifetime_.token(),
                                       [done = std::move(done)](std::optional<ModeBase> record,

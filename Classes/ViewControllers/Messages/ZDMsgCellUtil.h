@@ -26,12 +26,16 @@ class UserDefaults;
 //     "text_bottle", "image", "sound", "sound_burn"; "gift" through the gift
 //     cell maker the gift feature installs);
 //   - burn-after-reading texts: one countdown of 11 seconds for the text
-//     opened last. Each opened text keeps its remaining seconds in the user
-//     defaults under "burn_opened/<chat_id>" (openedKey: apart from every
-//     other setting, whatever ids the server sends), so a text opened before
-//     a restart comes back with what was left of its time. A text whose time is up is hidden
-//     at once and deleted on the server; a failed deletion is sent again the
-//     next time the rows are listed;
+//     opened last. An opened text is kept in the user defaults under
+//     "burn_opened/<chat_id>" (openedKey: apart from every other setting,
+//     whatever ids the server sends), written when its state changes: the
+//     wall-clock time its count ends (ms since 1970) when it is opened, 0 once
+//     its time is up. A text opened before a restart so comes back with what
+//     was left of its time. A text whose time is up is hidden at once and
+//     deleted on the server with the uid of the conversation it belongs to,
+//     whichever conversation shows then; a failed deletion is sent again the
+//     next time a page lists it (notePage: row heights and cells have no side
+//     effects);
 //   - one voice playing at a time: a tap plays, a second tap stops, another
 //     voice takes over. A burn voice is deleted on the server once, when it
 //     was heard to its end or stopped while playing. When the player cannot
@@ -88,8 +92,13 @@ class ZDMsgCellUtil {
     bool isOpened(const QString& chatId) const;
     // The user-defaults key of a burn text's stored count.
     static QString openedKey(const QString& chatId);
+    // What a page's rows call for, with the uid of the conversation they
+    // belong to: a burn text whose time is up is deleted (again), one opened
+    // before a restart with time left counts on.
+    void notePage(const QList<MessageRecord>& rows, const QString& partnerUid);
     // What an opened burn text shows: the running count for the text that is
-    // counting, its stored count for any other; none when never opened.
+    // counting, what is left of its time for any other; none when never
+    // opened.
     std::optional<int> remainingCount(const ModeMessagesUserDialogue& message) const;
     // Whether an opened burn text's time is up (its row is hidden).
     bool isBurnedOut(const ModeMessagesUserDialogue& message) const;
@@ -98,9 +107,9 @@ class ZDMsgCellUtil {
     void setCount(int count) { count_ = count; }
     void imageChange();
     bool hasTimer() const { return timer_ != nullptr; }
-    // Ends an opened burn text now: hidden, deleted on the server, and taken
-    // out of the rows once the server agreed.
-    void deleteBurnText(const QString& chatId);
+    // Ends an opened burn text of the partner `partnerUid` now: hidden,
+    // deleted on the server, and taken out of the rows once the server agreed.
+    void deleteBurnText(const QString& chatId, const QString& partnerUid);
 
     // --- Voice ----------------------------------------------------------
     // A tap on a voice bubble.
@@ -130,22 +139,30 @@ class ZDMsgCellUtil {
     static inline GiftCellMaker giftCellMaker;
 
   private:
-    void noteListed(const ModeMessagesUserDialogue& message);
-    void storeRemaining(const QString& chatId, int remaining);
-    void startCountdown(const QString& chatId, int from);
-    void deleteOnServer(const QString& chatId, std::function<void(bool accepted)> done);
+    void noteListed(const ModeMessagesUserDialogue& message, const QString& partnerUid);
+    void storeEnd(const QString& chatId, qint64 endMs);
+    std::optional<qint64> storedEnd(const QString& chatId) const;
+    void startCountdown(const QString& chatId, const QString& partnerUid, int from);
+    void deleteOnServer(const QString& chatId, const QString& partnerUid,
+                        std::function<void(bool accepted)> done);
     void removeRow(const QString& chatId);
     void stopVoice(MessageRecord message, bool heard);  // a copy: it may clear the selection
     void startVoice(const MessageRecord& message);
     void voiceEnded(const std::weak_ptr<ModeMessagesUserDialogue>& played, bool finished);
     void reload();
+    // Reloads the rows of these messages only.
+    void reload(const QList<MessageRecord>& messages);
+    // The rows of the open conversation that show a message.
+    QList<MessageRecord> rowsOf(const QString& chatId) const;
     void showOverlay();
     void hideOverlay();
 
     ZDChatManagerMedia& media_;
     std::weak_ptr<MessageCellHost> host_;
     int count_ = 0;
-    QString countingChatId_;  // the burn text the countdown belongs to
+    QString countingChatId_;   // the burn text the countdown belongs to
+    QString countingPartner_;  // ... and the uid of its conversation
+    QString countedChatId_;    // the burn text counted last (kept when its count ends)
     std::shared_ptr<platform::Timer> timer_;
     QSet<QString> deleting_;     // burn texts whose deletion is on the way
     QSet<QString> heardVoices_;  // burn voices deleted or being deleted

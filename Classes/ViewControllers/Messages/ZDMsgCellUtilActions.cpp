@@ -7,6 +7,7 @@
 #include "Platform/Screens/AlertView.h"
 #include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Screens/ViewController.h"
+#include "Session/MediaCache.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
 #include "UIExtensions/Show.h"
@@ -34,12 +35,16 @@ void ZDMsgCellUtil::playAudio(const MessageRecord& message) {
     if (selected_ && selected_ != message && selected_->audioIsPlay) {
         stopVoice(selected_, true);  // another voice takes over
     }
+    const MessageRecord before = selected_;
     if (message->audioIsPlay) {
         stopVoice(message, true);
-        reload();
+        reload({message});
         return;
     }
     startVoice(message);
+    if (before && before != message) {
+        reload({before});  // the voice it took over from shows stopped
+    }
 }
 
 void ZDMsgCellUtil::stopVoice(MessageRecord message, bool heard) {
@@ -58,7 +63,7 @@ void ZDMsgCellUtil::startVoice(const MessageRecord& message) {
     selected_ = message;
     if (message->localPath.isEmpty()) {
         message->audioIsPlay = false;  // not cached: nothing to play
-        reload();
+        reload({message});
         return;
     }
     message->audioIsPlay = true;
@@ -66,7 +71,7 @@ void ZDMsgCellUtil::startVoice(const MessageRecord& message) {
     media_.audioOverBlock = platform::guarded(
         lifetime_.token(), [this, played = std::weak_ptr<ModeMessagesUserDialogue>(message)](
                                bool finished) { voiceEnded(played, finished); });
-    reload();
+    reload({message});
 }
 
 void ZDMsgCellUtil::voiceEnded(const std::weak_ptr<ModeMessagesUserDialogue>& played,
@@ -84,15 +89,18 @@ void ZDMsgCellUtil::voiceEnded(const std::weak_ptr<ModeMessagesUserDialogue>& pl
             checkAudioTapAction2(message->chat_id);  // heard to its end
         }
     }
-    reload();
+    reload({message});
 }
 
 void ZDMsgCellUtil::checkAudioTapAction2(const QString& chatId) {
     if (chatId.isEmpty() || heardVoices_.contains(chatId)) {
         return;
     }
+    // Heard is burned: the voice's private file goes whatever the server says.
+    MediaCache::shared().discard(MediaCache::Slot::Burn, chatId);
     heardVoices_.insert(chatId);
-    deleteOnServer(chatId, [this, chatId](bool accepted) {
+    auto host = host_.lock();
+    deleteOnServer(chatId, host ? host->partnerUid() : partnerUid(), [this, chatId](bool accepted) {
         if (!accepted) {
             heardVoices_.remove(chatId);  // the next hearing tries again
             return;

@@ -196,6 +196,6 @@ void ZDTextMsgCell::avatarTapAction() {
 
 void ZDTextMsgCell::deleteDialogue() {
     if (dialogue_ && dialogue_->hasChatId()) {
-        util().deleteBurnText(dialogue_->chat_id);
+        util().deleteBurnText(dialogue_->chat_id, messageuser_.uid);
     }
 }
