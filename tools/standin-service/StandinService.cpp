@@ -15,65 +15,76 @@ namespace standin {
 
 namespace {
 
-// Closes the server's end of the connection a request came in on (found by
-// its two ports), so that the client reads nothing at all.
-void closeConnectionOf(const httplib::Request& req) {
+// The local port of socket `fd` when it is an IPv4 socket, else -1.
+int localPortOf(int fd) {
+    sockaddr_storage local{};
+    socklen_t size = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
+        local.ss_family != AF_INET) {
+        return -1;
+    }
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+}
+
+// The peer's port of connected IPv4 socket `fd`, else -1.
+int peerPortOf(int fd) {
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        peer.ss_family != AF_INET) {
+        return -1;
+    }
+    return ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port);
+}
+
+// Calls `visit` with every open descriptor of the process whose local port
+// is `port`, until it answers false.
+template <typename Visit>
+void forEachSocketOn(int port, Visit visit) {
     const long maxFd = sysconf(_SC_OPEN_MAX);
     for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localSize = sizeof local;
-        socklen_t peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
-            local.ss_family != AF_INET || peer.ss_family != AF_INET) {
-            continue;
-        }
-        const auto* l = reinterpret_cast<const sockaddr_in*>(&local);
-        const auto* p = reinterpret_cast<const sockaddr_in*>(&peer);
-        if (ntohs(l->sin_port) == req.local_port && ntohs(p->sin_port) == req.remote_port) {
-            ::shutdown(fd, SHUT_RDWR);
+        if (localPortOf(fd) == port && !visit(fd)) {
             return;
         }
     }
+}
+
+// Closes the server's end of the connection a request came in on (found by
+// its two ports), so that the client reads nothing at all.
+void closeConnectionOf(const httplib::Request& req) {
+    forEachSocketOn(req.local_port, [&req](int fd) {
+        if (peerPortOf(fd) != req.remote_port) {
+            return true;
+        }
+        ::shutdown(fd, SHUT_RDWR);
+        return false;
+    });
 }
 
 // Shuts down every connection the server accepted on `port` (each found by
 // its local port and a peer), so that threads waiting on idle kept
 // connections end at once.
 void closeConnectionsOn(int port) {
-    const long maxFd = sysconf(_SC_OPEN_MAX);
-    for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localSize = sizeof local;
-        socklen_t peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
-            local.ss_family == AF_INET &&
-            ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port) == port) {
+    forEachSocketOn(port, [](int fd) {
+        if (peerPortOf(fd) >= 0) {
             ::shutdown(fd, SHUT_RDWR);
         }
-    }
+        return true;
+    });
 }
 
 // Lets the listening socket on `port` queue as many connections as the
 // system allows (the server library asks for 5): a burst of clients
 // connecting at once is then served, not dropped and retried a second later.
 void widenBacklogOn(int port) {
-    const long maxFd = sysconf(_SC_OPEN_MAX);
-    for (int fd = 0; fd < maxFd && fd < 65536; ++fd) {
-        sockaddr_storage local{};
-        socklen_t localSize = sizeof local;
+    forEachSocketOn(port, [](int fd) {
         int listening = 0;
-        socklen_t flagSize = sizeof listening;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            local.ss_family == AF_INET &&
-            ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port) == port &&
-            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) == 0 && listening) {
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening) {
             ::listen(fd, SOMAXCONN);
         }
-    }
+        return true;
+    });
 }
 
 QString fromStd(const std::string& s) {
