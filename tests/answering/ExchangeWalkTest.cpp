@@ -137,7 +137,8 @@ TEST_F(ExchangeWalkTest, TheScoreRowOpensTheScoreOfItsExchange) {
     openConversation();
     auto* scoreRow = rowOf<MessageUserQuestionCell>(conversation->tableView(), 1);
     ASSERT_NE(scoreRow, nullptr);
-    ASSERT_TRUE(driver->tap(scoreRow->button.get()));
+    // The score opens from the row's score picture.
+    ASSERT_TRUE(driver->tap(scoreRow->_revuverScoreImg.get()));
     ASSERT_TRUE(settle([&] { return topName() == "FateIndex"; }));
     EXPECT_EQ(lastRequestTo(kShowPath).param("qid"), "500");
     auto score = std::dynamic_pointer_cast<FateIndex>(nav->viewControllers().back());
@@ -152,7 +153,7 @@ TEST_F(ExchangeWalkTest, AShowLostInTransportLeavesTheRowTappable) {
                          standin::Reply::json(reply({exchange("500", kPartner, kMember, {}, 86)})));
     openConversation();
     auto* scoreRow = rowOf<MessageUserQuestionCell>(conversation->tableView(), 1);
-    ASSERT_TRUE(driver->tap(scoreRow->button.get()));
+    ASSERT_TRUE(driver->tap(scoreRow->_revuverScoreImg.get()));
     ASSERT_TRUE(settle([&] { return requestsTo(kShowPath) == 1; }));
     // Taps while the lost request is still out are ignored; the first tap
     // after its failure asks again and opens the score.
@@ -161,7 +162,7 @@ TEST_F(ExchangeWalkTest, AShowLostInTransportLeavesTheRowTappable) {
             return true;
         }
         EXPECT_EQ(nav->viewControllers().back(), conversation);
-        driver->tap(scoreRow->button.get());
+        driver->tap(scoreRow->_revuverScoreImg.get());
         return false;
     }));
     EXPECT_EQ(requestsTo(kShowPath), 2);
