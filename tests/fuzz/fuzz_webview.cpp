@@ -64,8 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Refuser refuser;
     web->setDelegate(&refuser);
     web->loadHTMLString(html, QUrl(page));
-    // Lay the page out and draw it, as a bubble is measured and shown.
-    if (web->contentHeight() < 0 || web->contentBlockSize().width() < 0) {
+    // Lay the page out and draw it, as a bubble is measured and shown. A
+    // page without text has no block size (the empty size); any other size
+    // is a real one.
+    const QSizeF block = web->contentBlockSize();
+    if (web->contentHeight() < 0 || (block != QSizeF() && !block.isValid())) {
         std::abort();
     }
     static QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);
