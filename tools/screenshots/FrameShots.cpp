@@ -73,11 +73,10 @@ const ShotRegistrar kFrameShots{{
      }},
     {QStringLiteral("frame-notice-card"),
      [](ScreenDriver& driver) {
-         if (!queueDemoCard(driver)) {
-             return;
-         }
-         if (MainTabBarController* frame = showFrame(driver)) {
-             frame->view();
+         // The card is queued once the frame is on screen: the first tab's
+         // appearance closes any card shown before it.
+         MainTabBarController* frame = showFrame(driver);
+         if (frame != nullptr && queueDemoCard(driver)) {
              AppManager::share().setIsShowBottomView(true);
              frame->showNextBottomCard();
              AppManager::share().setIsShowBottomView(false);
