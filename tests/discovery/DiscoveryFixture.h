@@ -24,6 +24,8 @@
 #include "Platform/Services/CredentialStore.h"
 #include "Platform/Services/FakeLocationProvider.h"
 #include "Platform/Services/MemoryCredentialStore.h"
+#include "Platform/Views/RefreshControl.h"
+#include "Platform/Views/TableView.h"
 #include "Session/UsersManager.h"
 #include "Store/AppDataHelper.h"
 #include "Store/SLStoreUtil.h"
@@ -120,6 +122,12 @@ class SearchTest : public ServiceTest {
         driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
         ASSERT_TRUE(driver->start(&delegate, nav));
         ASSERT_TRUE(settle([&] { return screen->currentPage() == 1; }));
+    }
+
+    // A pull on the list, as the member's finger starts it.
+    void pull() {
+        screen->tableView()->refreshControl()->beginRefreshing();
+        screen->insertRowAtTop();
     }
 
     // Moves the virtual clock in small steps, letting answers arrive, until

@@ -28,8 +28,7 @@ class SearchPagingTest : public SearchTest {
                 screen->insertRowAtBottom();
                 break;
             case 'P':
-                screen->tableView()->refreshControl()->beginRefreshing();
-                screen->insertRowAtTop();
+                pull();
                 break;
             default:
                 FAIL() << "unknown step " << step;
@@ -166,8 +165,7 @@ TEST_F(SearchTest, OneLoadAtATimeAndTheNewestAnswerWins) {
                     screen->insertRowAtBottom();
                     break;
                 case 'P':
-                    screen->tableView()->refreshControl()->beginRefreshing();
-                    screen->insertRowAtTop();
+                    pull();
                     break;
                 default:
                     FAIL() << "unknown step " << *step;
