@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
+#include <QThread>
 #include <QUrlQuery>
 
+#include "Core/AppConfig.h"
 #include "RequestSignature.h"
 #include "TestSupport.h"
-#include "Core/AppConfig.h"
 
 using standin::Pairs;
 using standin::Reply;
@@ -18,7 +21,8 @@ namespace {
 QByteArray formEncode(const Pairs& pairs) {
     QByteArray out;
     for (const auto& [key, value] : pairs) {
-        if (!out.isEmpty()) out += '&';
+        if (!out.isEmpty())
+            out += '&';
         out += key.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
     }
     return out;
@@ -39,14 +43,15 @@ struct Result {
 
 Result finish(QNetworkReply* reply) {
     EXPECT_TRUE(testing_support::waitUntil([&] { return reply->isFinished(); }));
-    Result result{reply->readAll(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+    Result result{reply->readAll(),
+                  reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                   reply->error()};
     reply->deleteLater();
     return result;
 }
 
 class StandinServiceTest : public ServiceTest {
-protected:
+  protected:
     QNetworkAccessManager net;
     QUrl url(const QString& path) { return QUrl(service().baseUrl() + path); }
 };
@@ -56,7 +61,8 @@ protected:
 TEST_F(StandinServiceTest, AnswersTheFixtureForMethodAndPath) {
     service().answer(QStringLiteral("GET"), QStringLiteral("/api/users/info"),
                      Reply::json(R"({"error":0,"nickname":"小雨"})"));
-    const Result got = finish(net.get(QNetworkRequest(url(QStringLiteral("/api/users/info?uid=1")))));
+    const Result got =
+        finish(net.get(QNetworkRequest(url(QStringLiteral("/api/users/info?uid=1")))));
     EXPECT_EQ(got.status, 200);
     EXPECT_EQ(QString::fromUtf8(got.body), QStringLiteral(R"({"error":0,"nickname":"小雨"})"));
 
@@ -67,10 +73,11 @@ TEST_F(StandinServiceTest, AnswersTheFixtureForMethodAndPath) {
 }
 
 TEST_F(StandinServiceTest, RecordsAFormPostWithChineseAndReservedCharactersExactly) {
-    const Pairs sent = signedPairs({{QStringLiteral("nickname"), QStringLiteral("小雨 & 阿杰")},
-                                    {QStringLiteral("monologue"), QStringLiteral("a+b=c 100%\n第二行")},
-                                    {QStringLiteral("p10"), QStringLiteral("x")},
-                                    {QStringLiteral("p2"), QStringLiteral("y")}});
+    const Pairs sent =
+        signedPairs({{QStringLiteral("nickname"), QStringLiteral("小雨 & 阿杰")},
+                     {QStringLiteral("monologue"), QStringLiteral("a+b=c 100%\n第二行")},
+                     {QStringLiteral("p10"), QStringLiteral("x")},
+                     {QStringLiteral("p2"), QStringLiteral("y")}});
     QNetworkRequest request(url(QStringLiteral("/api/users/update")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     request.setRawHeader("x-code", "velamor");
@@ -174,4 +181,33 @@ TEST(RequestSignature, SignedTextOfTheDocumentedExample) {
                          {QStringLiteral("hash"), QStringLiteral("old")}};
     EXPECT_EQ(standin::signedText(pairs, QStringLiteral("salt")),
               QStringLiteral("page=1&ts=987&uid=42&salt"));
+}
+
+// A client held up between connecting and sending (a loaded machine) is still
+// answered, and a connection that never sends keeps no stop waiting.
+TEST(StandinServicePatience, ASilentClientIsWaitedForAndAStopShutsItOut) {
+    standin::StandinService service(AppConfig::instance().signatureSalt());
+    ASSERT_TRUE(service.start());
+    service.answer(QStringLiteral("GET"), QStringLiteral("/late"), Reply::json(R"({"error":0})"));
+
+    QTcpSocket late;
+    late.connectToHost(QStringLiteral("127.0.0.1"), quint16(service.port()));
+    ASSERT_TRUE(late.waitForConnected(5000));
+    QThread::sleep(6);  // past the server library's own five seconds
+    late.write("GET /late HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (late.waitForReadyRead(5000)) {
+        answer += late.readAll();
+    }
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(80).toStdString();
+    EXPECT_TRUE(answer.endsWith(R"({"error":0})"));
+
+    QTcpSocket silent;
+    silent.connectToHost(QStringLiteral("127.0.0.1"), quint16(service.port()));
+    ASSERT_TRUE(silent.waitForConnected(5000));
+    QThread::sleep(1);  // taken by the server, which now waits for its request
+    QElapsedTimer stopping;
+    stopping.start();
+    service.stop();
+    EXPECT_LT(stopping.elapsed(), 10000);  // not the server's whole patience
 }

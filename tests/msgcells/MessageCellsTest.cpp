@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -168,13 +167,12 @@ TEST_F(MessageCellsTest, ATextOfThousandsOfEmojiCodesDrawsOnlyTheCapAsPicturesAn
         codes += QStringLiteral("[微笑]");
     }
     auto m = makeMessage(QStringLiteral("text"), QStringLiteral("many"), 0, codes);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = testing_support::threadCpuMs();
     auto cell = laidOut<ZDTextMsgCell>(m, 320);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->dialogueLabel().emojiCount(), platform::RichLabel::kMaxEmojiPictures);
     EXPECT_GT(util_->cellHeightForMsg(*m), 1000);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
 }
 
 TEST_F(MessageCellsTest, TextAndTimeFontsAreSmallerOnNarrowScreens) {

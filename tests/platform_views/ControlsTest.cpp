@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/TouchDriver.h"
 #include "Platform/Screens/Window.h"
@@ -16,6 +14,7 @@
 #include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/ShapeView.h"
 #include "Platform/Views/Switch.h"
+#include "TestSupport.h"
 
 using namespace platform;
 
@@ -216,11 +215,10 @@ TEST_F(ControlsTest, RichLabelWithThousandsOfEmojiCodesStaysQuickAndDrawsAtMostT
     // 16k codes with a mention among them.
     const QString codes = QStringLiteral("[微笑]").repeated(8000);
     label->setText(codes + QStringLiteral(" @小明 ") + codes);
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const qint64 start = testing_support::threadCpuMs();
     EXPECT_EQ(label->emojiCount(), RichLabel::kMaxEmojiPictures);
     EXPECT_GT(label->sizeThatFits(QSizeF(300, 0)).height(), 0);
-    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_LT(testing_support::threadCpuMs() - start, 5000);
     ASSERT_EQ(label->links().size(), 1u);
     EXPECT_EQ(label->links()[0].text, QStringLiteral("@小明"));
 }

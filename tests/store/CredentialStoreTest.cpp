@@ -86,7 +86,8 @@ TEST(CredentialStoreWait, AStoreThatNeverAnswersEndsEveryCallOnceAfterTheBounded
         ++answers;
         removeError = error;
     });
-    EXPECT_LT(elapsed.elapsed(), 100);  // the calls returned at once
+    // The calls returned without waiting out the keyring.
+    EXPECT_LT(elapsed.elapsed(), store.waitSeconds() * 1000 / 2);
     queue.advance(store.waitSeconds() - 0.1);
     EXPECT_EQ(answers, 0);
     queue.advance(0.2);

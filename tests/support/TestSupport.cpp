@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <ctime>
 
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
@@ -99,6 +100,12 @@ void spin(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+}
+
+qint64 threadCpuMs() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 QString outputPath(const QString& fileName) {

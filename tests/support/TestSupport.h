@@ -25,6 +25,9 @@ namespace testing_support {
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // Runs Qt's event loop for about `ms` milliseconds.
 void spin(int ms);
+// The processor time the calling thread has used, in milliseconds: a cost
+// that does not grow when a loaded machine holds the test back.
+qint64 threadCpuMs();
 // Moves the driver's virtual clock in small steps, letting answers arrive,
 // until `done` holds. While the app's client has a request out, the clock
 // moves no faster than real time.

@@ -15,6 +15,10 @@ namespace standin {
 
 namespace {
 
+// How long a connection may stay silent before the server gives up on it:
+// longer than any client time-out.
+constexpr time_t kClientPatienceSeconds = 60;
+
 // The local port of socket `fd` when it is an IPv4 socket, else -1.
 int localPortOf(int fd) {
     sockaddr_storage local{};
@@ -245,6 +249,13 @@ bool StandinService::start(const QString& host, int port) {
         // One request per connection: a stop never waits on an idle keep-alive.
         server_->set_keep_alive_max_count(1);
     }
+    // A client on a loaded machine can be held up for seconds between
+    // connecting and sending, or between two reads of an answer: the server
+    // waits as long as a client's own time-out would, and a stop shuts the
+    // waiting connections down instead of waiting them out.
+    server_->set_keep_alive_timeout(kClientPatienceSeconds);
+    server_->set_read_timeout(kClientPatienceSeconds, 0);
+    server_->set_write_timeout(kClientPatienceSeconds, 0);
     {
         std::lock_guard lock(mutex_);
         stopped_ = false;
@@ -310,9 +321,7 @@ void StandinService::stop() {
     }
     stopping_.notify_all();
     server_->stop();
-    if (keepAlive_) {
-        closeConnectionsOn(port_);
-    }
+    closeConnectionsOn(port_);
     if (thread_.joinable()) {
         thread_.join();
     }
