@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
   libclang-rt-14-dev
   fonts-wqy-microhei fonts-noto-color-emoji
-  dbus-bin dbus-daemon gnome-keyring
+  dbus-bin dbus-daemon gnome-keyring faketime
 )
 
 missing=()

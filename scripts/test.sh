@@ -61,7 +61,14 @@ FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096
 fuzz push -dict=tests/fuzz/json.dict -max_len=1024
 
+# VELAMOR_TEST_DATE_SHIFT (e.g. +365d) moves the tests' wall clock by that
+# much; the monotonic clock, which times waits, is left alone.
+DATE_SHIFT=()
+if [[ -n ${VELAMOR_TEST_DATE_SHIFT:-} ]]; then
+  DATE_SHIFT=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$VELAMOR_TEST_DATE_SHIFT")
+fi
+
 # The credential store talks to the Secret Service: run the tests inside a
 # private session bus with an unlocked keyring of their own.
 exec dbus-run-session -- bash scripts/with-keyring.sh \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
+  "${DATE_SHIFT[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
