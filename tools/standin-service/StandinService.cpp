@@ -119,11 +119,10 @@ QByteArray pack(const QByteArray& body, Packing packing) {
     if (packing == Packing::Brotli) {
         size_t size = BrotliEncoderMaxCompressedSize(size_t(body.size()));
         QByteArray out(qsizetype(size), Qt::Uninitialized);
-        if (size == 0 ||
-            !BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW,
-                                   BROTLI_DEFAULT_MODE, size_t(body.size()),
-                                   reinterpret_cast<const uint8_t*>(body.constData()), &size,
-                                   reinterpret_cast<uint8_t*>(out.data()))) {
+        if (size == 0 || !BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW,
+                                                BROTLI_DEFAULT_MODE, size_t(body.size()),
+                                                reinterpret_cast<const uint8_t*>(body.constData()),
+                                                &size, reinterpret_cast<uint8_t*>(out.data()))) {
             return QByteArray();
         }
         out.truncate(qsizetype(size));
