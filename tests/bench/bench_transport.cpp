@@ -4,14 +4,24 @@
 // libcurl multi loop that reuses kept connections as the transport does (and,
 // for comparison, one that opens a fresh connection per request). Each
 // iteration is one round of 400 requests, after one round of warm-up; the
-// rate is items_per_second.
+// rate is items_per_second. Both face the same stand-in, which packs each
+// answer body once, as a server that caches its packed answers does. At the
+// end a table puts the transport's medians beside their anchors: the libcurl
+// loop (goal: at least 0.8 of it) and the transport of old, which opened a
+// fresh connection per request (goal: twice its rate at 10 in flight).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "Network/CurlTransport.h"
 #include "StandinService.h"
@@ -19,6 +29,36 @@
 namespace {
 
 constexpr int kPerRound = 400;
+
+// Requests per second of the transport when every request opened a fresh
+// connection, measured the same way (Release, medians) on the team's machine.
+const std::map<int, double> kFreshTransportRate = {{1, 1480}, {10, 2330}, {100, 3820}};
+
+// The rates of each run, by benchmark and requests in flight (one entry per
+// repetition), for the table at the end.
+std::map<std::pair<std::string, int>, std::vector<double>>& rates() {
+    static std::map<std::pair<std::string, int>, std::vector<double>> all;
+    return all;
+}
+
+// Times the measured rounds of one run, as Google Benchmark's real time does.
+class RateClock {
+  public:
+    void resume() { start_ = std::chrono::steady_clock::now(); }
+    void pause() {
+        seconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    void record(const std::string& name, int inFlight, benchmark::IterationCount iterations) const {
+        if (seconds_ > 0) {
+            rates()[{name, inFlight}].push_back(double(iterations) * kPerRound / seconds_);
+        }
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_;
+    double seconds_ = 0;
+};
 
 standin::StandinService& service() {
     static standin::StandinService* instance = [] {
@@ -63,14 +103,19 @@ void BM_TransportGet(benchmark::State& state) {
         }
     };
     round();  // connections up, as in a running app
+    RateClock clock;
     for (auto _ : state) {
+        clock.resume();
         round();
+        clock.pause();
         state.PauseTiming();
         service().clearRequests();
         state.ResumeTiming();
     }
     if (failures > 0) {
         state.SkipWithError("requests failed");
+    } else {
+        clock.record("transport", inFlight, state.iterations());
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
@@ -114,6 +159,7 @@ void BM_CurlLoopGet(benchmark::State& state) {
             int running = 0;
             curl_multi_perform(multi, &running);
             int left = 0;
+            bool added = false;
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) {
                     continue;
@@ -127,16 +173,21 @@ void BM_CurlLoopGet(benchmark::State& state) {
                 if (started < kPerRound) {
                     ++started;
                     add();
+                    added = true;
                 }
             }
-            if (done < kPerRound) {
+            // New transfers start at once, without a wait in between.
+            if (done < kPerRound && !added) {
                 curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
             }
         }
     };
     round();
+    RateClock clock;
     for (auto _ : state) {
+        clock.resume();
         round();
+        clock.pause();
         state.PauseTiming();
         service().clearRequests();
         state.ResumeTiming();
@@ -144,6 +195,8 @@ void BM_CurlLoopGet(benchmark::State& state) {
     curl_multi_cleanup(multi);
     if (failures > 0) {
         state.SkipWithError("requests failed");
+    } else {
+        clock.record(fresh ? "curl fresh" : "curl kept", inFlight, state.iterations());
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
@@ -157,6 +210,30 @@ BENCHMARK(BM_CurlLoopGet)
     ->Args({100, 1})
     ->UseRealTime();
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The transport's median rate beside its anchors, per requests in flight.
+void printAnchors() {
+    std::printf(
+        "\nGET req/s (medians)  transport  curl loop  ratio (goal >= 0.80)"
+        "  fresh-connection transport  ratio (goal >= 2 at 10)\n");
+    for (const auto& [inFlight, freshRate] : kFreshTransportRate) {
+        const auto transport = rates().find({"transport", inFlight});
+        if (transport == rates().end()) {
+            continue;
+        }
+        const double rate = median(transport->second);
+        const auto loop = rates().find({"curl kept", inFlight});
+        const double loopRate = loop == rates().end() ? 0 : median(loop->second);
+        std::printf("%3d in flight         %9.0f  %9.0f  %20.2f  %26.0f  %23.2f\n", inFlight, rate,
+                    loopRate, loopRate > 0 ? rate / loopRate : 0.0, freshRate, rate / freshRate);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +242,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printAnchors();
     service().stop();
     return 0;
 }
