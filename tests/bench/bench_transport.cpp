@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,23 +43,40 @@ std::map<std::pair<std::string, int>, std::vector<double>>& rates() {
     return all;
 }
 
-// Times the measured rounds of one run, as Google Benchmark's real time does.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Times the measured rounds of one run, as Google Benchmark's real time does,
+// and the processor time of the client's thread alone (the stand-in serves on
+// threads of its own): the client's cost per request, which the load of the
+// machine moves far less than the rate.
 class RateClock {
   public:
-    void resume() { start_ = std::chrono::steady_clock::now(); }
+    void resume() {
+        start_ = std::chrono::steady_clock::now();
+        cpuStart_ = threadCpuSeconds();
+    }
     void pause() {
         seconds_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        cpuSeconds_ += threadCpuSeconds() - cpuStart_;
     }
-    void record(const std::string& name, int inFlight, benchmark::IterationCount iterations) const {
+    void record(benchmark::State& state, const std::string& name, int inFlight) const {
+        const double requests = double(state.iterations()) * kPerRound;
         if (seconds_ > 0) {
-            rates()[{name, inFlight}].push_back(double(iterations) * kPerRound / seconds_);
+            rates()[{name, inFlight}].push_back(requests / seconds_);
+            state.counters["client_us_per_req"] = cpuSeconds_ * 1e6 / requests;
         }
     }
 
   private:
     std::chrono::steady_clock::time_point start_;
     double seconds_ = 0;
+    double cpuStart_ = 0;
+    double cpuSeconds_ = 0;
 };
 
 standin::StandinService& service() {
@@ -115,7 +134,7 @@ void BM_TransportGet(benchmark::State& state) {
     if (failures > 0) {
         state.SkipWithError("requests failed");
     } else {
-        clock.record("transport", inFlight, state.iterations());
+        clock.record(state, "transport", inFlight);
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
@@ -196,7 +215,7 @@ void BM_CurlLoopGet(benchmark::State& state) {
     if (failures > 0) {
         state.SkipWithError("requests failed");
     } else {
-        clock.record(fresh ? "curl fresh" : "curl kept", inFlight, state.iterations());
+        clock.record(state, fresh ? "curl fresh" : "curl kept", inFlight);
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
