@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <time.h>
 
@@ -25,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/AppConfig.h"
+#include "Models/ModeBase.h"
+#include "Network/ApiSessionClient.h"
 #include "Network/CurlTransport.h"
 #include "StandinService.h"
 
@@ -139,6 +143,56 @@ void BM_TransportGet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
 BENCHMARK(BM_TransportGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+
+// The whole road of a read as a screen takes it: client headers, signing,
+// form encoding, the transport, the time-out task and the completion on the
+// main queue, and decoding into a record.
+void BM_PipelineGet(benchmark::State& state) {
+    const int inFlight = int(state.range(0));
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service().baseUrl());
+    const QString url = service().baseUrl() + QStringLiteral("/api/ping");
+    int failures = 0;
+    const auto round = [&] {
+        int started = 0;
+        int done = 0;
+        std::function<void()> startOne = [&] {
+            ++started;
+            Parameters parameters{{QStringLiteral("page"), 1}, {QStringLiteral("per_page"), 20}};
+            ApiSessionClient::send<ModeBase>(
+                ApiSessionClient::Method::Get, url, parameters,
+                [&](std::optional<ModeBase> record, std::optional<ApiError>) {
+                    ++done;
+                    failures += record ? 0 : 1;
+                    if (started < kPerRound) {
+                        startOne();
+                    }
+                });
+        };
+        for (int i = 0; i < inFlight; ++i) {
+            startOne();
+        }
+        while (done < kPerRound) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    };
+    round();
+    RateClock clock;
+    for (auto _ : state) {
+        clock.resume();
+        round();
+        clock.pause();
+        state.PauseTiming();
+        service().clearRequests();
+        state.ResumeTiming();
+    }
+    if (failures > 0) {
+        state.SkipWithError("requests failed");
+    } else {
+        clock.record(state, "pipeline", inFlight);
+    }
+    state.SetItemsProcessed(state.iterations() * kPerRound);
+}
+BENCHMARK(BM_PipelineGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
 size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
@@ -257,6 +311,9 @@ void printAnchors() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The app's own folders, as on a device (the vendor identifier lives there).
+    QTemporaryDir folders;
+    AppConfig::instance().setValue(QStringLiteral("paths/data"), folders.path());
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
