@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Core/AppConfig.h"
+#include "Core/Log.h"
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/CurlTransport.h"
@@ -314,6 +315,7 @@ int main(int argc, char** argv) {
     // The app's own folders, as on a device (the vendor identifier lives there).
     QTemporaryDir folders;
     AppConfig::instance().setValue(QStringLiteral("paths/data"), folders.path());
+    Log::applyDebugSetting();  // debug lines off, as the app starts
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
