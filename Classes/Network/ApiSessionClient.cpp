@@ -13,17 +13,16 @@
 
 namespace {
 
-// The device's values for the client headers.
+// The device's values for the client headers. The name and the vendor
+// identifier (kept in a file) are read only by the upload preparation, the
+// one that sends them: an ordinary request touches no file.
 struct DeviceValues {
     QString osVersion;  // x-platform-version
     QString model;      // x-ua: the generic model name
-    QString name;       // x-name: the user-visible device name
-    QString vendorId;   // x-uuid: vendor identifier as UUID text
 };
 
 DeviceValues deviceValues() {
-    return DeviceValues{platform::DeviceInfo::systemVersion(), platform::DeviceInfo::model(),
-                        platform::DeviceInfo::name(), platform::DeviceInfo::vendorIdentifier()};
+    return DeviceValues{platform::DeviceInfo::systemVersion(), platform::DeviceInfo::model()};
 }
 
 // The channel of the legacy preparation that nothing calls.
@@ -301,9 +300,8 @@ void ApiSessionClient::iniHeaders() {
 void ApiSessionClient::iniHeadersManager() {
     ApiSessionClient& client = sharedClient();
     client.prepareCommon();
-    const DeviceValues device = deviceValues();
-    client.setHeader("x-name", device.name.toUtf8());
-    client.setHeader("x-uuid", device.vendorId.toUtf8());
+    client.setHeader("x-name", platform::DeviceInfo::name().toUtf8());
+    client.setHeader("x-uuid", platform::DeviceInfo::vendorIdentifier().toUtf8());
     const QString sid = currentSessionId();
     if (sid.isNull()) {
         client.removeHeader("x-sid");

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <curl/curl.h>
+
 #include "Core/AppConfig.h"
 #include "RequestSignature.h"
 #include "TestSupport.h"
@@ -48,6 +50,39 @@ Result finish(QNetworkReply* reply) {
                   reply->error()};
     reply->deleteLater();
     return result;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// One GET through libcurl asking for `accepted` packings (null: none); the
+// answer's Content-Encoding and its body as libcurl unpacked it.
+struct Packed {
+    QByteArray encoding;
+    QByteArray body;
+};
+Packed fetchAccepting(const QString& address, const char* accepted) {
+    QByteArray headers;
+    Packed got;
+    CURL* easy = curl_easy_init();
+    const QByteArray target = address.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_URL, target.constData());
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, accepted);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &got.body);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &collect);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headers);
+    EXPECT_EQ(curl_easy_perform(easy), CURLE_OK);
+    curl_easy_cleanup(easy);
+    for (const QByteArray& line : headers.split('\n')) {
+        if (line.toLower().startsWith("content-encoding:")) {
+            got.encoding += (got.encoding.isEmpty() ? "" : ",") + line.mid(17).trimmed();
+        }
+    }
+    return got;
 }
 
 class StandinServiceTest : public ServiceTest {
@@ -210,4 +245,42 @@ TEST(StandinServicePatience, ASilentClientIsWaitedForAndAStopShutsItOut) {
     stopping.start();
     service.stop();
     EXPECT_LT(stopping.elapsed(), 10000);  // not the server's whole patience
+
+TEST_F(StandinServiceTest, PacksTextAnswersAsTheClientAcceptsEveryTime) {
+    const QByteArray json = R"({"error":0,"list":[)" + QByteArray(2000, '1') + "]}";
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/json"), Reply::json(json));
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/jpeg"),
+                     Reply::text(json, QStringLiteral("image/jpeg")));
+    const struct {
+        const char* path;
+        const char* accepted;
+        QByteArray encoding;
+    } cases[] = {
+        {"/api/json", "", "br"},  // everything libcurl unpacks; brotli first
+        {"/api/json", "gzip", "gzip"},
+        {"/api/json", nullptr, ""},
+        {"/api/jpeg", "", ""},  // a picture type goes out as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + (c.accepted ? c.accepted : "(none)"));
+        // The second answer of the same body comes from what the first packed.
+        for (int round = 0; round < 2; ++round) {
+            const Packed got =
+                fetchAccepting(service().baseUrl() + QLatin1String(c.path), c.accepted);
+            EXPECT_EQ(got.encoding, c.encoding);
+            EXPECT_EQ(got.body, json);
+        }
+    }
+}
+
+TEST_F(StandinServiceTest, AnAnswerTheTestPackedGoesOutAsGiven) {
+    const QByteArray json = R"({"error":0,"nickname":"小雨"})";
+    // qCompress puts a four-byte length before a zlib stream ("deflate").
+    Reply reply = Reply::json(qCompress(json).mid(4));
+    reply.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("deflate")});
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/packed"), reply);
+
+    const Packed got = fetchAccepting(service().baseUrl() + QStringLiteral("/api/packed"), "");
+    EXPECT_EQ(got.encoding, QByteArray("deflate"));
+    EXPECT_EQ(got.body, json);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QUuid>
@@ -169,6 +172,24 @@ TEST_F(ApiSessionClientTest, OrdinaryAndUploadHeaderSetsAndTheirStickiness) {
     upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Ordinary);
     EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")), QStringLiteral("S4"));
     EXPECT_FALSE(service().lastRequest().hasHeader(QStringLiteral("x-name")));
+}
+
+TEST_F(ApiSessionClientTest, OnlyTheUploadPreparationReadsTheKeptVendorIdentifier) {
+    // The identifier is made and kept by its first reader: an ordinary
+    // request, which does not send it, leaves it unmade (no file work on the
+    // road of every request).
+    const QString kept =
+        QDir(AppConfig::instance().dataPath()).filePath(QStringLiteral("vendor-identifier"));
+    ASSERT_FALSE(QFile::exists(kept));
+    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    EXPECT_TRUE(get(QStringLiteral("/api/a")).record);
+    EXPECT_TRUE(upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Ordinary).record);
+    EXPECT_FALSE(QFile::exists(kept));
+
+    EXPECT_TRUE(upload(QStringLiteral("/api/up"), ApiSessionClient::HeaderSet::Upload).record);
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-uuid")),
+              platform::DeviceInfo::vendorIdentifier());
 }
 
 TEST_F(ApiSessionClientTest, MemberAndDeviceHeadersNeverLeaveForAnotherHost) {

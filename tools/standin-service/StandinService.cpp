@@ -1,6 +1,8 @@
 #include "StandinService.h"
 
+#include <brotli/encode.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <QUrl>
 
@@ -89,6 +91,72 @@ void widenBacklogOn(int port) {
         }
         return true;
     });
+}
+
+// The answer types the server library would pack (it packs whatever of these
+// a client accepts, on every answer).
+bool packable(const QString& contentType) {
+    return (contentType.startsWith(QLatin1String("text/")) &&
+            contentType != QLatin1String("text/event-stream")) ||
+           contentType == QLatin1String("image/svg+xml") ||
+           contentType == QLatin1String("application/javascript") ||
+           contentType == QLatin1String("application/json") ||
+           contentType == QLatin1String("application/xml") ||
+           contentType == QLatin1String("application/xhtml+xml");
+}
+
+// The packing the server library would choose for the request: brotli
+// before gzip, by a plain look at Accept-Encoding.
+Packing packingFor(const httplib::Request& req) {
+    const std::string accepted = req.get_header_value("Accept-Encoding");
+    if (accepted.find("br") != std::string::npos) {
+        return Packing::Brotli;
+    }
+    if (accepted.find("gzip") != std::string::npos) {
+        return Packing::Gzip;
+    }
+    return Packing::None;
+}
+
+// `body` packed with brotli's or zlib's default settings; empty when it fails.
+QByteArray pack(const QByteArray& body, Packing packing) {
+    if (packing == Packing::Brotli) {
+        size_t size = BrotliEncoderMaxCompressedSize(size_t(body.size()));
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        if (size == 0 || !BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW,
+                                                BROTLI_DEFAULT_MODE, size_t(body.size()),
+                                                reinterpret_cast<const uint8_t*>(body.constData()),
+                                                &size, reinterpret_cast<uint8_t*>(out.data()))) {
+            return QByteArray();
+        }
+        out.truncate(qsizetype(size));
+        return out;
+    }
+    z_stream stream{};
+    // 31: a gzip header and trailer around the deflate stream.
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        return QByteArray();
+    }
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(body.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+// Sends `bytes` as they are: the library packs only bodies it holds itself,
+// not those of a provider of known length.
+void sendAsIs(httplib::Response& res, const QByteArray& bytes, const QString& contentType) {
+    const auto shared = std::make_shared<const std::string>(bytes.toStdString());
+    res.set_content_provider(shared->size(), contentType.toStdString(),
+                             [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return sink.write(shared->data() + offset, length);
+                             });
 }
 
 QString fromStd(const std::string& s) {
@@ -469,7 +537,54 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
         streamBody(reply, res);
         return;
     }
-    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    sendBody(req, reply, res);
+}
+
+void StandinService::sendBody(const httplib::Request& req, const Reply& reply,
+                              httplib::Response& res) {
+    const auto packedBy = [&reply] {
+        for (const auto& header : reply.headers) {
+            if (header.first.compare("Content-Encoding", Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (reply.body.isEmpty()) {
+        res.set_content(std::string(), reply.contentType.toStdString());
+        return;
+    }
+    // A body the test packed itself goes out as it is.
+    const Packing packing = packingFor(req);
+    if (packedBy() || packing == Packing::None || !packable(reply.contentType)) {
+        sendAsIs(res, reply.body, reply.contentType);
+        return;
+    }
+    const QByteArray packed = packedOnce(reply.body, packing);
+    if (packed.isNull()) {
+        sendAsIs(res, reply.body, reply.contentType);
+        return;
+    }
+    res.set_header("Content-Encoding", packing == Packing::Brotli ? "br" : "gzip");
+    sendAsIs(res, packed, reply.contentType);
+}
+
+QByteArray StandinService::packedOnce(const QByteArray& body, Packing packing) {
+    auto& cache = packing == Packing::Brotli ? packedBrotli_ : packedGzip_;
+    {
+        std::lock_guard lock(packMutex_);
+        const auto it = cache.constFind(body);
+        if (it != cache.constEnd()) {
+            return *it;
+        }
+    }
+    QByteArray packed = pack(body, packing);
+    std::lock_guard lock(packMutex_);
+    if (cache.size() >= kPackedCacheSize) {
+        cache.clear();
+    }
+    cache.insert(body, packed);
+    return packed;
 }
 
 void StandinService::streamBody(const Reply& reply, httplib::Response& res) {

@@ -80,8 +80,15 @@ struct Reply {
                           int dripMs = 0);
 };
 
+// How an answer body travels: as it is, or packed as the client accepts.
+enum class Packing { None, Brotli, Gzip };
+
 // A real HTTP server on 127.0.0.1 that stands in for the service: it answers
-// what it is told to, records every request and checks its signature.
+// what it is told to, records every request and checks its signature. Like a
+// real server it packs text and JSON answers (brotli or gzip, as the client
+// accepts); a body is packed once and the packed bytes reused while it is
+// answered again. A reply whose headers already name a Content-Encoding goes
+// out exactly as given.
 class StandinService {
   public:
     explicit StandinService(QString salt);
@@ -128,6 +135,10 @@ class StandinService {
     };
     void handle(const httplib::Request& req, httplib::Response& res, RecordedRequest record);
     void streamBody(const Reply& reply, httplib::Response& res);
+    void sendBody(const httplib::Request& req, const Reply& reply, httplib::Response& res);
+    // `body` packed, from the cache when it was packed before; null when
+    // packing fails.
+    QByteArray packedOnce(const QByteArray& body, Packing packing);
     bool matches(const QString& pattern, const RecordedRequest& record) const;
 
     std::unique_ptr<httplib::Server> server_;
@@ -142,6 +153,10 @@ class StandinService {
     Reply fallback_;
     QHash<QString, QStringList> unsignedKeys_;
     QList<RecordedRequest> requests_;
+    static constexpr qsizetype kPackedCacheSize = 64;
+    std::mutex packMutex_;
+    QHash<QByteArray, QByteArray> packedBrotli_;
+    QHash<QByteArray, QByteArray> packedGzip_;
 };
 
 // Splits "a=1&b=2" into decoded pairs ('+' is a space, %XX a byte, UTF-8).
