@@ -8,13 +8,14 @@
 
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/FreedMemory.h"
 
 namespace {
 
+constexpr qint64 kMemoryBudgetBytes = RingImageCache::kMemoryBudgetBytes;
+
 // Decoded pictures by file path, so a picture is decoded once per process
 // while its file is in use.
-constexpr qint64 kMemoryBudgetBytes = qint64(32) * 1024 * 1024;
-
 QCache<QString, platform::Image>& memory() {
     static QCache<QString, platform::Image> cache(kMemoryBudgetBytes);
     return cache;
@@ -35,9 +36,14 @@ qint64 costOf(const platform::Image& image) {
 
 void remember(const QString& path, const platform::Image& image) {
     const qint64 cost = costOf(image);
-    if (cost <= kMemoryBudgetBytes) {
-        memory().insert(path, new platform::Image(image), cost);
+    if (cost > kMemoryBudgetBytes) {
+        return;
     }
+    const qint64 before = memory().totalCost();
+    memory().insert(path, new platform::Image(image), cost);
+    // What the insertion pushed out (the picture it replaced included);
+    // pictures still shown elsewhere share their bitmap and free nothing yet.
+    platform::FreedMemory::noteFreed(before + cost - memory().totalCost());
 }
 
 platform::Image readFile(const QString& path) {
