@@ -167,6 +167,7 @@ void BM_ConversationOpenAndClose(benchmark::State& state) {
         }
         state.counters["rss_kib_per_cycle"] = (residentKiB() - rss) / cycles;
         state.counters["heap_kib_per_cycle"] = (heapInUseKiB() - heap) / cycles;
+        state.counters["target_kib_per_cycle"] = 4;
     }
     nav.reset();
     platform::Application::shared().reset();
