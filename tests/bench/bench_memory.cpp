@@ -1,8 +1,16 @@
-// Memory over many cycles, with the stand-in service in a process of its own
-// (its record of requests must not count): a conversation opened, its pages
-// answered, and closed again, 200 times after 10 cycles of warm-up. The
-// counters give the growth per cycle of the resident set (/proc/self/statm)
-// and of the heap bytes in use (mallinfo2), in KiB; flat is the aim.
+// Memory over long use, with the stand-in service in a process of its own
+// (its record of requests and its pictures must not count).
+//
+// BM_ConversationOpenAndClose: a conversation opened, its pages answered,
+// and closed again, 200 times after 10 cycles of warm-up. The counters give
+// the growth per cycle of the resident set (/proc/self/statm) and of the
+// heap bytes in use (mallinfo2), in KiB, beside the target of 4 KiB.
+//
+// BM_ScrollAvatarRows: the visitors list paged to 10,000 rows, each with an
+// avatar address of its own, scrolled through screen by screen to the end
+// while every avatar shown is fetched, decoded and cached. The resident set
+// grows by the image cache's memory and the rows' data; the counter
+// rss_growth_mib stands beside anchor_mib, the image cache's cap plus 20 MiB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,10 +36,14 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/FakeAudioInput.h"
 #include "Platform/Services/FakeAudioPlayer.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/TableView.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
+#include "UIExtensions/ImageCache/RingImageCache.h"
 #include "ViewControllers/Messages/ConversationScreens.h"
 #include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Tab5/UserCenterVisit.h"
 
 namespace {
 
@@ -48,15 +60,20 @@ double heapInUseKiB() {
     return double(mallinfo2().uordblks) / 1024;
 }
 
-// The stand-in service program with its demo answers, on a free port.
+// The stand-in service program with its demo answers (or those of `demo`),
+// on a free port.
 class OutOfProcessService {
   public:
-    bool start() {
+    bool start(const QString& demo = QString()) {
         const QString program = qEnvironmentVariable(
             "VELAMOR_STANDIN", QCoreApplication::applicationDirPath() +
                                    QStringLiteral("/../../tools/standin-service"));
         const QString portFile = dir_.filePath(QStringLiteral("port"));
-        process_.start(program, {QStringLiteral("--port-file"), portFile});
+        QStringList arguments{QStringLiteral("--port-file"), portFile};
+        if (!demo.isEmpty()) {
+            arguments << QStringLiteral("--demo") << demo;
+        }
+        process_.start(program, arguments);
         if (!process_.waitForStarted(10000)) {
             return false;
         }
@@ -85,14 +102,19 @@ class OutOfProcessService {
     QString baseUrl_;
 };
 
-// Runs the run loop until no request is out, then lets due tasks run.
+// Runs the run loop until no request or picture decoding is out, then lets
+// due tasks run.
 void letAnswersArrive(platform::ScreenDriver& driver) {
+    const auto busy = [] {
+        return ApiSessionClient::sharedClient().requestsInFlight() > 0 ||
+               platform::Image::decodesInFlight() > 0;
+    };
     QElapsedTimer waited;
     waited.start();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         driver.advance(0.05);
-    } while (ApiSessionClient::sharedClient().requestsInFlight() > 0 && waited.elapsed() < 10000);
+    } while (busy() && waited.elapsed() < 10000);
     driver.advance(0.5);
 }
 
@@ -145,11 +167,116 @@ void BM_ConversationOpenAndClose(benchmark::State& state) {
         }
         state.counters["rss_kib_per_cycle"] = (residentKiB() - rss) / cycles;
         state.counters["heap_kib_per_cycle"] = (heapInUseKiB() - heap) / cycles;
+        state.counters["target_kib_per_cycle"] = 4;
     }
     nav.reset();
     platform::Application::shared().reset();
 }
 BENCHMARK(BM_ConversationOpenAndClose)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kAvatarRows = 10000;
+constexpr int kRowsPerPage = UserCenterVisit::kPerPage;
+
+// A demo folder whose visitors list has kAvatarRows rows over pages of 60,
+// row n with the avatar "/avatars/n.png".
+bool writeAvatarRowsDemo(const QString& folder) {
+    const int pages = (kAvatarRows + kRowsPerPage - 1) / kRowsPerPage;
+    QByteArray cases = "[";
+    for (int page = 1; page <= pages; ++page) {
+        QByteArray list;
+        for (int n = (page - 1) * kRowsPerPage; n < std::min(page * kRowsPerPage, kAvatarRows);
+             ++n) {
+            list += QStringLiteral(R"(%1{"uid":"%2","nickname":"访客%2","age":"2%3",)"
+                                   R"("height":"16%3","province":"浙江",)"
+                                   R"("small_avatar":"/avatars/%2.png"})")
+                        .arg(list.isEmpty() ? QString() : QStringLiteral(","))
+                        .arg(n)
+                        .arg(n % 10)
+                        .toUtf8();
+        }
+        cases += QStringLiteral(R"(%1{"when":{"page":"%2"},"answer":{"total_pages":%3,)"
+                                R"("current_page":%2,"per_page":%4,"list":[)")
+                     .arg(page == 1 ? QString() : QStringLiteral(","))
+                     .arg(page)
+                     .arg(pages)
+                     .arg(kRowsPerPage)
+                     .toUtf8() +
+                 list + "]}}";
+    }
+    cases += "]";
+    QFile routes(QDir(folder).filePath(QStringLiteral("routes.json")));
+    return routes.open(QIODevice::WriteOnly) &&
+           routes.write("{\"GET /api/visit_histories\":" + cases + "}") > 0;
+}
+
+void BM_ScrollAvatarRows(benchmark::State& state) {
+    QTemporaryDir demo;
+    OutOfProcessService service;
+    if (!writeAvatarRowsDemo(demo.path()) || !service.start(demo.path())) {
+        state.SkipWithError("the stand-in service program did not start");
+        return;
+    }
+    QTemporaryDir documents;
+    QTemporaryDir caches;
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service.baseUrl());
+    AppConfig::instance().setValue(QStringLiteral("paths/documents"), documents.path());
+    AppConfig::instance().setValue(QStringLiteral("paths/caches"), caches.path());
+    platform::DeviceInfo::setScreenSize(QSize(320, 568));
+    RingImageCache::clearMemory();
+    platform::ApplicationDelegate delegate;
+    platform::ScreenDriver driver(QSizeF(320, 568));
+    auto nav = std::make_shared<platform::NavigationController>(
+        std::make_shared<platform::ViewController>());
+    if (!driver.start(&delegate, nav)) {
+        state.SkipWithError("the screen driver did not start");
+        return;
+    }
+    letAnswersArrive(driver);
+    for (auto _ : state) {
+        const double rss = residentKiB();
+        const double heap = heapInUseKiB();
+        auto visits = std::make_shared<UserCenterVisit>();
+        nav->pushViewController(visits, false);
+        letAnswersArrive(driver);
+        platform::TableView* table = visits->tableView();
+        double rssAtFirstThousand = 0;
+        int steps = 0;
+        while (table != nullptr && steps++ < 4 * kAvatarRows) {
+            const int rows = int(visits->tableViewData().size());
+            if (rssAtFirstThousand == 0 && rows >= 1000) {
+                rssAtFirstThousand = residentKiB();
+            }
+            const double end = table->contentSize().height() - table->bounds().height();
+            const double y = table->contentOffset().y();
+            if (y < end - 0.5) {
+                table->setContentOffset(QPointF(0, std::min(end, y + table->bounds().height())));
+                table->layoutIfNeeded();
+            } else if (rows < kAvatarRows) {
+                driver.drag(QPointF(160, 480), QPointF(160, 120), 0.3);
+            } else {
+                break;
+            }
+            letAnswersArrive(driver);
+        }
+        const int rows = int(visits->tableViewData().size());
+        const double grown = residentKiB() - rss;
+        state.counters["rows"] = rows;
+        state.counters["rss_growth_mib"] = grown / 1024;
+        state.counters["anchor_mib"] =
+            double(RingImageCache::kMemoryBudgetBytes) / (1024 * 1024) + 20;
+        state.counters["heap_growth_mib"] = (heapInUseKiB() - heap) / 1024;
+        state.counters["rss_kib_per_row_after_1000"] =
+            (residentKiB() - rssAtFirstThousand) / std::max(1, rows - 1000);
+        if (rows < kAvatarRows) {
+            state.SkipWithError("the list did not reach its last row");
+        }
+        nav->popViewController(false);
+        letAnswersArrive(driver);
+    }
+    nav.reset();
+    platform::Application::shared().reset();
+}
+BENCHMARK(BM_ScrollAvatarRows)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

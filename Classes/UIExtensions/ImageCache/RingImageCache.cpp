@@ -8,13 +8,14 @@
 
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Core/FreedMemory.h"
 
 namespace {
 
+constexpr qint64 kMemoryBudgetBytes = RingImageCache::kMemoryBudgetBytes;
+
 // Decoded pictures by file path, so a picture is decoded once per process
 // while its file is in use.
-constexpr qint64 kMemoryBudgetBytes = qint64(32) * 1024 * 1024;
-
 QCache<QString, platform::Image>& memory() {
     static QCache<QString, platform::Image> cache(kMemoryBudgetBytes);
     return cache;
@@ -33,11 +34,32 @@ qint64 costOf(const platform::Image& image) {
     return std::max<qint64>(1, bytes);
 }
 
+// Small still pictures (avatars, thumbnails) are kept as a copy made here on
+// the main thread: the bitmap decoded on a pool thread then goes back to
+// that thread's area of the allocator as soon as no view shows it, and the
+// kept pictures share one area, where each picture pushed out leaves room
+// for the next instead of one pool of free pages per thread.
+constexpr qint64 kCopiedBytes = qint64(1024) * 1024;
+
+platform::Image keptCopy(const platform::Image& image) {
+    if (!image.frames().isEmpty() || image.isStretchable() ||
+        image.bitmap().sizeInBytes() > kCopiedBytes) {
+        return image;
+    }
+    return platform::Image(image.bitmap().copy(), image.scale());
+}
+
 void remember(const QString& path, const platform::Image& image) {
     const qint64 cost = costOf(image);
-    if (cost <= kMemoryBudgetBytes) {
-        memory().insert(path, new platform::Image(image), cost);
+    if (cost > kMemoryBudgetBytes) {
+        return;
     }
+    const qint64 before = memory().totalCost();
+    memory().insert(path, new platform::Image(keptCopy(image)), cost);
+    // What the insertion pushed out (the picture it replaced included); a
+    // large picture still shown elsewhere shares its bitmap and frees
+    // nothing yet.
+    platform::FreedMemory::noteFreed(before + cost - memory().totalCost());
 }
 
 platform::Image readFile(const QString& path) {

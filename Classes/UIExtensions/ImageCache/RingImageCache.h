@@ -27,6 +27,8 @@ class RingImageCache {
     static constexpr auto kFolderName = "halo.imagecache.tg";
     // The bundle's read-only folder that start-up adds.
     static constexpr auto kBundleFolderName = "CustomPathImages";
+    // The most the decoded pictures kept in memory may take, in bytes.
+    static constexpr qint64 kMemoryBudgetBytes = qint64(32) * 1024 * 1024;
 
     // Sets the folder path and creates the folder (not its parents) when it
     // does not exist.
