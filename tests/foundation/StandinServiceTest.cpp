@@ -245,6 +245,7 @@ TEST(StandinServicePatience, ASilentClientIsWaitedForAndAStopShutsItOut) {
     stopping.start();
     service.stop();
     EXPECT_LT(stopping.elapsed(), 10000);  // not the server's whole patience
+}
 
 TEST_F(StandinServiceTest, PacksTextAnswersAsTheClientAcceptsEveryTime) {
     const QByteArray json = R"({"error":0,"list":[)" + QByteArray(2000, '1') + "]}";
