@@ -38,7 +38,8 @@ class GivePopupTest : public GiftTest {
                                                             int userSelf) {
         service().answer(QStringLiteral("GET"), kDetail, standin::Reply::json(detail, status));
         auto popup = showMessagePopup(userSelf);
-        settle([&] { return requestsTo(kDetail) == 1; });
+        EXPECT_TRUE(settle([&] { return requestsTo(kDetail) == 1; }));
+        EXPECT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.5);
         return popup;
     }
