@@ -129,6 +129,9 @@ class StandinService {
     void handle(const httplib::Request& req, httplib::Response& res, RecordedRequest record);
     void streamBody(const Reply& reply, httplib::Response& res);
     bool matches(const QString& pattern, const RecordedRequest& record) const;
+    // Waits up to `ms` milliseconds or until the service stops; true when it
+    // stopped.
+    bool waitForStop(int ms);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
