@@ -629,10 +629,14 @@ void SLStoreUtil::createActive(const ModeDeviceActive& active) {
 }
 
 void SLStoreUtil::createRing(const RingUserData& ring) {
-    executeUpdate(
-        QStringLiteral("insert into t_Ring (uid_target, uid_self, messages) values (?, ?, ?)"),
-        QVariantList{textOrAbsent(ring.uid_target), textOrAbsent(ring.uid_self),
-                     textOrAbsent(ring.messages)});
+    // Dated by the same clock and zone as the day keys and getRings(), not by
+    // SQLite's own clock.
+    const QString sent =
+        DateClock::local(DateClock::now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    executeUpdate(QStringLiteral("insert into t_Ring (uid_target, uid_self, messages, date) "
+                                 "values (?, ?, ?, ?)"),
+                  QVariantList{textOrAbsent(ring.uid_target), textOrAbsent(ring.uid_self),
+                               textOrAbsent(ring.messages), sent});
 }
 
 void SLStoreUtil::getRing(RingUserData& ring) {

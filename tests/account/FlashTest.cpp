@@ -75,7 +75,7 @@ TEST_F(FlashTest, ARefusedActivationIsNotStoredAndIsSentAgainNextLaunch) {
                      standin::Reply::json(R"({"error":-1,"error_reason":"busy"})"));
     launch();
     ASSERT_TRUE(settleNow([&] { return requestsTo(kActive) == 1; }));
-    testing_support::spin(50);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_FALSE(SLStoreUtil::isActive());
 
     launch();

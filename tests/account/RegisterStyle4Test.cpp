@@ -76,6 +76,7 @@ TEST_F(RegisterStyle4Test, TheSegmentSendsZeroForAWomanAndOneForAMan) {
         ASSERT_TRUE(settle([this, sex] { return requestsTo(kRegister) == sex + 1; }));
         EXPECT_EQ(lastRequestTo(kRegister).param("sex"), QString::number(sex));
         EXPECT_EQ(lastRequestTo(kRegister).param("age"), "24");
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(1);
         nav()->popToViewController(screen.get(), false);
         driver->advance(0.5);

@@ -39,6 +39,7 @@ class AlbumGalleryTest : public AlbumTest, public platform::GalleryDelegate {
         ASSERT_EQ(screen->presentedViewController(), gallery.get());
         overlayWhileLoading = ProgressOverlay::visibleCount(overview()->view().get());
         ASSERT_TRUE(settle([&] { return requestsTo(kAlbums) > before && answered(); }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.6);
         overlayAfter = ProgressOverlay::visibleCount(overview()->view().get());
     }
@@ -198,7 +199,8 @@ TEST_F(AlbumGalleryTest, TheStopButtonsCloseThroughTheFinishCallback) {
     driver->advance(0.6);
     ASSERT_NE(viewer(), nullptr);
     viewer()->donePressed();
-    EXPECT_EQ(finished, (std::vector<Finish>{{0, false, true, 1}, {1, false, true, 1}}));
+    // The viewer hands over the picture it shows (the arrived thumbnail).
+    EXPECT_EQ(finished, (std::vector<Finish>{{0, false, true, 1}, {1, true, true, 1}}));
 }
 
 TEST_F(AlbumGalleryTest, OnlyAStoredUploadAddsItsPhotoAtTheEnd) {

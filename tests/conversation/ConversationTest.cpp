@@ -2,6 +2,9 @@
 // paging back, the row heights, and sending a text.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <cmath>
 #include <functional>
@@ -18,6 +22,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/MenuController.h"
@@ -179,6 +184,7 @@ TEST_F(ConversationTest, PullingDownPagesBackOnlyFromTwentyMessages) {
         const int before = requestsTo("GET", kShow);
         screen->loadMoreData();
         ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == before + 1; }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.5);
         EXPECT_EQ(lastRequest("GET", kShow).param("page"), c.pageAsked);
         ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == c.rowsAfter; }));
@@ -388,6 +394,7 @@ TEST_F(ConversationTest, CopyPutsTheTextOnThePasteboardAndDeleteWaitsForTheServe
     screen->handleLongPress(middle);
     screen->deleteMenuAction();
     ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     EXPECT_EQ(lastRequest("POST", "/api/messages/delete_chat").param("chat_id"), "2");
     EXPECT_EQ(screen->tableViewData().size(), 3);
@@ -546,6 +553,43 @@ TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain)
     EXPECT_EQ(sent.param("content_type"), "image_burn");
 }
 
+TEST_F(ConversationTest, ASentMessageIsStampedByTheAppsClock) {
+    QTemporaryDir dir;
+    const QString voice = dir.filePath("voice.mp3");
+    QFile file(voice);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ID3 voice bytes");
+    file.close();
+    const QDateTime dayOn(QDate(2016, 2, 29), QTime(12, 0), Qt::UTC);
+    const std::function<void()> sends[] = {
+        [&] { screen->didSendText(QStringLiteral("你好")); },
+        [&] { screen->sendAudio(voice, 5); },
+        [&] {
+            QImage picture(40, 40, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            screen->sendPicture(picture);
+        },
+    };
+    const char* const kinds[] = {"text", "voice", "picture"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+        service().answer("POST", kSend, standin::Reply::json(R"({"error":-1})"));
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+        platform::MainQueue::instance().setCurrentDateTime(dayOn);
+        sends[i]();
+        ASSERT_EQ(screen->tableViewData().size(), 4);
+        EXPECT_EQ(screen->tableViewData().last()->created_at, dayOn.toSecsSinceEpoch());
+        ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+        service().clearRequests();
+    }
+}
+
 TEST_F(ConversationTest, APictureIsEncodedAwayFromTheMainQueueUnderTheProgressOverlay) {
     service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0})"));
@@ -587,6 +631,7 @@ TEST_F(ConversationTest, TheGiftButtonOpensTheShopAndTheReturnRebuildsTheRows) {
 
     screen->didSendText(QStringLiteral("你好"));  // cancelPhotoType 2
     ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == fetches + 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     screen->viewWillAppear(false);
     driver->advance(0.5);
@@ -752,6 +797,7 @@ TEST_F(ConversationTest, ABurnPictureCountsDownWhileHeldAndIsDeletedWhenReleased
     // The server refused: the picture stays hidden and its deletion is sent again.
     screen->getChatMessages();
     ASSERT_TRUE(settle([&] { return requestsTo("POST", "/api/messages/delete_chat") == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     EXPECT_TRUE(screen->tableViewData().isEmpty());
 }

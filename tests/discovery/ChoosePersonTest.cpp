@@ -120,8 +120,8 @@ TEST_F(ChoosePersonTest, onlyARightChoiceGreetsAndTheGreetButtonGreetsTheFrontMe
     driver->advance(1);
     choose(true);
     ASSERT_TRUE(settle([&] { return greeted().size() == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
-    testing_support::spin(50);
     // The two greetings travel at once: the service may record either first.
     QStringList greetedMembers = greeted();
     greetedMembers.sort();

@@ -85,8 +85,8 @@ TEST_F(PhotoStackTest, greetingGreetsTheTopCardsMemberOnceWithoutAToast) {
     const QString uid = stack->photos().last()->data().uid;
     ASSERT_TRUE(driver->tap(stack->imageViewRing()));
     ASSERT_TRUE(settle([&] { return greeted().size() == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(1);
-    testing_support::spin(50);
     EXPECT_EQ(greeted(), QStringList{uid});
     EXPECT_EQ(stack->photos().size(), 9);
     EXPECT_TRUE(Show::shown().isEmpty());

@@ -37,8 +37,10 @@ class GivePopupTest : public GiftTest {
     std::shared_ptr<Custom2ViewController> popupFromMessage(const QByteArray& detail, int status,
                                                             int userSelf) {
         service().answer(QStringLiteral("GET"), kDetail, standin::Reply::json(detail, status));
+        const int before = requestsTo(kDetail);
         auto popup = showMessagePopup(userSelf);
-        settle([&] { return requestsTo(kDetail) == 1; });
+        EXPECT_TRUE(settle([&] { return requestsTo(kDetail) == before + 1; }));
+        EXPECT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.5);
         return popup;
     }

@@ -454,7 +454,7 @@ TEST_F(ImageLoaderTest, AnImageViewShowsTheLastAddressItWasGivenAndKeepsThePlace
 
     image->setImageWithURL(QStringLiteral("/avatars/gone.png"), placeholder);
     ASSERT_TRUE(waitUntil([&] { return service().requestCount() == 3; }));
-    testing_support::spin(200);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_TRUE(looksLike(image->image(), Qt::gray));
     image->setImageWithURL(QString(), placeholder);
     EXPECT_TRUE(image->imageURL().isEmpty());

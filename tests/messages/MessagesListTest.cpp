@@ -99,7 +99,7 @@ TEST_F(MessagesListTest, AConversationAnswerThatArrivesAfterTheSwitchIsDroppedWi
     driver->advance(0);
     switchTo(1);
     ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
-    testing_support::spin(600);  // the late conversation answer arrives
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));  // the late conversation answer arrives
     driver->advance(0.1);
 
     ASSERT_EQ(screen->rows().size(), 3u);
@@ -130,6 +130,7 @@ TEST_F(MessagesListTest, TheNextPageIsAppendedAndTheCounterNeverGoesBack) {
     service().answer(QStringLiteral("GET"), kMessages, standin::Reply::dropped());
     screen->insertRowAtBottom();
     ASSERT_TRUE(settle([&] { return lastRequestTo(kMessages).param("page") == "3"; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.2);
     EXPECT_EQ(screen->currentPage(), 3);
     EXPECT_EQ(screen->rows().size(), 6u);
@@ -290,9 +291,8 @@ TEST_F(MessagesListTest, ARowGoesOnlyWhenTheServerAcceptedItsDelete) {
             EXPECT_EQ(service().lastRequest().method, "DELETE");
             EXPECT_EQ(service().lastRequest().param("uid"), "20002");
         }
-        driver->advance(0.5);
-        testing_support::spin(50);
-        driver->advance(0.1);
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
+        driver->advance(0.6);
         EXPECT_EQ(toastTexts(), c.toasts);
         EXPECT_EQ(screen->rows().size(), size_t(c.rowsAfter));
         if (!c.asks) {
@@ -365,6 +365,7 @@ TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
     ASSERT_NE(tabs, nullptr);
     tabs->tapTab(2);  // "消息"
     ASSERT_TRUE(settle([&] { return requestsTo(kMessages) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     auto* stack = dynamic_cast<platform::NavigationController*>(tabs->selectedViewController());
     ASSERT_NE(stack, nullptr);

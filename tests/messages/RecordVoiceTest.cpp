@@ -248,6 +248,7 @@ TEST_F(RecordVoiceTest, AGreetingWithoutContentIsNoGreeting) {
         service().answer(QStringLiteral("GET"), kRing, standin::Reply::json(answer));
         open(1);
         ASSERT_TRUE(settle([&] { return requestsTo(kRing) >= 1; }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.5);
         EXPECT_FALSE(screen->recordVoiceView()->isHidden());
         EXPECT_TRUE(screen->recordVoiceFinishView()->isHidden());

@@ -36,12 +36,12 @@ TEST_F(NoticesTest, TheLastPictureAskedForAViewWins) {
     EXPECT_EQ(shown(*view), QColor(Qt::gray));
     NoticeAvatar::show(view, QStringLiteral("/avatars/fast.png"), placeholder);
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 2; }));
-    testing_support::spin(700);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_EQ(shown(*view), QColor(Qt::blue));
 
     auto other = View::make<ImageView>(QRectF(0, 0, 60, 60));
     NoticeAvatar::show(other, QStringLiteral("/avatars/gone.png"), placeholder);
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 3; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_EQ(shown(*other), QColor(Qt::gray));
 }

@@ -175,7 +175,7 @@ TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
 // The first answer sends nothing and tells the card's owner to close.
 TEST_F(NoticeCardTest, FirstAnswerClosesWithoutARequest) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-card-320.png")));
     EXPECT_EQ(owner->hintView().frame(), QRectF(0, 439, 320, 89));
     ASSERT_TRUE(driver.tap(QStringLiteral("card.answer1")));

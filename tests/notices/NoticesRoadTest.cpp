@@ -55,7 +55,7 @@ TEST_F(NoticesTest, PolledNoticesReachTheListAndTheCard) {
     search->view()->addSubview(list);
     list->tableView()->reloadData();
     driver.advance(0.5);
-    testing_support::spin(200);  // the avatars
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));  // the avatars
     driver.advance(0.1);
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-road-list.png")));
     ASSERT_EQ(list->tableView()->numberOfRows(0), 4);
@@ -70,7 +70,7 @@ TEST_F(NoticesTest, PolledNoticesReachTheListAndTheCard) {
     // The next polls bring the same notices again: nothing new is listed.
     driver.advance(30);
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() >= 2; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_EQ(poller().getArrayTopMessages().size(), 3);
 
     // The question card of the bottom queue.
@@ -82,7 +82,7 @@ TEST_F(NoticesTest, PolledNoticesReachTheListAndTheCard) {
     owner->addPageWithNotifies(CustomNotifies::from(*card));
     owner->showInView(*nav->view());
     driver.advance(0.5);
-    testing_support::spin(200);  // the avatar
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));  // the avatar
     driver.advance(0.1);
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("notices-road-card.png")));
     ASSERT_TRUE(driver.tap(QStringLiteral("card.answer2")));

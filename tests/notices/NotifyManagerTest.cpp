@@ -179,7 +179,7 @@ TEST_F(NoticesTest, AnOlderAnswerAfterANewerOneIsIgnored) {
     signIn("2002");
     pollNow();
     EXPECT_EQ(topNumbers(), QStringList{"new"});
-    testing_support::spin(1200);
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));  // the late answer of the first member
     EXPECT_EQ(topNumbers(), QStringList{"new"});
     EXPECT_FALSE(SLStoreUtil::getMessagesStatus(QStringLiteral("old")));
 }

@@ -145,7 +145,7 @@ TEST_F(TopViewTest, RowsShowMarksAndPlainText) {
 
     // The avatars arrive over the placeholder.
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 5; }));
-    testing_support::spin(100);
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_FALSE(sameImage(cellAt(*list, 0)->_imageAvatar()->image(), "_avatar_default2"));
     EXPECT_TRUE(Renderer::render(*list, 2).save(testing_support::outputPath("notices-list.png")));
 }

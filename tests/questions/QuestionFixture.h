@@ -117,7 +117,7 @@ class QuestionTest : public ServiceTest {
     }
     // Lets pending answers arrive.
     void drain() {
-        testing_support::spin(60);
+        EXPECT_TRUE(testing_support::letAnswersArrive(60));
         driver->advance(0.6);
     }
     static QStringList toastTexts() { return testing_support::toastTexts(); }

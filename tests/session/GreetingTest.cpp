@@ -4,10 +4,9 @@ using standin::Reply;
 
 namespace {
 
-// The greeting clock set to `time` of the real local day plus `days`; the
-// store dates its rows by the real clock, so the day must not be earlier.
+// The greeting clock set to `time` of a fixed local day plus `days`.
 QString setToday(int days, QTime time) {
-    const QDateTime now(QDate::currentDate().addDays(days), time);
+    const QDateTime now(QDate(2016, 2, 28).addDays(days), time);
     DateClock::setNowProvider([now] { return now; });
     return now.date().toString(QStringLiteral("yyyyMMdd"));
 }

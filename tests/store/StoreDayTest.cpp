@@ -73,6 +73,24 @@ TEST_F(StoreTest, ReadingTodaysGreetingsDropsEveryEarlierDayAndUsesTheIndex) {
     EXPECT_TRUE(steps.contains(QStringLiteral("t_Ring_date"))) << steps.toStdString();
 }
 
+TEST_F(StoreTest, AGreetingIsDatedByTheAppsClockInTheDevicesZone) {
+    DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    for (const QDate day : {QDate(2016, 2, 28), QDate(2040, 7, 1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        DateClock::setNowProvider([day] { return QDateTime(day, QTime(16, 30), Qt::UTC); });
+        RingUserData ring;
+        ring.uid_self = QStringLiteral("1001");
+        ring.uid_target = QStringLiteral("2002");
+        SLStoreUtil::getRing(ring);
+        SLResultSet stored = SLStoreUtil::executeQuery22(
+            QStringLiteral("SELECT date FROM t_Ring WHERE messages = ?"), ring.messages);
+        ASSERT_TRUE(stored.next());
+        EXPECT_EQ(stored.stringForColumn(0),
+                  day.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:30:00"));
+        EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), QStringList{ring.messages});
+    }
+}
+
 TEST_F(StoreTest, DayKeysUseTheCurrentMemberAndToday) {
     DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
     DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 9), QTime(16, 30), Qt::UTC); });

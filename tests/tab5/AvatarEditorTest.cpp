@@ -98,9 +98,8 @@ TEST_F(AvatarEditorTest, AFailedUploadKeepsThePictureAndTheBadge) {
     screen->updateAvatarWithImage(picture(), false);
     ASSERT_TRUE(
         settle([&] { return requestsTo(QStringLiteral("/api/users/create_avatar")) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(1.0);
-    testing_support::spin(100);
-    driver->advance(0.1);
     EXPECT_EQ(badgeTitle(*screen), QStringLiteral("审核通过"));
     EXPECT_EQ(closeDelegate.avatarFinished, 0);
 }
@@ -116,8 +115,8 @@ TEST_F(AvatarEditorTest, TheSignUpFormsHeldPictureNeverReplacesTheNewAvatar) {
     auto screen = open(false, &closeDelegate);
     screen->updateAvatarWithImage(picture(), false);
     ASSERT_TRUE(settle([&] { return closeDelegate.avatarFinished == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
     driver->advance(1.0);
-    testing_support::spin(100);
     EXPECT_EQ(requestsTo(QStringLiteral("/api/users/create_avatar")), 1);
     EXPECT_TRUE(UsersManager::share()._imageUserAvatar().isNull());
 }

@@ -135,6 +135,7 @@ TEST_F(MemberListsTest, FollowersAreTheFirstTwoHundredReplacedOnEachLoad) {
     EXPECT_EQ(followers->title(), "关注您的");
     scrollToEnd();
     ASSERT_TRUE(settle([&] { return requestsTo(kFollowers).size() == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(1);
     EXPECT_EQ(followers->tableViewData().size(), 7);
     EXPECT_EQ(followers->tableView()->numberOfRows(0), 7);

@@ -152,6 +152,7 @@ TEST_F(ClassicProfileTest, FollowIsSentOnceAndNextAsksForARandomMember) {
     EXPECT_FALSE(driver->tap(actions->buttonFollowers()) &&
                  actions->buttonFollowers()->isEnabled());
     ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users/follow")) >= 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     EXPECT_EQ(requestsTo(QStringLiteral("/api/users/follow")), 1);
 

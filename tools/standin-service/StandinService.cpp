@@ -508,9 +508,7 @@ void StandinService::handle(const httplib::Request& req, httplib::Response& res,
     }();
 
     if (reply.delayMs > 0) {
-        std::unique_lock lock(mutex_);
-        stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
-                           [this] { return stopped_; });
+        waitForStop(reply.delayMs);
     }
     if (reply.hangUp) {
         closeConnectionOf(req);
@@ -600,16 +598,22 @@ void StandinService::streamBody(const Reply& reply, httplib::Response& res) {
                 sink.done();
                 return true;
             }
-            if (dripMs > 0) {
-                std::unique_lock lock(mutex_);
-                if (stopping_.wait_for(lock, std::chrono::milliseconds(dripMs),
-                                       [this] { return stopped_; })) {
-                    return false;
-                }
+            if (dripMs > 0 && waitForStop(dripMs)) {
+                return false;
             }
             const qint64 size = std::min<qint64>(qint64(chunk.size()), total - qint64(offset));
             return sink.write(chunk.data(), size_t(size));
         });
+}
+
+bool StandinService::waitForStop(int ms) {
+    // The deadline is on the system clock: a wait on the steady clock never
+    // ends when the test process runs with its clock shifted (libfaketime),
+    // while a system-clock deadline follows the shifted clock.
+    std::unique_lock lock(mutex_);
+    return stopping_.wait_until(lock,
+                                std::chrono::system_clock::now() + std::chrono::milliseconds(ms),
+                                [this] { return stopped_; });
 }
 
 }  // namespace standin

@@ -140,6 +140,9 @@ class StandinService {
     // packing fails.
     QByteArray packedOnce(const QByteArray& body, Packing packing);
     bool matches(const QString& pattern, const RecordedRequest& record) const;
+    // Waits up to `ms` milliseconds or until the service stops; true when it
+    // stopped.
+    bool waitForStop(int ms);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -483,7 +483,7 @@ void MessagerViewController::didSendText(const QString& typed) {
     row->content = *text;
     row->cell_height = 64;
     row->content_type = isBurn_ ? QStringLiteral("text_burn") : QStringLiteral("text");
-    row->created_at = QDateTime::currentSecsSinceEpoch();
+    row->created_at = platform::MainQueue::instance().currentDateTime().toSecsSinceEpoch();
     addSentRow(row);
     sendChatMessage(*text, row);
 }

@@ -157,7 +157,7 @@ void MessagerViewController::sendAudio(const QString& path, int duration) {
     row->localPath = path;
     row->duration = duration;
     row->content_type = isBurn_ ? QStringLiteral("sound_burn") : QStringLiteral("sound");
-    row->created_at = QDateTime::currentSecsSinceEpoch();
+    row->created_at = platform::MainQueue::instance().currentDateTime().toSecsSinceEpoch();
     addSentRow(row);
     Parameters parameters;
     parameters.insert(QStringLiteral("uid"), partner_.uid);
@@ -171,7 +171,7 @@ void MessagerViewController::sendPicture(const QImage& picture) {
     row->thumbImage = picture;
     row->is_self = 1;
     row->content_type = isBurn_ ? QStringLiteral("image_burn") : QStringLiteral("image");
-    row->created_at = QDateTime::currentSecsSinceEpoch();
+    row->created_at = platform::MainQueue::instance().currentDateTime().toSecsSinceEpoch();
     addSentRow(row);
     // The picture is encoded (and made smaller) on the global queue under the
     // progress overlay; the send starts back on the main queue.
