@@ -607,13 +607,8 @@ void StandinService::streamBody(const Reply& reply, httplib::Response& res) {
 }
 
 bool StandinService::waitForStop(int ms) {
-    // The deadline is on the system clock: a wait on the steady clock never
-    // ends when the test process runs with its clock shifted (libfaketime),
-    // while a system-clock deadline follows the shifted clock.
     std::unique_lock lock(mutex_);
-    return stopping_.wait_until(lock,
-                                std::chrono::system_clock::now() + std::chrono::milliseconds(ms),
-                                [this] { return stopped_; });
+    return stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
 }
 
 }  // namespace standin
