@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -33,6 +34,7 @@ class RecordingDelegate : public ApplicationDelegate {
         return add("willFinish");
     }
     bool didFinishLaunching(Application&, const QVariantMap&) override { return add("didFinish"); }
+    void didPaintFirstFrame(Application&) override { add("firstFrame"); }
     void didBecomeActive(Application&) override { add("becomeActive"); }
     void willResignActive(Application&) override { add("resignActive"); }
     void didEnterBackground(Application&) override { add("enterBackground"); }
@@ -196,6 +198,36 @@ TEST_F(ApplicationTest, HidingAndShowingTheWindowMovesTheAppToAndFromTheBackgrou
     EXPECT_NE(app().applicationState(), Application::State::Background);
     EXPECT_EQ(delegate.log.mid(0, 3),
               QString("resignActive enterBackground enterForeground").split(' '));
+}
+
+// Work put off to the first frame waits for the attached window's first
+// paint, runs before the delegate hears of it, and the notice comes once.
+TEST_F(ApplicationTest, WorkPutOffToTheFirstFrameRunsOnceTheWindowHasPainted) {
+    bool ranWithoutWindow = false;
+    app().whenFirstFramePainted([&] { ranWithoutWindow = true; });
+    EXPECT_TRUE(ranWithoutWindow);
+
+    KeyWindow window;
+    app().attachWindow(window.window().widget());
+    app().whenFirstFramePainted([&] { delegate.add("putOff"); });
+    ASSERT_TRUE(app().launch({}, [&window] { window.makeKeyAndVisible(); }));
+    EXPECT_FALSE(app().hasPaintedFirstFrame());
+    EXPECT_EQ(delegate.log, QString("willFinish didFinish becomeActive").split(' '));
+
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        MainQueue::instance().runDue();
+        return app().hasPaintedFirstFrame();
+    }));
+    EXPECT_EQ(delegate.log,
+              QString("willFinish didFinish becomeActive putOff firstFrame").split(' '));
+
+    // Later paints tell nothing; work asked now runs at once.
+    delegate.log.clear();
+    window.window().widget()->repaint();
+    QCoreApplication::processEvents();
+    MainQueue::instance().runDue();
+    app().whenFirstFramePainted([&] { delegate.add("now"); });
+    EXPECT_EQ(delegate.log, QStringList{"now"});
 }
 
 }  // namespace

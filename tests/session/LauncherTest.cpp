@@ -90,9 +90,9 @@ TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKee
     EXPECT_TRUE(again.tryLock());
 }
 
-// The launch starts the location upload, so positioning may load; audio,
-// camera and the keyring wait for their first use.
-TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNeitherMediaNorKeyringModuleNorTheirLibraries) {
+// Audio, camera and the keyring wait for their first use, positioning (the
+// launch's location upload) for the window's first frame.
+TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNoMediaKeyringOrPositioningModuleNorTheirLibraries) {
     QTemporaryDir trace;
     ASSERT_TRUE(trace.isValid());
     QProcess app;
@@ -119,8 +119,9 @@ TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNeitherMediaNorKeyringModuleNorTh
         loaded += QString::fromUtf8(log.readAll());
     }
     ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Gui"))) << "no loader trace";
-    for (const char* library : {"libvelamor-media", "libvelamor-keyring", "libQt6Multimedia",
-                                "libqt6keychain", "libmp3lame", "libmpg123"}) {
+    for (const char* library :
+         {"libvelamor-media", "libvelamor-keyring", "libvelamor-positioning", "libQt6Multimedia",
+          "libqt6keychain", "libmp3lame", "libmpg123", "libQt6Positioning"}) {
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
     }
 }
