@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -228,6 +229,41 @@ TEST_F(ApplicationTest, WorkPutOffToTheFirstFrameRunsOnceTheWindowHasPainted) {
     MainQueue::instance().runDue();
     app().whenFirstFramePainted([&] { delegate.add("now"); });
     EXPECT_EQ(delegate.log, QStringList{"now"});
+}
+
+// Stops paint events before they reach the widget (the application's filter,
+// installed later, still sees them).
+class PaintStopper : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+// A window hidden between its first paint and the notice has shown nothing:
+// the notice and the work put off wait for a paint of the shown window.
+TEST_F(ApplicationTest, AWindowHiddenBeforeTheNoticeWaitsForItsNextPaint) {
+    KeyWindow window;
+    QWidget* widget = window.window().widget();
+    PaintStopper stopper;
+    widget->installEventFilter(&stopper);
+    app().attachWindow(widget);
+    app().whenFirstFramePainted([&] { delegate.add("putOff"); });
+    ASSERT_TRUE(app().launch({}, [&window] { window.makeKeyAndVisible(); }));
+    delegate.log.clear();
+
+    QPaintEvent paint(QRect(0, 0, 1, 1));
+    QCoreApplication::sendEvent(widget, &paint);
+    window.window().hide();
+    MainQueue::instance().runDue();
+    EXPECT_FALSE(app().hasPaintedFirstFrame());
+
+    widget->removeEventFilter(&stopper);
+    window.window().show();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        MainQueue::instance().runDue();
+        return app().hasPaintedFirstFrame();
+    }));
+    EXPECT_EQ(delegate.log.mid(delegate.log.size() - 2), QString("putOff firstFrame").split(' '));
+    EXPECT_EQ(delegate.log.count(QStringLiteral("firstFrame")), 1);
 }
 
 }  // namespace

@@ -178,7 +178,11 @@ void Application::noteFirstPaint() {
     firstPaintSeen_ = true;
     // The paint is not drawn yet while its event is being delivered.
     MainQueue::instance().post([this, generation = generation_] {
-        if (generation != generation_ || terminated_ || !window_ || !window_->isVisible()) {
+        if (generation != generation_ || terminated_) {
+            return;
+        }
+        if (!window_ || !window_->isVisible()) {
+            firstPaintSeen_ = false;  // hidden before it was seen: the next paint counts
             return;
         }
         firstFramePainted_ = true;

@@ -66,7 +66,8 @@ class Application : public QObject {
     // brings it back; quitting Qt terminates. Once the launched app's window
     // has painted for the first time, the delegate hears didPaintFirstFrame
     // from the main queue (after that paint is drawn), once per launch, and
-    // only if the window is still shown and the app not terminated by then.
+    // while the app is not terminated; a window hidden by then waits for its
+    // next paint.
     void attachWindow(QWidget* window);
     QWidget* window() const { return window_; }
     bool hasPaintedFirstFrame() const { return firstFramePainted_; }
