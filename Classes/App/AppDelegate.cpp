@@ -124,7 +124,6 @@ bool AppDelegate::willFinishLaunching(Application& application, const QVariantMa
     services_.openStore();
     services_.addImageFolder();
     services_.startNotices();
-    services_.startLocation();
     application.cancelAllLocalNotifications();
     application.setApplicationIconBadgeNumber(0);
     return true;
@@ -137,6 +136,12 @@ bool AppDelegate::didFinishLaunching(Application& application, const QVariantMap
     registerUserNotification();
     receiveNotificationByLaunchingOptions(options);
     return true;
+}
+
+// The location upload loads positioning, which the first screen does not
+// need: it starts once the window's first frame is on screen.
+void AppDelegate::didPaintFirstFrame(Application&) {
+    services_.startLocation();
 }
 
 // --- Life cycle ---

@@ -24,9 +24,10 @@ class ViewController;
 // reached through shared().
 //
 // At launch it starts the services in a fixed order: the store, the
-// read-only image folder, the notices poller and a location fix (will
-// finish); the light status bar, usage statistics, the push SDK and the
-// notification registration (did finish). It reports the member's online
+// read-only image folder and the notices poller (will finish); the light
+// status bar, usage statistics, the push SDK and the notification
+// registration (did finish); a location fix once the window's first frame is
+// on screen. It reports the member's online
 // state as the app leaves and returns ("online" "0"/"1"), stops and starts
 // the push SDK, keeps the conversations tab's unread badge, routes a tapped
 // remote notification to the screen its payload names and forwards the
@@ -70,6 +71,7 @@ class AppDelegate : public platform::ApplicationDelegate,
     // --- Application life cycle ---
     bool willFinishLaunching(platform::Application&, const QVariantMap& options) override;
     bool didFinishLaunching(platform::Application&, const QVariantMap& options) override;
+    void didPaintFirstFrame(platform::Application&) override;
     void willResignActive(platform::Application&) override;
     void didEnterBackground(platform::Application&) override;
     void willEnterForeground(platform::Application&) override;

@@ -17,6 +17,7 @@
 #include "Core/Log.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
 #include "Platform/Core/QuitSignals.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -46,14 +47,17 @@ class StartScreen : public platform::ViewController {
     }
 };
 
-// Quits the application once the widget it watches has painted.
+// Quits the application once the widget it watches has painted. The quit
+// goes on the main queue ahead of the application's own first-frame notice
+// (this filter, installed later, sees the paint first), so a start-up timed
+// this way ends at the first paint, before the work that follows it.
 class FirstPaintQuit : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             // After this paint has been drawn.
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            platform::MainQueue::instance().post([] { QApplication::quit(); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -115,16 +119,17 @@ int Launcher::run(int argc, char** argv) {
     // The window of the phone's screen size with the main storyboard's first
     // screen as its root (the start screen when the storyboard has none), and
     // the application object, run by the app's delegate, following the
-    // window's focus and visibility.
+    // window's focus and visibility. The window is attached before the first
+    // screen loads, so work that screen defers to the first frame waits for it.
     AppScreens::registerAll();
     platform::KeyWindow window{QSizeF(platform::DeviceInfo::screenSize())};
+    platform::Application& application = platform::Application::shared();
+    application.attachWindow(window.window().widget());
     platform::StoryboardRegistry& registry = platform::StoryboardRegistry::shared();
     auto first = registry.instantiateInitial(registry.mainStoryboardName());
     window.setRootViewController(first ? first.value : std::make_shared<StartScreen>());
     std::unique_ptr<platform::ApplicationDelegate> delegate = platform::Application::makeDelegate();
-    platform::Application& application = platform::Application::shared();
     application.setDelegate(delegate.get());
-    application.attachWindow(window.window().widget());
     qCInfo(lcApp) << "service at" << AppConfig::instance().apiBaseUrl();
     application.launch(QVariantMap(), [&window] { window.makeKeyAndVisible(); });
 

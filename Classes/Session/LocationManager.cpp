@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/MainQueue.h"
 
 namespace {
@@ -37,6 +38,15 @@ LocationManager& LocationManager::share() {
 }
 
 void LocationManager::initMap() {
+    const quint64 ticket = ++starts_;
+    platform::Application::shared().whenFirstFramePainted([this, ticket] {
+        if (ticket == starts_) {
+            start();
+        }
+    });
+}
+
+void LocationManager::start() {
     if (manager) {
         // The earlier start is abandoned with whatever fix it still owed.
         stop(manager);

@@ -13,7 +13,9 @@
 // chunk (1.25 × 8192 + 7200 bytes), so no chunk is dropped. The file is
 // written atomically: on any failure no MP3 file is left at mp3Path. A
 // recording whose sample rate is not a number from 8000 to 48000 Hz is
-// refused before the encoder is made.
+// refused before the encoder is made. The encoder lives in the media module,
+// loaded on the first call; when it cannot be loaded the call fails with
+// Kind::EncoderFailed.
 class Mp3Encoder {
   public:
     static constexpr int kChunkFrames = 8192;

@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "AudioFixtures.h"
+#include "PcmConverter.h"
+#include "Platform/Services/AudioPlayer.h"
 #include "Platform/Services/Mp3Decoder.h"
-#include "Platform/Services/PcmConverter.h"
-#include "Platform/Services/QtAudioPlayer.h"
 #include "TestSupport.h"
 
 namespace {
@@ -67,6 +67,5 @@ TEST(PlatformAudio, ThePlayerRefusesAFileThatIsNotMpegAudio) {
     EXPECT_FALSE(platform::decodeMp3File(path, &problem).has_value());
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_FALSE(platform::decodeMp3File(path + ".missing").has_value());
-    platform::QtAudioPlayer player;
-    EXPECT_FALSE(player.prepare(path));
+    EXPECT_FALSE(platform::AudioPlayer::make()->prepare(path));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -33,6 +35,7 @@ class RecordingDelegate : public ApplicationDelegate {
         return add("willFinish");
     }
     bool didFinishLaunching(Application&, const QVariantMap&) override { return add("didFinish"); }
+    void didPaintFirstFrame(Application&) override { add("firstFrame"); }
     void didBecomeActive(Application&) override { add("becomeActive"); }
     void willResignActive(Application&) override { add("resignActive"); }
     void didEnterBackground(Application&) override { add("enterBackground"); }
@@ -196,6 +199,71 @@ TEST_F(ApplicationTest, HidingAndShowingTheWindowMovesTheAppToAndFromTheBackgrou
     EXPECT_NE(app().applicationState(), Application::State::Background);
     EXPECT_EQ(delegate.log.mid(0, 3),
               QString("resignActive enterBackground enterForeground").split(' '));
+}
+
+// Work put off to the first frame waits for the attached window's first
+// paint, runs before the delegate hears of it, and the notice comes once.
+TEST_F(ApplicationTest, WorkPutOffToTheFirstFrameRunsOnceTheWindowHasPainted) {
+    bool ranWithoutWindow = false;
+    app().whenFirstFramePainted([&] { ranWithoutWindow = true; });
+    EXPECT_TRUE(ranWithoutWindow);
+
+    KeyWindow window;
+    app().attachWindow(window.window().widget());
+    app().whenFirstFramePainted([&] { delegate.add("putOff"); });
+    ASSERT_TRUE(app().launch({}, [&window] { window.makeKeyAndVisible(); }));
+    EXPECT_FALSE(app().hasPaintedFirstFrame());
+    EXPECT_EQ(delegate.log, QString("willFinish didFinish becomeActive").split(' '));
+
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        MainQueue::instance().runDue();
+        return app().hasPaintedFirstFrame();
+    }));
+    EXPECT_EQ(delegate.log,
+              QString("willFinish didFinish becomeActive putOff firstFrame").split(' '));
+
+    // Later paints tell nothing; work asked now runs at once.
+    delegate.log.clear();
+    window.window().widget()->repaint();
+    QCoreApplication::processEvents();
+    MainQueue::instance().runDue();
+    app().whenFirstFramePainted([&] { delegate.add("now"); });
+    EXPECT_EQ(delegate.log, QStringList{"now"});
+}
+
+// Stops paint events before they reach the widget (the application's filter,
+// installed later, still sees them).
+class PaintStopper : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+// A window hidden between its first paint and the notice has shown nothing:
+// the notice and the work put off wait for a paint of the shown window.
+TEST_F(ApplicationTest, AWindowHiddenBeforeTheNoticeWaitsForItsNextPaint) {
+    KeyWindow window;
+    QWidget* widget = window.window().widget();
+    PaintStopper stopper;
+    widget->installEventFilter(&stopper);
+    app().attachWindow(widget);
+    app().whenFirstFramePainted([&] { delegate.add("putOff"); });
+    ASSERT_TRUE(app().launch({}, [&window] { window.makeKeyAndVisible(); }));
+    delegate.log.clear();
+
+    QPaintEvent paint(QRect(0, 0, 1, 1));
+    QCoreApplication::sendEvent(widget, &paint);
+    window.window().hide();
+    MainQueue::instance().runDue();
+    EXPECT_FALSE(app().hasPaintedFirstFrame());
+
+    widget->removeEventFilter(&stopper);
+    window.window().show();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        MainQueue::instance().runDue();
+        return app().hasPaintedFirstFrame();
+    }));
+    EXPECT_EQ(delegate.log.mid(delegate.log.size() - 2), QString("putOff firstFrame").split(' '));
+    EXPECT_EQ(delegate.log.count(QStringLiteral("firstFrame")), 1);
 }
 
 }  // namespace

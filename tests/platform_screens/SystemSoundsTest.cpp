@@ -3,7 +3,7 @@
 
 #include "Platform/Core/Bundle.h"
 #include "Platform/Services/FakeSystemSounds.h"
-#include "Platform/Services/QtSystemSounds.h"
+#include "QtSystemSounds.h"
 #include "TestSupport.h"
 
 using namespace platform;

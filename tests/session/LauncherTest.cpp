@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -87,4 +88,40 @@ TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKee
     EXPECT_FALSE(again.tryLock());
     first.reset();
     EXPECT_TRUE(again.tryLock());
+}
+
+// Audio, camera and the keyring wait for their first use, positioning (the
+// launch's location upload) for the window's first frame.
+TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNoMediaKeyringOrPositioningModuleNorTheirLibraries) {
+    QTemporaryDir trace;
+    ASSERT_TRUE(trace.isValid());
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELAMOR_CONFIG_FILE"), QStringLiteral("/nonexistent/x.ini"));
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DATA"), testing_support::dataDir());
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DOCUMENTS"), testing_support::documentsDir());
+    environment.insert(QStringLiteral("VELAMOR_PATHS_CACHES"), testing_support::cachesDir());
+    environment.insert(QStringLiteral("VELAMOR_API_BASE_URL"),
+                       QStringLiteral("http://127.0.0.1:9"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), QDir(trace.path()).filePath("ld"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(VELAMOR_APP_PATH), {QStringLiteral("--quit-after-first-paint")});
+    ASSERT_TRUE(app.waitForFinished(120000));
+    ASSERT_EQ(app.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+    QString loaded;
+    for (const QString& name : QDir(trace.path()).entryList(QDir::Files)) {
+        QFile log(QDir(trace.path()).filePath(name));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        loaded += QString::fromUtf8(log.readAll());
+    }
+    ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Gui"))) << "no loader trace";
+    for (const char* library :
+         {"libvelamor-media", "libvelamor-keyring", "libvelamor-positioning", "libQt6Multimedia",
+          "libqt6keychain", "libmp3lame", "libmpg123", "libQt6Positioning"}) {
+        EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
+    }
 }

@@ -19,9 +19,13 @@ TEST_F(AppFrameTest, LaunchStartsTheServicesInTheirOrderAndClearsTheBadge) {
     application.scheduleLocalNotification({{QStringLiteral("alertBody"), QStringLiteral("x")}});
     startApp();
 
-    // Will finish, did finish, then becoming active starts the push SDK again.
-    EXPECT_EQ(calls, (QStringList{"store", "images", "notices", "location", "stats", "push start",
-                                  "push start"}));
+    // Will finish, did finish, then becoming active starts the push SDK again;
+    // the location fix waits for the window's first frame.
+    EXPECT_EQ(calls,
+              (QStringList{"store", "images", "notices", "stats", "push start", "push start"}));
+    ASSERT_TRUE(settle([&] { return Application::shared().hasPaintedFirstFrame(); }));
+    EXPECT_EQ(calls, (QStringList{"store", "images", "notices", "stats", "push start", "push start",
+                                  "location"}));
     EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
     EXPECT_TRUE(application.scheduledLocalNotifications().isEmpty());
     EXPECT_EQ(application.statusBarStyle(), Application::StatusBarStyle::LightContent);

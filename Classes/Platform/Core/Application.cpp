@@ -48,6 +48,8 @@ bool Application::launch(const QVariantMap& launchOptions,
     }
     state_ = State::Inactive;
     terminated_ = false;
+    firstPaintSeen_ = false;
+    firstFramePainted_ = false;
     if (delegate_ && !delegate_->willFinishLaunching(*this, launchOptions)) {
         return false;
     }
@@ -152,6 +154,9 @@ bool Application::eventFilter(QObject* watched, QEvent* event) {
                     }
                 }
                 break;
+            case QEvent::Paint:
+                noteFirstPaint();
+                break;
             case QEvent::WindowStateChange:
                 if (window_->isMinimized()) {
                     enterBackground();
@@ -164,6 +169,42 @@ bool Application::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Application::noteFirstPaint() {
+    if (!launched_ || terminated_ || firstPaintSeen_) {
+        return;
+    }
+    firstPaintSeen_ = true;
+    // The paint is not drawn yet while its event is being delivered.
+    MainQueue::instance().post([this, generation = generation_] {
+        if (generation != generation_ || terminated_) {
+            return;
+        }
+        if (!window_ || !window_->isVisible()) {
+            firstPaintSeen_ = false;  // hidden before it was seen: the next paint counts
+            return;
+        }
+        firstFramePainted_ = true;
+        const std::vector<std::function<void()>> waiting = std::exchange(afterFirstFrame_, {});
+        for (const auto& task : waiting) {
+            task();
+        }
+        if (delegate_) {
+            delegate_->didPaintFirstFrame(*this);
+        }
+    });
+}
+
+void Application::whenFirstFramePainted(std::function<void()> task) {
+    if (!task) {
+        return;
+    }
+    if (!window_ || firstFramePainted_) {
+        task();
+        return;
+    }
+    afterFirstFrame_.push_back(std::move(task));
 }
 
 void Application::setApplicationIconBadgeNumber(int number) {
@@ -243,6 +284,9 @@ void Application::reset() {
     delegate_ = nullptr;
     launched_ = false;
     terminated_ = false;
+    firstPaintSeen_ = false;
+    firstFramePainted_ = false;
+    afterFirstFrame_.clear();
     state_ = State::Inactive;
     badgeNumber_ = 0;
     localNotifications_.clear();

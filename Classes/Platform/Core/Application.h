@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Platform/Core/ApplicationDelegate.h"
 #include "Platform/Core/NotificationTypes.h"
@@ -62,9 +63,22 @@ class Application : public QObject {
 
     // Follows a top-level window: activation makes the app active, losing it
     // resigns; hiding or minimising sends it to the background; showing again
-    // brings it back; quitting Qt terminates.
+    // brings it back; quitting Qt terminates. Once the launched app's window
+    // has painted for the first time, the delegate hears didPaintFirstFrame
+    // from the main queue (after that paint is drawn), once per launch, and
+    // while the app is not terminated; a window hidden by then waits for its
+    // next paint.
     void attachWindow(QWidget* window);
     QWidget* window() const { return window_; }
+    bool hasPaintedFirstFrame() const { return firstFramePainted_; }
+
+    // Runs `task` once the attached window's first frame is on screen, just
+    // before the delegate's didPaintFirstFrame, in the order asked; at once
+    // when no window is attached or its first frame has been painted. Work
+    // the first screen does not show goes here so it does not hold that
+    // frame up. Waiting tasks are dropped by reset(). Bind a task that must
+    // not outlive its owner (boundTo).
+    void whenFirstFramePainted(std::function<void()> task);
 
     int applicationIconBadgeNumber() const { return badgeNumber_; }
     void setApplicationIconBadgeNumber(int number);
@@ -118,12 +132,16 @@ class Application : public QObject {
   private:
     Application() = default;
     void setState(State state);
+    void noteFirstPaint();
 
     ApplicationDelegate* delegate_ = nullptr;
     QPointer<QWidget> window_;
     QMetaObject::Connection quitConnection_;
     bool launched_ = false;
     bool terminated_ = false;
+    bool firstPaintSeen_ = false;     // a paint was seen, the notice is on its way
+    bool firstFramePainted_ = false;  // the notice has gone to the delegate
+    std::vector<std::function<void()>> afterFirstFrame_;
     State state_ = State::Inactive;
     int badgeNumber_ = 0;
     QList<QVariantMap> localNotifications_;

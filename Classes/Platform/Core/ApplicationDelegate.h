@@ -28,6 +28,9 @@ class ApplicationDelegate {
     virtual bool didFinishLaunching(Application&, const QVariantMap& /*launchOptions*/) {
         return true;
     }
+    // The window's first frame is on screen (see Application::attachWindow):
+    // the place for launch work the first screen does not wait for.
+    virtual void didPaintFirstFrame(Application&) {}
     virtual void didBecomeActive(Application&) {}
     virtual void willResignActive(Application&) {}
     virtual void didEnterBackground(Application&) {}

@@ -1,15 +1,11 @@
 #include "Platform/Screens/ImagePickerController.h"
 
-#include <QCamera>
-#include <QCameraDevice>
 #include <QFileDialog>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include "Core/Log.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Core/ModuleLoader.h"
+#include "Platform/Services/MediaModule.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
@@ -50,20 +46,6 @@ void fileDialogChooser(std::function<void(std::optional<Image>)> done) {
     done(image);
 }
 
-QCameraDevice cameraFor(ImagePickerController::CameraDevice device) {
-    const auto wanted = device == ImagePickerController::CameraDevice::Front
-                            ? QCameraDevice::FrontFace
-                            : QCameraDevice::BackFace;
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    for (const QCameraDevice& input : inputs) {
-        if (input.position() == wanted) {
-            return input;
-        }
-    }
-    // A desktop camera usually does not say where it faces: any will do.
-    return inputs.isEmpty() ? QCameraDevice() : QMediaDevices::defaultVideoInput();
-}
-
 }  // namespace
 
 ImagePickerController::Devices ImagePickerController::devices() {
@@ -71,12 +53,8 @@ ImagePickerController::Devices ImagePickerController::devices() {
         return *simulatedDevices();
     }
     Devices found;
-    for (const QCameraDevice& input : QMediaDevices::videoInputs()) {
-        if (input.position() == QCameraDevice::FrontFace) {
-            found.frontCamera = true;
-        } else {
-            found.rearCamera = true;  // back-facing or unspecified
-        }
+    if (const auto* media = ModuleLoader::table<MediaModule>()) {
+        media->cameras(&found.rearCamera, &found.frontCamera);
     }
     return found;
 }
@@ -192,27 +170,14 @@ void ImagePickerController::startCamera() {
     if (camera_) {
         return;
     }
-    const QCameraDevice device = cameraFor(device_);
-    if (device.isNull()) {
-        qCWarning(lcPlatform) << "no camera to show";
-        return;
+    if (const auto* media = ModuleLoader::table<MediaModule>()) {
+        // The feed goes with the screen, before the screen's lifetime.
+        camera_ = media->startCamera(device_ == CameraDevice::Front,
+                                     [this](const QImage& frame) { showFrame(frame); });
     }
-    camera_ = std::make_unique<QCamera>(device);
-    session_ = std::make_unique<QMediaCaptureSession>();
-    sink_ = std::make_unique<QVideoSink>();
-    session_->setCamera(camera_.get());
-    session_->setVideoSink(sink_.get());
-    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(),
-                     [this](const QVideoFrame& frame) { showFrame(frame.toImage()); });
-    camera_->start();
 }
 
 void ImagePickerController::stopCamera() {
-    if (camera_) {
-        camera_->stop();
-    }
-    sink_.reset();
-    session_.reset();
     camera_.reset();
 }
 

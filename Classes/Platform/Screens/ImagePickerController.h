@@ -12,12 +12,9 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
-
 namespace platform {
 
+class CameraFeed;
 class ImagePickerController;
 
 class ImagePickerDelegate {
@@ -35,7 +32,9 @@ class ImagePickerDelegate {
 //
 // On the desktop the library is a file dialog (any picture Qt reads) shown
 // when the picker appears, and the camera is a viewfinder over Qt
-// Multimedia's camera with "拍照" and "取消". Both can be replaced (tests):
+// Multimedia's camera (the media module, loaded when the devices are asked
+// for or the camera starts; without it there is no camera) with "拍照" and
+// "取消". Both can be replaced (tests):
 // a library chooser and a camera that hands out still frames. The delegate
 // is not owned. Main thread only.
 class ImagePickerController : public ViewController {
@@ -98,9 +97,7 @@ class ImagePickerController : public ViewController {
     bool choosing_ = false;
     std::shared_ptr<ImageView> viewfinder_;
     QImage lastFrame_;
-    std::unique_ptr<QCamera> camera_;
-    std::unique_ptr<QMediaCaptureSession> session_;
-    std::unique_ptr<QVideoSink> sink_;
+    std::unique_ptr<CameraFeed> camera_;
 };
 
 }  // namespace platform

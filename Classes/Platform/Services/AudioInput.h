@@ -27,7 +27,8 @@ class AudioInput {
     virtual void stop() = 0;
 
     // A new microphone: Qt Multimedia's default input unless a test put in
-    // its own.
+    // its own. The media module is loaded on the microphone's first call;
+    // without it the permission is refused and start fails.
     static std::shared_ptr<AudioInput> make();
     static void setFactory(Factory factory);
     static void resetFactory() { setFactory(nullptr); }

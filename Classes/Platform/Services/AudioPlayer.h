@@ -27,7 +27,7 @@ class AudioPlayer {
     virtual void stop() = 0;
 
     // A new player: Qt Multimedia's default output unless a test put in its
-    // own.
+    // own. The media module is loaded by prepare; without it prepare fails.
     static std::shared_ptr<AudioPlayer> make();
     static void setFactory(Factory factory);
     static void resetFactory() { setFactory(nullptr); }

@@ -1,43 +1,23 @@
 #include "Platform/Services/KeychainCredentialStore.h"
 
-#include <qt6keychain/keychain.h>
-
 #include "Core/AppConfig.h"
+#include "Platform/Core/ModuleLoader.h"
+#include "Platform/Services/KeyringModule.h"
 
 namespace platform {
 
 namespace {
 
-CredentialError toError(const QKeychain::Job& job) {
-    CredentialError::Kind kind = CredentialError::Kind::Failed;
-    switch (job.error()) {
-        case QKeychain::EntryNotFound:
-            kind = CredentialError::Kind::NotFound;
-            break;
-        case QKeychain::AccessDenied:
-        case QKeychain::AccessDeniedByUser:
-            kind = CredentialError::Kind::Denied;
-            break;
-        case QKeychain::NoBackendAvailable:
-        case QKeychain::NotImplemented:
-            kind = CredentialError::Kind::Unavailable;
-            break;
-        default:
-            break;
+// The keyring module's functions, loaded on the first call; none, with the
+// reason, when the module cannot be used.
+const KeyringModule* keyring(CredentialError& error) {
+    std::optional<ModuleError> problem;
+    const auto* table = ModuleLoader::table<KeyringModule>(&problem);
+    if (!table) {
+        error = CredentialError{CredentialError::Kind::Unavailable,
+                                problem ? problem->description : QString()};
     }
-    return CredentialError{kind, job.errorString()};
-}
-
-// Starts a job that deletes itself once it has finished and handed its
-// result to `onFinished`.
-template <typename JobType, typename OnFinished>
-void startJob(JobType* job, OnFinished onFinished) {
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QObject::connect(
-        job, &QKeychain::Job::finished, job,
-        [job, onFinished = std::move(onFinished)](QKeychain::Job*) mutable { onFinished(*job); });
-    job->start();
+    return table;
 }
 
 }  // namespace
@@ -51,39 +31,31 @@ QString KeychainCredentialStore::encodedKey(const QString& key) {
 }
 
 void KeychainCredentialStore::startRead(const QString& key, ReadCompletion done) {
-    auto* job = new QKeychain::ReadPasswordJob(service_);
-    job->setKey(encodedKey(key));
-    startJob(job, [done = std::move(done)](QKeychain::ReadPasswordJob& finished) {
-        CredentialRead result;
-        if (finished.error() != QKeychain::NoError) {
-            result.error = toError(finished);
-        } else {
-            result.secret = finished.binaryData();
-        }
-        done(std::move(result));
-    });
+    CredentialError error;
+    if (const auto* table = keyring(error)) {
+        table->read(service_, encodedKey(key), std::move(done));
+    } else {
+        done(CredentialRead{error, {}});
+    }
 }
 
 void KeychainCredentialStore::startWrite(const QString& key, const QByteArray& secret,
                                          Completion done) {
-    auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setKey(encodedKey(key));
-    job->setBinaryData(secret);
-    startJob(job, [done = std::move(done)](QKeychain::WritePasswordJob& finished) {
-        done(finished.error() == QKeychain::NoError
-                 ? std::nullopt
-                 : std::optional<CredentialError>(toError(finished)));
-    });
+    CredentialError error;
+    if (const auto* table = keyring(error)) {
+        table->write(service_, encodedKey(key), secret, std::move(done));
+    } else {
+        done(error);
+    }
 }
 
 void KeychainCredentialStore::startRemove(const QString& key, Completion done) {
-    auto* job = new QKeychain::DeletePasswordJob(service_);
-    job->setKey(encodedKey(key));
-    startJob(job, [done = std::move(done)](QKeychain::DeletePasswordJob& finished) {
-        const bool ok =
-            finished.error() == QKeychain::NoError || finished.error() == QKeychain::EntryNotFound;
-        done(ok ? std::nullopt : std::optional<CredentialError>(toError(finished)));
-    });
+    CredentialError error;
+    if (const auto* table = keyring(error)) {
+        table->remove(service_, encodedKey(key), std::move(done));
+    } else {
+        done(error);
+    }
 }
 
 }  // namespace platform

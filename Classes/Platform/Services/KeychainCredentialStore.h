@@ -7,10 +7,12 @@
 namespace platform {
 
 // Secrets in the desktop's Secret Service (gnome-keyring, KWallet) through
-// QtKeychain's jobs, which answer through the run loop. The insecure fallback
-// (a plain settings file) is off: where no Secret Service answers, every call
-// fails with Kind::Unavailable. The Secret Service cuts keys at a NUL byte,
-// so every key is stored in an encoded form that holds none.
+// QtKeychain's jobs, which answer through the run loop; the code linking
+// QtKeychain is the keyring module, loaded on the first call. The insecure
+// fallback (a plain settings file) is off: where no Secret Service answers,
+// or the keyring module cannot be loaded, every call fails with
+// Kind::Unavailable. The Secret Service cuts keys at a NUL byte, so every key
+// is stored in an encoded form that holds none.
 class KeychainCredentialStore : public CredentialStore {
   public:
     // `service` defaults to the app's bundle identifier.

@@ -63,9 +63,12 @@ class LocationProvider {
         onError_ = std::move(onError);
     }
 
-    // A new location manager: Qt Positioning's unless a test put in its own.
+    // A new location manager: Qt Positioning's unless a test put in its own;
+    // the positioning module is loaded on the manager's first call, not here.
     // Where Qt knows no positioning source, a stand-in whose services are on
-    // and whose authorisation was never asked, and that reports no fix.
+    // and whose authorisation was never asked, and that reports no fix; where
+    // the module cannot be loaded, one that is restricted, whose services
+    // are off and whose every start ends with Kind::Unavailable.
     static std::shared_ptr<LocationProvider> make();
     static void setFactory(Factory factory);
     static void resetFactory() { setFactory(nullptr); }

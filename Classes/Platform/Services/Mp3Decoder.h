@@ -32,9 +32,10 @@ struct Mp3Limits {
     std::function<bool()> proceed;
 };
 
-// Decodes an MP3 file with libmpg123 within the limits. None, with the
-// reason in `error`, when the file cannot be read, holds no decodable MPEG
-// audio or the decoding was stopped. Safe on any thread.
+// Decodes an MP3 file with libmpg123 (in the media module, loaded on the
+// first call) within the limits. None, with the reason in `error`, when the
+// file cannot be read, holds no decodable MPEG audio, the decoding was
+// stopped or the media module cannot be loaded. Safe on any thread.
 std::optional<DecodedAudio> decodeMp3File(const QString& path, QString* error = nullptr,
                                           const Mp3Limits& limits = Mp3Limits());
 

@@ -2,12 +2,45 @@
 
 #include <QFileInfo>
 
+#include "Platform/Core/ModuleLoader.h"
 #include "Platform/Services/FakeSystemSounds.h"
-#include "Platform/Services/QtSystemSounds.h"
+#include "Platform/Services/MediaModule.h"
 
 namespace platform {
 
 namespace {
+
+// The app's system sounds: the media module's, made on the first call.
+// Without the module no file gets an id and nothing plays.
+class ModuleSystemSounds : public SystemSounds {
+  public:
+    SoundId createSound(const QString& path) override {
+        auto* real = inner();
+        return real ? real->createSound(path) : 0;
+    }
+    void playSound(SoundId id) override {
+        if (auto* real = inner()) {
+            real->playSound(id);
+        }
+    }
+    void disposeSound(SoundId id) override {
+        if (inner_) {
+            inner_->disposeSound(id);
+        }
+    }
+
+  private:
+    SystemSounds* inner() {
+        if (!inner_) {
+            if (const auto* module = ModuleLoader::table<MediaModule>()) {
+                inner_ = module->makeSystemSounds();
+            }
+        }
+        return inner_.get();
+    }
+
+    std::shared_ptr<SystemSounds> inner_;
+};
 
 std::shared_ptr<SystemSounds>& sharedSlot() {
     static std::shared_ptr<SystemSounds> sounds;
@@ -19,7 +52,7 @@ std::shared_ptr<SystemSounds>& sharedSlot() {
 SystemSounds& SystemSounds::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
-        slot = std::make_shared<QtSystemSounds>();
+        slot = std::make_shared<ModuleSystemSounds>();
     }
     return *slot;
 }

@@ -13,8 +13,8 @@ namespace platform {
 // does not exist answers 0, and playing 0 or an unknown id does nothing.
 //
 // One service for the process (shared()); Qt Multimedia's short-sound
-// effects unless a test or a tool put in its own (FakeSystemSounds). Main
-// thread only.
+// effects (the media module, loaded on the first call) unless a test or a
+// tool put in its own (FakeSystemSounds). Main thread only.
 class SystemSounds {
   public:
     using SoundId = quint32;

@@ -1,17 +1,17 @@
-#include "Platform/Services/QtSystemSounds.h"
+#include "QtSystemSounds.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
 
-#include "Core/Log.h"
+#include "MediaHost.h"
 
 namespace platform {
 
 SystemSounds::SoundId QtSystemSounds::createSound(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        qCWarning(lcPlatform) << "sounds: no sound file at" << path;
+        qCWarning(lcMedia) << "sounds: no sound file at" << path;
         return 0;
     }
     if (next_ == kVibrate) {
@@ -26,7 +26,7 @@ SystemSounds::SoundId QtSystemSounds::createSound(const QString& path) {
 
 void QtSystemSounds::playSound(SoundId id) {
     if (id == kVibrate) {
-        qCDebug(lcPlatform) << "sounds: vibrate";
+        qCDebug(lcMedia) << "sounds: vibrate";
         return;
     }
     if (auto effect = effects_.value(id)) {

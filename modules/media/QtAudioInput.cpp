@@ -1,4 +1,4 @@
-#include "Platform/Services/QtAudioInput.h"
+#include "QtAudioInput.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -6,9 +6,8 @@
 #include <QPointer>
 #include <QVector>
 
-#include "Core/Log.h"
-#include "Platform/Core/MainQueue.h"
-#include "Platform/Services/PcmConverter.h"
+#include "MediaHost.h"
+#include "PcmConverter.h"
 
 namespace platform {
 
@@ -27,7 +26,7 @@ QtAudioInput::~QtAudioInput() {
 
 void QtAudioInput::requestRecordPermission(PermissionHandler handler) {
     const bool granted = !QMediaDevices::defaultAudioInput().isNull();
-    MainQueue::instance().post([handler = std::move(handler), granted] {
+    media::postToMain([handler = std::move(handler), granted] {
         if (handler) {
             handler(granted);
         }
@@ -46,8 +45,8 @@ bool QtAudioInput::start(int sampleRate, int channels, FramesHandler onFrames) {
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) {
         format = device.preferredFormat();
-        qCInfo(lcPlatform) << "microphone records at" << format.sampleRate() << "Hz,"
-                           << format.channelCount() << "channels; converting";
+        qCInfo(lcMedia) << "microphone records at" << format.sampleRate() << "Hz,"
+                        << format.channelCount() << "channels; converting";
     }
     converter_ = std::make_unique<PcmConverter>(format, sampleRate, channels);
     source_ = std::make_unique<QAudioSource>(device, format);
@@ -55,13 +54,13 @@ bool QtAudioInput::start(int sampleRate, int channels, FramesHandler onFrames) {
     onFrames_ = std::move(onFrames);
     device_ = source_->start();
     if (!device_ || source_->error() != QAudio::NoError) {
-        qCWarning(lcPlatform) << "microphone could not start:" << source_->error();
+        qCWarning(lcMedia) << "microphone could not start:" << source_->error();
         stop();
         return false;
     }
     connect(device_, &QIODevice::readyRead, this, &QtAudioInput::readAvailable);
     QPointer<QtAudioInput> self(this);
-    poll_ = Timer::scheduled(kPollSeconds, true, [self](Timer&) {
+    poll_ = std::make_unique<media::RepeatingTask>(kPollSeconds, [self] {
         if (self) {
             self->readAvailable();
         }
@@ -86,10 +85,7 @@ void QtAudioInput::readAvailable() {
 }
 
 void QtAudioInput::stop() {
-    if (poll_) {
-        poll_->invalidate();
-        poll_.reset();
-    }
+    poll_.reset();
     // stop may be called from inside a handler, while readAvailable runs, so
     // the source itself goes on the next turn.
     if (device_) {

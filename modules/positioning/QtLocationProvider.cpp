@@ -1,12 +1,17 @@
-#include "Platform/Services/QtLocationProvider.h"
+#include "QtLocationProvider.h"
 
 #include <QGeoPositionInfo>
 
-#include "Core/Log.h"
+#include <QLoggingCategory>
+
+#include "Platform/Core/ModuleLoader.h"
+#include "Platform/Services/PositioningModule.h"
 
 namespace platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPositioning, "velamor.platform")
 
 // An access error stays for the life of the process, as a refusal does.
 bool& accessDenied() {
@@ -19,7 +24,7 @@ bool& accessDenied() {
 QtLocationProvider::QtLocationProvider()
     : source_(QGeoPositionInfoSource::createDefaultSource(nullptr)) {
     if (!source_) {
-        qCInfo(lcPlatform) << "no positioning source on this machine";
+        qCInfo(lcPositioning) << "no positioning source on this machine";
         return;
     }
     QObject::connect(source_.get(), &QGeoPositionInfoSource::positionUpdated, source_.get(),
@@ -85,3 +90,20 @@ void QtLocationProvider::stopUpdatingLocation() {
 }
 
 }  // namespace platform
+
+namespace {
+
+std::shared_ptr<platform::LocationProvider> make() {
+    if (QGeoPositionInfoSource::availableSources().isEmpty()) {
+        return nullptr;
+    }
+    return std::make_shared<platform::QtLocationProvider>();
+}
+
+const platform::PositioningModule kTable{platform::PositioningModule::kVersion, &make};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT const void* velamorPositioningModule(const platform::ModuleHost*) {
+    return &kTable;
+}

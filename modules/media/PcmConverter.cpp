@@ -1,4 +1,4 @@
-#include "Platform/Services/PcmConverter.h"
+#include "PcmConverter.h"
 
 #include <algorithm>
 #include <cmath>

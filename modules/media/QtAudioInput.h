@@ -9,10 +9,13 @@
 class QAudioSource;
 class QIODevice;
 
+namespace media {
+class RepeatingTask;
+}  // namespace media
+
 namespace platform {
 
 class PcmConverter;
-class Timer;
 
 // The default microphone through Qt Multimedia. It records in the asked
 // format when the device offers it and converts the device's own format
@@ -34,7 +37,7 @@ class QtAudioInput : public QObject, public AudioInput {
 
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<PcmConverter> converter_;
-    std::shared_ptr<Timer> poll_;
+    std::unique_ptr<media::RepeatingTask> poll_;
     QIODevice* device_ = nullptr;
     FramesHandler onFrames_;
     int channels_ = 0;

@@ -1,12 +1,13 @@
-#include "Platform/Services/QtAudioPlayer.h"
+#include "QtAudioPlayer.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QFileInfo>
 #include <QMediaDevices>
 
-#include "Core/Log.h"
-#include "Platform/Services/PcmConverter.h"
+#include "MediaHost.h"
+#include "Mp3Decoding.h"
+#include "PcmConverter.h"
 
 namespace platform {
 
@@ -24,18 +25,18 @@ QtAudioPlayer::~QtAudioPlayer() {
 bool QtAudioPlayer::prepare(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable()) {
-        qCWarning(lcPlatform) << "cannot play audio file: cannot open the file";
+        qCWarning(lcMedia) << "cannot play audio file: cannot open the file";
         return false;
     }
     device_ = QMediaDevices::defaultAudioOutput();
     if (device_.isNull()) {
-        qCWarning(lcPlatform) << "no audio output";
+        qCWarning(lcMedia) << "no audio output";
         return false;
     }
     decoding_ = true;
     Mp3Limits limits;
     limits.proceed = [gone = gone_] { return !*gone; };
-    decodeMp3FileInBackground(
+    media::decodeMp3FileInBackground(
         path,
         guarded(lifetime_.token(),
                 [this](std::optional<DecodedAudio> audio, const QString& problem) {
@@ -48,7 +49,7 @@ bool QtAudioPlayer::prepare(const QString& path) {
 void QtAudioPlayer::decoded(std::optional<DecodedAudio> audio, const QString& problem) {
     decoding_ = false;
     if (!audio) {
-        qCWarning(lcPlatform) << "cannot play audio file:" << problem;
+        qCWarning(lcMedia) << "cannot play audio file:" << problem;
         failed_ = true;
         end(false);
         return;
@@ -86,7 +87,7 @@ void QtAudioPlayer::play(double volume, FinishHandler onFinish) {
     if (failed_) {
         // The decoding already failed: the playback ends unsuccessfully, as
         // it would have on the way.
-        MainQueue::instance().post(guarded(lifetime_.token(), [this] { end(false); }));
+        media::postToMain(guarded(lifetime_.token(), [this] { end(false); }));
         return;
     }
     if (sink_) {
