@@ -65,7 +65,10 @@ fuzz push -dict=tests/fuzz/json.dict -max_len=1024
 # much; the monotonic clock, which times waits, is left alone.
 DATE_SHIFT=()
 if [[ -n ${VELAMOR_TEST_DATE_SHIFT:-} ]]; then
-  DATE_SHIFT=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$VELAMOR_TEST_DATE_SHIFT")
+  # The preload comes before the sanitizer's runtime, also for the listing
+  # of each executable's tests.
+  DATE_SHIFT=(env FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0
+    faketime -f "$VELAMOR_TEST_DATE_SHIFT")
 fi
 
 # The credential store talks to the Secret Service: run the tests inside a
