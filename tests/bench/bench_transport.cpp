@@ -100,82 +100,33 @@ QByteArray pingUrl() {
     return (service().baseUrl() + QStringLiteral("/api/ping?page=1&per_page=20")).toUtf8();
 }
 
-void BM_TransportGet(benchmark::State& state) {
-    const int inFlight = int(state.range(0));
-    CurlTransport transport;
-    CurlTransport::Request request;
-    request.url = pingUrl();
-    int failures = 0;
-    const auto round = [&] {
-        int started = 0;
-        int done = 0;
-        std::function<void()> startOne = [&] {
-            ++started;
-            transport.start(request, [&](CurlTransport::Response response) {
-                ++done;
-                failures += response.status == 200 ? 0 : 1;
-                if (started < kPerRound) {
-                    startOne();
-                }
-            });
-        };
-        for (int i = 0; i < inFlight; ++i) {
-            startOne();
-        }
-        while (done < kPerRound) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+// Keeps `inFlight` requests going until kPerRound have finished: `start`
+// starts one and calls its argument once that one has finished.
+void chainRound(int inFlight, const std::function<void(const std::function<void()>&)>& start) {
+    int started = 0;
+    int done = 0;
+    std::function<void()> startOne = [&] {
+        ++started;
+        start([&] {
+            ++done;
+            if (started < kPerRound) {
+                startOne();
+            }
+        });
     };
-    round();  // connections up, as in a running app
-    RateClock clock;
-    for (auto _ : state) {
-        clock.resume();
-        round();
-        clock.pause();
-        state.PauseTiming();
-        service().clearRequests();
-        state.ResumeTiming();
+    for (int i = 0; i < inFlight; ++i) {
+        startOne();
     }
-    if (failures > 0) {
-        state.SkipWithError("requests failed");
-    } else {
-        clock.record(state, "transport", inFlight);
+    while (done < kPerRound) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    state.SetItemsProcessed(state.iterations() * kPerRound);
 }
-BENCHMARK(BM_TransportGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
-// The whole road of a read as a screen takes it: client headers, signing,
-// form encoding, the transport, the time-out task and the completion on the
-// main queue, and decoding into a record.
-void BM_PipelineGet(benchmark::State& state) {
+// One untimed round (connections up, as in a running app), then the timed
+// ones; the rate is kept under `name` unless a request failed.
+void timeRounds(benchmark::State& state, const std::string& name, const int& failures,
+                const std::function<void()>& round) {
     const int inFlight = int(state.range(0));
-    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service().baseUrl());
-    const QString url = service().baseUrl() + QStringLiteral("/api/ping");
-    int failures = 0;
-    const auto round = [&] {
-        int started = 0;
-        int done = 0;
-        std::function<void()> startOne = [&] {
-            ++started;
-            Parameters parameters{{QStringLiteral("page"), 1}, {QStringLiteral("per_page"), 20}};
-            ApiSessionClient::send<ModeBase>(
-                ApiSessionClient::Method::Get, url, parameters,
-                [&](std::optional<ModeBase> record, std::optional<ApiError>) {
-                    ++done;
-                    failures += record ? 0 : 1;
-                    if (started < kPerRound) {
-                        startOne();
-                    }
-                });
-        };
-        for (int i = 0; i < inFlight; ++i) {
-            startOne();
-        }
-        while (done < kPerRound) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    };
     round();
     RateClock clock;
     for (auto _ : state) {
@@ -189,9 +140,47 @@ void BM_PipelineGet(benchmark::State& state) {
     if (failures > 0) {
         state.SkipWithError("requests failed");
     } else {
-        clock.record(state, "pipeline", inFlight);
+        clock.record(state, name, inFlight);
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
+}
+
+void BM_TransportGet(benchmark::State& state) {
+    const int inFlight = int(state.range(0));
+    CurlTransport transport;
+    CurlTransport::Request request;
+    request.url = pingUrl();
+    int failures = 0;
+    timeRounds(state, "transport", failures, [&] {
+        chainRound(inFlight, [&](const std::function<void()>& finished) {
+            transport.start(request, [&, finished](CurlTransport::Response response) {
+                failures += response.status == 200 ? 0 : 1;
+                finished();
+            });
+        });
+    });
+}
+BENCHMARK(BM_TransportGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+
+// The whole road of a read as a screen takes it: client headers, signing,
+// form encoding, the transport, the time-out task and the completion on the
+// main queue, and decoding into a record.
+void BM_PipelineGet(benchmark::State& state) {
+    const int inFlight = int(state.range(0));
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service().baseUrl());
+    const QString url = service().baseUrl() + QStringLiteral("/api/ping");
+    int failures = 0;
+    timeRounds(state, "pipeline", failures, [&] {
+        chainRound(inFlight, [&](const std::function<void()>& finished) {
+            Parameters parameters{{QStringLiteral("page"), 1}, {QStringLiteral("per_page"), 20}};
+            ApiSessionClient::send<ModeBase>(
+                ApiSessionClient::Method::Get, url, parameters,
+                [&, finished](std::optional<ModeBase> record, std::optional<ApiError>) {
+                    failures += record ? 0 : 1;
+                    finished();
+                });
+        });
+    });
 }
 BENCHMARK(BM_PipelineGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
@@ -256,23 +245,8 @@ void BM_CurlLoopGet(benchmark::State& state) {
             }
         }
     };
-    round();
-    RateClock clock;
-    for (auto _ : state) {
-        clock.resume();
-        round();
-        clock.pause();
-        state.PauseTiming();
-        service().clearRequests();
-        state.ResumeTiming();
-    }
+    timeRounds(state, fresh ? "curl fresh" : "curl kept", failures, round);
     curl_multi_cleanup(multi);
-    if (failures > 0) {
-        state.SkipWithError("requests failed");
-    } else {
-        clock.record(state, fresh ? "curl fresh" : "curl kept", inFlight);
-    }
-    state.SetItemsProcessed(state.iterations() * kPerRound);
 }
 BENCHMARK(BM_CurlLoopGet)
     ->ArgNames({"in_flight", "fresh"})

@@ -5,10 +5,12 @@
 // engine on a microphone and players the tests drive.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSize>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -60,6 +62,16 @@ inline QByteArray textPage(int count) {
                                 {"created_at", 1456560000 + i}});
     }
     return pageOf(list, count);
+}
+
+// A small voice file in `dir`, as the recorder leaves one.
+inline QString voiceFileIn(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("voice.mp3"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("ID3 voice bytes");
+    }
+    return path;
 }
 
 class ConversationScreenTest : public ServiceTest {

@@ -201,11 +201,7 @@ TEST_F(VoiceButtonTest, ARecordingThatCannotBeConvertedSaysSo) {
 
 TEST_F(ConversationScreenTest, TheStopAudioNoticeStopsThePlayingVoiceWhileTheScreenShows) {
     QTemporaryDir dir;
-    const QString voice = dir.filePath("voice.mp3");
-    QFile file(voice);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3 voice bytes");
-    file.close();
+    const QString voice = voiceFileIn(dir);
     service().answer("GET", kShow, standin::Reply::json(textPage(3)));
     open();
     ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "ConversationFixture.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
@@ -477,11 +478,7 @@ TEST_F(ConversationTest, LargePicturesAreMadeSmallerBeforeSending) {
 
 TEST_F(ConversationTest, RefusedSendsRemoveOrMarkTheRowByKind) {
     QTemporaryDir dir;
-    const QString voice = dir.filePath("voice.mp3");
-    QFile file(voice);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3 voice bytes");
-    file.close();
+    const QString voice = conversation_test::voiceFileIn(dir);
     struct Case {
         const char* kind;
         int code;
@@ -527,11 +524,7 @@ TEST_F(ConversationTest, RefusedSendsRemoveOrMarkTheRowByKind) {
 
 TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain) {
     QTemporaryDir dir;
-    const QString voice = dir.filePath("voice.mp3");
-    QFile file(voice);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3 voice bytes");
-    file.close();
+    const QString voice = conversation_test::voiceFileIn(dir);
     service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
     open();
@@ -555,11 +548,7 @@ TEST_F(ConversationTest, AVoiceAndAPictureGoOutAsFilesAndTheRowsAreFetchedAgain)
 
 TEST_F(ConversationTest, ASentMessageIsStampedByTheAppsClock) {
     QTemporaryDir dir;
-    const QString voice = dir.filePath("voice.mp3");
-    QFile file(voice);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("ID3 voice bytes");
-    file.close();
+    const QString voice = conversation_test::voiceFileIn(dir);
     const QDateTime dayOn(QDate(2016, 2, 29), QTime(12, 0), Qt::UTC);
     const std::function<void()> sends[] = {
         [&] { screen->didSendText(QStringLiteral("你好")); },
