@@ -16,9 +16,16 @@ using platform::Image;
 using platform::RichLabel;
 using platform::View;
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // The first layout loads the fonts, which on a busy machine can take
+    // longer than an input's time limit: it happens here, before any input
+    // is timed.
+    static const char warm[] = "\x0f你好 [微笑] @小明 #话题# http://example.com/a";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
     return 0;
 }
 

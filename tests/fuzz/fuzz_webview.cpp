@@ -37,9 +37,17 @@ class Refuser : public platform::WebViewDelegate {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // The first layout loads the fonts, which on a busy machine can take
+    // longer than an input's time limit: it happens here, before any input
+    // is timed.
+    static const char warm[] =
+        "http://example.com/a\n<p>你好 <b>世界</b> <a href=\"b\">链接</a></p>";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
     return 0;
 }
 
