@@ -118,6 +118,24 @@ void letAnswersArrive(platform::ScreenDriver& driver) {
     driver.advance(0.5);
 }
 
+// A 320×568 window holding an empty navigation stack, as a tab holds one.
+struct ScreenHost {
+    platform::ApplicationDelegate delegate;
+    platform::ScreenDriver driver{QSizeF(320, 568)};
+    std::shared_ptr<platform::NavigationController> nav =
+        std::make_shared<platform::NavigationController>(
+            std::make_shared<platform::ViewController>());
+
+    // False, with the benchmark marked as skipped, when the window did not start.
+    bool start(benchmark::State& state) {
+        if (driver.start(&delegate, nav)) {
+            return true;
+        }
+        state.SkipWithError("the screen driver did not start");
+        return false;
+    }
+};
+
 void BM_ConversationOpenAndClose(benchmark::State& state) {
     OutOfProcessService service;
     if (!service.start()) {
@@ -136,14 +154,12 @@ void BM_ConversationOpenAndClose(benchmark::State& state) {
     auto input = std::make_shared<platform::FakeAudioInput>();
     ZDChatManagerMedia media(documents.path(), input,
                              [] { return std::make_shared<platform::FakeAudioPlayer>(); });
-    platform::ApplicationDelegate delegate;
-    platform::ScreenDriver driver(QSizeF(320, 568));
-    auto nav = std::make_shared<platform::NavigationController>(
-        std::make_shared<platform::ViewController>());
-    if (!driver.start(&delegate, nav)) {
-        state.SkipWithError("the screen driver did not start");
+    ScreenHost host;
+    if (!host.start(state)) {
         return;
     }
+    platform::ScreenDriver& driver = host.driver;
+    std::shared_ptr<platform::NavigationController>& nav = host.nav;
     const auto cycle = [&] {
         auto made = platform::StoryboardRegistry::shared().makeScreen(
             QLatin1String(MessagerViewController::kSceneName));
@@ -223,14 +239,12 @@ void BM_ScrollAvatarRows(benchmark::State& state) {
     AppConfig::instance().setValue(QStringLiteral("paths/caches"), caches.path());
     platform::DeviceInfo::setScreenSize(QSize(320, 568));
     RingImageCache::clearMemory();
-    platform::ApplicationDelegate delegate;
-    platform::ScreenDriver driver(QSizeF(320, 568));
-    auto nav = std::make_shared<platform::NavigationController>(
-        std::make_shared<platform::ViewController>());
-    if (!driver.start(&delegate, nav)) {
-        state.SkipWithError("the screen driver did not start");
+    ScreenHost host;
+    if (!host.start(state)) {
         return;
     }
+    platform::ScreenDriver& driver = host.driver;
+    std::shared_ptr<platform::NavigationController>& nav = host.nav;
     letAnswersArrive(driver);
     for (auto _ : state) {
         const double rss = residentKiB();
