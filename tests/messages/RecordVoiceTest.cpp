@@ -188,13 +188,12 @@ TEST_F(RecordVoiceTest, TheUploadAnswerDecidesTheToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service().answer(QStringLiteral("POST"), kRing, c.reply);
+        const int before = uploads();
         screen->reRecordVoiceBtnAction();
         hold(3.5);
-        const int before = service().requestCount();
         Show::clearShown();
-        ASSERT_TRUE(settle([&] { return service().requestCount() >= before; }));
-        driver->advance(0.5);
-        testing_support::spin(100);
+        ASSERT_TRUE(settle([&] { return uploads() > before; }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(50));
         driver->advance(0.1);
         EXPECT_EQ(toastTexts(), c.toasts);
         // The playback panel stays whatever the answer.
