@@ -22,10 +22,10 @@
 #include <QThread>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <memory>
 
+#include "../support/ResidentMemory.h"
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
@@ -48,12 +48,7 @@
 namespace {
 
 double residentKiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024 : 0;
+    return testing_support::residentBytes() / 1024;
 }
 
 double heapInUseKiB() {

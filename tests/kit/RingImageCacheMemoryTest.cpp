@@ -3,13 +3,11 @@
 // the resident set.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImage>
-
-#include <unistd.h>
 
 #include "Platform/Core/FreedMemory.h"
 #include "Platform/Views/Image.h"
+#include "ResidentMemory.h"
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 
@@ -24,12 +22,7 @@
 namespace {
 
 double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1 << 20) : 0;
+    return testing_support::residentBytes() / (1 << 20);
 }
 
 // Decodes the avatar-sized picture on the pool for each address from
