@@ -1,5 +1,6 @@
 #include "Network/CurlTransport.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <curl/curl.h>
@@ -241,6 +242,20 @@ void CurlTransport::unwatch(int socket) {
 }
 
 void CurlTransport::act(int socket, int flags) {
+    const QPointer<CurlTransport> alive(this);
+    TransferId before = nextId_;
+    drive(socket, flags);
+    // Transfers that handlers started in this turn go out now rather than a
+    // run-loop turn later, so a chain of reads pays no wake-up per link. A
+    // few rounds at most: a handler that always starts another cannot hold
+    // the loop.
+    for (int round = 0; round < kTurnRounds && alive && nextId_ != before; ++round) {
+        before = nextId_;
+        drive(CURL_SOCKET_TIMEOUT, 0);
+    }
+}
+
+void CurlTransport::drive(int socket, int flags) {
     int running = 0;
     curl_multi_socket_action(multiOf(multi_), socket, flags, &running);
     reportProgress();

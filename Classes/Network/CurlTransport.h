@@ -77,8 +77,12 @@ class CurlTransport : public QObject {
     void watch(int socket, int what);
     void unwatch(int socket);
     void act(int socket, int flags);
+    void drive(int socket, int flags);
     void collect();
     void release(Transfer& transfer);
+
+    // Rounds of one run-loop turn that start transfers its handlers began.
+    static constexpr int kTurnRounds = 4;
 
     void* multi_ = nullptr;
     QTimer timer_;
