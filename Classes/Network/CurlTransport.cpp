@@ -34,8 +34,8 @@ CURLM* multiOf(void* handle) {
     return static_cast<CURLM*>(handle);
 }
 
-// A notifier is disabled at once and deleted from the run loop: curl may
-// drop a socket from inside that socket's own activation.
+// A notifier is disabled at once and deleted from the run loop, in case the
+// transport goes from inside a socket's own activation.
 void retire(std::unique_ptr<QSocketNotifier>& notifier) {
     if (notifier) {
         notifier->setEnabled(false);
@@ -231,14 +231,20 @@ void CurlTransport::watch(int socket, int what) {
         CURL_CSELECT_OUT);
 }
 
+// A socket libcurl no longer watches keeps its notifiers, disabled: kept
+// connections leave and rejoin the watch on every exchange, and the next
+// socket with that number (the kernel hands out the lowest free one) takes
+// them up again. Disabling is safe from inside the socket's own activation.
 void CurlTransport::unwatch(int socket) {
     const auto it = sockets_.find(socket);
     if (it == sockets_.end()) {
         return;
     }
-    retire(it->second->read);
-    retire(it->second->write);
-    sockets_.erase(it);
+    for (QSocketNotifier* notifier : {it->second->read.get(), it->second->write.get()}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+        }
+    }
 }
 
 void CurlTransport::act(int socket, int flags) {
