@@ -45,16 +45,23 @@ bool CurlTransport::firstFrameOutstanding() {
 
 CurlTransport::TransferId CurlTransport::start(const Request& request, Handler handler) {
     const TransferId id = nextId_++;
-    if (!engine_ && firstFrameOutstanding()) {
+    if (firstFrameOutstanding()) {
         waiting_.emplace(id, Waiting{request, std::move(handler)});
-        // One task per waiting transfer: a task dropped with the window
-        // (Application::reset) leaves the later ones to start the queue.
-        platform::Application::shared().whenFirstFramePainted(
-            [self = QPointer<CurlTransport>(this)] {
-                if (self) {
-                    self->startWaiting();
-                }
-            });
+        // One task per waiting transfer: a task dropped by
+        // Application::reset() leaves the later ones to start the queue.
+        platform::Application& application = platform::Application::shared();
+        application.whenFirstFramePainted([self = QPointer<CurlTransport>(this)] {
+            if (self) {
+                self->startWaiting();
+            }
+        });
+        // A window gone before its first frame holds nothing back any more,
+        // unless the app is ending with it.
+        connect(application.window(), &QObject::destroyed, this, [this] {
+            if (!platform::Application::shared().isTerminated()) {
+                startWaiting();
+            }
+        });
         return id;
     }
     // Any transfer still waiting was asked for earlier and goes first.

@@ -13,14 +13,15 @@
 // HTTP exchanges for ApiSessionClient. The exchanges themselves run in the
 // HTTP module (libvelamor-http.so, the code linking libcurl, see
 // modules/http/CurlEngine.h for how they go on the wire), which this loads
-// through platform::ModuleLoader when the first exchange is started, so that
-// a start-up loads neither the module nor libcurl.
+// through platform::ModuleLoader when the first exchange starts, so that a
+// start-up loads neither the module nor libcurl.
 //
 // Before the window attached to platform::Application has painted its first
-// frame, an exchange waits: once that frame is on screen the module is loaded
-// and the waiting exchanges start, each once, in the order they were asked
-// for. With no window attached, or once the first frame is painted, an
-// exchange starts at once. A waiting exchange counts as active and can be
+// frame, an exchange waits: once that frame is on screen (the module loaded
+// if it is not yet) the waiting exchanges start, each once, in the order
+// they were asked for. With no window attached, once the first frame is
+// painted, or once the window is destroyed before painting it while the app
+// is not terminated, an exchange starts at once. A waiting exchange counts as active and can be
 // cancelled like any other; it never reaches the server then.
 //
 // When the module cannot be loaded, each exchange fails (the error names

@@ -1,6 +1,6 @@
 // Requests asked for before the window's first frame is painted wait for that
 // frame (the HTTP module and libcurl are not loaded before it), then go out
-// once each, in the order asked, and are answered.
+// once each and are answered.
 #include <gtest/gtest.h>
 
 #include "Core/AppConfig.h"
@@ -75,7 +75,7 @@ class FirstPaintTransportTest : public ServiceTest {
 
 }  // namespace
 
-TEST_F(FirstPaintTransportTest, RequestsAskedBeforeTheFirstPaintGoOutAfterItOnceEachInOrder) {
+TEST_F(FirstPaintTransportTest, RequestsAskedBeforeTheFirstPaintGoOutAfterItOnceEach) {
     Answer first, second, third;
     send(ApiSessionClient::Method::Post, "/api/first", first);
     send(ApiSessionClient::Method::Get, "/api/second", second);
@@ -88,8 +88,11 @@ TEST_F(FirstPaintTransportTest, RequestsAskedBeforeTheFirstPaintGoOutAfterItOnce
 
     ASSERT_TRUE(paintFirstFrame());
     ASSERT_TRUE(testing_support::letAnswersArrive(100));
-    EXPECT_EQ(pathsSeen(),
-              QStringList({"POST /api/first", "GET /api/second", "DELETE /api/third"}));
+    // They go out together, on connections of their own: the order in which
+    // they reach the service is not theirs to keep.
+    QStringList seen = pathsSeen();
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"DELETE /api/third", "GET /api/second", "POST /api/first"}));
     for (const Answer* answer : {&first, &second, &third}) {
         EXPECT_EQ(answer->calls, 1);
         EXPECT_TRUE(answer->record.has_value());
@@ -124,4 +127,21 @@ TEST_F(FirstPaintTransportTest, ARequestThatTimesOutWhileWaitingIsNeverSent) {
     EXPECT_EQ(pathsSeen(), QStringList{"POST /api/kept"});
     EXPECT_EQ(expired.calls, 1);
     EXPECT_EQ(kept.calls, 1);
+}
+
+// A window destroyed before its first frame holds nothing back.
+TEST_F(FirstPaintTransportTest, RequestsWaitingForAWindowGoneBeforeItsFirstFrameGoOut) {
+    app().attachWindow(nullptr);
+    auto unpainted = std::make_unique<platform::KeyWindow>();
+    app().attachWindow(unpainted->window().widget());
+    Answer answer;
+    send(ApiSessionClient::Method::Post, "/api/orphan", answer);
+    testing_support::spin(100);
+    EXPECT_TRUE(service().requests().isEmpty());
+
+    unpainted.reset();
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));
+    EXPECT_EQ(pathsSeen(), QStringList{"POST /api/orphan"});
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_FALSE(answer.error.has_value());
 }
