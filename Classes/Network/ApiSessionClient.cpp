@@ -472,6 +472,8 @@ void ApiSessionClient::start(CurlTransport::Request request, const QUrl& url, bo
             finish(std::move(outcome.body), outcome.status, std::move(outcome.error));
         });
 
+    // The time-out counts from the call, the wait of a request held back
+    // until the first frame included; one that runs out then is never sent.
     const CurlTransport::TransferId transfer = state->transfer;
     state->timer =
         platform::MainQueue::instance().postAfter(timeout_, [this, state, transfer, finish] {

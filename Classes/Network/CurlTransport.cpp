@@ -1,86 +1,18 @@
 #include "Network/CurlTransport.h"
 
 #include <QPointer>
-#include <QSocketNotifier>
 
-#include <curl/curl.h>
-
-#include <cstring>
 #include <utility>
-#include <vector>
 
-struct CurlTransport::Transfer {
-    TransferId id = 0;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    QByteArray body;  // must outlive the transfer: libcurl reads it in place
-    QByteArray received;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    Handler handler;
-    qint64 maxBytes = -1;
-    bool tooLarge = false;
-    std::function<void(qint64, qint64)> progress;
-    qint64 reported = -1;  // the received count last reported
-};
+#include "Platform/Core/Application.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Core/ModuleLoader.h"
 
-struct CurlTransport::Watch {
-    std::unique_ptr<QSocketNotifier> read;
-    std::unique_ptr<QSocketNotifier> write;
-};
-
-namespace {
-
-CURLM* multiOf(void* handle) {
-    return static_cast<CURLM*>(handle);
-}
-
-// A notifier is disabled at once and deleted from the run loop, in case the
-// transport goes from inside a socket's own activation.
-void retire(std::unique_ptr<QSocketNotifier>& notifier) {
-    if (notifier) {
-        notifier->setEnabled(false);
-        notifier.release()->deleteLater();
-    }
-}
-
-curl_slist* headerList(const QList<QPair<QByteArray, QByteArray>>& headers) {
-    curl_slist* list = nullptr;
-    for (const auto& [name, value] : headers) {
-        // "name;" is curl's way to send a header with an empty value ("name:"
-        // would remove it).
-        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
-        list = curl_slist_append(list, line.constData());
-    }
-    // No "Expect: 100-continue" round trip before larger bodies.
-    return curl_slist_append(list, "Expect:");
-}
-
-}  // namespace
-
-CurlTransport::CurlTransport() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(initialised);
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_SOCKETFUNCTION, &CurlTransport::onSocket);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERDATA, this);
-    // Reads share kept connections, and HTTP/2 ones carry several at once.
-    curl_multi_setopt(multiOf(multi_), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-}
+CurlTransport::CurlTransport() = default;
 
 CurlTransport::~CurlTransport() {
-    while (!transfers_.empty()) {
-        release(*transfers_.begin()->second);
-    }
-    for (auto& [socket, watch] : sockets_) {
-        retire(watch->read);
-        retire(watch->write);
-    }
-    sockets_.clear();
-    curl_multi_cleanup(multiOf(multi_));
+    // Cancels what is on the wire; no handler runs any more.
+    engine_.reset();
 }
 
 bool CurlTransport::isSafeHeaderValue(const QByteArray& value) {
@@ -106,229 +38,87 @@ bool CurlTransport::isSafeHeaderName(const QByteArray& name) {
     return true;
 }
 
+bool CurlTransport::firstFrameOutstanding() {
+    const platform::Application& application = platform::Application::shared();
+    return application.window() != nullptr && !application.hasPaintedFirstFrame();
+}
+
 CurlTransport::TransferId CurlTransport::start(const Request& request, Handler handler) {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = nextId_++;
-    transfer->handler = std::move(handler);
-    transfer->body = request.body;
-    transfer->headers = headerList(request.headers);
-    transfer->maxBytes = request.maxBytes;
-    transfer->progress = request.progress;
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
-    const QByteArray url = request.url;
-    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransport::onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // HTTP/2 where a TLS server offers it, HTTP/1.1 otherwise.
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    // Straight to the server: no proxy taken from the environment.
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    if (request.method != "GET") {
-        // A fresh connection, closed afterwards: the only case in which
-        // libcurl repeats a request by itself is a reused connection. A GET
-        // takes a kept connection, where such a repeat is harmless.
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    const TransferId id = nextId_++;
+    if (firstFrameOutstanding()) {
+        waiting_.emplace(id, Waiting{request, std::move(handler)});
+        // One task per waiting transfer: a task dropped by
+        // Application::reset() leaves the later ones to start the queue.
+        platform::Application& application = platform::Application::shared();
+        application.whenFirstFramePainted([self = QPointer<CurlTransport>(this)] {
+            if (self) {
+                self->startWaiting();
+            }
+        });
+        // A window gone before its first frame holds nothing back any more,
+        // unless the app is ending with it.
+        connect(application.window(), &QObject::destroyed, this, [this] {
+            if (!platform::Application::shared().isTerminated()) {
+                startWaiting();
+            }
+        });
+        return id;
     }
-    if (request.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.constData());
-    } else if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
-    }
-    const TransferId id = transfer->id;
-    transfers_.emplace(id, std::move(transfer));
-    // Adding only arms the timer: the exchange and the handler run later,
-    // from the run loop.
-    curl_multi_add_handle(multiOf(multi_), easy);
+    // Any transfer still waiting was asked for earlier and goes first.
+    startWaiting();
+    launch(id, request, std::move(handler));
     return id;
 }
 
-void CurlTransport::cancel(TransferId id) {
-    const auto it = transfers_.find(id);
-    if (it != transfers_.end()) {
-        release(*it->second);
+void CurlTransport::startWaiting() {
+    std::map<TransferId, Waiting> waiting = std::exchange(waiting_, {});
+    for (auto& [id, transfer] : waiting) {
+        launch(id, transfer.request, std::move(transfer.handler));
     }
 }
 
-void CurlTransport::release(Transfer& transfer) {
-    curl_multi_remove_handle(multiOf(multi_), transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    curl_slist_free_all(transfer.headers);
-    transfers_.erase(transfer.id);  // destroys `transfer`
-}
-
-size_t CurlTransport::onData(char* data, size_t size, size_t count, void* target) {
-    auto* transfer = static_cast<Transfer*>(target);
-    const auto bytes = static_cast<qint64>(size) * static_cast<qint64>(count);
-    if (transfer->maxBytes >= 0) {
-        curl_off_t announced = -1;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        if (announced > transfer->maxBytes ||
-            transfer->received.size() + bytes > transfer->maxBytes) {
-            transfer->tooLarge = true;
-            return 0;  // libcurl stops the transfer with a write error
+void CurlTransport::launch(TransferId id, const Request& request, Handler handler) {
+    if (!engine_) {
+        std::optional<platform::ModuleError> error;
+        if (const HttpModule* module = platform::ModuleLoader::table<HttpModule>(&error)) {
+            engine_ = module->make();
         }
-    }
-    transfer->received.append(data, static_cast<qsizetype>(bytes));
-    return size * count;
-}
-
-int CurlTransport::onSocket(void*, int socket, int what, void* self, void*) {
-    static_cast<CurlTransport*>(self)->watch(socket, what);
-    return 0;
-}
-
-int CurlTransport::onTimer(void*, long milliseconds, void* self) {
-    auto* transport = static_cast<CurlTransport*>(self);
-    if (milliseconds < 0) {
-        transport->timer_.stop();
-    } else {
-        // Never act from inside libcurl: even a zero wait goes through the loop.
-        transport->timer_.start(static_cast<int>(milliseconds));
-    }
-    return 0;
-}
-
-void CurlTransport::watch(int socket, int what) {
-    if (what == CURL_POLL_REMOVE) {
-        unwatch(socket);
-        return;
-    }
-    auto& slot = sockets_[socket];
-    if (!slot) {
-        slot = std::make_unique<Watch>();
-    }
-    auto arm = [this, socket](std::unique_ptr<QSocketNotifier>& notifier,
-                              QSocketNotifier::Type type, bool wanted, int flags) {
-        if (!wanted) {
-            if (notifier) {
-                notifier->setEnabled(false);
-            }
+        if (!engine_) {
+            failLater(id, std::move(handler),
+                      QStringLiteral("HTTP is not available: %1")
+                          .arg(error ? error->description : QStringLiteral("no engine")));
             return;
         }
-        if (!notifier) {
-            notifier = std::make_unique<QSocketNotifier>(socket, type);
-            connect(notifier.get(), &QSocketNotifier::activated, this,
-                    [this, socket, flags] { act(socket, flags); });
-        }
-        notifier->setEnabled(true);
-    };
-    arm(slot->read, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT,
-        CURL_CSELECT_IN);
-    arm(slot->write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT,
-        CURL_CSELECT_OUT);
-}
-
-// A socket libcurl no longer watches keeps its notifiers, disabled: kept
-// connections leave and rejoin the watch on every exchange, and the next
-// socket with that number (the kernel hands out the lowest free one) takes
-// them up again. Disabling is safe from inside the socket's own activation.
-void CurlTransport::unwatch(int socket) {
-    const auto it = sockets_.find(socket);
-    if (it == sockets_.end()) {
-        return;
     }
-    for (QSocketNotifier* notifier : {it->second->read.get(), it->second->write.get()}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-        }
-    }
-}
-
-void CurlTransport::act(int socket, int flags) {
-    const QPointer<CurlTransport> alive(this);
-    TransferId before = nextId_;
-    drive(socket, flags);
-    // Transfers that handlers started in this turn go out now rather than a
-    // run-loop turn later, so a chain of reads pays no wake-up per link. A
-    // few rounds at most: a handler that always starts another cannot hold
-    // the loop.
-    for (int round = 0; round < kTurnRounds && alive && nextId_ != before; ++round) {
-        before = nextId_;
-        drive(CURL_SOCKET_TIMEOUT, 0);
-    }
-}
-
-void CurlTransport::drive(int socket, int flags) {
-    int running = 0;
-    curl_multi_socket_action(multiOf(multi_), socket, flags, &running);
-    reportProgress();
-    collect();
-}
-
-void CurlTransport::reportProgress() {
-    std::vector<TransferId> moved;
-    for (const auto& [id, transfer] : transfers_) {
-        if (transfer->progress && !transfer->tooLarge &&
-            transfer->received.size() != transfer->reported) {
-            moved.push_back(id);
-        }
-    }
-    // A handler may cancel transfers: each is looked up again.
-    for (const TransferId id : moved) {
-        const auto it = transfers_.find(id);
-        if (it == transfers_.end()) {
-            continue;
-        }
-        Transfer& transfer = *it->second;
-        curl_off_t total = -1;
-        curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-        transfer.reported = transfer.received.size();
-        const auto progress = transfer.progress;
-        progress(transfer.reported, total);
-    }
-}
-
-void CurlTransport::collect() {
-    std::vector<std::pair<Handler, Response>> finished;
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &left)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (!transfer) {
-            continue;
-        }
-        Response response;
-        long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        response.status = static_cast<int>(status);
-        const char* contentType = nullptr;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_TYPE, &contentType);
-        response.contentType = QByteArray(contentType);
-        response.body = std::move(transfer->received);
-        const CURLcode result = message->data.result;
-        if (transfer->tooLarge) {
-            response.body.clear();
-            response.error =
-                QStringLiteral("the answer is larger than %1 bytes").arg(transfer->maxBytes);
-        } else if (result != CURLE_OK) {
-            response.error =
-                QString::fromUtf8(transfer->errorBuffer[0] != '\0' ? transfer->errorBuffer
-                                                                   : curl_easy_strerror(result));
-        }
-        finished.emplace_back(std::move(transfer->handler), std::move(response));
-        release(*transfer);
-    }
-    // Handlers run once libcurl is done with this turn: they may start
-    // or cancel transfers.
-    for (auto& [handler, response] : finished) {
+    running_.insert(id);
+    engine_->start(id, request, [this, id, handler = std::move(handler)](Response response) {
+        running_.erase(id);
         if (handler) {
             handler(std::move(response));
         }
+    });
+}
+
+void CurlTransport::failLater(TransferId id, Handler handler, const QString& why) {
+    running_.insert(id);
+    platform::MainQueue::instance().post(
+        [self = QPointer<CurlTransport>(this), id, handler = std::move(handler), why] {
+            if (!self || self->running_.erase(id) == 0) {
+                return;  // cancelled
+            }
+            Response response;
+            response.error = why;
+            if (handler) {
+                handler(std::move(response));
+            }
+        });
+}
+
+void CurlTransport::cancel(TransferId id) {
+    if (waiting_.erase(id) > 0) {
+        return;
+    }
+    if (running_.erase(id) > 0 && engine_) {
+        engine_->cancel(id);
     }
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Network/CurlTransport.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/ModuleLoader.h"
 #include "Platform/Screens/ImagePickerController.h"
@@ -59,6 +60,16 @@ TEST(ModuleLoaderTest, EachModuleAndItsLibrariesArriveWithTheFirstUseNotBefore) 
          [] {
              auto provider = platform::LocationProvider::make();
              return [provider] { provider->authorizationStatus(); };
+         }},
+        {"http",
+         {"libcurl"},
+         [] {
+             auto transport = std::make_shared<CurlTransport>();
+             return [transport] {
+                 CurlTransport::Request request;
+                 request.url = "http://127.0.0.1:9/";
+                 transport->cancel(transport->start(request, {}));
+             };
          }},
         {"keyring",
          {"libqt6keychain"},

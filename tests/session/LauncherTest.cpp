@@ -91,8 +91,9 @@ TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKee
 }
 
 // Audio, camera and the keyring wait for their first use, positioning (the
-// launch's location upload) for the window's first frame.
-TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNoMediaKeyringOrPositioningModuleNorTheirLibraries) {
+// launch's location upload) and HTTP (every request) for the window's first
+// frame.
+TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNoDeviceOrHttpModuleNorTheirLibraries) {
     QTemporaryDir trace;
     ASSERT_TRUE(trace.isValid());
     QProcess app;
@@ -119,9 +120,9 @@ TEST(LauncherTest, AStartUpToTheFirstPaintLoadsNoMediaKeyringOrPositioningModule
         loaded += QString::fromUtf8(log.readAll());
     }
     ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Gui"))) << "no loader trace";
-    for (const char* library :
-         {"libvelamor-media", "libvelamor-keyring", "libvelamor-positioning", "libQt6Multimedia",
-          "libqt6keychain", "libmp3lame", "libmpg123", "libQt6Positioning"}) {
+    for (const char* library : {"libvelamor-media", "libvelamor-keyring", "libvelamor-positioning",
+                                "libvelamor-http", "libQt6Multimedia", "libqt6keychain",
+                                "libmp3lame", "libmpg123", "libQt6Positioning", "libcurl"}) {
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
     }
 }

@@ -36,8 +36,8 @@ struct ModuleError {
 
 // Loads the app's device modules on first use: shared objects named
 // libvelamor-<name>.so that hold the code linking the heavy platform
-// libraries (audio and camera, positioning, the keyring), so that a start-up
-// loads none of them. A module is looked for in the search folders in turn
+// libraries (audio and camera, positioning, the keyring, libcurl), so that a
+// start-up loads none of them. A module is looked for in the search folders in turn
 // (by default the folder "modules" beside the executable, then the build's
 // own module folder), the first folder holding the file wins; once loaded
 // it stays for the life of the process. A failed load is not remembered: the
