@@ -6,6 +6,7 @@
 #include "Core/AppConfig.h"
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
+#include "Outcome.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/KeyWindow.h"
@@ -17,19 +18,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-struct Answer {
-    int calls = 0;
-    std::optional<ModeBase> record;
-    std::optional<ApiError> error;
-
-    ApiSessionClient::Completion<ModeBase> completion() {
-        return [this](std::optional<ModeBase> r, std::optional<ApiError> e) {
-            ++calls;
-            record = std::move(r);
-            error = std::move(e);
-        };
-    }
-};
+using Answer = testing_support::Outcome<ModeBase>;
 
 // A launched app whose window is attached but not yet shown: its first
 // frame is still to come.
