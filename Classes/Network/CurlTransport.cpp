@@ -56,12 +56,15 @@ CurlTransport::TransferId CurlTransport::start(const Request& request, Handler h
             }
         });
         // A window gone before its first frame holds nothing back any more,
-        // unless the app is ending with it.
-        connect(application.window(), &QObject::destroyed, this, [this] {
-            if (!platform::Application::shared().isTerminated()) {
-                startWaiting();
-            }
-        });
+        // unless the app is ending with it. One watch per window.
+        if (watchedWindow_ != application.window()) {
+            watchedWindow_ = application.window();
+            connect(watchedWindow_, &QObject::destroyed, this, [this] {
+                if (!platform::Application::shared().isTerminated()) {
+                    startWaiting();
+                }
+            });
+        }
         return id;
     }
     // Any transfer still waiting was asked for earlier and goes first.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -70,4 +71,6 @@ class CurlTransport : public QObject {
     TransferId nextId_ = 1;
     std::map<TransferId, Waiting> waiting_;  // in the order asked for
     std::set<TransferId> running_;
+    // The window whose destruction starts the waiting transfers.
+    QPointer<QObject> watchedWindow_;
 };
