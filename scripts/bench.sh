@@ -18,7 +18,7 @@ cmake --build "$BUILD_DIR" -j "${VELAMOR_JOBS:-$(nproc)}" \
 export VELAMOR_BENCH_BUILD="$BUILD_DIR"
 exec dbus-run-session -- bash scripts/with-keyring.sh bash -c '
   for bench in "$VELAMOR_BENCH_BUILD"/tests/bench/bench_*; do
-    [[ -x $bench ]] || continue
+    [[ -f $bench && -x $bench ]] || continue
     echo "== ${bench##*/}"
     QT_QPA_PLATFORM=offscreen "$bench" "$@"
   done
