@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -23,11 +25,15 @@ struct CurlEngine::Transfer {
     bool tooLarge = false;
     std::function<void(qint64, qint64)> progress;
     qint64 reported = -1;  // the received count last reported
+    CurlEngine* engine = nullptr;
 };
 
 struct CurlEngine::Watch {
     std::unique_ptr<QSocketNotifier> read;
     std::unique_ptr<QSocketNotifier> write;
+    // Whether libcurl waits for the socket to turn readable. The read
+    // notifier may stay enabled without: see unwatch().
+    bool readWanted = false;
 };
 
 namespace {
@@ -94,6 +100,7 @@ void CurlEngine::start(quint64 id, const HttpRequest& request, Handler handler) 
     transfer->headers = headerList(request.headers);
     transfer->maxBytes = request.maxBytes;
     transfer->progress = request.progress;
+    transfer->engine = this;
     CURL* easy = curl_easy_init();
     transfer->easy = easy;
     const QByteArray url = request.url;
@@ -102,6 +109,8 @@ void CurlEngine::start(quint64 id, const HttpRequest& request, Handler handler) 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlEngine::onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlEngine::onClose);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -144,6 +153,7 @@ void CurlEngine::release(Transfer& transfer) {
     curl_multi_remove_handle(multiOf(multi_), transfer.easy);
     curl_easy_cleanup(transfer.easy);
     curl_slist_free_all(transfer.headers);
+    moved_.erase(transfer.id);
     transfers_.erase(transfer.id);  // destroys `transfer`
 }
 
@@ -160,12 +170,20 @@ size_t CurlEngine::onData(char* data, size_t size, size_t count, void* target) {
         }
     }
     transfer->received.append(data, static_cast<qsizetype>(bytes));
+    if (transfer->progress) {
+        transfer->engine->moved_.insert(transfer->id);
+    }
     return size * count;
 }
 
 int CurlEngine::onSocket(void*, int socket, int what, void* self, void*) {
     static_cast<CurlEngine*>(self)->watch(socket, what);
     return 0;
+}
+
+int CurlEngine::onClose(void* self, int socket) {
+    static_cast<CurlEngine*>(self)->quiet(socket);
+    return ::close(socket);
 }
 
 int CurlEngine::onTimer(void*, long milliseconds, void* self) {
@@ -188,36 +206,60 @@ void CurlEngine::watch(int socket, int what) {
     if (!slot) {
         slot = std::make_unique<Watch>();
     }
-    auto arm = [this, socket](std::unique_ptr<QSocketNotifier>& notifier,
-                              QSocketNotifier::Type type, bool wanted, int flags) {
-        if (!wanted) {
-            if (notifier) {
-                notifier->setEnabled(false);
+    slot->readWanted = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    if (slot->readWanted && !slot->read) {
+        slot->read = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        connect(slot->read.get(), &QSocketNotifier::activated, this, [this, socket] {
+            const Watch& watch = *sockets_.at(socket);
+            if (watch.readWanted) {
+                act(socket, CURL_CSELECT_IN);
+            } else {
+                watch.read->setEnabled(false);  // a kept connection the server closed
             }
-            return;
-        }
-        if (!notifier) {
-            notifier = std::make_unique<QSocketNotifier>(socket, type);
-            connect(notifier.get(), &QSocketNotifier::activated, this,
-                    [this, socket, flags] { act(socket, flags); });
-        }
-        notifier->setEnabled(true);
-    };
-    arm(slot->read, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT,
-        CURL_CSELECT_IN);
-    arm(slot->write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT,
-        CURL_CSELECT_OUT);
+        });
+    }
+    if (slot->readWanted) {
+        slot->read->setEnabled(true);  // no cost when it already is
+    }
+    const bool writeWanted = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (writeWanted && !slot->write) {
+        slot->write = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+        connect(slot->write.get(), &QSocketNotifier::activated, this,
+                [this, socket] { act(socket, CURL_CSELECT_OUT); });
+    }
+    if (slot->write) {
+        slot->write->setEnabled(writeWanted);
+    }
 }
 
-// A socket libcurl no longer watches keeps its notifiers, disabled: kept
-// connections leave and rejoin the watch on every exchange, and the next
-// socket with that number (the kernel hands out the lowest free one) takes
-// them up again. Disabling is safe from inside the socket's own activation.
+// A socket libcurl no longer watches keeps its notifiers: kept connections
+// leave and rejoin the watch on every exchange, and the next socket with
+// that number (the kernel hands out the lowest free one) takes them up
+// again. Each enabling or disabling of a notifier wakes the run loop once
+// more, so the read notifier stays enabled: an idle kept connection turns
+// readable only when the server closes it, and that first activation
+// disables it. The write notifier goes off at once (a socket is nearly
+// always writable). Disabling is safe from inside the socket's own
+// activation.
 void CurlEngine::unwatch(int socket) {
     const auto it = sockets_.find(socket);
     if (it == sockets_.end()) {
         return;
     }
+    it->second->readWanted = false;
+    if (it->second->write) {
+        it->second->write->setEnabled(false);
+    }
+}
+
+// Called just before libcurl closes a socket: no notifier may watch a
+// closed descriptor, nor the next socket given its number.
+void CurlEngine::quiet(int socket) {
+    const auto it = sockets_.find(socket);
+    if (it == sockets_.end()) {
+        return;
+    }
+    it->second->readWanted = false;
     for (QSocketNotifier* notifier : {it->second->read.get(), it->second->write.get()}) {
         if (notifier) {
             notifier->setEnabled(false);
@@ -246,18 +288,18 @@ void CurlEngine::drive(int socket, int flags) {
     collect();
 }
 
+// Only transfers that received data since the last report (onData noted
+// them) are looked at, so a turn costs nothing per transfer in flight.
 void CurlEngine::reportProgress() {
-    std::vector<quint64> moved;
-    for (const auto& [id, transfer] : transfers_) {
-        if (transfer->progress && !transfer->tooLarge &&
-            transfer->received.size() != transfer->reported) {
-            moved.push_back(id);
-        }
+    if (moved_.empty()) {
+        return;
     }
+    const std::set<quint64> moved = std::exchange(moved_, {});
     // A handler may cancel transfers: each is looked up again.
     for (const quint64 id : moved) {
         const auto it = transfers_.find(id);
-        if (it == transfers_.end()) {
+        if (it == transfers_.end() || it->second->tooLarge ||
+            it->second->received.size() == it->second->reported) {
             continue;
         }
         Transfer& transfer = *it->second;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "Network/HttpModule.h"
 
@@ -37,10 +38,12 @@ class CurlEngine : public QObject, public HttpEngine {
     struct Watch;
     static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
     static int onTimer(void* multi, long milliseconds, void* self);
+    static int onClose(void* self, int socket);
     static size_t onData(char* data, size_t size, size_t count, void* transfer);
     void reportProgress();
     void watch(int socket, int what);
     void unwatch(int socket);
+    void quiet(int socket);
     void act(int socket, int flags);
     void drive(int socket, int flags);
     void collect();
@@ -54,4 +57,5 @@ class CurlEngine : public QObject, public HttpEngine {
     QTimer timer_;
     std::map<quint64, std::unique_ptr<Transfer>> transfers_;
     std::map<int, std::unique_ptr<Watch>> sockets_;
+    std::set<quint64> moved_;  // transfers with a progress report due
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QUuid>
 
@@ -13,34 +14,17 @@
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/Constants.h"
+#include "Outcome.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "TestSupport.h"
 
 using standin::RecordedRequest;
 using standin::Reply;
+using testing_support::Outcome;
 using testing_support::waitUntil;
 
 namespace {
-
-// What a completion saw.
-template <typename R>
-struct Outcome {
-    int calls = 0;
-    bool onMainThread = true;
-    std::optional<R> record;
-    std::optional<ApiError> error;
-
-    ApiSessionClient::Completion<R> completion() {
-        return [this](std::optional<R> r, std::optional<ApiError> e) {
-            ++calls;
-            onMainThread =
-                onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
-            record = std::move(r);
-            error = std::move(e);
-        };
-    }
-};
 
 class ApiSessionClientTest : public ServiceTest {
   protected:
@@ -715,6 +699,55 @@ TEST_F(KeptConnectionTest, AWriteTheServerHangsUpOnReachesItOnceBesideKeptReads)
         ASSERT_TRUE(outcome.error);
         EXPECT_EQ(outcome.error->kind, ApiError::Kind::Transport);
     }
+}
+
+namespace {
+
+// Counts the socket activations the run loop delivers while it lives.
+class SocketActivations : public QObject {
+  public:
+    SocketActivations() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SocketActivations() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count += event->type() == QEvent::SockAct ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+// Sockets between exchanges cost the run loop nothing: an idle kept
+// connection the server closes wakes it once, and a connection closed on
+// the client's side leaves nothing watching its descriptor.
+TEST_F(KeptConnectionTest, ClosedConnectionsLeaveTheRunLoopQuiet) {
+    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    const testing_support::LogCapture log;
+    ASSERT_TRUE(call(Kind::Get, QStringLiteral("/api/a")).record);
+    ASSERT_TRUE(call(Kind::Post, QStringLiteral("/api/w")).record);  // closed once answered
+    testing_support::spin(200);
+
+    // The server goes away and comes back: the kept connection reads as
+    // closed from now on.
+    const int port = service().port();
+    service().stop();
+    ASSERT_TRUE(service().start(QStringLiteral("127.0.0.1"), port));
+    {
+        const SocketActivations activations;
+        testing_support::spin(300);
+        EXPECT_LE(activations.count, 2);
+    }
+    for (const Kind kind : {Kind::Get, Kind::Post, Kind::Get}) {
+        ASSERT_TRUE(call(kind, QStringLiteral("/api/b")).record);
+    }
+    {
+        const SocketActivations activations;
+        testing_support::spin(300);
+        EXPECT_LE(activations.count, 2);
+    }
+    EXPECT_FALSE(log.text().contains(QLatin1String("QSocketNotifier"))) << log.text().toStdString();
 }
 
 TEST_F(KeptConnectionTest, AReadOverAKeptConnectionTheServerClosedIsAnsweredOnce) {
