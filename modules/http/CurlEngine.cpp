@@ -255,15 +255,10 @@ void CurlEngine::unwatch(int socket) {
 // Called just before libcurl closes a socket: no notifier may watch a
 // closed descriptor, nor the next socket given its number.
 void CurlEngine::quiet(int socket) {
+    unwatch(socket);
     const auto it = sockets_.find(socket);
-    if (it == sockets_.end()) {
-        return;
-    }
-    it->second->readWanted = false;
-    for (QSocketNotifier* notifier : {it->second->read.get(), it->second->write.get()}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-        }
+    if (it != sockets_.end() && it->second->read) {
+        it->second->read->setEnabled(false);
     }
 }
 
