@@ -89,6 +89,12 @@ int Launcher::run(int argc, char** argv) {
     Log::applyDebugSetting();
     QApplication::setApplicationName(QStringLiteral("velamor"));
     QApplication::setApplicationVersion(AppConfig::instance().shortVersion());
+    // The folders are made and kept to their owner here, once, before
+    // anything writes into them.
+    const AppConfig& config = AppConfig::instance();
+    for (const QString& folder : {config.documentsPath(), config.cachesPath(), config.dataPath()}) {
+        qCDebug(lcApp) << "data folder:" << folder;
+    }
 
     QCommandLineParser parser;
     parser.addHelpOption();
