@@ -66,6 +66,15 @@ class FirstPaintQuit : public QObject {
     bool painted_ = false;
 };
 
+// The data folders are made and kept to their owner here, once, before
+// anything writes into them (asking for a folder makes it the first time).
+void prepareFolders() {
+    const AppConfig& config = AppConfig::instance();
+    for (const QString& folder : {config.documentsPath(), config.cachesPath(), config.dataPath()}) {
+        qCDebug(lcApp) << "data folder:" << folder;
+    }
+}
+
 }  // namespace
 
 QString Launcher::screenshotPath(const QString& asked, bool offscreen) {
@@ -89,6 +98,7 @@ int Launcher::run(int argc, char** argv) {
     Log::applyDebugSetting();
     QApplication::setApplicationName(QStringLiteral("velamor"));
     QApplication::setApplicationVersion(AppConfig::instance().shortVersion());
+    prepareFolders();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -3,10 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
+
+// The folders this process has made and tightened: asking for one again
+// costs no file-system call (the store asks for its folder at every
+// statement).
+struct PreparedFolders {
+    QMutex lock;
+    QSet<QString> paths;
+};
+
+PreparedFolders& prepared() {
+    static PreparedFolders folders;
+    return folders;
+}
 
 QString standardFolder(QStandardPaths::StandardLocation location, const QString& suffix) {
     QString base = QStandardPaths::writableLocation(location);
@@ -87,6 +102,10 @@ void AppConfig::setValue(const QString& key, const QString& value) {
 
 void AppConfig::reset() {
     overrides_.clear();
+    {
+        const QMutexLocker lock(&prepared().lock);
+        prepared().paths.clear();
+    }
     loadFile();
 }
 
@@ -117,10 +136,15 @@ QString AppConfig::folder(const QString& key) const {
             path = standardFolder(QStandardPaths::AppDataLocation, QString());
         }
     }
-    QDir().mkpath(path);
     // The member's store, pictures and voices live here: the owner's alone.
-    QFile::setPermissions(path,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Made and tightened once per path; a folder that could not be made is
+    // tried again on the next call.
+    const QMutexLocker lock(&prepared().lock);
+    if (!prepared().paths.contains(path) && QDir().mkpath(path) &&
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        prepared().paths.insert(path);
+    }
     return path;
 }
 

@@ -731,8 +731,12 @@ QStringList SLStoreUtil::getRings(const QString& uid) {
     const QString startOfDay =
         DateClock::local(DateClock::now()).date().toString(QStringLiteral("yyyy-MM-dd")) +
         QStringLiteral(" 00:00:00");
-    // A greeting counts for the day it was sent only: older ones are dropped.
-    run(QStringLiteral("DELETE FROM t_Ring WHERE date < ?"), QVariantList{startOfDay});
+    // A greeting counts for the day it was sent only: older ones are dropped,
+    // the oldest first and a bounded number per read, so that a store with
+    // months of greetings does not hold up the sign-in.
+    run(QStringLiteral("DELETE FROM t_Ring WHERE id IN (SELECT id FROM t_Ring WHERE date < ? "
+                       "ORDER BY date LIMIT ?)"),
+        QVariantList{startOfDay, kStaleGreetingsDroppedPerRead});
     QStringList keys;
     auto query = run(QStringLiteral("SELECT messages FROM t_Ring WHERE uid_self = ? AND date >= ? "
                                     "ORDER BY id"),

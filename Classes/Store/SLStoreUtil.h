@@ -96,7 +96,9 @@ class SLStoreUtil {
     static bool isActive();
     // The null QString when the device was never activated.
     static QString getActive();
-    // Today's day keys of the greetings `uid` sent, in table order.
+    // Today's day keys of the greetings `uid` sent, in table order. Each read
+    // also drops up to this many greetings of earlier days, the oldest first.
+    static constexpr int kStaleGreetingsDroppedPerRead = 500;
     static QStringList getRings(const QString& uid);
     static bool isRing(const QString& targetUid);
     static bool getMessagesStatus(const QString& name);

@@ -56,6 +56,35 @@ TEST(LauncherTest, TheAppsFoldersAndTheFilesItWritesAreTheOwnersAlone) {
     ::umask(before);
 }
 
+// At start, before anything is written into them: a caches folder left open
+// to others by an older version is the owner's alone from the first paint on,
+// though nothing has been cached yet.
+TEST(LauncherTest, TheStartTightensEveryFolderBeforeItsFirstUse) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString caches = root.filePath(QStringLiteral("Caches"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(caches).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(caches).constData(), 0755), 0);
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELAMOR_CONFIG_FILE"), QStringLiteral("/nonexistent/x.ini"));
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DATA"), root.filePath(QStringLiteral("Data")));
+    environment.insert(QStringLiteral("VELAMOR_PATHS_DOCUMENTS"),
+                       root.filePath(QStringLiteral("Documents")));
+    environment.insert(QStringLiteral("VELAMOR_PATHS_CACHES"), caches);
+    environment.insert(QStringLiteral("VELAMOR_API_BASE_URL"),
+                       QStringLiteral("http://127.0.0.1:9"));
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(VELAMOR_APP_PATH), {QStringLiteral("--quit-after-first-paint")});
+    ASSERT_TRUE(app.waitForFinished(120000));
+    ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    for (const char* name : {"Caches", "Documents", "Data"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(modeOf(root.filePath(QLatin1String(name))), 0700u);
+    }
+}
+
 TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKeepsItsLock) {
     const QString data = AppConfig::instance().dataPath();
     auto first = std::make_unique<InstanceLock>(data);

@@ -64,13 +64,46 @@ TEST_F(StoreTest, ReadingTodaysGreetingsDropsEveryEarlierDayAndUsesTheIndex) {
     EXPECT_EQ(targets, (QStringList{QStringLiteral("2003"), QStringLiteral("2004")}));
 
     // Dropping the old rows goes through the date index, not over the table.
-    SLResultSet plan = SLStoreUtil::executeQuery2(
-        QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM t_Ring WHERE date < '2026-03-10 00:00:00'"));
+    SLResultSet plan = SLStoreUtil::executeQuery2(QStringLiteral(
+        "EXPLAIN QUERY PLAN DELETE FROM t_Ring WHERE id IN (SELECT id FROM t_Ring WHERE date < "
+        "'2026-03-10 00:00:00' ORDER BY date LIMIT 500)"));
     QString steps;
     while (plan.next()) {
         steps += plan.stringForColumn(3) + QLatin1Char('\n');
     }
     EXPECT_TRUE(steps.contains(QStringLiteral("t_Ring_date"))) << steps.toStdString();
+    EXPECT_FALSE(steps.contains(QStringLiteral("TEMP B-TREE"))) << steps.toStdString();
+}
+
+// However many greetings of earlier days a store holds, a sign-in drops only
+// a bounded number of them, the oldest first; today's stay.
+TEST_F(StoreTest, EachReadDropsABoundedNumberOfEarlierGreetingsTheOldestFirst) {
+    DateClock::setTimeZone(QTimeZone("Asia/Shanghai"));
+    DateClock::setNowProvider([] { return QDateTime(QDate(2026, 3, 10), QTime(4, 0), Qt::UTC); });
+    const int bound = SLStoreUtil::kStaleGreetingsDroppedPerRead;
+    // Written newest first: the row order is not the date order.
+    ASSERT_TRUE(SLStoreUtil::executeUpdate(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + "
+                       "1 < ?) INSERT INTO t_Ring (uid_target, uid_self, messages, date) SELECT "
+                       "2000 + i, '1001', 'k' || i, datetime('2026-03-09 23:59:00', '-' || i || "
+                       "' minutes') FROM n"),
+        QVariantList{bound + 3}));
+    ringAt("1001", "9001", "2026-03-10 00:00:00");
+    const auto earlier = [] {
+        SLResultSet left = SLStoreUtil::executeQuery2(
+            QStringLiteral("SELECT uid_target FROM t_Ring WHERE date < '2026-03-10' ORDER BY id"));
+        QStringList targets;
+        while (left.next()) {
+            targets << left.stringForColumn(0);
+        }
+        return targets;
+    };
+
+    const QStringList today{QStringLiteral("1001_9001_20260310")};
+    EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), today);
+    EXPECT_EQ(earlier(), (QStringList{"2000", "2001", "2002"}));
+    EXPECT_EQ(SLStoreUtil::getRings(QStringLiteral("1001")), today);
+    EXPECT_TRUE(earlier().isEmpty());
 }
 
 TEST_F(StoreTest, AGreetingIsDatedByTheAppsClockInTheDevicesZone) {

@@ -1,0 +1,221 @@
+// The destiny list's row changes on a list of 100, 1,000 and 10,000 rows:
+// rows appended at the end (scrolling to the end serves the next rows of the
+// cache) and one member greeted by a tap on the heart. Each list runs beside
+// its anchor, the same change on a list of 100 rows in the same process,
+// iteration by iteration; "x_100_rows" is the ratio, which should stay near
+// 1 as the list grows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "App/AppScreens.h"
+#include "Core/AppConfig.h"
+#include "Models/ModeUser.h"
+#include "Network/ApiSessionClient.h"
+#include "Platform/Core/Application.h"
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Services/CredentialStore.h"
+#include "Platform/Services/MemoryCredentialStore.h"
+#include "Platform/Views/ImageView.h"
+#include "Platform/Views/TableView.h"
+#include "Session/UsersManager.h"
+#include "StandinService.h"
+#include "Store/AppDataHelper.h"
+#include "Store/SLStoreUtil.h"
+#include "ViewControllers/Discovery/DiscoveryScreens.h"
+#include "ViewControllers/Discovery/Fate.h"
+#include "ViewControllers/Discovery/FateCell.h"
+
+namespace {
+
+standin::StandinService* service = nullptr;
+platform::ScreenDriver* driver = nullptr;
+
+// Page p of 60 members, uid p × 1000 + n.
+QByteArray page(int number) {
+    QJsonArray list;
+    for (int n = 1; n <= 60; ++n) {
+        list.append(QJsonObject{{"uid", QString::number(number * 1000 + n)},
+                                {"nickname", QStringLiteral("会员%1").arg(n)},
+                                {"age", 20 + n % 10},
+                                {"vip", n % 3 == 0}});
+    }
+    return QJsonDocument(QJsonObject{{"error", 0}, {"current_page", number}, {"list", list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        platform::MainQueue::instance().runDue();
+    } while (ApiSessionClient::sharedClient().requestsInFlight() > 0 && waited.elapsed() < 10000);
+    driver->advance(0.5);
+}
+
+// A destiny screen of its own at the phone's size, grown to `rows` rows by
+// loads at its end.
+class DestinyList {
+  public:
+    explicit DestinyList(int rows) : screen_(std::make_shared<Fate>()) {
+        screen_->view()->setFrame(QRectF(0, 0, 320, 568));
+        screen_->view()->layoutIfNeeded();
+        settle();
+        while (screen_->rows().size() < rows) {
+            appendRows();
+        }
+    }
+
+    qsizetype size() const { return screen_->rows().size(); }
+
+    // The next rows appended at the end (untimed: a page from the service
+    // when the cache is empty).
+    double appendRows() {
+        if (Fate::rowCache().isEmpty()) {
+            Fate::rowCache().append(screen_->syncData(membersOfNextPage()));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        screen_->insertRowAtBottom();
+        screen_->tableView()->layoutIfNeeded();
+        const auto took = std::chrono::steady_clock::now() - start;
+        settle();
+        return std::chrono::duration<double>(took).count();
+    }
+
+    // A tap on the first shown member's heart (greeted anew each time).
+    double greetOne() {
+        AppDataHelper::share().dictRingData.clear();
+        platform::TableView& table = *screen_->tableView();
+        auto* cell = dynamic_cast<FateCell*>(table.visibleCells().front());
+        const auto start = std::chrono::steady_clock::now();
+        screen_->onTapUserRingEvent(0, cell->heart(0));
+        table.layoutIfNeeded();
+        const auto took = std::chrono::steady_clock::now() - start;
+        settle();
+        return std::chrono::duration<double>(took).count();
+    }
+
+  private:
+    QList<ModeSearchItem> membersOfNextPage() {
+        QList<ModeSearchItem> members;
+        const QJsonArray list = QJsonDocument::fromJson(page(++pages_)).object()["list"].toArray();
+        for (const QJsonValue& value : list) {
+            ModeSearchItem item;
+            item.uid = value["uid"].toString();
+            item.nickname = value["nickname"].toString();
+            item.age = value["age"].toInt();
+            item.vip = value["vip"].toBool();
+            members.append(item);
+        }
+        return members;
+    }
+    std::shared_ptr<Fate> screen_;
+    int pages_ = 1000;
+};
+
+// Times `change` on a list of range(0) rows and on one of 100, in turn.
+void sideBySide(benchmark::State& state, double (DestinyList::*change)()) {
+    DestinyList anchor(100);
+    DestinyList list(int(state.range(0)));
+    for (int warm = 0; warm < 3; ++warm) {
+        (anchor.*change)();
+        (list.*change)();
+    }
+    double seconds = 0;
+    double anchorSeconds = 0;
+    for (auto _ : state) {
+        const double took = (list.*change)();
+        anchorSeconds += (anchor.*change)();
+        seconds += took;
+        state.SetIterationTime(took);
+    }
+    state.counters["rows"] = double(list.size());
+    state.counters["anchor_100_rows_ms"] = anchorSeconds * 1e3 / double(state.iterations());
+    state.counters["x_100_rows"] = anchorSeconds > 0 ? seconds / anchorSeconds : 0;
+}
+
+void BM_AppendRowsAtTheEnd(benchmark::State& state) {
+    sideBySide(state, &DestinyList::appendRows);
+}
+BENCHMARK(BM_AppendRowsAtTheEnd)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GreetOneMember(benchmark::State& state) {
+    sideBySide(state, &DestinyList::greetOne);
+}
+BENCHMARK(BM_GreetOneMember)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("velamor.*=false"));
+    QTemporaryDir folders;
+    auto& config = AppConfig::instance();
+    config.setValue(QStringLiteral("paths/documents"),
+                    folders.filePath(QStringLiteral("Documents")));
+    config.setValue(QStringLiteral("paths/caches"), folders.filePath(QStringLiteral("Caches")));
+    config.setValue(QStringLiteral("paths/data"), folders.filePath(QStringLiteral("Data")));
+    standin::StandinService stand(config.signatureSalt());
+    if (!stand.start()) {
+        return 1;
+    }
+    service = &stand;
+    config.setValue(QStringLiteral("api/base_url"), stand.baseUrl());
+    stand.answerWith(
+        QStringLiteral("GET"), QStringLiteral("/api/users"),
+        [](const standin::RecordedRequest& request) {
+            return standin::Reply::json(page(request.param(QStringLiteral("page")).toInt()));
+        });
+    stand.answer(QStringLiteral("POST"), QStringLiteral("/api/messages/ring"),
+                 standin::Reply::json("{\"error\":0}"));
+    platform::CredentialStore::setShared(std::make_shared<platform::MemoryCredentialStore>());
+    SLStoreUtil::initialize();
+    ModeUser owner;
+    owner.uid = QStringLiteral("880001");
+    owner.sid = QStringLiteral("session");
+    UsersManager::share().setUserOwner(owner);
+    AppScreens::wireSession();
+    DiscoveryScreens::registerScreens();
+    platform::DeviceInfo::setScreenSize(QSize(320, 568));
+    platform::ApplicationDelegate delegate;
+    platform::ScreenDriver screens(QSizeF(320, 568));
+    screens.start(&delegate, std::make_shared<platform::NavigationController>(
+                                 std::make_shared<platform::ViewController>()));
+    driver = &screens;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::Application::shared().reset();
+    return 0;
+}
