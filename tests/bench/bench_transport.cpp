@@ -1,14 +1,20 @@
-// GET throughput against the stand-in service (which keeps connections
-// open, as a real server does) with 1, 10 and 100 requests in flight: through
-// the client's transport on the run loop, and beside it the anchor, a minimal
-// libcurl multi loop that reuses kept connections as the transport does (and,
-// for comparison, one that opens a fresh connection per request). Each
-// iteration is one round of 400 requests, after one round of warm-up; the
-// rate is items_per_second. Both face the same stand-in, which packs each
-// answer body once, as a server that caches its packed answers does. At the
-// end a table puts the transport's medians beside their anchors: the libcurl
-// loop (goal: at least 0.8 of it) and the transport of old, which opened a
-// fresh connection per request (goal: twice its rate at 10 in flight).
+// GET throughput against the stand-in service with 1, 10 and 100 requests
+// in flight, every figure beside an anchor that does the same work in the
+// same run:
+//  - the transport over kept connections (the stand-in keeps them open, as a
+//    real server does) beside the same transport and requests against a
+//    second stand-in that closes each connection after its answer, so every
+//    request opens a fresh one;
+//  - the transport beside a minimal libcurl multi loop sending the same
+//    requests (the same header lines and easy-handle options as the
+//    transport sets, kept connections, a fresh easy handle per request as the
+//    transport takes one) in a plain poll loop.
+// Each iteration is one round of 400 requests, after one round of warm-up;
+// the rate is items_per_second and client_us_per_req the processor time of
+// the client's thread per request. The runs are interleaved (random order of
+// repetitions) unless the command line says otherwise, and a table at the end
+// gives the medians with their ratios. The whole road of a read (headers,
+// signing, the time-out, decoding) is timed too, beside the bare transport.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -21,8 +27,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,15 +44,18 @@
 namespace {
 
 constexpr int kPerRound = 400;
+constexpr int kInFlight[] = {1, 10, 100};
 
-// Requests per second of the transport when every request opened a fresh
-// connection, measured the same way (Release, medians) on the team's machine.
-const std::map<int, double> kFreshTransportRate = {{1, 1480}, {10, 2330}, {100, 3820}};
+// What one run measured.
+struct Figures {
+    double rate = 0;       // requests per second
+    double cpuPerReq = 0;  // microseconds of the client's thread per request
+};
 
-// The rates of each run, by benchmark and requests in flight (one entry per
+// The figures of each run, by benchmark and requests in flight (one entry per
 // repetition), for the table at the end.
-std::map<std::pair<std::string, int>, std::vector<double>>& rates() {
-    static std::map<std::pair<std::string, int>, std::vector<double>> all;
+std::map<std::pair<std::string, int>, std::vector<Figures>>& runs() {
+    static std::map<std::pair<std::string, int>, std::vector<Figures>> all;
     return all;
 }
 
@@ -72,8 +83,9 @@ class RateClock {
     void record(benchmark::State& state, const std::string& name, int inFlight) const {
         const double requests = double(state.iterations()) * kPerRound;
         if (seconds_ > 0) {
-            rates()[{name, inFlight}].push_back(requests / seconds_);
-            state.counters["client_us_per_req"] = cpuSeconds_ * 1e6 / requests;
+            const Figures figures{requests / seconds_, cpuSeconds_ * 1e6 / requests};
+            runs()[{name, inFlight}].push_back(figures);
+            state.counters["client_us_per_req"] = figures.cpuPerReq;
         }
     }
 
@@ -84,20 +96,40 @@ class RateClock {
     double cpuSeconds_ = 0;
 };
 
-standin::StandinService& service() {
-    static standin::StandinService* instance = [] {
-        auto* s = new standin::StandinService(QStringLiteral("bench"));
-        s->setKeepAlive(true);
-        s->start();
-        s->answer(QStringLiteral("GET"), QStringLiteral("/api/ping"),
-                  standin::Reply::json(R"({"error":0,"error_reason":"","total_entries":1})"));
-        return s;
-    }();
+standin::StandinService* startService(bool keepAlive) {
+    auto* s = new standin::StandinService(QStringLiteral("bench"));
+    s->setKeepAlive(keepAlive);
+    s->start();
+    s->answer(QStringLiteral("GET"), QStringLiteral("/api/ping"),
+              standin::Reply::json(R"({"error":0,"error_reason":"","total_entries":1})"));
+    return s;
+}
+
+// Keeps its connections open between requests, as a real server does.
+standin::StandinService& keptService() {
+    static standin::StandinService* instance = startService(true);
     return *instance;
 }
 
-QByteArray pingUrl() {
-    return (service().baseUrl() + QStringLiteral("/api/ping?page=1&per_page=20")).toUtf8();
+// Closes every connection after its answer: each request opens a fresh one.
+standin::StandinService& closingService() {
+    static standin::StandinService* instance = startService(false);
+    return *instance;
+}
+
+QByteArray pingUrl(const standin::StandinService& service) {
+    return (service.baseUrl() + QStringLiteral("/api/ping?page=1&per_page=20")).toUtf8();
+}
+
+// The header lines of an ordinary request, as ApiSessionClient sends them.
+const QList<QPair<QByteArray, QByteArray>>& clientHeaders() {
+    static const QList<QPair<QByteArray, QByteArray>> headers = {
+        {"x-code", "velamor"},          {"x-platform", "jailbreak"},
+        {"x-platform-version", "12.0"}, {"x-ua", "Desktop"},
+        {"x-soft-version", "1.0.0"},    {"x-api-version", "1.5"},
+        {"x-sid", "0123456789abcdef"},  {"x-fr", "market_appstore_01"},
+    };
+    return headers;
 }
 
 // Keeps `inFlight` requests going until kPerRound have finished: `start`
@@ -123,7 +155,7 @@ void chainRound(int inFlight, const std::function<void(const std::function<void(
 }
 
 // One untimed round (connections up, as in a running app), then the timed
-// ones; the rate is kept under `name` unless a request failed.
+// ones; the figures are kept under `name` unless a request failed.
 void timeRounds(benchmark::State& state, const std::string& name, const int& failures,
                 const std::function<void()>& round) {
     const int inFlight = int(state.range(0));
@@ -134,7 +166,8 @@ void timeRounds(benchmark::State& state, const std::string& name, const int& fai
         round();
         clock.pause();
         state.PauseTiming();
-        service().clearRequests();
+        keptService().clearRequests();
+        closingService().clearRequests();
         state.ResumeTiming();
     }
     if (failures > 0) {
@@ -145,13 +178,16 @@ void timeRounds(benchmark::State& state, const std::string& name, const int& fai
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
 
+// range(1) 1: against the stand-in that closes every connection.
 void BM_TransportGet(benchmark::State& state) {
     const int inFlight = int(state.range(0));
+    const bool fresh = state.range(1) != 0;
     CurlTransport transport;
     CurlTransport::Request request;
-    request.url = pingUrl();
+    request.url = pingUrl(fresh ? closingService() : keptService());
+    request.headers = clientHeaders();
     int failures = 0;
-    timeRounds(state, "transport", failures, [&] {
+    timeRounds(state, fresh ? "transport fresh" : "transport", failures, [&] {
         chainRound(inFlight, [&](const std::function<void()>& finished) {
             transport.start(request, [&, finished](CurlTransport::Response response) {
                 failures += response.status == 200 ? 0 : 1;
@@ -160,15 +196,18 @@ void BM_TransportGet(benchmark::State& state) {
         });
     });
 }
-BENCHMARK(BM_TransportGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+BENCHMARK(BM_TransportGet)
+    ->ArgNames({"in_flight", "fresh"})
+    ->ArgsProduct({{std::begin(kInFlight), std::end(kInFlight)}, {0, 1}})
+    ->UseRealTime();
 
 // The whole road of a read as a screen takes it: client headers, signing,
 // form encoding, the transport, the time-out task and the completion on the
 // main queue, and decoding into a record.
 void BM_PipelineGet(benchmark::State& state) {
     const int inFlight = int(state.range(0));
-    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service().baseUrl());
-    const QString url = service().baseUrl() + QStringLiteral("/api/ping");
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), keptService().baseUrl());
+    const QString url = keptService().baseUrl() + QStringLiteral("/api/ping");
     int failures = 0;
     timeRounds(state, "pipeline", failures, [&] {
         chainRound(inFlight, [&](const std::function<void()>& finished) {
@@ -182,35 +221,63 @@ void BM_PipelineGet(benchmark::State& state) {
         });
     });
 }
-BENCHMARK(BM_PipelineGet)->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
+BENCHMARK(BM_PipelineGet)->ArgNames({"in_flight"})->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
-size_t discard(char*, size_t size, size_t count, void*) {
+size_t keep(char* data, size_t size, size_t count, void* body) {
+    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
     return size * count;
 }
 
-// The anchor: libcurl's multi interface in a plain poll loop. range(1) 1
-// opens a fresh connection per request (the send-once rule of writes).
+// One request of the anchor: its easy handle, header lines and body.
+struct LoopTransfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    QByteArray body;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+// The anchor: libcurl's multi interface in a plain poll loop, sending what
+// the transport sends with the options it sets (see CurlEngine::start).
 void BM_CurlLoopGet(benchmark::State& state) {
     const int inFlight = int(state.range(0));
-    const bool fresh = state.range(1) != 0;
-    const QByteArray url = pingUrl();
+    const QByteArray url = pingUrl(keptService());
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
     int failures = 0;
     const auto add = [&] {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        // What the transport asks for too: compressed answers, HTTP/2 over TLS.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-        if (fresh) {
-            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        auto* transfer = new LoopTransfer;
+        for (const auto& [name, value] : clientHeaders()) {
+            transfer->headers =
+                curl_slist_append(transfer->headers, QByteArray(name + ": " + value).constData());
         }
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         curl_multi_add_handle(multi, easy);
+    };
+    const auto finish = [&](CURL* easy) {
+        LoopTransfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        failures += status == 200 && !transfer->body.isEmpty() ? 0 : 1;
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(transfer->headers);
+        delete transfer;
     };
     const auto round = [&] {
         int started = 0;
@@ -227,11 +294,7 @@ void BM_CurlLoopGet(benchmark::State& state) {
                 if (message->msg != CURLMSG_DONE) {
                     continue;
                 }
-                long status = 0;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-                failures += status == 200 ? 0 : 1;
-                curl_multi_remove_handle(multi, message->easy_handle);
-                curl_easy_cleanup(message->easy_handle);
+                finish(message->easy_handle);
                 ++done;
                 if (started < kPerRound) {
                     ++started;
@@ -245,41 +308,84 @@ void BM_CurlLoopGet(benchmark::State& state) {
             }
         }
     };
-    timeRounds(state, fresh ? "curl fresh" : "curl kept", failures, round);
+    timeRounds(state, "curl loop", failures, round);
     curl_multi_cleanup(multi);
 }
-BENCHMARK(BM_CurlLoopGet)
-    ->ArgNames({"in_flight", "fresh"})
-    ->Args({1, 0})
-    ->Args({10, 0})
-    ->Args({100, 0})
-    ->Args({1, 1})
-    ->Args({10, 1})
-    ->Args({100, 1})
-    ->UseRealTime();
+BENCHMARK(BM_CurlLoopGet)->ArgNames({"in_flight"})->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+Figures median(const std::vector<Figures>& figures) {
+    const auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    std::vector<double> rates;
+    std::vector<double> cpu;
+    for (const Figures& f : figures) {
+        rates.push_back(f.rate);
+        cpu.push_back(f.cpuPerReq);
+    }
+    return {middle(rates), middle(cpu)};
 }
 
-// The transport's median rate beside its anchors, per requests in flight.
+std::optional<Figures> medianOf(const std::string& name, int inFlight) {
+    const auto it = runs().find({name, inFlight});
+    if (it == runs().end() || it->second.empty()) {
+        return std::nullopt;
+    }
+    return median(it->second);
+}
+
+// Each figure's median beside its anchor's from the same run.
 void printAnchors() {
     std::printf(
-        "\nGET req/s (medians)  transport  curl loop  ratio (goal >= 0.80)"
-        "  fresh-connection transport  ratio (goal >= 2 at 10)\n");
-    for (const auto& [inFlight, freshRate] : kFreshTransportRate) {
-        const auto transport = rates().find({"transport", inFlight});
-        if (transport == rates().end()) {
-            continue;
+        "\nGET, medians of each run  req/s     anchor req/s  ratio   client us/req  anchor us/req"
+        "  ratio\n");
+    const auto row = [](const char* what, int inFlight, const std::optional<Figures>& figure,
+                        const std::optional<Figures>& anchor) {
+        if (!figure || !anchor) {
+            return;
         }
-        const double rate = median(transport->second);
-        const auto loop = rates().find({"curl kept", inFlight});
-        const double loopRate = loop == rates().end() ? 0 : median(loop->second);
-        std::printf("%3d in flight         %9.0f  %9.0f  %20.2f  %26.0f  %23.2f\n", inFlight, rate,
-                    loopRate, loopRate > 0 ? rate / loopRate : 0.0, freshRate, rate / freshRate);
+        std::printf("%-20s %3d  %9.0f  %12.0f  %5.2f  %13.1f  %13.1f  %5.2f\n", what, inFlight,
+                    figure->rate, anchor->rate, figure->rate / anchor->rate, figure->cpuPerReq,
+                    anchor->cpuPerReq, figure->cpuPerReq / anchor->cpuPerReq);
+    };
+    std::printf("transport (kept) / curl loop (kept)\n");
+    for (const int inFlight : kInFlight) {
+        row("  in flight", inFlight, medianOf("transport", inFlight),
+            medianOf("curl loop", inFlight));
     }
+    std::printf("transport (kept) / transport (fresh connections)\n");
+    for (const int inFlight : kInFlight) {
+        row("  in flight", inFlight, medianOf("transport", inFlight),
+            medianOf("transport fresh", inFlight));
+    }
+    std::printf("pipeline (headers, signing, decoding) / transport (kept)\n");
+    for (const int inFlight : kInFlight) {
+        row("  in flight", inFlight, medianOf("pipeline", inFlight),
+            medianOf("transport", inFlight));
+    }
+}
+
+// Interleaved runs unless the command line chooses: each benchmark and its
+// anchors run in turn, several times, so a change in the machine's load
+// touches both.
+std::vector<char*> withDefaults(int argc, char** argv) {
+    static std::string repetitions = "--benchmark_repetitions=5";
+    static std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* flag) {
+        return std::any_of(args.begin() + 1, args.end(),
+                           [&](const char* arg) { return std::strstr(arg, flag) != nullptr; });
+    };
+    if (!given("--benchmark_repetitions")) {
+        args.push_back(repetitions.data());
+    }
+    if (!given("--benchmark_enable_random_interleaving")) {
+        args.push_back(interleave.data());
+    }
+    args.push_back(nullptr);
+    return args;
 }
 
 }  // namespace
@@ -291,10 +397,13 @@ int main(int argc, char** argv) {
     AppConfig::instance().setValue(QStringLiteral("paths/data"), folders.path());
     Log::applyDebugSetting();  // debug lines off, as the app starts
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = withDefaults(argc, argv);
+    int count = int(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printAnchors();
-    service().stop();
+    keptService().stop();
+    closingService().stop();
     return 0;
 }
