@@ -2,6 +2,7 @@
 // do-not-disturb switches.
 #include "Core/AppConfig.h"
 #include "Platform/Screens/WebBrowserViewController.h"
+#include "Platform/Services/LocationProvider.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Switch.h"
 #include "Platform/Views/TableView.h"
