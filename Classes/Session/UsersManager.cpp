@@ -28,7 +28,10 @@ void UsersManager::resetState() {
     userRegister_.reset();
     profileSaved_.reset();
     profileSavesOut_ = 0;
-    profileEditEnded_ = false;
+    for (int part = 0; part < 2; ++part) {
+        profileEditsOpen_[part] = 0;
+        profilePartSavesOut_[part] = 0;
+    }
     imageUserAvatar_ = QImage();
     listQuestion_.reset();
     listItems_.reset();

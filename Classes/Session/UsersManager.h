@@ -17,6 +17,7 @@
 #include "Models/ModeUser.h"
 #include "Models/Profiles/AvatarStatus.h"
 #include "Models/Profiles/ModeFollowManager.h"
+#include "Models/Profiles/ModePrivacy.h"
 #include "Models/Profiles/ModeVisit.h"
 #include "Network/ApiError.h"
 #include "Network/Parameters.h"
@@ -157,6 +158,12 @@ class UsersManager {
     // answer's session id and the new password, and the device keeps them as
     // the uid's only saved account and its newest saved login. A refusal or a
     // transport failure changes nothing.
+    //
+    // Both answers belong to the member signed in when the request went out.
+    // When another member signed in before the answer, the session and the
+    // newest saved login stay that member's: an accepted sign-up is only kept
+    // as a saved account, an accepted change only replaces the asker's saved
+    // account.
     void changePassword(const QString& password, AccountCallback answered);
 
     // --- The members being browsed -----------------------------------------
@@ -195,9 +202,21 @@ class UsersManager {
     bool getWillPush() const { return canPush_; }
     void setConfirm(bool confirm) { confirm_ = confirm; }
     bool confirm() const { return confirm_; }
+    enum class PrivacySwitch { Location, Push };
+    // What a privacy change came back with: the answer (none after a
+    // transport failure) and the switch's value when the answer confirmed it.
+    using PrivacyCallback =
+        std::function<void(std::optional<ModePrivacy> answer, std::optional<bool> confirmed)>;
+    // Saves one privacy switch on the server. The value an answer confirms
+    // becomes the held flag whatever became of the screen that asked, unless
+    // another member signed in meanwhile; a refusal, a failure or an answer
+    // without the switch keeps the flag. `answered` gets every outcome (bind
+    // it to the screen).
+    void setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallback answered);
     // Asks the service for the member's privacy switches (location, push)
     // and the radar confirmation, and keeps what comes; a failed privacy
-    // answer keeps the switches, a failed confirmation counts as none.
+    // answer keeps the switches, a failed confirmation counts as none. Both
+    // answers are dropped when another member signed in meanwhile.
     void refreshPrivacyAndConfirm();
 
     // --- Welcome recommendations -----------------------------------------
@@ -252,7 +271,8 @@ class UsersManager {
 
     // Refreshes the own profile; an answer that is not a refusal becomes the
     // owner (also when the view is gone by then). The callback gets every
-    // readable answer, refusals included.
+    // readable answer, refusals included. An answer that comes after another
+    // member signed in is dropped.
     void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
     void getUserSync(platform::View* view);
     void getUserSync();
@@ -261,25 +281,38 @@ class UsersManager {
     // modally and animated, over `screen`.
     void updateNickName(Screen* screen);
 
+    // The two parts of the own profile that have editors of their own: the
+    // profile itself (with the contact and its switch) and the partner
+    // requirements (the re_ fields).
+    enum class ProfilePart { Profile, Requirements };
+
     // Saves the owner's profile; the answer's text is shown over the tab
     // frame. `answered` gets every readable answer, refusals included.
     void updateUser();
     void updateUser(BaseCallback answered);
+    // Saves one part as its editor shows it: while a profile edit is open the
+    // other part goes as last accepted, so that one editor's save never
+    // carries what another editor has not saved.
+    void updateUser(ProfilePart part, BaseCallback answered = {});
 
     // --- Profile edits ---
-    // The editors write into the owner at once. While a profile edit is
+    // The editors write into the owner at once. While any profile edit is
     // open the owner's profile as last accepted by the server is kept: an
     // accepted save makes what it sent the kept profile, a refused save puts
-    // the kept profile back, and ending the edit puts back what no save
-    // carried (or, with a save still out, lets its answer decide). Only the
-    // profile fields a save sends are put back.
-    void beginProfileEdit();
-    void endProfileEdit();
+    // the kept profile back for the part it sent. Edits are counted per
+    // part: when the last edit of a part ends, the part's fields no save
+    // carried are put back (or, with a save of the part still out, its
+    // answer decides); the kept profile goes once no edit is open. An
+    // editor closing thus never touches what the other part's editor shows.
+    void beginProfileEdit(ProfilePart part);
+    void endProfileEdit(ProfilePart part);
     bool isEditingProfile() const { return profileSaved_.has_value(); }
     // Whether a profile save still waits for its answer.
     bool isSavingProfile() const { return profileSavesOut_ > 0; }
     // Copies the fields a profile save sends.
     static void copyProfileFields(const ModeUser& from, ModeUser& to);
+    // Copies the fields of one part.
+    static void copyProfileFields(const ModeUser& from, ModeUser& to, ProfilePart part);
     // The parameters updateUser sends, in the order they are put in: every
     // profile field that is not blank, and, while a profile edit is open,
     // each requirement the edit emptied as an empty text.
@@ -303,15 +336,33 @@ class UsersManager {
     void removeOverlay();
     void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
-    void profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent);
-    void keepChangedPassword(ModeUser answer, const QString& password);
+    // The parts a save carries: one, or both for a save of the whole owner.
+    struct SavedParts {
+        bool profile = true;
+        bool requirements = true;
+        bool has(ProfilePart part) const {
+            return part == ProfilePart::Profile ? profile : requirements;
+        }
+    };
+    void sendProfile(const ModeUser& sent, SavedParts parts, BaseCallback answered);
+    QList<QPair<QString, QString>> updateUserParameters(const ModeUser& sent) const;
+    void profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent,
+                             SavedParts parts);
+    // Puts back the part's unsaved fields once no edit and no save of it is
+    // left, and drops the kept profile once nothing is left at all.
+    void settleProfileEdit();
+    void keepChangedPassword(ModeUser answer, const ModeUser& asker, const QString& password);
+    // The owner's uid; null without an owner (no fall-back to a saved login).
+    QString ownerUid() const;
 
     std::optional<ModeUser> userOwner_;
     std::optional<ModeUser> userRegister_;
     // The profile as last accepted, while a profile edit is open.
     std::optional<ModeUser> profileSaved_;
     int profileSavesOut_ = 0;
-    bool profileEditEnded_ = false;
+    // Open edits and saves still out, per part (Profile, Requirements).
+    int profileEditsOpen_[2] = {0, 0};
+    int profilePartSavesOut_[2] = {0, 0};
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

@@ -1,11 +1,43 @@
 // The account answers the session keeps whatever became of the screen that
-// asked for them: an accepted sign-up and an accepted password change. The
-// server has acted on them, so the session and the store follow it even when
-// the member left the screen before the answer came.
+// asked for them: an accepted sign-up, an accepted password change and a
+// confirmed privacy switch. The server has acted on them, so the session and
+// the store follow it even when the member left the screen before the answer
+// came; each answer is filed under the member who asked, never under one who
+// signed in meanwhile.
+#include <QJsonValue>
+
+#include "Core/Log.h"
 #include "Network/HttpClientUtil.h"
 #include "Session/LocationManager.h"
 #include "Session/UsersManager.h"
 #include "Store/SLStoreUtil.h"
+
+namespace {
+
+// A switch value as the server writes it: a boolean, a number or a numeric
+// text. None when the answer does not carry it.
+std::optional<bool> switchValue(const QJsonValue& value) {
+    if (value.isBool()) {
+        return value.toBool();
+    }
+    if (value.isDouble()) {
+        return value.toDouble() != 0;
+    }
+    if (value.isString()) {
+        bool number = false;
+        const double parsed = value.toString().trimmed().toDouble(&number);
+        if (number) {
+            return parsed != 0;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString UsersManager::ownerUid() const {
+    return userOwner_ ? userOwner_->uid : QString();
+}
 
 void UsersManager::keepSignedUp(const ModeUser& member) {
     LocationManager::share().initMap();
@@ -18,10 +50,18 @@ void UsersManager::keepSignedUp(const ModeUser& member) {
 
 void UsersManager::mobileRegister(Parameters& parameters, AccountCallback answered) {
     HttpClientUtil::userMobileRegister(
-        parameters, [answered = std::move(answered)](std::optional<ModeUser> answer,
-                                                     std::optional<ApiError> error) {
+        parameters, [asker = ownerUid(), answered = std::move(answered)](
+                        std::optional<ModeUser> answer, std::optional<ApiError> error) {
             if (!error && answer && answer->error >= 0) {
-                UsersManager::share().keepSignedUp(*answer);
+                UsersManager& manager = UsersManager::share();
+                if (manager.ownerUid() == asker) {
+                    manager.keepSignedUp(*answer);
+                } else {
+                    // Another member signed in meanwhile: the new account is
+                    // offered at the next sign-in, the session stays theirs.
+                    qCInfo(lcApp) << "sign-up answered after another sign-in: kept as an account";
+                    SLStoreUtil::createUser(*answer);
+                }
             }
             if (answered) {
                 answered(std::move(answer), std::move(error));
@@ -32,11 +72,18 @@ void UsersManager::mobileRegister(Parameters& parameters, AccountCallback answer
 void UsersManager::changePassword(const QString& password, AccountCallback answered) {
     Parameters parameters;
     parameters.insert(QStringLiteral("password"), password);
+    ModeUser asker;
+    asker.uid = getUid();
+    if (userOwner_) {
+        asker.login_name = userOwner_->login_name;
+        asker.nickname = userOwner_->nickname;
+        asker.sex = userOwner_->sex;
+    }
     HttpClientUtil::changePassword(
-        parameters, [password, answered = std::move(answered)](std::optional<ModeUser> answer,
-                                                               std::optional<ApiError> error) {
+        parameters, [asker, password, answered = std::move(answered)](
+                        std::optional<ModeUser> answer, std::optional<ApiError> error) {
             if (!error && answer && answer->error == 0) {
-                UsersManager::share().keepChangedPassword(*answer, password);
+                UsersManager::share().keepChangedPassword(*answer, asker, password);
             }
             if (answered) {
                 answered(std::move(answer), std::move(error));
@@ -44,12 +91,56 @@ void UsersManager::changePassword(const QString& password, AccountCallback answe
         });
 }
 
-void UsersManager::keepChangedPassword(ModeUser answer, const QString& password) {
-    answer.uid = getUid();
+void UsersManager::keepChangedPassword(ModeUser answer, const ModeUser& asker,
+                                       const QString& password) {
+    answer.uid = asker.uid;
     answer.password = password;
+    if (answer.login_name.isNull()) {
+        answer.login_name = asker.login_name;
+    }
+    if (getUid() != asker.uid) {
+        // Another member signed in before the answer: only the asker's saved
+        // account learns the new password; the session and the newest saved
+        // login stay the other member's.
+        if (answer.nickname.isNull()) {
+            answer.nickname = asker.nickname;
+        }
+        answer.sex = asker.sex;
+        SLStoreUtil::replaceAccount(answer);
+        return;
+    }
     setSid(answer.sid);
     SLStoreUtil::replaceLogin(answer);
     if (userOwner_) {
         userOwner_->password = password;
     }
+}
+
+void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallback answered) {
+    const bool location = which == PrivacySwitch::Location;
+    Parameters parameters;
+    parameters.insert(location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
+                      on ? QStringLiteral("1") : QStringLiteral("0"));
+    HttpClientUtil::setPrivacy(
+        parameters, [location, asker = getUid(), answered = std::move(answered)](
+                        std::optional<ModePrivacy> answer, std::optional<ApiError> error) {
+            if (error) {
+                answer.reset();
+            }
+            std::optional<bool> confirmed;
+            if (answer && answer->error >= 0) {
+                confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
+            }
+            UsersManager& manager = UsersManager::share();
+            if (confirmed && manager.getUid() == asker) {
+                if (location) {
+                    manager.setCanLoccation(*confirmed);
+                } else {
+                    manager.setWillPush(*confirmed);
+                }
+            }
+            if (answered) {
+                answered(std::move(answer), confirmed);
+            }
+        });
 }

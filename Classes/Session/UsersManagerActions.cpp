@@ -59,19 +59,25 @@ Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
 
 void UsersManager::refreshPrivacyAndConfirm() {
     Parameters privacy;
-    HttpClientUtil::getPrivacy(privacy,
-                               [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-                                   if (error || !answer) {
-                                       qCInfo(lcApp) << "the privacy settings did not come";
-                                       return;
-                                   }
-                                   UsersManager::share().setCanLoccation(answer->allow_location);
-                                   UsersManager::share().setWillPush(answer->allow_push);
-                               });
+    // Both answers are the asker's: they are dropped when another member
+    // signed in meanwhile.
+    HttpClientUtil::getPrivacy(
+        privacy, [asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            if (error || !answer || manager.getUid() != asker) {
+                qCInfo(lcApp) << "the privacy settings did not come";
+                return;
+            }
+            manager.setCanLoccation(answer->allow_location);
+            manager.setWillPush(answer->allow_push);
+        });
     Parameters confirm;
     HttpClientUtil::getRadarConfirm(
-        confirm, [](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            UsersManager::share().setConfirm(!error && answer && answer->confirm);
+        confirm, [asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            if (manager.getUid() == asker) {
+                manager.setConfirm(!error && answer && answer->confirm);
+            }
         });
 }
 
@@ -229,11 +235,16 @@ void UsersManager::getUserSync(platform::View* view,
         callback = platform::boundTo(view, std::move(callback));
     }
     HttpClientUtil::getUserSelf(
-        [settleOverlay = std::move(settleOverlay), callback = std::move(callback)](
-            std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        [settleOverlay = std::move(settleOverlay), callback = std::move(callback),
+         asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
             settleOverlay();
             if (error || !answer) {
                 qCInfo(lcApp) << "  getUserSelf error ";
+                return;
+            }
+            // The asker's record never becomes a member who signed in since.
+            if (UsersManager::share().getUid() != asker) {
+                qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
                 return;
             }
             // A refusal carries no member: the signed-in member stays as it was.
@@ -276,6 +287,10 @@ QStringList clearedRequirements(const ModeUser& kept, const ModeUser& owner) {
 }  // namespace
 
 QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
+    return updateUserParameters(userOwner_ ? *userOwner_ : ModeUser());
+}
+
+QList<QPair<QString, QString>> UsersManager::updateUserParameters(const ModeUser& owner) const {
     QList<QPair<QString, QString>> pairs;
     const auto set = [&pairs](const QString& key, const QString& value) {
         for (auto& pair : pairs) {
@@ -286,8 +301,6 @@ QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
         }
         pairs.append({key, value});
     };
-    const ModeUser empty;
-    const ModeUser& owner = userOwner_ ? *userOwner_ : empty;
     const std::pair<const char*, const QString*> fields[] = {
         {"birthday", &owner.birthday},
         {"province", &owner.province},
@@ -342,7 +355,7 @@ QList<QPair<QString, QString>> UsersManager::updateUserParameters() const {
     set(QStringLiteral("mobile"), asText(owner.mobile));
     set(QStringLiteral("qq"), asText(owner.qq));
     set(QStringLiteral("allow_mobile_show"),
-        getUserAllow_mobile_show() ? QStringLiteral("1") : QStringLiteral("0"));
+        owner.allow_mobile_show ? QStringLiteral("1") : QStringLiteral("0"));
     return pairs;
 }
 
@@ -351,17 +364,25 @@ void UsersManager::updateUser() {
 }
 
 void UsersManager::updateUser(BaseCallback answered) {
+    sendProfile(userOwner_ ? *userOwner_ : ModeUser(), SavedParts(), std::move(answered));
+}
+
+void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallback answered) {
     Parameters parameters;
-    for (const auto& [key, value] : updateUserParameters()) {
+    for (const auto& [key, value] : updateUserParameters(sent)) {
         parameters.insert(key, value);
     }
-    const ModeUser sent = userOwner_ ? *userOwner_ : ModeUser();
     ++profileSavesOut_;
+    for (const ProfilePart part : {ProfilePart::Profile, ProfilePart::Requirements}) {
+        if (parts.has(part)) {
+            ++profilePartSavesOut_[part == ProfilePart::Profile ? 0 : 1];
+        }
+    }
     HttpClientUtil::updateUser(
-        parameters, [sent, answered = std::move(answered)](std::optional<ModeBase> answer,
-                                                           std::optional<ApiError> error) {
+        parameters, [sent, parts, answered = std::move(answered)](std::optional<ModeBase> answer,
+                                                                  std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
-            manager.profileSaveAnswered(error ? std::nullopt : answer, sent);
+            manager.profileSaveAnswered(error ? std::nullopt : answer, sent, parts);
             showReason(tabFrame(), answer, error);
             if (answered && !error && answer) {
                 answered(*answer);

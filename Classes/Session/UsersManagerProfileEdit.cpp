@@ -1,9 +1,25 @@
 // Keeping the owner's profile as last accepted while the profile editors
-// write into the owner.
+// write into the owner, counted per part so that each editor's save and
+// close touch its own part only.
 #include "Session/UsersManager.h"
 
+namespace {
+
+using Part = UsersManager::ProfilePart;
+
+int index(Part part) {
+    return part == Part::Profile ? 0 : 1;
+}
+
+}  // namespace
+
 void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to) {
-    QString ModeUser::*const fields[] = {
+    copyProfileFields(from, to, Part::Profile);
+    copyProfileFields(from, to, Part::Requirements);
+}
+
+void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to, ProfilePart part) {
+    QString ModeUser::*const profile[] = {
         &ModeUser::monologue,
         &ModeUser::nickname,
         &ModeUser::birthday,
@@ -28,58 +44,95 @@ void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to) {
         &ModeUser::personalities,
         &ModeUser::qq,
         &ModeUser::mobile,
-        &ModeUser::re_province,
-        &ModeUser::re_city,
-        &ModeUser::re_income,
-        &ModeUser::re_min_age,
-        &ModeUser::re_max_age,
-        &ModeUser::re_min_height,
-        &ModeUser::re_max_height,
-        &ModeUser::re_education,
     };
-    for (QString ModeUser::*field : fields) {
-        to.*field = from.*field;
+    QString ModeUser::*const requirements[] = {
+        &ModeUser::re_province,   &ModeUser::re_city,      &ModeUser::re_income,
+        &ModeUser::re_min_age,    &ModeUser::re_max_age,   &ModeUser::re_min_height,
+        &ModeUser::re_max_height, &ModeUser::re_education,
+    };
+    if (part == Part::Profile) {
+        for (QString ModeUser::*field : profile) {
+            to.*field = from.*field;
+        }
+        to.allow_mobile_show = from.allow_mobile_show;
+    } else {
+        for (QString ModeUser::*field : requirements) {
+            to.*field = from.*field;
+        }
     }
-    to.allow_mobile_show = from.allow_mobile_show;
 }
 
-void UsersManager::beginProfileEdit() {
+void UsersManager::beginProfileEdit(ProfilePart part) {
     if (!userOwner_) {
         return;
     }
     if (!profileSaved_) {
         profileSaved_ = *userOwner_;
     }
-    profileEditEnded_ = false;
+    ++profileEditsOpen_[index(part)];
 }
 
-void UsersManager::endProfileEdit() {
+void UsersManager::endProfileEdit(ProfilePart part) {
+    int& open = profileEditsOpen_[index(part)];
+    if (open == 0) {
+        return;
+    }
+    --open;
+    settleProfileEdit();
+}
+
+void UsersManager::settleProfileEdit() {
     if (!profileSaved_) {
         return;
     }
-    if (profileSavesOut_ > 0) {
-        profileEditEnded_ = true;
-        return;
+    bool left = false;
+    for (const Part part : {Part::Profile, Part::Requirements}) {
+        const int i = index(part);
+        if (profileEditsOpen_[i] > 0 || profilePartSavesOut_[i] > 0) {
+            left = true;
+        } else if (userOwner_) {
+            copyProfileFields(*profileSaved_, *userOwner_, part);
+        }
     }
-    if (userOwner_) {
-        copyProfileFields(*profileSaved_, *userOwner_);
+    if (!left) {
+        profileSaved_.reset();
     }
-    profileSaved_.reset();
 }
 
-void UsersManager::profileSaveAnswered(const std::optional<ModeBase>& answer,
-                                       const ModeUser& sent) {
+void UsersManager::updateUser(ProfilePart part, BaseCallback answered) {
+    ModeUser sent = userOwner_ ? *userOwner_ : ModeUser();
+    SavedParts parts;
+    if (profileSaved_) {
+        // The other part goes as last accepted.
+        copyProfileFields(*profileSaved_, sent,
+                          part == Part::Profile ? Part::Requirements : Part::Profile);
+        parts.profile = part == Part::Profile;
+        parts.requirements = part == Part::Requirements;
+    }
+    sendProfile(sent, parts, std::move(answered));
+}
+
+void UsersManager::profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent,
+                                       SavedParts parts) {
     profileSavesOut_ = qMax(0, profileSavesOut_ - 1);
+    for (const Part part : {Part::Profile, Part::Requirements}) {
+        if (parts.has(part)) {
+            int& out = profilePartSavesOut_[index(part)];
+            out = qMax(0, out - 1);
+        }
+    }
     if (!profileSaved_) {
         return;
     }
-    if (answer && answer->error >= 0) {
-        copyProfileFields(sent, *profileSaved_);
-    } else if (answer && userOwner_) {
-        copyProfileFields(*profileSaved_, *userOwner_);
+    for (const Part part : {Part::Profile, Part::Requirements}) {
+        if (!parts.has(part)) {
+            continue;
+        }
+        if (answer && answer->error >= 0) {
+            copyProfileFields(sent, *profileSaved_, part);
+        } else if (answer && userOwner_) {
+            copyProfileFields(*profileSaved_, *userOwner_, part);
+        }
     }
-    if (profileEditEnded_ && profileSavesOut_ == 0) {
-        profileEditEnded_ = false;
-        endProfileEdit();
-    }
+    settleProfileEdit();
 }

@@ -574,19 +574,32 @@ void SLStoreUtil::keepSecrets(const char* table, const ModeUser& user, const QVa
 }
 
 bool SLStoreUtil::replaceLogin(const ModeUser& user, KeptCompletion kept) {
-    QSqlDatabase db = database();
-    if (!db.isOpen() || !db.transaction()) {
-        qCWarning(lcStore) << "the changed login is not saved: no transaction";
+    return replaceRows(user, true, std::move(kept));
+}
+
+bool SLStoreUtil::replaceAccount(const ModeUser& user) {
+    return replaceRows(user, false, {});
+}
+
+bool SLStoreUtil::replaceRows(const ModeUser& user, bool asNewestLogin, KeptCompletion kept) {
+    const auto failed = [&kept] {
         if (kept) {
             kept(false);
         }
         return false;
+    };
+    QSqlDatabase db = database();
+    if (!db.isOpen() || !db.transaction()) {
+        qCWarning(lcStore) << "the changed login is not saved: no transaction";
+        return failed();
     }
-    std::optional<QSqlQuery> logined = insertLogin("t_Logined", user);
-    const QVariant loginedRow = logined ? logined->lastInsertId() : QVariant();
-    logined.reset();
+    QVariant loginedRow;
+    if (asNewestLogin) {
+        std::optional<QSqlQuery> logined = insertLogin("t_Logined", user);
+        loginedRow = logined ? logined->lastInsertId() : QVariant();
+    }
     std::optional<QSqlQuery> account =
-        loginedRow.isValid() ? insertLogin("t_Users", user) : std::nullopt;
+        !asNewestLogin || loginedRow.isValid() ? insertLogin("t_Users", user) : std::nullopt;
     const QVariant newRow = account ? account->lastInsertId() : QVariant();
     account.reset();
     bool written = newRow.isValid();
@@ -598,12 +611,11 @@ bool SLStoreUtil::replaceLogin(const ModeUser& user, KeptCompletion kept) {
     if (!written || !db.commit()) {
         db.rollback();
         qCWarning(lcStore) << "the changed login is not saved: the saved account stays as it was";
-        if (kept) {
-            kept(false);
-        }
-        return false;
+        return failed();
     }
-    keepSecrets("t_Logined", user, loginedRow, std::move(kept));
+    if (asNewestLogin) {
+        keepSecrets("t_Logined", user, loginedRow, std::move(kept));
+    }
     keepSecrets("t_Users", user, newRow, {});
     return true;
 }

@@ -83,6 +83,10 @@ class SLStoreUtil {
     // leaves the saved rows as they were (false, logged). The secrets are
     // then kept as by createLoginedUser; `kept` tells about the saved login.
     static bool replaceLogin(const ModeUser& user, KeptCompletion kept = {});
+    // The same for the uid's saved account alone, for a change the member
+    // asked for before another member signed in: the saved logins, the newest
+    // above all, stay as they are.
+    static bool replaceAccount(const ModeUser& user);
 
     // Reading. These forms never wait: passwords and session ids are filled in
     // where this process already holds them.
@@ -142,6 +146,7 @@ class SLStoreUtil {
         }
     }
     static void saveLogin(const char* table, const ModeUser& user, KeptCompletion kept);
+    static bool replaceRows(const ModeUser& user, bool asNewestLogin, KeptCompletion kept);
     static std::optional<QSqlQuery> insertLogin(const char* table, const ModeUser& user);
     static void keepSecrets(const char* table, const ModeUser& user, const QVariant& row,
                             KeptCompletion kept);

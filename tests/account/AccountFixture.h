@@ -19,6 +19,7 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/CredentialStore.h"
 #include "Platform/Services/MemoryCredentialStore.h"
+#include "Platform/Views/TextField.h"
 #include "Session/LocationManager.h"
 #include "Session/UsersManager.h"
 #include "Store/SLResultSet.h"
@@ -26,6 +27,7 @@
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Account/AccountScreens.h"
+#include "ViewControllers/Account/UserLogin.h"
 #include "ViewControllers/Discovery/PKNormal.h"
 #include "ViewControllers/Tab5/UserCenterUpdateAvatar.h"
 
@@ -147,6 +149,23 @@ class AccountTest : public ServiceTest {
 
     static QStringList toastTexts() { return testing_support::toastTexts(); }
 
+    // The account switch: the sign-in screen pushed on the stack, another
+    // member signed in there with `password`, the answer carrying `sid`.
+    void signInAnother(const QString& uid, const QString& password, const QString& sid) {
+        auto login = std::make_shared<UserLogin>();
+        nav()->pushViewController(login, false);
+        driver->advance(0.5);
+        login->textFieldUid()->setText(uid);
+        login->textPassword()->setText(password);
+        service().answer(
+            QStringLiteral("POST"), QStringLiteral("/api/users/login"),
+            standin::Reply::json(
+                QStringLiteral(R"({"error":0,"uid":"%1","sid":"%2"})").arg(uid, sid).toUtf8()));
+        ASSERT_TRUE(driver->tap(QStringLiteral("login.signIn")));
+        ASSERT_TRUE(settleNow([&] { return UsersManager::share().getSid() == sid; }));
+        driver->advance(0.5);
+    }
+
     bool directLogining = false;
     // Set before SetUp: the avatar step, the daily recommendations and the
     // tab frame are the real screens instead of OtherScreens.
@@ -157,6 +176,20 @@ class AccountTest : public ServiceTest {
   private:
     QSize savedScreen_;
 };
+
+// The saved accounts and the newest saved login, with their secrets.
+inline QList<ModeUser> savedAccounts() {
+    std::optional<QList<ModeUser>> accounts;
+    SLStoreUtil::getUsers([&](QList<ModeUser> users) { accounts = std::move(users); });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return accounts.has_value(); }));
+    return accounts.value_or(QList<ModeUser>());
+}
+inline ModeUserLogined newestLogin() {
+    std::optional<ModeUserLogined> saved;
+    SLStoreUtil::getLastLogined([&](ModeUserLogined login) { saved = std::move(login); });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return saved.has_value(); }));
+    return saved.value_or(ModeUserLogined());
+}
 
 // Rows of a store table.
 inline int rowCount(const char* table) {

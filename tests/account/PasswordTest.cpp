@@ -244,6 +244,34 @@ TEST_F(ChangePasswordTest, AChangeAnsweredAfterTheMemberLeftIsStillKept) {
     EXPECT_TRUE(toastTexts().isEmpty());
 }
 
+// Member A changes the password, switches accounts and signs in as B before
+// the answer comes: the answer is A's. B's session and the newest saved login
+// stay B's; only A's saved account takes the new password and session id.
+TEST_F(ChangePasswordTest, AChangeAnsweredAfterAnotherSignInIsFiledUnderTheAsker) {
+    service().answer(QStringLiteral("POST"), kChange,
+                     standin::Reply::delayed(
+                         400, R"({"error":0,"error_reason":"密码修改成功","sid":"sid-new"})"));
+    confirmPassword(QStringLiteral("new-secret"));
+    ASSERT_TRUE(settleNow([&] { return requestsTo(kChange) == 1; }));
+    signInAnother(QStringLiteral("5005"), QStringLiteral("b-secret"), QStringLiteral("sid-b"));
+
+    ASSERT_TRUE(testing_support::letAnswersArrive(500));
+    driver->advance(0.5);
+    UsersManager& session = UsersManager::share();
+    EXPECT_EQ(session.getUid(), "5005");
+    EXPECT_EQ(session.getSid(), "sid-b");
+    EXPECT_EQ(session.getPassword(), "b-secret");
+    const ModeUserLogined newest = newestLogin();
+    EXPECT_EQ(newest.uid, "5005");
+    EXPECT_EQ(newest.password, "b-secret");
+    EXPECT_EQ(newest.sid, "sid-b");
+    const QList<ModeUser> accounts = savedAccounts();
+    ASSERT_EQ(accounts.size(), 1);
+    EXPECT_EQ(accounts[0].uid, "4004");
+    EXPECT_EQ(accounts[0].password, "new-secret");
+    EXPECT_EQ(accounts[0].sid, "sid-new");
+}
+
 // Each box opens below the "手机号" row and inside the screen, under the bar.
 TEST_F(ChangePasswordTest, TheBoxesOpenClearOfTheRows) {
     for (const QSize size : {QSize(320, 480), QSize(320, 568), QSize(375, 667)}) {

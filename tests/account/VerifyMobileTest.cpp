@@ -165,4 +165,33 @@ TEST_F(VerifyMobileTest, ASignUpAnsweredAfterBackIsStillKept) {
     EXPECT_TRUE(toastTexts().isEmpty());
 }
 
+// The visitor goes back and signs in as an existing member before the
+// sign-up's answer comes: the session stays that member's, and the new
+// account is only offered among the saved accounts.
+TEST_F(VerifyMobileTest, ASignUpAnsweredAfterAnotherSignInLeavesTheSessionAlone) {
+    service().answer(
+        QStringLiteral("POST"), kMobileRegister,
+        standin::Reply::delayed(
+            400,
+            R"({"error":0,"uid":"4004","sid":"sid-4","login_name":"m4004","password":"pw4","questions":[{"id":4}]})"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("verify.register")));
+    ASSERT_TRUE(settleNow([&] { return requestsTo(kMobileRegister) == 1; }));
+    signInAnother(QStringLiteral("5005"), QStringLiteral("b-secret"), QStringLiteral("sid-b"));
+
+    ASSERT_TRUE(testing_support::letAnswersArrive(500));
+    driver->advance(0.5);
+    UsersManager& session = UsersManager::share();
+    EXPECT_EQ(session.getUid(), "5005");
+    EXPECT_EQ(session.getSid(), "sid-b");
+    EXPECT_EQ(session.getPassword(), "b-secret");
+    EXPECT_EQ(session.getQuestionListCount(), 0);
+    const ModeUserLogined newest = newestLogin();
+    EXPECT_EQ(newest.uid, "5005");
+    EXPECT_EQ(newest.sid, "sid-b");
+    const QList<ModeUser> accounts = savedAccounts();
+    ASSERT_EQ(accounts.size(), 1);
+    EXPECT_EQ(accounts[0].uid, "4004");
+    EXPECT_EQ(accounts[0].password, "pw4");
+}
+
 }  // namespace

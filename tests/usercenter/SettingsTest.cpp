@@ -2,11 +2,13 @@
 // do-not-disturb switches.
 #include "Core/AppConfig.h"
 #include "Platform/Screens/WebBrowserViewController.h"
+#include "Platform/Services/LocationProvider.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Switch.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/WebView.h"
 #include "UserCenterFixture.h"
+#include "ViewControllers/Discovery/SearchCell.h"
 #include "ViewControllers/Tab5/About.h"
 #include "ViewControllers/Tab5/Disturb.h"
 #include "ViewControllers/Tab5/SettingViewController.h"
@@ -212,6 +214,59 @@ TEST_F(PrivacyTest, TheSwitchAndTheHeldFlagAlwaysAgree) {
         EXPECT_EQ(toastTexts(), c.toast.isEmpty() ? QStringList{} : QStringList{c.toast});
     }
     driver->savePng(testing_support::outputPath(QStringLiteral("usercenter-privacy.png")));
+}
+
+// The member turns a switch off and goes Back before the answer: the session
+// takes the server's value all the same, a reopened screen shows it, and a
+// card stops showing the distance once location sharing is off.
+TEST_F(PrivacyTest, ASwitchAnsweredAfterBackIsKeptByTheSession) {
+    struct Case {
+        const char* name;
+        const char* control;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"location off", "privacy.location", R"({"error":0,"allow_location":0})"},
+        {"push off", "privacy.push", R"({"error":0,"allow_push":"0"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool location = QLatin1String(c.control) == QLatin1String("privacy.location");
+        signIn();
+        UsersManager& session = UsersManager::share();
+        session.setCanLoccation(true);
+        session.setWillPush(true);
+        show(std::make_shared<platform::ViewController>());
+        std::weak_ptr<SettingViewController> gone;
+        {
+            auto screen = std::make_shared<SettingViewController>();
+            gone = screen;
+            nav()->pushViewController(screen, false);
+        }
+        driver->advance(0.5);
+        Show::clearShown();
+        service().clearRequests();
+        service().answer(QStringLiteral("GET"), kPrivacy, standin::Reply::delayed(300, c.body));
+        ASSERT_TRUE(driver->tap(QLatin1String(c.control)));
+        ASSERT_TRUE(settle([&] { return requestsTo(kPrivacy).size() == 1; }));
+        nav()->popViewController(false);  // Back
+        driver->advance(0.5);
+        ASSERT_TRUE(gone.expired());
+
+        ASSERT_TRUE(testing_support::letAnswersArrive(400));
+        driver->advance(0.5);
+        EXPECT_EQ(session.getLocation(), !location);
+        EXPECT_EQ(session.getWillPush(), location);
+        EXPECT_TRUE(toastTexts().isEmpty());
+        auto reopened = std::make_shared<SettingViewController>();
+        nav()->pushViewController(reopened, false);
+        driver->advance(0.5);
+        EXPECT_EQ(reopened->userSwitch()->isOn(), !location);
+        EXPECT_EQ(reopened->pushSwitch()->isOn(), location);
+        EXPECT_EQ(SearchCell::showsDistance(true, platform::LocationAuthorization::AuthorizedAlways,
+                                            session.getLocation(), QStringLiteral("1.2km")),
+                  !location);
+    }
 }
 
 TEST_F(SettingsTest, TheAdvertisementStripSitsByTheScreenHeight) {

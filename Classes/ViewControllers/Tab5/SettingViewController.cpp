@@ -1,9 +1,6 @@
 #include "ViewControllers/Tab5/SettingViewController.h"
 
-#include <QJsonValue>
-
 #include "Models/Profiles/ModePrivacy.h"
-#include "Network/HttpClientUtil.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/Accessibility.h"
@@ -18,25 +15,6 @@ using platform::View;
 namespace {
 
 const QString kNotSaved = QStringLiteral("设置失败，请稍后再试");
-
-// A switch value as the server writes it: a boolean, a number or a numeric
-// text. None when the answer does not carry it.
-std::optional<bool> switchValue(const QJsonValue& value) {
-    if (value.isBool()) {
-        return value.toBool();
-    }
-    if (value.isDouble()) {
-        return value.toDouble() != 0;
-    }
-    if (value.isString()) {
-        bool number = false;
-        const double parsed = value.toString().trimmed().toDouble(&number);
-        if (number) {
-            return parsed != 0;
-        }
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -116,32 +94,22 @@ void SettingViewController::pushSwitchAction() {
 }
 
 void SettingViewController::send(Flag flag, bool on) {
-    Parameters parameters;
-    parameters.insert(
-        flag == Flag::Location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
-        on ? QStringLiteral("1") : QStringLiteral("0"));
-    HttpClientUtil::setPrivacy(
-        parameters, platform::boundTo(this, [this, flag](std::optional<ModePrivacy> answer,
-                                                         std::optional<ApiError> error) {
-            apply(flag, error ? std::nullopt : answer);
-        }));
+    // The session keeps what the server confirms even when this screen is
+    // gone by then; the switch and the toast go with the screen.
+    UsersManager::share().setPrivacySwitch(
+        flag == Flag::Location ? UsersManager::PrivacySwitch::Location
+                               : UsersManager::PrivacySwitch::Push,
+        on,
+        platform::boundTo(
+            this, [this, flag](std::optional<ModePrivacy> answer, std::optional<bool> confirmed) {
+                apply(flag, answer, confirmed);
+            }));
 }
 
-void SettingViewController::apply(Flag flag, const std::optional<ModePrivacy>& answer) {
+void SettingViewController::apply(Flag flag, const std::optional<ModePrivacy>& answer,
+                                  std::optional<bool> confirmed) {
     UsersManager& session = UsersManager::share();
     platform::Switch& control = flag == Flag::Location ? *userSwitch_ : *pushSwitch_;
-    std::optional<bool> confirmed;
-    if (answer && answer->error >= 0) {
-        confirmed =
-            switchValue(flag == Flag::Location ? answer->allow_location : answer->allow_push);
-    }
-    if (confirmed) {
-        if (flag == Flag::Location) {
-            session.setCanLoccation(*confirmed);
-        } else {
-            session.setWillPush(*confirmed);
-        }
-    }
     const bool held = flag == Flag::Location ? session.getLocation() : session.getWillPush();
     if (control.isOn() != held) {
         control.setOn(held, true);

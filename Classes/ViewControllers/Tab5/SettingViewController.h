@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "Platform/Screens/ViewController.h"
 
@@ -16,8 +17,9 @@ class Switch;
 // changed on the server at once. A switch and the flag the session holds
 // always agree: the flag takes the value the server confirms, and an answer
 // that fails, refuses or does not confirm the switch puts the switch back
-// where the flag is and says so. Main thread only; answers end with the
-// screen.
+// where the flag is and says so. Main thread only; the session keeps the
+// confirmed flag whatever becomes of the screen, the switch and the toast
+// end with it.
 class SettingViewController : public platform::ViewController {
   public:
     static constexpr const char* kClassName = "SettingViewController";
@@ -40,7 +42,7 @@ class SettingViewController : public platform::ViewController {
                 const char* name);
     void addNote(const QRectF& frame, const QString& text);
     void send(Flag flag, bool on);
-    void apply(Flag flag, const std::optional<ModePrivacy>& answer);
+    void apply(Flag flag, const std::optional<ModePrivacy>& answer, std::optional<bool> confirmed);
 
     std::shared_ptr<platform::Switch> userSwitch_;
     std::shared_ptr<platform::Switch> pushSwitch_;

@@ -82,7 +82,7 @@ void UserCenterUpdateMonologue::donePressed() {
     if (delegate_) {
         delegate_->onUpdateMonologueFinished();
     } else {
-        UsersManager::share().updateUser();
+        UsersManager::share().updateUser(UsersManager::ProfilePart::Profile);
     }
     dismissViewController(true);
 }

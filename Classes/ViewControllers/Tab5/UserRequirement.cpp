@@ -70,12 +70,12 @@ UserRequirement::~UserRequirement() {
     if (locatePicker_) {
         locatePicker_->setDelegate(nullptr);
     }
-    UsersManager::share().endProfileEdit();
+    UsersManager::share().endProfileEdit(UsersManager::ProfilePart::Requirements);
 }
 
 void UserRequirement::viewDidLoad() {
     view()->setBackgroundColor(QColor(238, 238, 238));
-    UsersManager::share().beginProfileEdit();
+    UsersManager::share().beginProfileEdit(UsersManager::ProfilePart::Requirements);
     mainView();
     setUserRequirement();
 }
@@ -252,7 +252,7 @@ void UserRequirement::saveBtnClick() {
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.setString(QStringLiteral("updateData"), QStringLiteral("updateData"));
     defaults.setString(QStringLiteral("updateData2"), QStringLiteral("updateData2"));
-    UsersManager::share().updateUser();
+    UsersManager::share().updateUser(UsersManager::ProfilePart::Requirements);
 }
 
 void UserRequirement::backClick() {

@@ -16,13 +16,14 @@
 // others an options panel over their choice list. A choice shows at once in
 // its row and is written into the requirement fields of the signed-in
 // member's record; "保存" raises the discovery lists' reload flags and sends
-// the whole profile.
+// the requirements as the rows show them, with the rest of the profile as
+// last accepted.
 //
-// Like the profile editor, the screen keeps a profile edit open on the
-// session while it lives: an accepted save keeps what it sent, a refused
-// save and leaving without saving put the requirements back as last
+// Like the profile editor, the screen keeps an edit of the requirements open
+// on the session while it lives: an accepted save keeps what it sent, a
+// refused save and leaving without saving put the requirements back as last
 // accepted, so a choice never saved does not go out with a later save from
-// another screen.
+// another screen. A profile editor open beside it keeps its own part.
 //
 // Ownership: the screen owns its rows and the panel and picker it shows; the
 // member record belongs to the session. Main thread only.

@@ -41,7 +41,7 @@ UserUpdate::~UserUpdate() {
     if (locatePicker_) {
         locatePicker_->setDelegate(nullptr);
     }
-    UsersManager::share().endProfileEdit();
+    UsersManager::share().endProfileEdit(UsersManager::ProfilePart::Profile);
 }
 
 QList<UserInformation> UserUpdate::rowsFor(const ModeUser& m) {
@@ -175,7 +175,7 @@ void UserUpdate::viewDidLoad() {
     background.setAlphaF(0.9F);
     tableView_->setBackgroundColor(background);
     setHidesBottomBarWhenPushed(true);
-    UsersManager::share().beginProfileEdit();
+    UsersManager::share().beginProfileEdit(UsersManager::ProfilePart::Profile);
     updateAll();
     tableView_->reloadData();
 }
@@ -224,11 +224,12 @@ void UserUpdate::reload() {
 void UserUpdate::updateUser() {
     view()->endEditing();
     UsersManager::share().updateUser(
+        UsersManager::ProfilePart::Profile,
         platform::boundTo(this, [this](const ModeBase&) { reload(); }));
 }
 
 void UserUpdate::returnClick() {
-    UsersManager::share().updateUser();
+    UsersManager::share().updateUser(UsersManager::ProfilePart::Profile);
     if (auto* nav = navigationController()) {
         nav->popViewController(true);
     }

@@ -22,9 +22,11 @@
 // panel over one of the profile's choice lists); what an editor accepts is
 // written into the member record and the rows are rebuilt. The residence row
 // opens the area picker; a confirmed province and city become the member's.
-// "保存" sends the whole profile.
+// "保存" sends the profile as the rows show it, with the partner requirements
+// as last accepted.
 //
-// The screen opens a profile edit on the session for as long as it lives:
+// The screen opens an edit of the profile part on the session for as long as
+// it lives (a requirements screen open beside it keeps its own part):
 // an accepted save keeps what it sent, a refused save and leaving without
 // saving put the profile back as last accepted (the session does this), so
 // an edit that was never saved does not ride along with a later save.
