@@ -69,6 +69,23 @@ class FirstPaintQuit : public QObject {
     bool painted_ = false;
 };
 
+// Locks every folder of the app's own state (Launcher::lockedFolders); none
+// when one is held by another copy, which the standard error is told.
+std::vector<std::unique_ptr<InstanceLock>> lockOwnFolders() {
+    std::vector<std::unique_ptr<InstanceLock>> locks;
+    for (const QString& folder : Launcher::lockedFolders()) {
+        locks.push_back(std::make_unique<InstanceLock>(folder));
+        if (!locks.back()->tryLock()) {
+            const QString message =
+                QStringLiteral("velamor: %1. Only one copy can run at a time; this one exits.\n")
+                    .arg(locks.back()->reason());
+            std::fputs(message.toLocal8Bit().constData(), stderr);
+            return {};
+        }
+    }
+    return locks;
+}
+
 }  // namespace
 
 QStringList Launcher::lockedFolders() {
@@ -117,16 +134,9 @@ int Launcher::run(int argc, char** argv) {
 
     // One copy of the app per folder of its own state, taken before anything
     // opens the store: a second copy would block the first one's main thread.
-    std::vector<std::unique_ptr<InstanceLock>> locks;
-    for (const QString& folder : lockedFolders()) {
-        locks.push_back(std::make_unique<InstanceLock>(folder));
-        if (!locks.back()->tryLock()) {
-            const QString message =
-                QStringLiteral("velamor: %1. Only one copy can run at a time; this one exits.\n")
-                    .arg(locks.back()->reason());
-            std::fputs(message.toLocal8Bit().constData(), stderr);
-            return kAlreadyRunningExitCode;
-        }
+    const std::vector<std::unique_ptr<InstanceLock>> locks = lockOwnFolders();
+    if (locks.empty()) {
+        return kAlreadyRunningExitCode;
     }
     // Burn media a copy that crashed left behind (this copy has made none).
     MediaCache::clearStaleBurnFolders();
