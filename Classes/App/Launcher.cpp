@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,7 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
+#include "Session/MediaCache.h"
 
 namespace {
 
@@ -75,7 +78,35 @@ void prepareFolders() {
     }
 }
 
+// Locks every folder of the app's own state (Launcher::lockedFolders); none
+// when one is held by another copy, which the standard error is told.
+std::vector<std::unique_ptr<InstanceLock>> lockOwnFolders() {
+    std::vector<std::unique_ptr<InstanceLock>> locks;
+    for (const QString& folder : Launcher::lockedFolders()) {
+        locks.push_back(std::make_unique<InstanceLock>(folder));
+        if (!locks.back()->tryLock()) {
+            const QString message =
+                QStringLiteral("velamor: %1. Only one copy can run at a time; this one exits.\n")
+                    .arg(locks.back()->reason());
+            std::fputs(message.toLocal8Bit().constData(), stderr);
+            return {};
+        }
+    }
+    return locks;
+}
+
 }  // namespace
+
+QStringList Launcher::lockedFolders() {
+    const AppConfig& config = AppConfig::instance();
+    QStringList folders{config.dataPath()};
+    const QString documents = config.documentsPath();
+    if (QFileInfo(documents).canonicalFilePath() !=
+        QFileInfo(folders.front()).canonicalFilePath()) {
+        folders << documents;
+    }
+    return folders;
+}
 
 QString Launcher::screenshotPath(const QString& asked, bool offscreen) {
     if (!asked.isEmpty() || !offscreen) {
@@ -111,16 +142,14 @@ int Launcher::run(int argc, char** argv) {
                       QStringLiteral("file")});
     parser.process(app);
 
-    // One copy of the app per data folder, taken before anything opens the
-    // store: a second copy would block the first one's main thread.
-    InstanceLock instance(AppConfig::instance().dataPath());
-    if (!instance.tryLock()) {
-        const QString message =
-            QStringLiteral("velamor: %1. Only one copy can run at a time; this one exits.\n")
-                .arg(instance.reason());
-        std::fputs(message.toLocal8Bit().constData(), stderr);
+    // One copy of the app per folder of its own state, taken before anything
+    // opens the store: a second copy would block the first one's main thread.
+    const std::vector<std::unique_ptr<InstanceLock>> locks = lockOwnFolders();
+    if (locks.empty()) {
         return kAlreadyRunningExitCode;
     }
+    // Burn media a copy that crashed left behind (this copy has made none).
+    MediaCache::clearStaleBurnFolders();
 
     const QString screenshot =
         screenshotPath(parser.value(QStringLiteral("screenshot")),

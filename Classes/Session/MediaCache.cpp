@@ -8,6 +8,12 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <cerrno>
+#include <limits>
+
+#include <signal.h>
+#include <unistd.h>
+
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Network/Util.h"
@@ -43,10 +49,40 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
+constexpr auto kBurnFolderPrefix = "velamor-burn-";
+
+// Whether a process of that id runs (one of another user counts as running).
+bool processRuns(qint64 pid) {
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
 }  // namespace
 
 MediaCache::MediaCache(QString root, std::shared_ptr<MediaFetcher> fetcher)
     : root_(std::move(root)), fetcher_(std::move(fetcher)) {}
+
+int MediaCache::clearStaleBurnFolders() {
+    static const QRegularExpression name(
+        QStringLiteral("^%1(\\d+)-[A-Za-z0-9]+$").arg(QLatin1String(kBurnFolderPrefix)));
+    const QDir temp(QDir::tempPath());
+    int removed = 0;
+    const QStringList folders =
+        temp.entryList({QLatin1String(kBurnFolderPrefix) + QLatin1Char('*')},
+                       QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& folder : folders) {
+        const QRegularExpressionMatch match = name.match(folder);
+        if (!match.hasMatch() || processRuns(match.captured(1).toLongLong())) {
+            continue;
+        }
+        if (QDir(temp.filePath(folder)).removeRecursively()) {
+            ++removed;
+        } else {
+            qCWarning(lcApp).noquote() << "media cache: could not remove" << folder;
+        }
+    }
+    return removed;
+}
 
 MediaCache& MediaCache::shared() {
     static MediaCache cache;
@@ -118,7 +154,10 @@ QString MediaCache::rootPath(Slot slot) const {
     if (slot == Slot::Burn) {
         if (!burnRoot_) {
             burnRoot_ = std::make_unique<QTemporaryDir>(
-                QDir(QDir::tempPath()).filePath(QStringLiteral("velamor-burn-XXXXXX")));
+                QDir(QDir::tempPath())
+                    .filePath(QStringLiteral("%1%2-XXXXXX")
+                                  .arg(QLatin1String(kBurnFolderPrefix))
+                                  .arg(::getpid())));
             if (!burnRoot_->isValid()) {
                 qCWarning(lcApp) << "media cache: no private folder for burn media";
             }

@@ -22,6 +22,9 @@
 // A voice that burns after it is heard is kept apart, in a private temporary
 // folder of this cache (owner-only, outside the data folders, removed with
 // the cache): burn/<chat_id>.mp3, deleted by discard() once it is heard.
+// The folder's name carries the process id ("velamor-burn-<pid>-XXXXXX"),
+// so a start can remove the folders of copies that died without removing
+// them (clearStaleBurnFolders).
 // A picture that burns after viewing is never cached (the viewer holds it in
 // memory only).
 //
@@ -55,6 +58,11 @@ class MediaCache {
 
     // The app's cache (documents folder, fetching through ApiSessionClient).
     static MediaCache& shared();
+
+    // Removes the burn folders in the temporary folder whose process is no
+    // longer running; those of running copies (this one's included) stay.
+    // Returns how many were removed.
+    static int clearStaleBurnFolders();
 
     static QString folderName(Slot slot);
     static QString extension(Slot slot);

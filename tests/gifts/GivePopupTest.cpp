@@ -4,7 +4,9 @@
 
 #include "AnswerGate.h"
 #include "GiftFixture.h"
+#include "HostilePictures.h"
 #include "Platform/Views/Button.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/Label.h"
 #include "UIExtensions/UIView/GifView.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
@@ -153,6 +155,22 @@ TEST_F(GivePopupTest, FromAMessageItLooksTheGiftUpAndTitlesItsButtonBySender) {
         popup->pushtoGiftShop();
     }
     EXPECT_EQ(shopOpened, 3);
+}
+
+// The gift's animation from the server is decoded on the pool: none of its
+// pixels on the main thread.
+TEST_F(GivePopupTest, TheGiftsAnimationIsDecodedOffTheMainThread) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/gifts/big.gif"),
+                     standin::Reply::text(hostile_pictures::gifScreenBomb(1000, 1000),
+                                          QStringLiteral("image/gif")));
+    const qint64 onMain = platform::ImageDecoding::pixelsDecodedOnMainThread();
+    auto popup = popupFromMessage(
+        R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90,"dynamic_image_url":"/gifts/big.gif"})",
+        200, 1);
+    ASSERT_TRUE(settle([&] { return popup->gifView() != nullptr; }));
+    EXPECT_EQ(popup->gifView()->frameCount(), 1);
+    EXPECT_EQ(popup->gifView()->currentFrame().bitmap().size(), QSize(1000, 1000));
+    EXPECT_LT(platform::ImageDecoding::pixelsDecodedOnMainThread() - onMain, 1000 * 1000);
 }
 
 TEST_F(GivePopupTest, AGiveBeforeTheLookupAnswersReportsNothingThenTheRealId) {

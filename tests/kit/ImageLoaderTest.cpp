@@ -15,6 +15,7 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/ViewController.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Session/MediaCache.h"
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"
@@ -27,13 +28,13 @@ using testing_support::waitUntil;
 
 namespace {
 
-QByteArray encoded(const QColor& colour, const char* format, int side = 24) {
+QByteArray encoded(const QColor& colour, const char* format, int side = 24, int quality = 100) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
+    image.save(&buffer, format, quality);
     return bytes;
 }
 
@@ -174,8 +175,16 @@ TEST_F(ImageLoaderTest, CacheHitShowsAtOnceWithoutAnimationOrRequest) {
     cache.setImage(platform::Image::filled(Qt::green, QSizeF(10, 10)), address);
     RingImageCache::clearMemory();  // from the file, as after a launch
 
+    // The file is decoded on the pool; then the picture is in memory, and a
+    // second view's hit completes inside setImageURL.
     view->setImageURL(address);
-    EXPECT_EQ(finished, 1);  // inside setImageURL
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    auto second = platform::View::make<RingProgressImageView>(QRectF(0, 0, 80, 80));
+    bool secondShown = false;
+    second->onLoadFinished = [&](const std::optional<ApiError>&) { secondShown = true; };
+    second->setImageURL(address);
+    EXPECT_TRUE(secondShown);
+    EXPECT_TRUE(looksLike(second->containerImageView().image(), Qt::green));
     EXPECT_TRUE(looksLike(shown(), Qt::green));
     EXPECT_FALSE(view->containerImageView().hasAnimations());
     EXPECT_FALSE(view->progressContainer().hasAnimations());
@@ -185,6 +194,59 @@ TEST_F(ImageLoaderTest, CacheHitShowsAtOnceWithoutAnimationOrRequest) {
     EXPECT_DOUBLE_EQ(view->progressLayer().strokeEnd(), 0.0);
     testing_support::spin(50);
     EXPECT_EQ(service().requestCount(), 0);
+}
+
+// A picture beyond what the memory cache keeps is read from its file on
+// every hit: decoded on the pool each time, never on the main thread.
+TEST_F(ImageLoaderTest, HitsOfABigPictureAreDecodedOffTheMainThread) {
+    RingImageCache cache;
+    const QString address = url(QStringLiteral("/photos/big.png"));
+    const QSize side(3000, 3000);
+    ASSERT_GT(qint64(side.width()) * side.height() * 4, RingImageCache::kMemoryBudgetBytes);
+    QFile file(QDir(cache.cachePath()).filePath(*RingImageCache::fileNameForURL(address)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testing_support::solidPng(side, Qt::green));
+    file.close();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 onMain = platform::ImageDecoding::pixelsDecodedOnMainThread();
+        show(address);
+        EXPECT_FALSE(lastError.has_value());
+        EXPECT_EQ(shown().bitmap().size(), side);
+        EXPECT_LT(platform::ImageDecoding::pixelsDecodedOnMainThread() - onMain,
+                  qint64(side.width()) * side.height());
+    }
+    EXPECT_EQ(service().requestCount(), 0);
+}
+
+// The cache keeps a fetched picture's own bytes when they already are of
+// the file's format (nothing is encoded again), and encodes the others, on
+// the pool.
+TEST_F(ImageLoaderTest, AFetchedPictureIsKeptAsItsOwnBytesWhenItsFormatFits) {
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"a JPEG at a .jpg address", QStringLiteral("/photos/a.jpg"),
+         encoded(Qt::red, "JPEG", 64, 40), true},
+        {"a PNG at a .jpg address", QStringLiteral("/photos/b.jpg"), encoded(Qt::red, "PNG", 64),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().answer(QStringLiteral("GET"), c.path,
+                         Reply::text(c.bytes, QStringLiteral("image/jpeg")));
+        show(url(c.path));
+        EXPECT_TRUE(looksLike(shown(), Qt::red));
+        QFile file(
+            QDir(view->cache().cachePath()).filePath(*RingImageCache::fileNameForURL(url(c.path))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        EXPECT_EQ(kept == c.bytes, c.kept);
+        EXPECT_TRUE(kept.startsWith("\xFF\xD8"));
+    }
 }
 
 TEST_F(ImageLoaderTest, FailedOrNonPictureAnswersLeaveThePlaceholderAndCacheNothing) {

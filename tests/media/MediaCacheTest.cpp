@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Session/MediaCache.h"
 #include "TestSupport.h"
 
@@ -137,6 +140,39 @@ TEST_F(MediaCacheTest, ABurnVoiceLivesInAPrivateFolderUntilItIsDiscarded) {
               QFileDevice::Permissions{});
     cache_->discard(entry.slot, entry.id);
     EXPECT_FALSE(QFile::exists(*path));
+}
+
+// The burn folder of a copy that died without removing it goes at the next
+// start; that of a running copy (this one) stays, and so does a folder
+// whose name gives no process.
+TEST_F(MediaCacheTest, TheBurnFoldersOfCopiesThatDiedAreCleared) {
+    const auto entry = *MediaCache::entryFor(message("sound_burn"));
+    const auto path = fill(entry);
+    ASSERT_TRUE(path.has_value());
+    const QString own = QFileInfo(QFileInfo(*path).absolutePath()).absolutePath();
+    EXPECT_TRUE(
+        QFileInfo(own).fileName().startsWith(QStringLiteral("velamor-burn-%1-").arg(::getpid())));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QDir temp(QDir::tempPath());
+    const QString dead = temp.filePath(QStringLiteral("velamor-burn-%1-Ab12Cd").arg(child));
+    const QString nameless = temp.filePath(QStringLiteral("velamor-burn-Ab12Cd"));
+    for (const QString& folder : {dead, nameless}) {
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/burn")));
+        QFile voice(folder + QStringLiteral("/burn/c1.mp3"));
+        ASSERT_TRUE(voice.open(QIODevice::WriteOnly));
+    }
+
+    EXPECT_GE(MediaCache::clearStaleBurnFolders(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(*path));
+    EXPECT_TRUE(QFileInfo::exists(nameless));
+    QDir(nameless).removeRecursively();
 }
 
 TEST_F(MediaCacheTest, AFailedFetchOrWriteLeavesThePathUnsetAndNoFile) {

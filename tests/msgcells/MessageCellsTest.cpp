@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -8,6 +9,7 @@
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Views/Button.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/RichLabel.h"
@@ -238,7 +240,7 @@ TEST_F(MessageCellsTest, PicturesAreFittedIntoOneHundredFiftyPoints) {
         SCOPED_TRACE(c.size.width());
         auto m = makeMessage(QStringLiteral("image"), QStringLiteral("p"), 1);
         m->thumbImage = QImage(c.size, QImage::Format_RGB32);
-        EXPECT_EQ(ZDPicMsgCell::fittedSize(ZDPicMsgCell::pictureFor(*m).size()), c.fitted);
+        EXPECT_EQ(ZDPicMsgCell::fittedSize(ZDPicMsgCell::pictureSize(*m)), c.fitted);
         EXPECT_DOUBLE_EQ(ZDPicMsgCell::heightForCellWithMsg(*m), c.row);
         auto cell = laidOut<ZDPicMsgCell>(m, 320);
         ASSERT_TRUE(cell);
@@ -260,6 +262,34 @@ TEST_F(MessageCellsTest, PicturesAreFittedIntoOneHundredFiftyPoints) {
     auto cell = laidOut<ZDPicMsgCell>(none, 320);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->picBackImageView().isHidden());
+}
+
+// A thumbnail kept in a file sizes its row from its header and is decoded
+// on the pool: its pixels are never decoded on the main thread, and a cell
+// given another message before the decoding ends keeps the later picture.
+TEST_F(MessageCellsTest, AThumbnailFileIsDecodedOffTheMainThread) {
+    auto m = makeMessage(QStringLiteral("image"), QStringLiteral("big"), 0);
+    m->localPath = QDir(testing_support::documentsDir()).filePath(QStringLiteral("big.jpg"));
+    QFile file(m->localPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png(QSize(1200, 900)));
+    file.close();
+
+    const qint64 onMain = platform::ImageDecoding::pixelsDecodedOnMainThread();
+    EXPECT_DOUBLE_EQ(ZDPicMsgCell::heightForCellWithMsg(*m), 900 * 150 / 1200.0 + 40);
+    auto cell = laidOut<ZDPicMsgCell>(m, 320);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->picBackImageView().frame(), QRectF(50, 25, 170, 900 * 150 / 1200.0));
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));
+    EXPECT_EQ(cell->picView().image().bitmap().size(), QSize(1200, 900));
+    EXPECT_LT(platform::ImageDecoding::pixelsDecodedOnMainThread() - onMain, 1200 * 900);
+
+    auto sent = makeMessage(QStringLiteral("image"), QStringLiteral("sent"), 1);
+    sent->thumbImage = QImage(30, 20, QImage::Format_RGB32);
+    cell->setDialogue(m);
+    cell->setDialogue(sent);
+    ASSERT_TRUE(testing_support::letAnswersArrive(0));
+    EXPECT_EQ(cell->picView().image().bitmap().size(), QSize(30, 20));
 }
 
 TEST_F(MessageCellsTest, TheZoomerFetchesTheLargePictureOnceAndTheSecondOpenReadsTheCache) {

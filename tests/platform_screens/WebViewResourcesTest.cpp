@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HostilePictures.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
@@ -137,6 +139,30 @@ TEST_F(WebViewResourcesTest, DataPicturesAreCappedInLengthAndInDecodedSize) {
     // 4 MB a picture: no more than eight of them fit the page's 32 MB.
     EXPECT_LT(height, 9 * 1040);
     EXPECT_GT(height, 1000);
+}
+
+// 100 distinct 98-byte GIFs, each decoding to a screen of 5000 x 5000: none
+// is decoded, and every attempt is charged to the page, so once four have
+// spent its budget even a small picture after them is not decoded.
+TEST_F(WebViewResourcesTest, APageOfPictureBombsDecodesNoneOfThem) {
+    QString page;
+    for (int i = 0; i < 100; ++i) {
+        page += QStringLiteral("<img src=\"data:image/gif;base64,%1\">")
+                    .arg(QString::fromLatin1(
+                        hostile_pictures::gifScreenBomb(5000, 5000, i).toBase64()));
+    }
+    page += QStringLiteral("<img src=\"%1\">").arg(dataPng(QSize(10, 150)));
+    ASSERT_LT(page.size(), 12 * 1024);
+    const qint64 pixels = ImageDecoding::pixelsDecoded();
+    const qint64 startMs = testing_support::threadCpuMs();
+    web->loadHTMLString(QStringLiteral("<body>%1</body>").arg(page));
+    MainQueue::instance().runDue();
+    EXPECT_LT(web->contentHeight(), 150);
+    EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, 0);
+    EXPECT_LT(testing_support::threadCpuMs() - startMs, 5000);
+
+    // The same small picture alone shows.
+    EXPECT_GE(heightWithPicture(dataPng(QSize(10, 150))), 150);
 }
 
 }  // namespace

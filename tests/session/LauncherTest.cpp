@@ -8,6 +8,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "App/InstanceLock.h"
 #include "App/Launcher.h"
@@ -117,6 +119,53 @@ TEST(LauncherTest, ASecondCopyOnTheSameDataFolderSaysWhyAndExitsWhileTheFirstKee
     EXPECT_FALSE(again.tryLock());
     first.reset();
     EXPECT_TRUE(again.tryLock());
+}
+
+// A copy on another data folder but the same documents folder (where the
+// media cache lives) is a second copy too. A start removes the burn media
+// that a copy which died left in the temporary folder.
+TEST(LauncherTest, TheDocumentsFolderIsLockedTooAndAStartClearsBurnMediaOfDeadCopies) {
+    QTemporaryDir otherData;
+    QTemporaryDir temp;
+    ASSERT_TRUE(otherData.isValid() && temp.isValid());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QString stale = temp.filePath(QStringLiteral("velamor-burn-%1-Ab12Cd/burn").arg(child));
+    ASSERT_TRUE(QDir().mkpath(stale));
+
+    auto run = [&] {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("VELAMOR_CONFIG_FILE"),
+                           QStringLiteral("/nonexistent/x.ini"));
+        environment.insert(QStringLiteral("VELAMOR_PATHS_DATA"), otherData.path());
+        environment.insert(QStringLiteral("VELAMOR_PATHS_DOCUMENTS"),
+                           testing_support::documentsDir());
+        environment.insert(QStringLiteral("VELAMOR_PATHS_CACHES"), testing_support::cachesDir());
+        environment.insert(QStringLiteral("VELAMOR_API_BASE_URL"),
+                           QStringLiteral("http://127.0.0.1:9"));
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        app.setProcessEnvironment(environment);
+        app.start(QStringLiteral(VELAMOR_APP_PATH), {QStringLiteral("--quit-after-first-paint")});
+        EXPECT_TRUE(app.waitForFinished(120000));
+        return std::make_pair(app.exitCode(), QString::fromLocal8Bit(app.readAllStandardError()));
+    };
+    auto documents = std::make_unique<InstanceLock>(testing_support::documentsDir());
+    ASSERT_TRUE(documents->tryLock());
+    const auto [refused, said] = run();
+    EXPECT_EQ(refused, Launcher::kAlreadyRunningExitCode) << said.toStdString();
+    EXPECT_TRUE(said.contains(testing_support::documentsDir())) << said.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stale)) << "a copy that does not start clears nothing";
+
+    documents.reset();
+    const auto [started, log] = run();
+    EXPECT_EQ(started, 0) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(stale).absolutePath()));
 }
 
 // Audio, camera and the keyring wait for their first use, positioning (the

@@ -5,14 +5,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 
 #include "Platform/Core/Bundle.h"
-#include "Platform/Core/DispatchQueue.h"
-#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/ImageDecoding.h"
+#include "Platform/Views/PictureHeader.h"
 
 namespace platform {
 
@@ -21,18 +19,6 @@ namespace {
 QStringList& searchFolders() {
     static QStringList folders;
     return folders;
-}
-
-// Background decodings between their start and the end of their hand-over.
-std::atomic<int>& decodings() {
-    static std::atomic<int> count{0};
-    return count;
-}
-
-double scaleFromName(const QString& path) {
-    static const QRegularExpression suffix(QStringLiteral("@(\\d)x\\.[A-Za-z]+$"));
-    const auto m = suffix.match(path);
-    return m.hasMatch() ? m.captured(1).toDouble() : 1.0;
 }
 
 }  // namespace
@@ -79,27 +65,19 @@ Image Image::fromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return fromData(file.readAll(), scaleFromName(path));
+    return fromData(file.readAll(), ImageDecoding::scaleOfName(path));
 }
-
-namespace {
-
-// What the next frame of the reader will take once decoded (its announced
-// size as 32-bit pixels); -1 when the reader does not say.
-qint64 announcedBytes(const QImageReader& reader) {
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        return -1;
-    }
-    return qint64(size.width()) * qint64(size.height()) * 4;
-}
-
-}  // namespace
 
 Image Image::fromData(const QByteArray& data, double scale, const DecodeBudget& budget) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
+    // Refused before any decoding: what the headers say decides, not what
+    // the decoder announces.
+    const PictureHeader header = PictureHeader::read(data);
+    if (!ImageDecoding::mayDecode(header)) {
+        return {};
+    }
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const int count = reader.imageCount();
@@ -112,14 +90,14 @@ Image Image::fromData(const QByteArray& data, double scale, const DecodeBudget& 
         if (budget.proceed && !budget.proceed()) {
             break;
         }
-        const qint64 announced = announcedBytes(reader);
-        if (announced > budget.maxBytes - spent) {
+        if (ImageDecoding::frameBytes(reader, header) > budget.maxBytes - spent) {
             break;
         }
         QImage frame = reader.read();
         if (frame.isNull()) {
             break;
         }
+        ImageDecoding::countFrame(frame);
         spent += frame.sizeInBytes();
         if (spent > budget.maxBytes) {
             break;
@@ -136,29 +114,11 @@ Image Image::fromData(const QByteArray& data, double scale, const DecodeBudget& 
 
 void Image::decodeInBackground(QByteArray data, Decoded done, DecodeBudget budget,
                                std::shared_ptr<DispatchQueue> queue) {
-    if (!queue) {
-        queue = DispatchQueue::global();
-    }
-    // Counts the decoding until its hand-over has run, or has been dropped
-    // with the main queue's tasks: whichever holds it last lets go.
-    std::shared_ptr<int> pending(new int(++decodings()), [](const int* count) {
-        --decodings();
-        delete count;
-    });
-    queue->async([data = std::move(data), done = std::move(done), budget = std::move(budget),
-                  pending = std::move(pending)]() mutable {
-        Image image = fromData(data, 1.0, budget);
-        MainQueue::instance().post([image = std::move(image), done = std::move(done),
-                                    pending = std::move(pending)]() mutable {
-            if (done) {
-                done(std::move(image));
-            }
-        });
-    });
+    ImageDecoding::decode(std::move(data), std::move(done), std::move(budget), std::move(queue));
 }
 
 int Image::decodesInFlight() {
-    return decodings();
+    return ImageDecoding::inFlight();
 }
 
 qint64 Image::decodedBytes() const {

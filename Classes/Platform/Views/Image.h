@@ -19,9 +19,11 @@ namespace platform {
 class DispatchQueue;
 
 // What decoding one picture may take. The bytes count the decoded bitmaps of
-// every frame together; a frame that would go past either limit is not
-// decoded, and the picture keeps the frames before it (none at all when the
-// first frame alone is too large: the picture is null).
+// every frame together, each at the size it really decodes to (read from
+// the bytes before decoding, see ImageDecoding); a frame that would go past
+// either limit is not decoded, and the picture keeps the frames before it
+// (none at all when the first frame alone is too large: the picture is null
+// and nothing was decoded).
 struct DecodeBudget {
     static constexpr qint64 kDefaultMaxBytes = qint64(64) * 1024 * 1024;
     static constexpr int kDefaultMaxFrames = 300;

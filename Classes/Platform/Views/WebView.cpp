@@ -22,6 +22,7 @@
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/Image.h"
+#include "Platform/Views/PictureHeader.h"
 
 namespace platform {
 
@@ -62,6 +63,29 @@ QString withoutHiddenElements(QString html) {
     }
 }
 
+// The undecoded bytes of the picture a page names at `name` (see
+// WebView::resourcePicture); empty for every other address.
+QByteArray resourceBytes(const QUrl& name) {
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        return WebView::dataPictureBytes(name.toString(QUrl::FullyEncoded));
+    }
+    // A bundle picture is named by a relative path without a scheme, a
+    // query or a fragment; Bundle refuses names that climb out of it.
+    if (!name.scheme().isEmpty() || !name.host().isEmpty() || name.hasQuery() ||
+        name.hasFragment() || name.path().startsWith(QLatin1Char('/'))) {
+        return {};
+    }
+    const QString path = Bundle::imagePath(name.path());
+    if (path.isEmpty()) {
+        return {};
+    }
+    QFile file(path);
+    if (file.size() > WebView::kMaxBundlePictureFileBytes || !file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.read(WebView::kMaxBundlePictureFileBytes);
+}
+
 // The page's text document. Pictures a page names come only from the
 // bundle's picture folder (a plain relative name, as Bundle::image takes it)
 // or from a small "data:" picture, and style sheets never; every other
@@ -91,16 +115,11 @@ class PageDocument : public QTextDocument {
         if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) {
             return *it;
         }
-        DecodeBudget budget;
-        budget.maxBytes =
-            std::min(WebView::kMaxPictureBytes, WebView::kMaxPagePictureBytes - spent_);
-        budget.maxFrames = 1;
-        const Image picture = WebView::resourcePicture(name, budget);
         // A refused picture is an empty one, never nothing: with nothing,
         // the rich-text engine would load the name from the disk itself.
         QVariant value = QVariant::fromValue(refused());
+        const Image picture = decodeWithinPageBudget(name);
         if (!picture.isNull()) {
-            spent_ += picture.decodedBytes();
             value = picture.bitmap();
         }
         pictures_.insert(key, value);
@@ -108,6 +127,27 @@ class PageDocument : public QTextDocument {
     }
 
   private:
+    // Every attempt is charged, kept or refused: what its frame decodes to
+    // (at most what one picture may take) or its bytes, whichever is more.
+    // Once the page has spent its budget no picture of it is read further.
+    Image decodeWithinPageBudget(const QUrl& name) {
+        DecodeBudget budget;
+        budget.maxBytes =
+            std::min(WebView::kMaxPictureBytes, WebView::kMaxPagePictureBytes - spent_);
+        budget.maxFrames = 1;
+        if (budget.maxBytes <= 0) {
+            return {};
+        }
+        const QByteArray bytes = resourceBytes(name);
+        if (bytes.isEmpty()) {
+            return {};
+        }
+        Image picture = Image::fromData(bytes, 1.0, budget);
+        const qint64 frame = std::min(PictureHeader::read(bytes).frameBytes(), budget.maxBytes);
+        spent_ += std::max({picture.decodedBytes(), frame, qint64(bytes.size())});
+        return picture;
+    }
+
     static QImage refused() {
         static const QImage empty = [] {
             QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -186,26 +226,8 @@ Image WebView::resourcePicture(const QUrl& name, const DecodeBudget& budget) {
     if (budget.maxBytes <= 0) {
         return {};
     }
-    const QString address = name.toString(QUrl::FullyEncoded);
-    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
-        const QByteArray bytes = dataPictureBytes(address);
-        return bytes.isEmpty() ? Image() : Image::fromData(bytes, 1.0, budget);
-    }
-    // A bundle picture is named by a relative path without a scheme, a
-    // query or a fragment; Bundle refuses names that climb out of it.
-    if (!name.scheme().isEmpty() || !name.host().isEmpty() || name.hasQuery() ||
-        name.hasFragment() || name.path().startsWith(QLatin1Char('/'))) {
-        return {};
-    }
-    const QString path = Bundle::imagePath(name.path());
-    if (path.isEmpty()) {
-        return {};
-    }
-    QFile file(path);
-    if (file.size() > kMaxBundlePictureFileBytes || !file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return Image::fromData(file.read(kMaxBundlePictureFileBytes), 1.0, budget);
+    const QByteArray bytes = resourceBytes(name);
+    return bytes.isEmpty() ? Image() : Image::fromData(bytes, 1.0, budget);
 }
 
 WebView::WebView(const QRectF& frame) : View(frame), document_(std::make_unique<PageDocument>()) {

@@ -20,8 +20,12 @@
 // budget (platform::DecodeBudget: an animation keeps the frames that fit),
 // and written to the cache.
 //
-// Main thread only. A cache hit completes at once, inside load(); a fetch
-// completes once, as a task of the main queue, with a picture or an error
+// Main thread only. A hit in the memory cache completes at once, inside
+// load(); a picture in the cache's files is decoded on the pool (a file that
+// is no picture is fetched again), and the cache's file of a fetched picture
+// is written there too, before the completion: nothing is decoded or
+// encoded on the main thread. A fetch or a file read completes once, as a
+// task of the main queue, with a picture or an error
 // (Transport: no answer, another scheme, too large, a status outside 2xx;
 // UnreadableAnswer: the bytes are not a picture, or its first frame alone
 // is beyond the budget). Completions are not bound

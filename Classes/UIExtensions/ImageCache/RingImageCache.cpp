@@ -9,6 +9,8 @@
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
 #include "Platform/Core/FreedMemory.h"
+#include "Platform/Views/ImageDecoding.h"
+#include "Platform/Views/PictureHeader.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ platform::Image keptCopy(const platform::Image& image) {
     return platform::Image(image.bitmap().copy(), image.scale());
 }
 
-void remember(const QString& path, const platform::Image& image) {
+void rememberFile(const QString& path, const platform::Image& image) {
     const qint64 cost = costOf(image);
     if (cost > kMemoryBudgetBytes) {
         return;
@@ -75,7 +77,7 @@ platform::Image readFile(const QString& path) {
     }
     platform::Image image = platform::Image::fromData(file.readAll());
     if (!image.isNull()) {
-        remember(path, image);
+        rememberFile(path, image);
     }
     return image;
 }
@@ -107,33 +109,88 @@ std::optional<QString> RingImageCache::fileNameForURL(const QString& url) {
 }
 
 void RingImageCache::setImage(const platform::Image& image, const QString& url) {
+    if (storeFile(cachePath_, url, image, QByteArray())) {
+        remember(image, url);
+    }
+}
+
+bool RingImageCache::storeFile(const QString& folder, const QString& url,
+                               const platform::Image& image, const QByteArray& original) {
     const std::optional<QString> name = fileNameForURL(url);
     if (!name || image.isNull()) {
-        return;
+        return false;
     }
-    const platform::Image still = image.frames().isEmpty() ? image : image.frames().front();
-    const QByteArray bytes =
-        name->endsWith(QLatin1String(".png")) ? still.pngData() : still.jpegData(1.0);
-    const QString path = QDir(cachePath_).filePath(*name);
-    QSaveFile file(path);
+    const bool png = name->endsWith(QLatin1String(".png"));
+    const platform::PictureHeader::Format format = platform::PictureHeader::read(original).format();
+    QByteArray bytes = original;
+    if (format !=
+        (png ? platform::PictureHeader::Format::Png : platform::PictureHeader::Format::Jpeg)) {
+        const platform::Image still = image.frames().isEmpty() ? image : image.frames().front();
+        bytes = png ? still.pngData() : still.jpegData(1.0);
+    }
+    QSaveFile file(QDir(folder).filePath(*name));
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
         !file.commit()) {
         qCWarning(lcUi).noquote() << "could not write the cached picture" << *name;
-        return;
+        return false;
     }
-    remember(path, image);
+    return true;
 }
 
-platform::Image RingImageCache::getImageForURL(const QString& url) const {
+void RingImageCache::remember(const platform::Image& image, const QString& url) {
+    if (const std::optional<QString> name = fileNameForURL(url); name && !image.isNull()) {
+        rememberFile(QDir(cachePath_).filePath(*name), image);
+    }
+}
+
+QStringList RingImageCache::filesForURL(const QString& url) const {
     const std::optional<QString> name = fileNameForURL(url);
     if (!name) {
         return {};
     }
-    platform::Image image = readFile(QDir(cachePath_).filePath(*name));
-    for (int i = 0; image.isNull() && i < readOnly().size(); ++i) {
-        image = readFile(QDir(readOnly()[i]).filePath(*name));
+    QStringList files{QDir(cachePath_).filePath(*name)};
+    for (const QString& folder : readOnly()) {
+        files << QDir(folder).filePath(*name);
+    }
+    return files;
+}
+
+platform::Image RingImageCache::getImageForURL(const QString& url) const {
+    platform::Image image;
+    for (const QString& path : filesForURL(url)) {
+        image = readFile(path);
+        if (!image.isNull()) {
+            break;
+        }
     }
     return image;
+}
+
+platform::Image RingImageCache::memoryImageForURL(const QString& url) const {
+    for (const QString& path : filesForURL(url)) {
+        if (const platform::Image* hit = memory().object(path)) {
+            return *hit;
+        }
+    }
+    return {};
+}
+
+bool RingImageCache::readInBackground(const QString& url, platform::Image::Decoded done) const {
+    for (const QString& path : filesForURL(url)) {
+        if (QFileInfo(path).isFile()) {
+            platform::ImageDecoding::decodeFile(
+                path, [path, done = std::move(done)](platform::Image image) {
+                    if (!image.isNull()) {
+                        rememberFile(path, image);
+                    }
+                    if (done) {
+                        done(std::move(image));
+                    }
+                });
+            return true;
+        }
+    }
+    return false;
 }
 
 void RingImageCache::addReadOnlyFolder(const QString& folder) {

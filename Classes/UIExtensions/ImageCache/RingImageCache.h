@@ -20,8 +20,9 @@
 // "CustomPathImages") are searched after the cache folder, by the same names.
 //
 // Instances are cheap; all of them share the files and the memory cache.
-// Main thread only. A write that fails is logged and otherwise ignored; an
-// unreadable file counts as a miss.
+// Main thread only, but for the static file work the image loader runs on
+// the pool (storeFile). A write that fails is logged and otherwise ignored;
+// an unreadable file counts as a miss.
 class RingImageCache {
   public:
     static constexpr auto kFolderName = "halo.imagecache.tg";
@@ -40,8 +41,25 @@ class RingImageCache {
     // file atomically; does nothing for an address that is not cached.
     void setImage(const platform::Image& image, const QString& url);
     // The picture kept for the address (memory, the cache folder, then the
-    // read-only folders), or a null picture.
+    // read-only folders), or a null picture. A file is decoded on the
+    // calling thread: the image loader reads files with readInBackground.
     platform::Image getImageForURL(const QString& url) const;
+    // The picture kept in memory for the address (nothing is decoded).
+    platform::Image memoryImageForURL(const QString& url) const;
+    // Decodes the address's file (the cache folder, then the read-only
+    // folders) on a thread of the pool, keeps it in memory and hands it to
+    // `done` as a task of the main queue (null when it is no picture).
+    // False, and `done` is dropped, when no file holds the address.
+    bool readInBackground(const QString& url, platform::Image::Decoded done) const;
+
+    // For the pool: writes the file setImage would write for the address
+    // into `folder`, taking `original` (the bytes the picture was decoded
+    // from) as they are when they already are a picture of the file's
+    // format, so nothing is encoded again. False when nothing was written.
+    static bool storeFile(const QString& folder, const QString& url, const platform::Image& image,
+                          const QByteArray& original);
+    // Keeps a picture stored with storeFile in memory (main thread).
+    void remember(const platform::Image& image, const QString& url);
 
     // The file name an address is kept under, or nothing when it is not
     // cached.
@@ -53,5 +71,8 @@ class RingImageCache {
     static void clearMemory();
 
   private:
+    // The files that may hold the address, in the order they are searched.
+    QStringList filesForURL(const QString& url) const;
+
     QString cachePath_;
 };

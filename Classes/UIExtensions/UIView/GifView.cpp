@@ -19,6 +19,10 @@ GifView::GifView(const QRectF& frame, const QByteArray& data) : View(frame), gif
     open(platform::Image::fromData(data));
 }
 
+GifView::GifView(const QRectF& frame, const platform::Image& picture) : View(frame) {
+    open(picture);
+}
+
 GifView::~GifView() {
     if (timer_) {
         timer_->invalidate();

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "Platform/Views/Image.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Image.h"
 #include "Platform/Views/View.h"
 
 // Plays an animated picture (GIF) in its bounds: every frame stays 0.5 s,
@@ -22,6 +22,9 @@ class GifView : public platform::View {
 
     GifView(const QRectF& frame, const QString& filePath);
     GifView(const QRectF& frame, const QByteArray& data);
+    // Plays a picture already decoded (pictures from the network are decoded
+    // on the pool first, see platform::Image::decodeInBackground).
+    GifView(const QRectF& frame, const platform::Image& picture);
     ~GifView() override;
 
     // Shows the next frame.

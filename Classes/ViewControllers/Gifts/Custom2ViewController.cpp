@@ -243,18 +243,33 @@ void Custom2ViewController::loadGif(const QString& url) {
     if (address.isEmpty()) {
         return;
     }
+    // The animation is decoded on the pool; a popup gone by then decodes no
+    // further frame and shows nothing.
     ImageLoader::fetchData(
         address, platform::boundTo(this, [this](QByteArray bytes, std::optional<ApiError> error) {
             if (error || bytes.isEmpty()) {
                 return;
             }
-            if (gifView_) {
-                gifView_->removeFromSuperview();
-            }
-            const double x = chooseGiftNumView_->frame().x() + 62;
-            gifView_ = View::make<GifView>(QRectF(x, 5, 135, 135), bytes);
-            chooseGiftNumView_->addSubview(gifView_);
+            platform::DecodeBudget budget;
+            budget.proceed = [alive = platform::ownerToken(*this)] { return !alive.expired(); };
+            platform::Image::decodeInBackground(
+                std::move(bytes),
+                platform::boundTo(this,
+                                  [this](const platform::Image& picture) { showGif(picture); }),
+                budget);
         }));
+}
+
+void Custom2ViewController::showGif(const platform::Image& picture) {
+    if (picture.isNull()) {
+        return;
+    }
+    if (gifView_) {
+        gifView_->removeFromSuperview();
+    }
+    const double x = chooseGiftNumView_->frame().x() + 62;
+    gifView_ = View::make<GifView>(QRectF(x, 5, 135, 135), picture);
+    chooseGiftNumView_->addSubview(gifView_);
 }
 
 void Custom2ViewController::showActualPrice(int amount, int vipAmount) {

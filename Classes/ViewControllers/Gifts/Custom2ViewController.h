@@ -14,6 +14,7 @@ class GifView;
 
 namespace platform {
 class Button;
+class Image;
 class ImageView;
 class Label;
 class View;
@@ -89,6 +90,7 @@ class Custom2ViewController : public platform::ViewController {
     void buildButtons(platform::View& card);
     void showGift(const ModeGift& gift);
     void loadGif(const QString& url);
+    void showGif(const platform::Image& picture);
     // The gift the count and prices refer to.
     const ModeGift& currentGift() const;
     void lookUpGift();

@@ -1,6 +1,7 @@
 #include "ViewControllers/Messages/ZDPicMsgCell.h"
 
 #include "Platform/Input/TapGestureRecognizer.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"
@@ -35,14 +36,14 @@ ZDPicMsgCell::ZDPicMsgCell(const QString& reuseIdentifier)
 
 ZDPicMsgCell::~ZDPicMsgCell() = default;
 
-Image ZDPicMsgCell::pictureFor(const ModeMessagesUserDialogue& message) {
+QSizeF ZDPicMsgCell::pictureSize(const ModeMessagesUserDialogue& message) {
     if (!message.thumbImage.isNull()) {
-        return Image(message.thumbImage);
+        return Image(message.thumbImage).size();
     }
     if (message.localPath.isEmpty()) {
         return {};
     }
-    return Image::fromFile(message.localPath);
+    return platform::ImageDecoding::measureFile(message.localPath);
 }
 
 QSizeF ZDPicMsgCell::fittedSize(const QSizeF& size) {
@@ -55,19 +56,30 @@ QSizeF ZDPicMsgCell::fittedSize(const QSizeF& size) {
 }
 
 double ZDPicMsgCell::heightForCellWithMsg(const ModeMessagesUserDialogue& message) {
-    const QSizeF fitted = fittedSize(pictureFor(message).size());
+    const QSizeF fitted = fittedSize(pictureSize(message));
     return fitted.isEmpty() ? kFitSide + 40 : fitted.height() + 40;
 }
 
 void ZDPicMsgCell::setDialogue(const MessageRecord& message) {
     dialogue_ = message;
-    picture_ = message ? pictureFor(*message) : Image();
+    pictureLoad_.reset();
+    pictureSize_ = message ? pictureSize(*message) : QSizeF();
+    picView_->setImage(message && !message->thumbImage.isNull() ? Image(message->thumbImage)
+                                                                : Image());
     if (!message) {
         return;
     }
     MessageCellStyle::loadAvatar(*imageViewAvatar_, avatarLoad_,
                                  MessageCellStyle::avatarAddress(*message, messageuser_));
-    picView_->setImage(picture_);
+    if (message->thumbImage.isNull() && !pictureSize_.isEmpty()) {
+        const auto token = pictureLoad_.token();
+        platform::DecodeBudget budget;
+        budget.proceed = [token] { return !token.expired(); };
+        platform::ImageDecoding::decodeFile(
+            message->localPath,
+            platform::guarded(token, [this](const Image& image) { picView_->setImage(image); }),
+            budget);
+    }
     MessageCellStyle::fillTimeLabel(*lableDate_, *message);
     setNeedsLayout();
 }
@@ -76,7 +88,7 @@ void ZDPicMsgCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const double width = MessageCellStyle::screenWidth();
     lableDate_->setFrame(MessageCellStyle::timeFrame(width));
-    const QSizeF fitted = fittedSize(picture_.size());
+    const QSizeF fitted = fittedSize(pictureSize_);
     const bool placed = dialogue_ && !fitted.isEmpty();
     picBackImageView_->setHidden(!placed);
     imageViewAvatar_->setHidden(!placed);
@@ -95,6 +107,7 @@ void ZDPicMsgCell::layoutSubviews() {
 void ZDPicMsgCell::prepareForReuse() {
     TableViewCell::prepareForReuse();
     avatarLoad_.cancel();
+    pictureLoad_.reset();
 }
 
 void ZDPicMsgCell::showBigImageAction() {

@@ -20,6 +20,9 @@ class Label;
 // fitted into 150 points (the picture just sent while it is in memory, else
 // the cached file). A tap on the picture opens it full screen
 // (PictureZoomer). A row without a readable picture is laid out empty.
+// The row is sized from the file's headers; the file is decoded on a
+// thread of the pool and shown when it is ready, unless the cell has been
+// given another message (or is gone) by then.
 //
 // Main thread only.
 class ZDPicMsgCell : public platform::TableViewCell {
@@ -34,9 +37,10 @@ class ZDPicMsgCell : public platform::TableViewCell {
     void setDialogue(const MessageRecord& message);
     const MessageRecord& dialogue() const { return dialogue_; }
 
-    // The picture a message shows: thumbImage, else the file at localPath;
-    // null when neither is there.
-    static platform::Image pictureFor(const ModeMessagesUserDialogue& message);
+    // The size in points of the picture a message shows (thumbImage, else
+    // the file at localPath, read without decoding it); empty when neither
+    // is there.
+    static QSizeF pictureSize(const ModeMessagesUserDialogue& message);
     // A picture's size fitted into 150 points; (0, 0) for an empty size.
     static QSizeF fittedSize(const QSizeF& size);
     // The fitted height + 40 (190 without a picture).
@@ -61,7 +65,8 @@ class ZDPicMsgCell : public platform::TableViewCell {
     std::shared_ptr<platform::Label> lableDate_;
     ImageLoadTarget avatarLoad_;
     ZDMsgCellUtil* util_ = nullptr;
-    platform::Image picture_;
+    QSizeF pictureSize_;
+    platform::Lifetime pictureLoad_;  // the decoding of the shown message's file
     MessageRecord dialogue_;
     ModeMessageUser messageuser_;
 };

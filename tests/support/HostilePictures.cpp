@@ -1,0 +1,120 @@
+#include "HostilePictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+namespace hostile_pictures {
+
+namespace {
+
+void putShort(QByteArray& out, int value) {
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+void putLong(QByteArray& out, quint32 value) {
+    putShort(out, int(value & 0xFFFF));
+    putShort(out, int(value >> 16));
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
+// Where the segment of the marker at `at` ends: after its length, and for a
+// scan after its entropy-coded bytes.
+qsizetype segmentEnd(const QByteArray& jpeg, qsizetype at) {
+    const qsizetype length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+    qsizetype end = at + 2 + length;
+    if (uchar(jpeg[at + 1]) != 0xDA) {
+        return end;
+    }
+    while (end + 1 < jpeg.size() &&
+           !(uchar(jpeg[end]) == 0xFF && uchar(jpeg[end + 1]) != 0 &&
+             (uchar(jpeg[end + 1]) < 0xD0 || uchar(jpeg[end + 1]) > 0xD7))) {
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace
+
+QByteArray gifScreenBomb(int width, int height, int variant) {
+    QByteArray out("GIF89a");
+    putShort(out, width);
+    putShort(out, height);
+    out.append(char(0x80));  // a global colour table of two entries
+    out.append(char(0));
+    out.append(char(0));
+    out.append("\xFF\x00\x00", 3);
+    out.append(char(variant & 0xFF));
+    out.append(char((variant >> 8) & 0xFF));
+    out.append(char(0xFF));
+    out.append(char(0x2C));  // one frame of one pixel at the top left
+    putShort(out, 0);
+    putShort(out, 0);
+    putShort(out, 1);
+    putShort(out, 1);
+    out.append(char(0));
+    out.append("\x02\x02\x44\x01\x00", 5);
+    out.append(char(0x3B));
+    return out;
+}
+
+QByteArray lyingIco(int side) {
+    QImage mono(side, side, QImage::Format_Mono);
+    mono.fill(0);
+    const QByteArray png = encoded(mono, "PNG");
+    QByteArray out;
+    putShort(out, 0);
+    putShort(out, 1);     // an icon
+    putShort(out, 1);     // of one entry
+    out.append(char(0));  // 256 wide
+    out.append(char(0));  // 256 high
+    out.append(char(0));
+    out.append(char(0));
+    putShort(out, 1);
+    putShort(out, 32);
+    putLong(out, quint32(png.size()));
+    putLong(out, 6 + 16);
+    return out + png;
+}
+
+QByteArray manyScanJpeg(int side, int scans) {
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF));
+        }
+    }
+    const QByteArray jpeg = encoded(image, "JPEG", true);
+    qsizetype lastScan = -1;
+    int written = 0;
+    qsizetype at = 2;
+    while (at + 3 < jpeg.size() && uchar(jpeg[at + 1]) != 0xD9) {
+        if (uchar(jpeg[at + 1]) == 0xDA) {
+            lastScan = at;
+            ++written;
+        }
+        at = segmentEnd(jpeg, at);
+    }
+    if (lastScan < 0) {
+        return jpeg;
+    }
+    const QByteArray scan = jpeg.mid(lastScan, at - lastScan);
+    QByteArray out = jpeg.left(at);
+    for (int i = written; i < scans; ++i) {
+        out += scan;
+    }
+    return out + jpeg.mid(at);
+}
+
+}  // namespace hostile_pictures
