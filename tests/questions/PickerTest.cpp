@@ -221,7 +221,8 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
         QStringList saved =
             platform::UserDefaults::standard().stringArrayForKey(QStringLiteral("myarray"));
         saved.sort();
-        EXPECT_EQ(saved, c.leaves ? QStringList{"33001", "901", "902"} : QStringList{});
+        const QStringList expected = c.leaves ? QStringList{"33001", "901", "902"} : QStringList();
+        EXPECT_EQ(saved, expected);
     }
     platform::UserDefaults::standard().removeObjectForKey(QStringLiteral("myarray"));
 }
