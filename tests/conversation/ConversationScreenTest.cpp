@@ -143,7 +143,14 @@ TEST_F(VoiceButtonTest, HoldingPastSixtySecondsSendsOneSixtySecondVoiceAtTheLimi
     // The microphone runs ahead of the record view's clock: the limit is
     // reached by the recording itself while the finger is still down.
     input->feed(voiceFrames(61));
-    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    // The virtual clock stands still, so the record view's own 60-second
+    // clock cannot end the recording: only the engine's limit does.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            driver->advance(0);
+            return requestsTo("POST", kSend) == 1;
+        },
+        5000));
     EXPECT_EQ(lastRequest("POST", kSend).param("duration"), "60");
     EXPECT_TRUE(screen->tableView()->isUserInteractionEnabled());
     driver->advance(61);
@@ -434,6 +441,43 @@ TEST_F(ConversationScreenTest, ABurnPictureWhoseDeletionFailedStaysHiddenInNewSc
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     EXPECT_FALSE(platform::UserDefaults::standard().contains("burn_seen/79"))
         << "taken by the server: nothing left to retry";
+}
+
+TEST_F(ConversationScreenTest, ABurnPictureViewedWhileAPageArrivesIsStillBurned) {
+    const QJsonObject text{{"chat_id", "1"},
+                           {"content_type", "text"},
+                           {"content", "你好"},
+                           {"is_self", 1},
+                           {"created_at", 1456560001}};
+    service().answer("GET", kShow, standin::Reply::json(pageOf({burnPicture("79", 0), text}, 2)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
+    // Refused: the picture stays noted as seen, to be deleted again later.
+    service().answer("POST", kDelete, standin::Reply::json(R"({"error":-1})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 2; }));
+    const MessageRecord viewed = rowWithChatId(*screen, "79");
+    screen->ontapImage_burn(viewed);
+    screen->longPressToDo(platform::GestureRecognizer::State::Began);
+    driver->advance(1);
+
+    // A send's answer brings the newest page while the finger holds the picture.
+    screen->didSendText(QStringLiteral("在吗"));
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.2);
+    ASSERT_EQ(screen->tableViewData().size(), 2);
+    ASSERT_NE(rowWithChatId(*screen, "79"), viewed) << "the page brought new records";
+
+    screen->longPressToDo(platform::GestureRecognizer::State::Ended);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(requestsTo("POST", kDelete), 1);
+    EXPECT_EQ(lastRequest("POST", kDelete).param("chat_id"), "79");
+    EXPECT_EQ(lastRequest("POST", kDelete).param("uid"), "880101");
+    EXPECT_FALSE(rowWithChatId(*screen, "79")) << "hidden at once";
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 1);
+    EXPECT_TRUE(platform::UserDefaults::standard().contains("burn_seen/79")) << "noted as seen";
 }
 
 TEST_F(ConversationScreenTest,

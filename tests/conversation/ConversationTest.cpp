@@ -10,10 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -42,6 +44,7 @@
 #include "ViewControllers/Messages/MessagerViewController.h"
 #include "ViewControllers/Messages/SendQuestionTableViewCell.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
+#include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 namespace {
 
@@ -199,6 +202,134 @@ TEST_F(ConversationTest, PullingDownPagesBackOnlyFromTwentyMessages) {
     }
 }
 
+TEST_F(ConversationTest, OneLoadAtATimeTheNewestWinsAndEachMessageIsOneRow) {
+    struct Case {
+        const char* name;
+        // 'S' sends a text (answered after 300 ms; the conversation then
+        // holds one message more), 'P' pulls the top down, 'R' fetches the
+        // newest page; an older page is answered after 600 ms, the first
+        // 'R' of a case after 600 ms too.
+        const char* steps;
+        QStringList pagesAsked;  // after the opening's page 1, in any order
+        int newest;              // the newest message shown
+        int rows;
+    };
+    const Case cases[] = {
+        {"a send, then a pull before its answer", "SP", {"2", "1"}, 41, 20},
+        {"a refetch while paging back", "PR", {"2", "1"}, 40, 20},
+        {"two refreshes", "RR", {"1", "1"}, 40, 20},
+        {"a pull while the newest page is on its way", "RP", {"1"}, 40, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto total = std::make_shared<std::atomic<int>>(40);
+        auto slowRefresh = std::make_shared<std::atomic<bool>>(false);
+        service().answerWith("GET", kShow, [total, slowRefresh](const standin::RecordedRequest& r) {
+            const int number = r.param("page").toInt();
+            const int newest = *total - (number - 1) * 20;
+            standin::Reply reply = standin::Reply::json(page(newest - 19, 20, *total));
+            if (number > 1 || slowRefresh->exchange(false)) {
+                reply.delayMs = 600;
+            }
+            return reply;
+        });
+        service().answerWith("POST", kSend, [total](const standin::RecordedRequest&) {
+            ++*total;
+            return standin::Reply::delayed(300, R"({"error":0,"can_message":true})");
+        });
+        open();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+        service().clearRequests();
+        bool refreshed = false;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'S':
+                    screen->didSendText(QStringLiteral("在吗"));
+                    break;
+                case 'P':
+                    screen->loadMoreData();
+                    break;
+                case 'R':
+                    *slowRefresh = !refreshed;
+                    refreshed = true;
+                    screen->getChatMessages();
+                    break;
+                default:
+                    FAIL() << "unknown step " << *step;
+            }
+            driver->advance(0.05);
+        }
+        ASSERT_TRUE(settle([&] {
+            return requestsTo("GET", kShow) >= c.pagesAsked.size() &&
+                   ApiSessionClient::sharedClient().requestsInFlight() == 0;
+        }));
+        ASSERT_TRUE(testing_support::letAnswersArrive(700));
+        driver->advance(0.5);
+        QStringList asked;
+        for (const auto& request : service().requests()) {
+            if (request.path == kShow) {
+                asked.append(request.param("page"));
+            }
+        }
+        // Loads on their way together may reach the service in either order.
+        asked.sort();
+        QStringList expected = c.pagesAsked;
+        expected.sort();
+        EXPECT_EQ(asked, expected);
+        QStringList ids;
+        for (const auto& row : screen->tableViewData()) {
+            ids.append(row->chat_id);
+        }
+        EXPECT_EQ(ids.size(), c.rows) << ids.join(',').toStdString();
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "each message once";
+        ASSERT_FALSE(ids.isEmpty());
+        EXPECT_EQ(ids.last(), QString::number(c.newest));
+        EXPECT_EQ(screen->tableView()->numberOfRows(0), ids.size());
+        screen.reset();
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+TEST_F(ConversationTest, OlderPagesAddOnlyTheMessagesNotShownAndAFailedOneIsAskedAgainByAPull) {
+    // New messages came in meanwhile: page 2 overlaps the rows by five.
+    auto dropNext = std::make_shared<std::atomic<bool>>(false);
+    service().answerWith("GET", kShow, [dropNext](const standin::RecordedRequest& r) {
+        if (r.param("page") == "1") {
+            return standin::Reply::json(page(26, 20, 45));
+        }
+        if (dropNext->exchange(false)) {
+            return standin::Reply::dropped();
+        }
+        return standin::Reply::json(page(11, 20, 45));
+    });
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    service().clearRequests();
+    *dropNext = true;
+    screen->loadMoreData();
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(screen->tableViewData().size(), 20);
+    screen->getChatMessages();  // the newest page, not the failed older one
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    screen->loadMoreData();
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 3; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    QStringList asked;
+    for (const auto& request : service().requests()) {
+        asked.append(request.param("page"));
+    }
+    EXPECT_EQ(asked, (QStringList{"2", "1", "2"}));
+    ASSERT_EQ(screen->tableViewData().size(), 35);
+    EXPECT_EQ(screen->tableViewData().first()->chat_id, "11");
+    EXPECT_EQ(screen->tableViewData().last()->chat_id, "45");
+}
+
 TEST_F(ConversationTest, APageWithoutAListKeepsTheRowsShown) {
     struct Case {
         const char* name;
@@ -329,6 +460,34 @@ TEST_F(ConversationTest, ASendAndItsAnswerChangeOnlyTheSentRow) {
     EXPECT_DOUBLE_EQ(screen->tableView()->rectForRow({0, 0}).height(), before)
         << "each message is measured once";
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
+}
+
+TEST_F(ConversationTest, ASendAtAThousandRowsMeasuresOnlyTheNewMessages) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 1000, 1000)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1000; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    QStringList measured;
+    ZDTextMsgCell::setMeasuringHook([&](const QString& text) { measured.append(text); });
+    const std::shared_ptr<void> unhook(nullptr,
+                                       [](void*) { ZDTextMsgCell::setMeasuringHook(nullptr); });
+    // The server's copy comes back with the page, one message more.
+    service().answer("GET", kShow, standin::Reply::json(page(1, 1001, 1001)));
+    screen->didSendText(QStringLiteral("在吗"));
+    ASSERT_TRUE(settle([&] {
+        return screen->tableViewData().size() == 1001 &&
+               screen->tableViewData().last()->hasChatId();
+    }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(1);
+    EXPECT_TRUE(measured.contains("消息1001")) << "the new message is measured";
+    // Besides it, only the rows on screen are laid out (a dozen or so).
+    EXPECT_LT(measured.size(), 100);
+    for (int i = 1; i <= 950; ++i) {
+        ASSERT_FALSE(measured.contains(QStringLiteral("消息%1").arg(i))) << i << " measured again";
+    }
 }
 
 TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {
@@ -598,8 +757,15 @@ TEST_F(ConversationTest, APictureIsEncodedAwayFromTheMainQueueUnderTheProgressOv
     EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
     EXPECT_EQ(ApiSessionClient::sharedClient().requestsInFlight(), 0)
         << "nothing goes out before the encoding is done";
-    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
+    // The encoding's hand-over hides the overlay and starts the upload in
+    // one turn: wait for the upload, not for time (its answer's refetch
+    // shows an overlay again).
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        driver->advance(0);
+        return ApiSessionClient::sharedClient().requestsInFlight() > 0;
+    }));
     EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    ASSERT_TRUE(settle([&] { return requestsTo("POST", kSend) == 1; }));
     const auto sent = lastRequest("POST", kSend);
     ASSERT_FALSE(sent.parts.isEmpty());
     EXPECT_LE(sent.parts.back().data.size(), MessagerViewController::kLargestPicture);

@@ -240,10 +240,15 @@ TEST_F(MsgCellUtilTest, AnOpenedBurnTextKeepsItsRemainingCountAfterARestart) {
 TEST_F(MsgCellUtilTest, ACountdownEndsWithItsOwnConversationsUidWhicheverIsOpen) {
     auto burn = makeMessage(QStringLiteral("text_burn"), QStringLiteral("b1"));
     host_->rows = {burn};
+    const qint64 openedAt = platform::MainQueue::instance().currentDateTime().toMSecsSinceEpoch();
     util_->checkContentTapAction(burn);
+    // Written once when it opens: the time its count ends.
+    const QString key = ZDMsgCellUtil::openedKey("b1");
+    EXPECT_EQ(UserDefaults::standard().integerForKey(key), openedAt + 10000);
     platform::MainQueue::instance().advance(1.5);
-    const qint64 stored = UserDefaults::standard().integerForKey(ZDMsgCellUtil::openedKey("b1"));
-    EXPECT_GT(stored, 0);
+    // A mark behind the util's back: any write while the count runs replaces it.
+    const qint64 stored = openedAt + 10001;
+    UserDefaults::standard().setInteger(key, stored);
 
     // Another conversation opens while the count runs.
     auto other = std::make_shared<FakeHost>();

@@ -1,5 +1,6 @@
 // The category picker: the highlighted category, paging, switching, the
 // counter, leaving and saving.
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TableView.h"
@@ -194,6 +195,7 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
         {"refused", R"({"error":-1,"error_reason":"问题设置失败"})", false},
         {"accepted", R"({"error":0,"error_reason":"保存成功"})", true},
     };
+    platform::UserDefaults::standard().removeObjectForKey(QStringLiteral("myarray"));
     open(QStringLiteral("   "));
     answerFirstQuestion();
     for (const Case& c : cases) {
@@ -215,7 +217,14 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
         EXPECT_EQ(nav()->topViewController() != picker.get(), c.leaves);
         EXPECT_EQ(QuestionPickStore::hasAnswer("33001"), !c.leaves);
         EXPECT_EQ(selection->count(), 3);
+        // Only an accepted save names the saved set for the account switch.
+        QStringList saved =
+            platform::UserDefaults::standard().stringArrayForKey(QStringLiteral("myarray"));
+        saved.sort();
+        const QStringList expected = c.leaves ? QStringList{"33001", "901", "902"} : QStringList();
+        EXPECT_EQ(saved, expected);
     }
+    platform::UserDefaults::standard().removeObjectForKey(QStringLiteral("myarray"));
 }
 
 TEST_F(PickerTest, WithEveryPickDroppedConfirmIsDisabledAndNothingIsSent) {

@@ -172,7 +172,7 @@ void Search::insertRowAtBottom() {
     }
     // The list loads one page at a time: the end of the list reached again
     // while a page is on its way asks nothing more.
-    if (loading_) {
+    if (loads_.isLoading()) {
         _tableView->loadMoreControl()->endLoading();
         return;
     }
@@ -194,16 +194,14 @@ void Search::insertRowAtBottom() {
 }
 
 int Search::startLoad() {
-    loading_ = true;
-    return ++newestLoad_;
+    return loads_.start();
 }
 
 bool Search::endLoad(int load, int page) {
-    if (load != newestLoad_) {
+    if (!loads_.end(load)) {
         qCInfo(lcUi) << "search: page" << page << "was superseded by a newer load";
         return false;
     }
-    loading_ = false;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/NewestLoad.h"
 
 namespace platform {
 class Button;
@@ -122,8 +123,7 @@ class Search : public platform::ViewController,
     QList<ModeSearchItem> _tableViewData;
     int _current_page = -2;
     int _total_pages = -1;
-    int newestLoad_ = 0;
-    bool loading_ = false;
+    NewestLoad loads_;
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;
     std::unique_ptr<NoticeBell> bell_;

@@ -30,6 +30,7 @@
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
+#include "ViewControllers/Messages/MessageCellStyle.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 
@@ -235,6 +236,7 @@ void MessagerViewController::reloadMessages(const QList<MessageRecord>& messages
         const auto index = message ? rows_.indexOf(message) : -1;
         if (index >= 0) {
             message->row_height = -1;  // measured again
+            measured_.forget(message->chat_id);
             paths.push_back({0, int(index)});
         }
     }
@@ -260,9 +262,14 @@ void MessagerViewController::removeMessages(const QList<MessageRecord>& messages
 }
 
 void MessagerViewController::getChatMessages() {
-    if (!isLoading_) {
-        currentPage_ = 1;
-    }
+    // Every fetch but paging back asks for the newest page; it supersedes
+    // any load on its way, a paging back included (which is not asked again).
+    isLoading_ = false;
+    currentPage_ = 1;
+    fetchPage();
+}
+
+void MessagerViewController::fetchPage() {
     const auto partner = UsersManager::share().getMessageUser();
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(currentPage_));
@@ -274,25 +281,29 @@ void MessagerViewController::getChatMessages() {
         showOverlay();
     }
     const bool older = isLoading_;
-    const int generation = ++fetchGeneration_;
+    const int load = loads_.start();
     HttpClientUtil::getChatMessages(
-        parameters, platform::boundTo(this, [this, withOverlay, older, generation](
-                                                std::optional<ModeMessagesUser> page,
-                                                std::optional<ApiError> error) {
-            if (withOverlay) {
-                hideOverlay();
-            }
-            if (generation != fetchGeneration_ && !older) {
-                return;  // a later fetch of the newest page replaces this one
-            }
-            pageArrived(error ? std::nullopt : page, older);
-        }));
+        parameters, platform::boundTo(
+                        this, [this, withOverlay, older, load](std::optional<ModeMessagesUser> page,
+                                                               std::optional<ApiError> error) {
+                            if (withOverlay) {
+                                hideOverlay();
+                            }
+                            if (!loads_.end(load)) {
+                                return;  // a later fetch replaces this one
+                            }
+                            pageArrived(error ? std::nullopt : page, older);
+                        }));
 }
 
 void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& page, bool older) {
     stopRefreshing();
     if (!page || page->error != 0 || !page->list) {
-        return;  // the rows shown stay; a paging back is asked for again
+        if (older) {
+            isLoading_ = false;  // the next pull asks for the same page again
+            currentPage_ = std::max(1, currentPage_ - 1);
+        }
+        return;  // the rows shown stay
     }
     totalMsgNumber_ = page->total_entries;
     QList<MessageRecord> arrived;
@@ -304,6 +315,9 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
         }
         arrived.append(std::make_shared<ModeMessagesUserDialogue>(*it));
     }
+    if (older) {
+        dropShown(arrived);
+    }
     const auto before = rows_.size();
     auto& users = UsersManager::share();
     users.setCanMessage(page->can_message);
@@ -311,11 +325,10 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     isSend_ = page->show_send_question;
     if (older) {
         isLoading_ = false;
-        if (arrived.isEmpty()) {
+        if (page->list->isEmpty()) {
             currentPage_ = std::max(1, currentPage_ - 1);  // past the last page
         }
-        arrived.append(rows_);
-        rows_ = arrived;
+        rows_ = arrived + rows_;
     } else {
         rows_ = arrived;
     }
@@ -353,14 +366,29 @@ void MessagerViewController::fillMediaCache(const QList<MessageRecord>& arrived)
     }
 }
 
-void MessagerViewController::loadMoreData() {
-    if (totalMsgNumber_ > kPerPage - 1) {
-        isLoading_ = true;
-        ++currentPage_;
-    } else {
-        currentPage_ = 1;
+void MessagerViewController::dropShown(QList<MessageRecord>& arrived) const {
+    QSet<QString> shown;
+    for (const MessageRecord& row : rows_) {
+        if (row->hasChatId()) {
+            shown.insert(row->chat_id);
+        }
     }
-    getChatMessages();
+    arrived.removeIf([&](const MessageRecord& message) {
+        return message->hasChatId() && shown.contains(message->chat_id);
+    });
+}
+
+void MessagerViewController::loadMoreData() {
+    if (loads_.isLoading()) {
+        return;  // one load at a time: the one on its way ends the pull
+    }
+    if (totalMsgNumber_ <= kPerPage - 1) {
+        getChatMessages();
+        return;
+    }
+    isLoading_ = true;
+    ++currentPage_;
+    fetchPage();
 }
 
 void MessagerViewController::scrollToBottomAnimated(bool animated) {
@@ -431,11 +459,13 @@ double MessagerViewController::heightForRow(platform::TableView&, const platform
     if (message.row_height >= 0) {
         return message.row_height;
     }
-    const double height = rowHeight(message, isBurn_);
-    if (keepsItsHeight(message)) {
-        message.row_height = height;  // measured once
+    if (!keepsItsHeight(message)) {
+        return rowHeight(message, isBurn_);
     }
-    return height;
+    // Measured once per message, whichever page brought its record.
+    message.row_height = measured_.heightOf(message, MessageCellStyle::screenWidth(),
+                                            [&] { return rowHeight(message, isBurn_); });
+    return message.row_height;
 }
 
 std::shared_ptr<platform::TableViewCell> MessagerViewController::cellForRow(

@@ -19,7 +19,9 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/NewestLoad.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
+#include "ViewControllers/Messages/MeasuredRowHeights.h"
 #include "ViewControllers/Messages/MessageCellHost.h"
 
 struct ModeMessagesUser;
@@ -45,6 +47,13 @@ class Label;
 // page, whose rows replace every row; a refusal or a transport failure marks
 // the row as failed (`failedRows`) and shows a toast. A page answer that
 // failed or has no list keeps the rows shown.
+//
+// Page loads: one on its way at a time. A fetch of the newest page (on
+// each appearance, after a send) supersedes any load on its way, whose
+// answer is dropped; a pull while a load is on its way asks nothing. An
+// older page adds only the messages not shown yet (one row per chat_id);
+// a paging back that failed is asked again by the next pull, never by a
+// fetch of the newest page.
 //
 // While it shows, the swipe back is off (the setting it found comes back
 // when it goes), the keyboard manager leaves its views alone (the input bar
@@ -213,7 +222,11 @@ class MessagerViewController : public platform::ViewController,
     void setupTable();
     void addLongPress();
     void makeGiftButton();
+    // Asks for the page `currentPage_` (older when `isLoading_`).
+    void fetchPage();
     void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
+    // Takes out of an older page the messages the rows already show.
+    void dropShown(QList<MessageRecord>& arrived) const;
     void sendChatMessage(const QString& text, const MessageRecord& row);
     void sendFailed(const MessageRecord& row, const QString& reason);
     void addSentRow(const MessageRecord& row);
@@ -254,7 +267,7 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::Label> imageBurnLab_;
     std::shared_ptr<WebImageView> imageBurn_;
     std::shared_ptr<platform::Timer> longTimer_;
-    std::weak_ptr<ModeMessagesUserDialogue> burnRow_;
+    QString burnChatId_;  // the burn picture the viewer shows, none when it cannot be deleted
     int longGestureTime_ = kBurnCount;
     bool burnClosing_ = false;  // the viewer fades out: the press has done its work
     bool isBurn_ = false;
@@ -264,7 +277,8 @@ class MessagerViewController : public platform::ViewController,
     int totalMsgNumber_ = 0;
     bool isPush_ = true;
     bool isSend_ = false;
-    int fetchGeneration_ = 0;
+    NewestLoad loads_;  // page fetches: the newest wins
+    MeasuredRowHeights measured_;
     enum class Voice { Idle, Asking, Recording };
     Voice voice_ = Voice::Idle;
     platform::MainQueue::TaskId pendingAnswerTap_ = 0;

@@ -1,6 +1,8 @@
 // The burn-after-reading picture viewer: a black overlay over the whole
 // window that shows the picture while a finger holds it, counting 10 … 0,
 // then deletes the message.
+#include <utility>
+
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Input/LongPressGestureRecognizer.h"
 #include "Platform/Screens/AlertView.h"
@@ -40,7 +42,10 @@ void MessagerViewController::buildBurnViewer() {
 }
 
 void MessagerViewController::ontapImage_burn(const MessageRecord& message) {
-    burnRow_ = message;
+    // Kept by its id: a page arriving while it shows replaces the records.
+    burnChatId_ = message->type() == MessageContentType::ImageBurn && message->hasChatId()
+                      ? message->chat_id
+                      : QString();
     burnClosing_ = false;
     imageBurnLab_->setHidden(true);
     longGestureTime_ = kBurnCount;
@@ -114,13 +119,19 @@ void MessagerViewController::fadeOut() {
 }
 
 void MessagerViewController::deleteImage_burn() {
-    const MessageRecord row = burnRow_.lock();
-    if (!row || row->type() != MessageContentType::ImageBurn || !row->hasChatId()) {
+    const QString chatId = std::exchange(burnChatId_, QString());
+    if (chatId.isEmpty()) {
         return;
     }
     // Seen is seen: the row goes at once, and the picture with the viewer;
     // a deletion the server does not take is sent again with a later page.
     imageBurn_->setImage(platform::Image());
-    removeMessages({row});
-    BurnedPictures::shared().seen(row->chat_id, partner_.uid);
+    QList<MessageRecord> shown;
+    for (const MessageRecord& row : rows_) {
+        if (row->type() == MessageContentType::ImageBurn && row->chat_id == chatId) {
+            shown.append(row);
+        }
+    }
+    removeMessages(shown);
+    BurnedPictures::shared().seen(chatId, partner_.uid);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Button.h"
@@ -87,7 +88,21 @@ void ZDTextMsgCell::setDialogue(const MessageRecord& message) {
     setNeedsLayout();
 }
 
+namespace {
+std::function<void(const QString&)>& measuringHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+}  // namespace
+
+void ZDTextMsgCell::setMeasuringHook(std::function<void(const QString&)> hook) {
+    measuringHook() = std::move(hook);
+}
+
 double ZDTextMsgCell::detailTextHeight(const QString& text) {
+    if (measuringHook()) {
+        measuringHook()(text);
+    }
     platform::RichLabel measure;
     measure.setFont(textFont());
     measure.setLineSpacing(kLineSpacing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Models/ModeMessageUser.h"
@@ -46,6 +47,9 @@ class ZDTextMsgCell : public platform::TableViewCell {
     // The height of a text in the bubble's width (W - 120), emoji codes
     // measured as the characters they are.
     static double detailTextHeight(const QString& text);
+    // Called with each text measured (the costly part of a row height), for
+    // the tests and benchmarks that count measurements; none by default.
+    static void setMeasuringHook(std::function<void(const QString&)> hook);
 
     // The placeholder's tap: opens a burn text.
     void checkContent();

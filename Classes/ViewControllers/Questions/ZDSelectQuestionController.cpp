@@ -4,6 +4,7 @@
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Core/DeviceInfo.h"
+#include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -261,6 +262,9 @@ void ZDSelectQuestionController::confirmBtnClick() {
                 Show::showNotification(this, reply->error_reason);
                 return;
             }
+            // The saved ids, for the account switch that clears their picks.
+            platform::UserDefaults::standard().setStringArray(QStringLiteral("myarray"),
+                                                              selection_->selectedTotalArray);
             platform::NavigationController* nav = navigationController();
             leave();
             Show::showNotification(nav ? nav->topViewController() : this, reply->error_reason);
