@@ -57,8 +57,10 @@ fuzz() {
   done
 }
 fuzz decode -dict=tests/fuzz/json.dict
-FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096
-FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096 \
+  -dict=tests/fuzz/html.dict
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096 \
+  -dict=tests/fuzz/html.dict
 fuzz push -dict=tests/fuzz/json.dict -max_len=1024
 
 # VELAMOR_TEST_DATE_SHIFT (e.g. +365d) moves the tests' wall clock by that

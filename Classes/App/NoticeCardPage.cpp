@@ -1,7 +1,5 @@
 #include "App/NoticeCardPage.h"
 
-#include <QTextDocumentFragment>
-
 #include <algorithm>
 
 #include "App/NoticeAvatar.h"
@@ -13,6 +11,7 @@
 #include "Platform/Views/Label.h"
 #include "Platform/Views/RippleButton.h"
 #include "Platform/Views/TextBlock.h"
+#include "Platform/Views/WebView.h"
 #include "UIExtensions/UIColorPalette.h"
 
 using namespace platform;
@@ -24,11 +23,8 @@ constexpr double kAnswerGap = 115;  // from the first button's left edge to the 
 }  // namespace
 
 QString NoticeCardPage::plainQuestion(const QString& question) {
-    // Qt's HTML reader builds a document without fetching anything.
-    return QTextDocumentFragment::fromHtml(question)
-        .toPlainText()
-        .remove(QChar::ObjectReplacementCharacter)
-        .trimmed();
+    // Read as a page is: nothing the question names is ever loaded.
+    return WebView::textOfHtml(question).remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
 NoticeCardPage::Layout NoticeCardPage::layout(double screenWidth, const QString& questionText) {

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
+#include "FileOpenWatch.h"
 #include "MsgCellFixture.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/ScreenDriver.h"
@@ -379,6 +381,29 @@ TEST_F(MessageCellsTest, QuestionButtonsHandTheirCellToTheCallbackOnlyWhenOneIsS
     EXPECT_EQ(waiting->_friendMessageLab->text(), QStringLiteral("等待小雨回答我的问题"));
     EXPECT_EQ(waiting->_friendMessageLab->colorAt(2), QColor(Qt::red));
     EXPECT_EQ(waiting->_friendMessageLab->colorAt(0), QColor(Qt::black));
+}
+
+// The tip bubble shows the text of its two HTML pieces; the addresses they
+// name for style sheets and backgrounds are never opened.
+TEST_F(MessageCellsTest, TheTipBubbleShowsItsHtmlAsTextAndOpensNoLocalFile) {
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("sheet.css"));
+    {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("p { color: red; }");
+    }
+    testing_support::FileOpenWatch watch(sheet);
+    ASSERT_TRUE(watch.isWatching());
+    auto tip = platform::View::make<QuestionTipMessagesCell>();
+    tip->showTipMessages(
+        QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">第<b>1</b>步").arg(sheet),
+        QStringLiteral("<body background=\"%1\"><style>@import \"%1\";</style>"
+                       "回答<br><br>她的问题")
+            .arg(sheet));
+    EXPECT_EQ(tip->_textViewStep->text(), QStringLiteral("第1步"));
+    EXPECT_EQ(tip->_textViewMessage->text(), QStringLiteral("回答\n她的问题"));
+    EXPECT_EQ(watch.opens(), 0);
 }
 
 namespace {

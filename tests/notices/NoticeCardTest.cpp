@@ -1,6 +1,11 @@
 #include "NoticesFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include "DemoData.h"
+#include "FileOpenWatch.h"
 
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
@@ -170,6 +175,40 @@ TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
               QStringLiteral("你喜欢猫还是狗？拨打 13800138000"));
     EXPECT_EQ(NoticeCardPage::plainQuestion(QStringLiteral("一&lt;二&gt;三")),
               QStringLiteral("一<二>三"));
+}
+
+// A question from the server is read as a page is: every address it names
+// for a style sheet or a background (the reader's ways to a file) is left
+// unopened, and the question's text still shows.
+TEST(NoticeCardLayoutTest, AQuestionOpensNoLocalFile) {
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("sheet.css"));
+    {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("p { color: red; }");
+    }
+    testing_support::FileOpenWatch watch(sheet);
+    ASSERT_TRUE(watch.isWatching());
+    const QString url = QUrl::fromLocalFile(sheet).toString();
+    const QString hostile[] = {
+        QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">"),
+        QStringLiteral("<head><link rel=stylesheet type=text/css href='%1'></head>"),
+        QStringLiteral("<style>@import \"%1\";</style>"),
+        QStringLiteral("<style>@import url(%1);</style>"),
+        QStringLiteral("<body background=\"%1\">"),
+        QStringLiteral("<table background=\"%1\"><tr><td>"),
+        QStringLiteral("<p style=\"background-image: url('%1')\">"),
+        QStringLiteral("<style>p { background-image: url(%1) }</style><p>"),
+    };
+    for (const QString& form : hostile) {
+        for (const QString& address : {sheet, url}) {
+            const QString question = form.arg(address) + QStringLiteral("你喜欢猫吗？");
+            SCOPED_TRACE(question.toStdString());
+            EXPECT_EQ(NoticeCardPage::plainQuestion(question), QStringLiteral("你喜欢猫吗？"));
+            EXPECT_EQ(watch.opens(), 0);
+        }
+    }
 }
 
 // The first answer sends nothing and tells the card's owner to close.

@@ -156,6 +156,28 @@ TEST_F(WebPageFetchTest, ARemotePageLargerThanTheLimitIsRefusedWhileItArrives) {
     EXPECT_EQ(outcome.finished, 0);
 }
 
+// A page that redirects to itself fails once the redirects are spent; it
+// never finishes as an empty page.
+TEST_F(WebPageFetchTest, ARedirectLoopFails) {
+    Reply loop = Reply::text("moved", QStringLiteral("text/plain"), 302);
+    loop.headers.append({QByteArrayLiteral("Location"), QByteArrayLiteral("/m/loop")});
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/loop"), loop);
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/loop")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return !outcome.failures.empty() || outcome.finished > 0; }));
+    testing_support::spin(50);
+    EXPECT_EQ(outcome.finished, 0);
+    ASSERT_EQ(outcome.failures.size(), 1U);
+    EXPECT_EQ(outcome.failures[0].kind, PlatformError::Kind::Network);
+    EXPECT_TRUE(outcome.failures[0].description.contains(QLatin1String("redirect")))
+        << outcome.failures[0].description.toStdString();
+    EXPECT_LE(requestsTo(QStringLiteral("/m/loop")), 4 * (WebView::kMaxRedirects + 1));
+    EXPECT_FALSE(web->isLoading());
+}
+
 TEST_F(WebPageFetchTest, APageThatDripsInTimesOutOnTheClock) {
     MainQueue::instance().useVirtualTime();
     service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),

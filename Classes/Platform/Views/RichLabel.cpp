@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/WebView.h"
 
 namespace platform {
 
@@ -239,7 +240,8 @@ QString RichLabel::html() const {
 
 QTextDocument& RichLabel::document(double width) const {
     if (!document_ || documentWidth_ != width) {
-        document_ = std::make_unique<QTextDocument>();
+        // Only the emoji pictures added below are ever loaded.
+        document_ = WebView::guardedDocument();
         document_->setDocumentMargin(0);
         document_->setDefaultFont(font_.qfont());
         QTextOption option;

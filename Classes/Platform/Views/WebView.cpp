@@ -21,6 +21,7 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
+#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/PictureHeader.h"
 
@@ -33,34 +34,6 @@ constexpr double kTapSlop = 10;
 bool isWebScheme(const QString& scheme) {
     return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
-
-// Drops elements hidden by an inline "display: none" (with what they hold):
-// the rich-text engine would otherwise show them. An element of the same tag
-// nested inside a hidden one ends the removal at the first closing tag.
-QString withoutHiddenElements(QString html) {
-    static const QRegularExpression hidden(
-        QStringLiteral("<([a-z][a-z0-9]*)\\b[^>]*\\bstyle\\s*=\\s*(\"[^\"]*\"|'[^']*')[^>]*>"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression displayNone(QStringLiteral("display\\s*:\\s*none"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    qsizetype from = 0;
-    while (true) {
-        const QRegularExpressionMatch open = hidden.match(html, from);
-        if (!open.hasMatch()) {
-            return html;
-        }
-        if (!open.captured(2).contains(displayNone)) {
-            from = open.capturedEnd();
-            continue;
-        }
-        const QString close = QStringLiteral("</") + open.captured(1);
-        const qsizetype end = html.indexOf(close, open.capturedEnd(), Qt::CaseInsensitive);
-        const qsizetype closeEnd = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
-        const qsizetype stop = closeEnd < 0 ? open.capturedEnd() : closeEnd + 1;
-        html.remove(open.capturedStart(), stop - open.capturedStart());
-        from = open.capturedStart();
-    }
 }
 
 // The undecoded bytes of the picture a page names at `name` (see
@@ -163,27 +136,18 @@ class PageDocument : public QTextDocument {
 
 }  // namespace
 
-// Pages are shown, never run. Removing one piece can join the text around it
-// into a new "<script" or handler, so the removals repeat until nothing
-// changes.
 QString WebView::withoutScripts(const QString& html) {
-    static const QRegularExpression script(
-        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression openScript(
-        QStringLiteral("<script\\b.*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression handler(
-        QStringLiteral("\\son[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = html;
-    for (qsizetype before = -1; before != out.size();) {
-        before = out.size();
-        out.remove(script);
-        out.remove(openScript);
-        out.remove(handler);
-    }
-    return out;
+    return HtmlSanitizer::sanitize(html).html;
+}
+
+std::unique_ptr<QTextDocument> WebView::guardedDocument() {
+    return std::make_unique<PageDocument>();
+}
+
+QString WebView::textOfHtml(const QString& html) {
+    const std::unique_ptr<QTextDocument> document = guardedDocument();
+    document->setHtml(HtmlSanitizer::sanitize(html).html);
+    return document->toPlainText();
 }
 
 QString WebView::linkTarget(const QString& pageAddress, const QString& href) {
@@ -372,6 +336,7 @@ void WebView::fetchRemote(const QUrl& url, quint64 id) {
     received_.clear();
     stopReason_.reset();
     fetching_ = url;
+    redirects_ = 0;
     reply_ = network_->get(request);
     std::weak_ptr<View> weak = weak_from_this();
     // Each handler first checks that this load is still the view's own.
@@ -394,6 +359,7 @@ void WebView::fetchRemote(const QUrl& url, quint64 id) {
             }
             return;
         }
+        ++redirects_;
         fetching_ = next;
         received_.clear();
         Q_EMIT reply_->redirectAllowed();
@@ -437,8 +403,20 @@ void WebView::fetched(quint64 id) {
         fail(*reason);
         return;
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Only a successful answer is a page: a redirect loop ends with the
+    // redirects spent (or, when it leads to itself, with a reply Qt reports
+    // as neither an error nor a page).
+    if (reply->error() == QNetworkReply::TooManyRedirectsError ||
+        (reply->error() == QNetworkReply::NoError && (status < 200 || status >= 300))) {
+        fail(PlatformError::make(PlatformError::Kind::Network,
+                                 QStringLiteral("%1 gave no page (HTTP %2 after %3 redirects)")
+                                     .arg(withoutQuery(reply->url()))
+                                     .arg(status)
+                                     .arg(redirects_)));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         fail(PlatformError::make(
             PlatformError::Kind::Network,
             QStringLiteral("cannot load %1 (%2)")
@@ -478,8 +456,7 @@ void WebView::stopLoading() {
 
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
-    // Scripts go first and last: removing a hidden element can join a new one.
-    html_ = withoutScripts(withoutHiddenElements(withoutScripts(html)));
+    html_ = HtmlSanitizer::sanitize(html).html;
     static_cast<PageDocument&>(*document_).startPage();
     document_->setHtml(html_);
     document_->setTextWidth(bounds().width());

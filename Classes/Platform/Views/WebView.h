@@ -47,7 +47,7 @@ class WebViewDelegate {
 };
 
 // A page view. It shows HTML with Qt's rich-text engine and runs no script
-// (script elements are dropped before the page is laid out). Pages come from
+// (the page passes HtmlSanitizer before it is laid out). Pages come from
 // a text (loadHTMLString) or from an address (loadRequest: a plain GET for
 // http and https, the plain file for file addresses). Every load, a tapped
 // link included, is first put to the delegate; a tapped link it allows is
@@ -105,9 +105,17 @@ class WebView : public View {
     // delegate still sees any other, but it is never loaded.
     void activateLink(const QString& href);
 
-    // The page as it is laid out: script elements, inline handlers and any
-    // "<script" they could leave behind removed.
+    // The page as it is laid out (HtmlSanitizer): no script element, no
+    // inline handler, no element hidden inline, its size and depth bounded.
     static QString withoutScripts(const QString& html);
+    // A text document that loads what a text names only as a page does:
+    // bundle and small "data:" pictures, nothing else (never a file, a style
+    // sheet or the network). Every text from outside that becomes a document
+    // goes through one of these.
+    static std::unique_ptr<QTextDocument> guardedDocument();
+    // The plain text `html` shows, read as a page is (sanitised, in a
+    // guarded document, without laying it out).
+    static QString textOfHtml(const QString& html);
     // Where a link leads from the page at `pageAddress`: an address with a
     // scheme as written, a relative one resolved against the page.
     static QString linkTarget(const QString& pageAddress, const QString& href);
@@ -162,7 +170,8 @@ class WebView : public View {
     std::unique_ptr<QTextDocument> document_;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* reply_ = nullptr;
-    QUrl fetching_;  // the address the fetch under way has reached
+    QUrl fetching_;      // the address the fetch under way has reached
+    int redirects_ = 0;  // followed by the fetch under way
     QByteArray received_;
     std::optional<PlatformError> stopReason_;
     quint64 timeout_ = 0;

@@ -1,11 +1,10 @@
 #include "ViewControllers/Messages/MessageQuestionCells.h"
 
-#include <QTextDocumentFragment>
-
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/WebView.h"
 #include "UIExtensions/UIView/AttributedLabel.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"
@@ -194,10 +193,10 @@ QuestionTipMessagesCell::QuestionTipMessagesCell(const QString& reuseIdentifier)
 }
 
 void QuestionTipMessagesCell::showTipMessages(const QString& stepHtml, const QString& messageHtml) {
-    _textViewStep->setText(QTextDocumentFragment::fromHtml(stepHtml).toPlainText());
+    _textViewStep->setText(platform::WebView::textOfHtml(stepHtml));
     QString message = messageHtml;
     message.replace(QStringLiteral("<br><br>"), QStringLiteral("<br/>"));
-    _textViewMessage->setText(QTextDocumentFragment::fromHtml(message).toPlainText());
+    _textViewMessage->setText(platform::WebView::textOfHtml(message));
     const double room = MessageCellStyle::screenWidth() - 60;
     const QSizeF size = _textViewMessage->sizeThatFits(QSizeF(room, 0));
     _textViewStep->setFrame(QRectF(20, 0, room, 14));

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <ctime>
+#include <functional>
+
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/HtmlSanitizer.h"
+#include "Platform/Views/WebView.h"
+
+using namespace platform;
+
+namespace {
+
+// This thread's processor time in seconds: what the main thread spends,
+// whatever else the machine is busy with.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+QString nestedTables(int depth, bool closed) {
+    QString html;
+    for (int i = 0; i < depth; ++i) {
+        html += QStringLiteral("<table border=1><tr><td>%1").arg(i);
+    }
+    html += QStringLiteral("深处");
+    for (int i = 0; closed && i < depth; ++i) {
+        html += QStringLiteral("</td></tr></table>");
+    }
+    return html;
+}
+
+QString repeated(const QString& piece, int times) {
+    QString html;
+    for (int i = 0; i < times; ++i) {
+        html += piece;
+    }
+    return html;
+}
+
+// Pages made to hold the rich-text engine for seconds to hours: each is
+// bounded in one pass before the engine sees it (the cause), then laid out
+// and drawn within a budget of the main thread's own time generous enough
+// for a sanitised debug build; the text around the hostile part still shows.
+TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
+    MainQueue::instance().useVirtualTime();
+    using Result = HtmlSanitizer::Result;
+    struct Case {
+        const char* name;
+        QString body;
+        std::function<void(const Result&)> cause;
+    };
+    const int flattened = 24 - HtmlSanitizer::kMaxTableDepth;
+    const Case cases[] = {
+        {"24 nested tables", nestedTables(24, true),
+         [&](const Result& r) { EXPECT_EQ(r.flattenedTables, flattened); }},
+        {"24 nested tables never closed", nestedTables(24, false),
+         [&](const Result& r) { EXPECT_EQ(r.flattenedTables, flattened); }},
+        {"20,000 hidden elements",
+         repeated(QStringLiteral("<i style=\"display:none\">藏</i>"), 20000),
+         [](const Result& r) {
+             EXPECT_EQ(r.hiddenElements, 20000);
+             EXPECT_EQ(r.elements, 2);  // html and body
+         }},
+        {"100,000 elements", repeated(QStringLiteral("<b>字</b>"), 100000),
+         [](const Result& r) {
+             EXPECT_EQ(r.elements, HtmlSanitizer::kMaxElements);
+             EXPECT_EQ(r.droppedElements, 100000 + 2 - HtmlSanitizer::kMaxElements);
+         }},
+        {"10,000 nested blocks", repeated(QStringLiteral("<div>层"), 10000),
+         [](const Result& r) {
+             EXPECT_EQ(r.elements, HtmlSanitizer::kMaxDepth);  // html and body among them
+         }},
+        {"100,000 stray closing tags",
+         repeated(QStringLiteral("<div>"), 30) + repeated(QStringLiteral("</i>"), 100000),
+         [](const Result& r) {
+             EXPECT_EQ(r.elements, 32);
+             EXPECT_FALSE(r.html.contains(QStringLiteral("</i>")));
+         }},
+    };
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = QStringLiteral("<html><body>开头%1结尾</body></html>").arg(c.body);
+        const Result bounded = HtmlSanitizer::sanitize(page);
+        c.cause(bounded);
+        ASSERT_FALSE(HasFailure()) << "left unbounded: the layout would not end";
+        const double start = threadSeconds();
+        web->loadHTMLString(page);
+        MainQueue::instance().runDue();
+        EXPECT_GT(web->contentHeight(), 0);
+        QPainter painter(&canvas);
+        web->draw(painter, web->bounds());
+        EXPECT_LT(threadSeconds() - start, 8.0);
+        const QString text = web->plainText();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("开头"))) << text.left(40).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("结尾")));
+        EXPECT_FALSE(text.contains(QStringLiteral("藏")));
+    }
+}
+
+// What the engine is given: tags written anew, no script, no handler, no
+// '<' that could open a tag the pass did not read as one.
+TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
+    struct Case {
+        const char* html;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"<p>好</p>", "<p>好</p>"},
+        {"<a href='yf://1' onclick=\"x()\">看</a>", "<a href=\"yf://1\">看</a>"},
+        {"<br/><img src=x.png width=20>", "<br/><img src=\"x.png\" width=\"20\">"},
+        {"1 < 2 && 3 > 2", "1 &lt; 2 && 3 > 2"},
+        {"<scr<script>x</script>ipt>alert(1)</script>", "&lt;script>alert(1)"},
+        {"<!-- <b> -->a<!DOCTYPE html>b", "ab"},
+        {"<p title='\"<script>'>t</p>", "<p title=\"&quot;&lt;script&gt;\">t</p>"},
+        {"<style>p > b { color: red }</style>x", "<style>p > b { color: red }</style>x"},
+        {"</b>x<i>y", "x<i>y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(HtmlSanitizer::sanitize(QString::fromUtf8(c.html)).html,
+                  QString::fromUtf8(c.out));
+    }
+    // Line breaks, pictures and paragraphs left open do not nest: a long
+    // page of them keeps every element.
+    const HtmlSanitizer::Result flat = HtmlSanitizer::sanitize(
+        repeated(QStringLiteral("<p>段<br><img src=a.png>"), 1000) + QStringLiteral("<b>粗</b>"));
+    EXPECT_EQ(flat.droppedElements, 0);
+    EXPECT_TRUE(flat.html.endsWith(QStringLiteral("<b>粗</b>")));
+    // Blocks left open do: past the depth limit only their text is kept.
+    const HtmlSanitizer::Result deep =
+        HtmlSanitizer::sanitize(repeated(QStringLiteral("<div>层"), 1000));
+    EXPECT_EQ(deep.elements, HtmlSanitizer::kMaxDepth);
+    EXPECT_EQ(deep.html.count(QStringLiteral("层")), 1000);
+}
+
+}  // namespace
