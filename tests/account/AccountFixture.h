@@ -191,6 +191,20 @@ inline ModeUserLogined newestLogin() {
     return saved.value_or(ModeUserLogined());
 }
 
+// The member `uid` is still the one signed in, with `password` and `sid`,
+// and is the newest saved login: an answer for another member changed
+// neither.
+inline void expectStillSignedIn(const QString& uid, const QString& password, const QString& sid) {
+    UsersManager& session = UsersManager::share();
+    EXPECT_EQ(session.getUid(), uid);
+    EXPECT_EQ(session.getSid(), sid);
+    EXPECT_EQ(session.getPassword(), password);
+    const ModeUserLogined newest = newestLogin();
+    EXPECT_EQ(newest.uid, uid);
+    EXPECT_EQ(newest.password, password);
+    EXPECT_EQ(newest.sid, sid);
+}
+
 // Rows of a store table.
 inline int rowCount(const char* table) {
     SLResultSet rows = SLStoreUtil::executeQuery2(

@@ -257,14 +257,8 @@ TEST_F(ChangePasswordTest, AChangeAnsweredAfterAnotherSignInIsFiledUnderTheAsker
 
     ASSERT_TRUE(testing_support::letAnswersArrive(500));
     driver->advance(0.5);
-    UsersManager& session = UsersManager::share();
-    EXPECT_EQ(session.getUid(), "5005");
-    EXPECT_EQ(session.getSid(), "sid-b");
-    EXPECT_EQ(session.getPassword(), "b-secret");
-    const ModeUserLogined newest = newestLogin();
-    EXPECT_EQ(newest.uid, "5005");
-    EXPECT_EQ(newest.password, "b-secret");
-    EXPECT_EQ(newest.sid, "sid-b");
+    expectStillSignedIn(QStringLiteral("5005"), QStringLiteral("b-secret"),
+                        QStringLiteral("sid-b"));
     const QList<ModeUser> accounts = savedAccounts();
     ASSERT_EQ(accounts.size(), 1);
     EXPECT_EQ(accounts[0].uid, "4004");

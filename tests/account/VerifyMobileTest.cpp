@@ -180,14 +180,9 @@ TEST_F(VerifyMobileTest, ASignUpAnsweredAfterAnotherSignInLeavesTheSessionAlone)
 
     ASSERT_TRUE(testing_support::letAnswersArrive(500));
     driver->advance(0.5);
-    UsersManager& session = UsersManager::share();
-    EXPECT_EQ(session.getUid(), "5005");
-    EXPECT_EQ(session.getSid(), "sid-b");
-    EXPECT_EQ(session.getPassword(), "b-secret");
-    EXPECT_EQ(session.getQuestionListCount(), 0);
-    const ModeUserLogined newest = newestLogin();
-    EXPECT_EQ(newest.uid, "5005");
-    EXPECT_EQ(newest.sid, "sid-b");
+    expectStillSignedIn(QStringLiteral("5005"), QStringLiteral("b-secret"),
+                        QStringLiteral("sid-b"));
+    EXPECT_EQ(UsersManager::share().getQuestionListCount(), 0);
     const QList<ModeUser> accounts = savedAccounts();
     ASSERT_EQ(accounts.size(), 1);
     EXPECT_EQ(accounts[0].uid, "4004");

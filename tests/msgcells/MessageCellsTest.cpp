@@ -387,12 +387,8 @@ TEST_F(MessageCellsTest, QuestionButtonsHandTheirCellToTheCallbackOnlyWhenOneIsS
 // name for style sheets and backgrounds are never opened.
 TEST_F(MessageCellsTest, TheTipBubbleShowsItsHtmlAsTextAndOpensNoLocalFile) {
     QTemporaryDir dir;
-    const QString sheet = dir.filePath(QStringLiteral("sheet.css"));
-    {
-        QFile file(sheet);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("p { color: red; }");
-    }
+    const QString sheet = testing_support::writeStyleSheet(dir);
+    ASSERT_FALSE(sheet.isEmpty());
     testing_support::FileOpenWatch watch(sheet);
     ASSERT_TRUE(watch.isWatching());
     auto tip = platform::View::make<QuestionTipMessagesCell>();

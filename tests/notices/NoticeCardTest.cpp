@@ -182,12 +182,8 @@ TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
 // unopened, and the question's text still shows.
 TEST(NoticeCardLayoutTest, AQuestionOpensNoLocalFile) {
     QTemporaryDir dir;
-    const QString sheet = dir.filePath(QStringLiteral("sheet.css"));
-    {
-        QFile file(sheet);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("p { color: red; }");
-    }
+    const QString sheet = testing_support::writeStyleSheet(dir);
+    ASSERT_FALSE(sheet.isEmpty());
     testing_support::FileOpenWatch watch(sheet);
     ASSERT_TRUE(watch.isWatching());
     const QString url = QUrl::fromLocalFile(sheet).toString();

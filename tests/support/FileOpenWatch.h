@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -48,5 +49,16 @@ class FileOpenWatch {
     int fd_;
     int watch_;
 };
+
+// A small style sheet written into `dir`: a local file that server text can
+// name and that must stay unopened. Empty when it cannot be written.
+inline QString writeStyleSheet(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("sheet.css"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("p { color: red; }") < 0) {
+        return {};
+    }
+    return path;
+}
 
 }  // namespace testing_support
