@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -154,6 +156,26 @@ TEST_F(WebPageFetchTest, ARemotePageLargerThanTheLimitIsRefusedWhileItArrives) {
         EXPECT_TRUE(web->plainText().isEmpty());
     }
     EXPECT_EQ(outcome.finished, 0);
+}
+
+// An endless page while the main thread is held (a layout, a decode): the
+// page is still cut at its limit as its bytes arrive, and what the server
+// could send meanwhile stays bounded.
+TEST_F(WebPageFetchTest, AnEndlessPageIsCutAtTheLimitWhileTheMainThreadIsHeld) {
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/endless"),
+                     Reply::streamed(qint64(1) << 40, "<p>无尽</p>", QStringLiteral("text/html")));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/endless")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service().streamedBytes() > 0; }));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !outcome.failures.empty(); }, 60000));
+    EXPECT_TRUE(outcome.failures[0].description.contains(QLatin1String("larger than")))
+        << outcome.failures[0].description.toStdString();
+    EXPECT_LT(service().streamedBytes(), WebView::kMaxPageBytes + (qint64(64) << 20));
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_FALSE(web->isLoading());
 }
 
 // A page that redirects to itself fails once the redirects are spent; it

@@ -602,7 +602,11 @@ void StandinService::streamBody(const Reply& reply, httplib::Response& res) {
                 return false;
             }
             const qint64 size = std::min<qint64>(qint64(chunk.size()), total - qint64(offset));
-            return sink.write(chunk.data(), size_t(size));
+            if (!sink.write(chunk.data(), size_t(size))) {
+                return false;
+            }
+            streamed_ += size;
+            return true;
         });
 }
 

@@ -126,6 +126,8 @@ class StandinService {
     int requestCount() const;
     RecordedRequest lastRequest() const;
     void clearRequests();
+    // Bytes of streamed bodies written to the sockets so far.
+    qint64 streamedBytes() const { return streamed_.load(); }
 
   private:
     struct Route {
@@ -158,6 +160,7 @@ class StandinService {
     QList<RecordedRequest> requests_;
     static constexpr qsizetype kPackedCacheSize = 64;
     std::mutex packMutex_;
+    std::atomic<qint64> streamed_{0};
     QHash<QByteArray, QByteArray> packedBrotli_;
     QHash<QByteArray, QByteArray> packedGzip_;
 };
