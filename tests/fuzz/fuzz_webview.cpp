@@ -1,8 +1,8 @@
 // Fuzzes the web view's page handling: the sanitising pass never leaves a
-// script element behind, the hostile page is laid out and drawn without a
-// crash and in time (with the view's refusal of every resource but bundle
-// and small data pictures in force), and a link from a page on the network
-// never leads anywhere but http and https.
+// script element behind and is stable, the hostile page is laid out and
+// drawn without a crash and in time (with the view's refusal of every
+// resource but bundle and small data pictures in force), and a link from a
+// page on the network never leads anywhere but http and https.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -63,9 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // is another element).
     static const QRegularExpression scriptTag(QStringLiteral("<script\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-    // What the engine is given holds no script and grows by escaping at most.
+    // What the engine is given holds no script, grows by escaping at most,
+    // and is its own sanitised form.
     const QString stripped = WebView::withoutScripts(html);
-    if (stripped.contains(scriptTag) || stripped.size() > 6 * html.size() + 8) {
+    if (stripped.contains(scriptTag) || stripped.size() > 6 * html.size() + 8 ||
+        WebView::withoutScripts(stripped) != stripped) {
         std::abort();
     }
 

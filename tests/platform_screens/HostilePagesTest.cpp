@@ -55,6 +55,9 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
         std::function<void(const Result&)> cause;
     };
     const int flattened = 24 - HtmlSanitizer::kMaxTableDepth;
+    const auto noHugeLength = [](const Result& r) {
+        EXPECT_FALSE(r.html.contains(QStringLiteral("99999"))) << r.html.toStdString();
+    };
     const Case cases[] = {
         {"24 nested tables", nestedTables(24, true),
          [&](const Result& r) { EXPECT_EQ(r.flattenedTables, flattened); }},
@@ -75,6 +78,21 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
          [](const Result& r) {
              EXPECT_EQ(r.elements, HtmlSanitizer::kMaxDepth);  // html and body among them
          }},
+        // Lengths past the engine's fixed-point range: a table padded or
+        // spaced by one is laid out without end, the others wrap round.
+        {"a table padded by eleven digits",
+         QStringLiteral("<table cellpadding=99999999999><tr><td>格</td></tr></table>"),
+         noHugeLength},
+        {"a table spaced by eleven digits",
+         QStringLiteral("<table cellspacing=99999999999><tr><td>格</td></tr></table>"),
+         noHugeLength},
+        {"a table with a margin of eleven digits",
+         QStringLiteral("<table style=\"margin:99999999999px\"><tr><td>格</td></tr></table>"),
+         noHugeLength},
+        {"a picture eleven digits tall", QStringLiteral("<img height=99999999999 src=\"a.png\">"),
+         noHugeLength},
+        {"a line eleven digits high",
+         QStringLiteral("<p style=\"line-height:99999999999px\">行</p>"), noHugeLength},
         {"100,000 stray closing tags",
          repeated(QStringLiteral("<div>"), 30) + repeated(QStringLiteral("</i>"), 100000),
          [](const Result& r) {
@@ -121,6 +139,9 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
         {"<p title='\"<script>'>t</p>", "<p title=\"&quot;&lt;script&gt;\">t</p>"},
         {"<style>p > b { color: red }</style>x", "<style>p > b { color: red }</style>x"},
         {"</b>x<i>y", "x<i>y"},
+        {"<script:a>x</script:a><script-b>y", "xy"},
+        {"<img width=123456 src=a.png><p style='color:#123456;margin:0.00001px'>x",
+         "<img src=\"a.png\"><p style=\"color:#123456;margin:0.00001px\">x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
@@ -138,6 +159,28 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
         HtmlSanitizer::sanitize(repeated(QStringLiteral("<div>层"), 1000));
     EXPECT_EQ(deep.elements, HtmlSanitizer::kMaxDepth);
     EXPECT_EQ(deep.html.count(QStringLiteral("层")), 1000);
+}
+
+// A style sheet ends only at a "</style" that reads as a tag; one never
+// closed runs to the end. Either way a second pass changes nothing, so the
+// engine never reads as markup what the pass kept as a sheet.
+TEST(HostilePagesTest, AStyleSheetEndsOnlyAtItsClosingTagAndAPassIsItsOwnResult) {
+    struct Case {
+        const char* html;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"<style>p{}</STYLE >x", "<style>p{}</style>x"},
+        {"<style>p{}</styles>b</style>x", "<style>p{} /styles>b</style>x"},
+        {"<style>p{}</style<b>x</b>", "<style>p{} /style b>x /b>"},
+        {"<style>p{}", "<style>p{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const QString once = HtmlSanitizer::sanitize(QString::fromUtf8(c.html)).html;
+        EXPECT_EQ(once, QString::fromUtf8(c.out));
+        EXPECT_EQ(HtmlSanitizer::sanitize(once).html, once);
+    }
 }
 
 }  // namespace

@@ -176,6 +176,22 @@ bool isHidden(const Tag& tag) {
     return false;
 }
 
+// A size, spacing or style attribute naming a length of five digits or
+// more: past the range of the engine's fixed-point layout such a length
+// wraps round, and a table padded or spaced by it is laid out without end.
+// (Five digits leave room for any length a phone page uses.)
+bool namesHugeLength(const Attribute& a) {
+    static const QStringList lengths = {
+        QStringLiteral("style"),   QStringLiteral("width"),       QStringLiteral("height"),
+        QStringLiteral("border"),  QStringLiteral("cellpadding"), QStringLiteral("cellspacing"),
+        QStringLiteral("hspace"),  QStringLiteral("vspace"),      QStringLiteral("colspan"),
+        QStringLiteral("rowspan"), QStringLiteral("span"),        QStringLiteral("size")};
+    // A number's whole part, not the digits of a colour or of a fraction.
+    static const QRegularExpression huge(QStringLiteral("(?<![#\\w.])\\d{5,}"));
+    return a.hasValue && lengths.contains(a.name.toString().toLower()) &&
+           huge.match(a.value.toString()).hasMatch();
+}
+
 bool isHandler(QStringView name) {
     return name.size() > 2 && name.startsWith(u"on", Qt::CaseInsensitive);
 }
@@ -202,7 +218,7 @@ void writeTag(QString& out, const Tag& tag) {
     out += tag.closing ? u"</" : u"<";
     out += tag.name;
     for (const Attribute& a : tag.attributes) {
-        if (isHandler(a.name) || !isPlainName(a.name)) {
+        if (isHandler(a.name) || !isPlainName(a.name) || namesHugeLength(a)) {
             continue;
         }
         out += u' ';
@@ -278,6 +294,12 @@ class Pass {
             result_.html += u"&lt;";
             return at + 1;
         }
+        if (tag->name != u"script" && tag->name.startsWith(u"script")) {
+            // "<script:x>", "<script-x>": no element a page needs, and a
+            // reader that stops at the name's first odd character would take
+            // it for a script.
+            return tag->end;
+        }
         return tag->closing ? closingTag(*tag) : openingTag(*tag);
     }
 
@@ -328,9 +350,19 @@ class Pass {
         return tag.end;
     }
 
-    // A style element's text up to its closing tag, with no '<' in it.
+    // A style element's text up to its closing tag, with no '<' in it. As
+    // in a browser, only a "</style" that reads as a tag closes it: one
+    // that does not ("</style<b>", "</styles") is part of the sheet, and a
+    // sheet never closed runs to the end of the page.
     qsizetype styleSheet(qsizetype from) {
-        const qsizetype at = html_.indexOf(u"</style", from, Qt::CaseInsensitive);
+        qsizetype at = html_.indexOf(u"</style", from, Qt::CaseInsensitive);
+        while (at >= 0) {
+            const std::optional<Tag> tag = readTag(html_, at);
+            if (tag && tag->name == u"style") {
+                break;
+            }
+            at = html_.indexOf(u"</style", at + 7, Qt::CaseInsensitive);
+        }
         const qsizetype end = at < 0 ? html_.size() : at;
         QString sheet = html_.mid(from, end - from).toString();
         result_.html += sheet.replace(u'<', u' ');

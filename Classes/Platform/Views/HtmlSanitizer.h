@@ -18,6 +18,9 @@ namespace platform {
 //   (elements the engine closes by themselves, such as paragraphs and list
 //   items, do not count); beyond that only the text is, as the engine's
 //   layout of nested blocks grows with the square of their depth.
+// - a size, spacing or style attribute that names a length of five digits
+//   or more is dropped, as the engine's fixed-point layout wraps round past
+//   its range (and lays a table padded by such a length out without end).
 // Every tag kept is written anew (attributes quoted, odd attribute names
 // dropped) and a '<' that opens no tag is written as "&lt;", so what comes
 // out holds no "<script" and no tag the engine could read otherwise than
