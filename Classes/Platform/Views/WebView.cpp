@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegularExpression>
@@ -313,60 +315,132 @@ std::optional<PlatformError> WebView::redirectRefusal(const QUrl& from, const QU
     return std::nullopt;
 }
 
+void WebView::stopFetch(const PlatformError& reason) {
+    if (!reply_) {
+        return;
+    }
+    stopReason_ = reason;
+    reply_->abort();  // finishes the reply at once, with the reason
+}
+
 void WebView::fetchRemote(const QUrl& url, quint64 id) {
-    // The fetch ends with the view or the next load, and with it every call
-    // it would make.
-    fetch_ = std::make_unique<PageFetch>(
-        url, kMaxPageBytes, kMaxRedirects,
-        [this](const QUrl& from, const QUrl& to) { return redirectRefusal(from, to); },
-        [this, id](const PageFetch::Outcome& outcome) { fetched(id, outcome); });
-    timeout_ = MainQueue::instance().postAfter(kLoadTimeoutSeconds, [this, url] {
-        if (fetch_) {
-            fetch_->stop(
-                PlatformError::make(PlatformError::Kind::Network,
-                                    QStringLiteral("%1 timed out").arg(withoutQuery(url))));
+    if (!network_) {
+        network_ = std::make_unique<QNetworkAccessManager>();
+        // Straight to the server, as the app's client goes.
+        network_->setProxy(QNetworkProxy::NoProxy);
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // The page comes as it is: its bytes are what the limit counts, and no
+    // packed stream can unfold into more.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    received_.clear();
+    stopReason_.reset();
+    fetching_ = url;
+    redirects_ = 0;
+    reply_ = network_->get(request);
+    // Qt's network thread reads on only as this thread takes what it read:
+    // otherwise a busy main thread lets it keep every byte in memory.
+    reply_->setReadBufferSize(kReadBufferBytes);
+    std::weak_ptr<View> weak = weak_from_this();
+    // Each handler first checks that this load is still the view's own.
+    auto current = [weak, this, id] { return !weak.expired() && id == loadId_ && reply_; };
+    const auto tooLarge = [this] {
+        return PlatformError::make(PlatformError::Kind::InvalidArgument,
+                                   QStringLiteral("%1 is larger than %2 bytes")
+                                       .arg(withoutQuery(reply_->url()))
+                                       .arg(kMaxPageBytes));
+    };
+    QObject::connect(reply_, &QNetworkReply::redirected, reply_, [=, this](const QUrl& target) {
+        if (!current()) {
+            return;
+        }
+        // The reply's own address may already be the target's here.
+        const QUrl next = fetching_.resolved(target);
+        if (const auto refusal = redirectRefusal(fetching_, next)) {
+            if (current()) {
+                stopFetch(*refusal);
+            }
+            return;
+        }
+        ++redirects_;
+        fetching_ = next;
+        received_.clear();
+        Q_EMIT reply_->redirectAllowed();
+    });
+    QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [=, this] {
+        const QVariant length =
+            current() ? reply_->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (length.isValid() && length.toLongLong() > kMaxPageBytes) {
+            stopFetch(tooLarge());
+        }
+    });
+    QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [=, this] {
+        if (!current()) {
+            return;
+        }
+        received_ += reply_->read(kMaxPageBytes + 1 - received_.size());
+        if (received_.size() > kMaxPageBytes) {
+            stopFetch(tooLarge());
+        }
+    });
+    QObject::connect(reply_, &QNetworkReply::finished, network_.get(), [=, this] {
+        if (!current()) {
+            return;
+        }
+        fetched(id);
+    });
+    timeout_ = MainQueue::instance().postAfter(kLoadTimeoutSeconds, [=, this] {
+        if (current()) {
+            stopFetch(PlatformError::make(
+                PlatformError::Kind::Network,
+                QStringLiteral("%1 timed out").arg(withoutQuery(reply_->url()))));
         }
     });
 }
 
-void WebView::fetched(quint64 id, const PageFetch::Outcome& outcome) {
+void WebView::fetched(quint64 id) {
     MainQueue::instance().cancel(std::exchange(timeout_, 0));
-    fetch_.reset();
-    if (outcome.stopReason) {
-        fail(*outcome.stopReason);
+    QNetworkReply* reply = std::exchange(reply_, nullptr);
+    reply->deleteLater();
+    if (const std::optional<PlatformError> reason = std::exchange(stopReason_, std::nullopt)) {
+        fail(*reason);
         return;
     }
-    const int status = outcome.status;
-    const auto error = QNetworkReply::NetworkError(outcome.networkError);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Only a successful answer is a page: a redirect loop ends with the
     // redirects spent (or, when it leads to itself, with a reply Qt reports
     // as neither an error nor a page).
-    if (outcome.tooManyRedirects ||
-        (error == QNetworkReply::NoError && (status < 200 || status >= 300))) {
+    if (reply->error() == QNetworkReply::TooManyRedirectsError ||
+        (reply->error() == QNetworkReply::NoError && (status < 200 || status >= 300))) {
         fail(PlatformError::make(PlatformError::Kind::Network,
                                  QStringLiteral("%1 gave no page (HTTP %2 after %3 redirects)")
-                                     .arg(withoutQuery(outcome.address))
+                                     .arg(withoutQuery(reply->url()))
                                      .arg(status)
-                                     .arg(outcome.redirects)));
+                                     .arg(redirects_)));
         return;
     }
-    if (error != QNetworkReply::NoError) {
+    if (reply->error() != QNetworkReply::NoError) {
         fail(PlatformError::make(
             PlatformError::Kind::Network,
             QStringLiteral("cannot load %1 (%2)")
-                .arg(withoutQuery(outcome.address),
+                .arg(withoutQuery(reply->url()),
                      status ? QStringLiteral("HTTP %1").arg(status)
-                            : QStringLiteral("network error %1").arg(int(error)))));
+                            : QStringLiteral("network error %1").arg(int(reply->error())))));
         return;
     }
-    if (outcome.body.size() > kMaxPageBytes) {
+    received_ += reply->read(kMaxPageBytes + 1 - received_.size());
+    if (received_.size() > kMaxPageBytes) {
         fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
                                  QStringLiteral("%1 is larger than %2 bytes")
-                                     .arg(withoutQuery(outcome.address))
+                                     .arg(withoutQuery(reply->url()))
                                      .arg(kMaxPageBytes)));
         return;
     }
-    show(QString::fromUtf8(outcome.body), outcome.address.toString(QUrl::FullyEncoded));
+    show(QString::fromUtf8(std::exchange(received_, QByteArray())),
+         reply->url().toString(QUrl::FullyEncoded));
     loading_ = false;
     if (id == loadId_ && delegate_) {
         delegate_->didFinishLoad(*this);
@@ -376,7 +450,13 @@ void WebView::fetched(quint64 id, const PageFetch::Outcome& outcome) {
 void WebView::stopLoading() {
     ++loadId_;
     MainQueue::instance().cancel(std::exchange(timeout_, 0));
-    fetch_.reset();
+    stopReason_.reset();
+    received_.clear();
+    if (reply_) {
+        QNetworkReply* reply = std::exchange(reply_, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
     loading_ = false;
 }
 

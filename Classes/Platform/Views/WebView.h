@@ -7,9 +7,10 @@
 #include <optional>
 
 #include "Platform/Core/PlatformError.h"
-#include "Platform/Views/PageFetch.h"
 #include "Platform/Views/View.h"
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QTextDocument;
 
 namespace platform {
@@ -59,10 +60,11 @@ class WebViewDelegate {
 // address a page names (a file, a device, the network) is refused without
 // being opened, and a page's pictures together decode to at most
 // kMaxPagePictureBytes. A page from the network is held to the limits of the
-// app's client: at most kMaxPageBytes, counted away from the main thread
-// (PageFetch) so that a busy main thread lets no more pile up,
-// kLoadTimeoutSeconds in all (on the main queue's clock), and a redirect to
-// another host only when the delegate allows it (never to a less safe scheme).
+// app's client: at most kMaxPageBytes, with no more than kReadBufferBytes
+// read ahead of the main thread (so a busy main thread lets no endless page
+// pile up), kLoadTimeoutSeconds in all (on the main queue's clock), and a
+// redirect to another host only when the delegate allows it (never to a
+// less safe scheme).
 class WebView : public View {
   public:
     WebView();
@@ -128,6 +130,7 @@ class WebView : public View {
     static constexpr qint64 kMaxPageBytes = qint64(4) * 1024 * 1024;
     static constexpr double kLoadTimeoutSeconds = 30;
     static constexpr int kMaxRedirects = 5;
+    static constexpr qint64 kReadBufferBytes = qint64(256) * 1024;
     // Limits of the pictures a page names.
     static constexpr qsizetype kMaxDataPictureChars = qsizetype(256) * 1024;
     static constexpr qint64 kMaxBundlePictureFileBytes = qint64(4) * 1024 * 1024;
@@ -155,10 +158,12 @@ class WebView : public View {
     bool ask(const QString& address, WebNavigationType type);
     void fetch(const QString& address);
     void fetchRemote(const QUrl& url, quint64 id);
-    void fetched(quint64 id, const PageFetch::Outcome& outcome);
+    void fetched(quint64 id);
     // Why a redirect of the page from `from` to `to` is not followed; none
     // when it is.
     std::optional<PlatformError> redirectRefusal(const QUrl& from, const QUrl& to);
+    // Ends the fetch under way; it fails with `reason`.
+    void stopFetch(const PlatformError& reason);
     void show(const QString& html, const QString& address);
     void fail(const PlatformError& error);
     void finishSoon();
@@ -166,7 +171,12 @@ class WebView : public View {
 
     WebViewDelegate* delegate_ = nullptr;
     std::unique_ptr<QTextDocument> document_;
-    std::unique_ptr<PageFetch> fetch_;  // the page on its way from the network
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkReply* reply_ = nullptr;
+    QUrl fetching_;      // the address the fetch under way has reached
+    int redirects_ = 0;  // followed by the fetch under way
+    QByteArray received_;
+    std::optional<PlatformError> stopReason_;
     quint64 timeout_ = 0;
     QString address_;
     QString html_;
