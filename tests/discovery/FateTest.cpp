@@ -1,7 +1,9 @@
 // The destiny list: rows of three built from pages of 60, served ten at a
 // time from the end of a row cache of the member's session, layouts drawn at
 // random, and the cells' avatars, ages and hearts.
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "CardsFixture.h"
 #include "Platform/Core/UserDefaults.h"
@@ -10,11 +12,28 @@
 #include "Platform/Views/LoadMoreControl.h"
 #include "Platform/Views/RefreshControl.h"
 #include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewCell.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Discovery/Fate.h"
 #include "ViewControllers/Discovery/FateCell.h"
 
 namespace {
+
+// A destiny list that notes the rows its table measures and builds.
+class CountingFate : public Fate {
+  public:
+    double heightForRow(platform::TableView& table, const platform::IndexPath& path) override {
+        measured.push_back(path.row);
+        return Fate::heightForRow(table, path);
+    }
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
+                                                        const platform::IndexPath& path) override {
+        built.push_back(path.row);
+        return Fate::cellForRow(table, path);
+    }
+    std::vector<int> measured;
+    std::vector<int> built;
+};
 
 class FateTest : public DiscoveryTest {
   protected:
@@ -281,6 +300,46 @@ TEST_F(FateTest, aCellShowsAgesTheNicknamePlaceholdersAndWhoWasGreetedToday) {
     ASSERT_TRUE(settle([&] { return topName() == "UserDetails2"; }));
     EXPECT_EQ(UsersManager::share().getSearchItem()->uid, "1060");
     EXPECT_EQ(greeted(), QStringList{"1059"});
+}
+
+TEST_F(FateTest, greetingOneMemberOfAThousandRowsTouchesNoOtherRow) {
+    auto fate = std::make_shared<CountingFate>();
+    screen = fate.get();
+    show(fate);
+    loaded();
+    // 990 rows more in the cache, appended at the end ten at a time.
+    QList<ModeSearchItem> members;
+    for (int n = 1; n <= 990 * 3; ++n) {
+        ModeSearchItem member;
+        member.uid = QString::number(500000 + n);
+        member.age = 20 + n % 10;
+        members.append(member);
+    }
+    Fate::rowCache().append(screen->syncData(members));
+    while (screen->rows().size() < 1000 && !Fate::rowCache().isEmpty()) {
+        screen->insertRowAtBottom();
+    }
+    ASSERT_EQ(screen->rows().size(), 1000);
+    driver->advance(1);  // the appended rows have slid in
+    fate->measured.clear();
+    fate->built.clear();
+
+    FateCell* cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(driver->tap(&cell->heart(1)));
+    ASSERT_TRUE(settle([&] { return greeted().size() == 1; }));
+    letAnswersIn();
+    driver->advance(0.5);
+    EXPECT_EQ(greeted(), QStringList{screen->rows().first().item1.uid});
+    EXPECT_EQ(cell->heart(1).image().bitmap(),
+              platform::Image::named(QStringLiteral("_heart_1")).bitmap());
+    for (const auto* rows : {&fate->measured, &fate->built}) {
+        SCOPED_TRACE(rows == &fate->measured ? "measured" : "built");
+        EXPECT_EQ(std::count_if(rows->begin(), rows->end(), [](int row) { return row != 0; }), 0)
+            << "another row than the greeted one, of " << rows->size();
+        EXPECT_LE(rows->size(), 1u);
+    }
+    EXPECT_EQ(screen->rows().size(), 1000);
 }
 
 TEST_F(FateTest, theLowLayoutFillsTheSameSlotsAndAvatarsCarryTheScreensHeader) {
