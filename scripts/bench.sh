@@ -13,7 +13,7 @@ BUILD_DIR=${VELAMOR_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELAMOR_BENCHMARKS=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "${VELAMOR_JOBS:-$(nproc)}" \
   --target bench_decode bench_render bench_signing bench_store bench_transport bench_memory \
-  bench_conversation bench_destiny standin-service velamor-app startup_bare_window
+  bench_conversation bench_destiny bench_hostile standin-service velamor-app startup_bare_window
 
 export VELAMOR_BENCH_BUILD="$BUILD_DIR"
 exec dbus-run-session -- bash scripts/with-keyring.sh bash -c '

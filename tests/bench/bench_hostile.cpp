@@ -1,0 +1,269 @@
+// What each hostile page and picture costs the app: the main thread's own
+// processor time, the wall time and the peak memory of a process that does
+// nothing but take that one input, beside a process that takes an ordinary
+// page (the anchor, from the same run). The inputs are made beforehand, so
+// neither figure counts their making. Each input runs in a child process
+// of its own, so that its peak memory is its own; a child still busy after
+// kLimitSeconds is killed and shown as such.
+//
+//   bench_hostile                 every input, one table
+//   bench_hostile <input> <file>  one input made before, in this process (what
+//                                 a child runs)
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/NoticeCardPage.h"
+#include "HostilePictures.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Image.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/View.h"
+#include "Platform/Views/WebView.h"
+#include "StandinService.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kLimitSeconds = 60;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+QString repeated(const QString& piece, int times) {
+    QString html;
+    for (int i = 0; i < times; ++i) {
+        html += piece;
+    }
+    return html;
+}
+
+QString nestedTables(int depth) {
+    return repeated(QStringLiteral("<table border=1><tr><td>层"), depth) + QStringLiteral("深处") +
+           repeated(QStringLiteral("</td></tr></table>"), depth);
+}
+
+QString gifPage(int pictures) {
+    QString html = QStringLiteral("<p>礼物</p>");
+    for (int i = 0; i < pictures; ++i) {
+        const QByteArray gif = hostile_pictures::gifScreenBomb(5000, 5000, i);
+        html += QStringLiteral("<img src=\"data:image/gif;base64,%1\">")
+                    .arg(QString::fromLatin1(gif.toBase64()));
+    }
+    return html;
+}
+
+// A page laid out and drawn at a phone's width, as a bubble or a remote
+// page is shown; what it says is how tall it came out.
+QString showPage(const QString& html) {
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    web->loadHTMLString(html, QUrl(QStringLiteral("http://example.com/")));
+    Renderer::render(*web, 1);
+    return QStringLiteral("shown, %1 pt tall").arg(web->contentHeight(), 0, 'f', 0);
+}
+
+QString decodePicture(const QByteArray& bytes) {
+    const Image image = Image::fromData(bytes);
+    return image.isNull() ? QStringLiteral("refused")
+                          : QStringLiteral("decoded %1 x %2")
+                                .arg(image.bitmap().width())
+                                .arg(image.bitmap().height());
+}
+
+class Outcome : public WebViewDelegate {
+  public:
+    void didFinishLoad(WebView&) override { text = QStringLiteral("finished"); }
+    void didFailLoad(WebView&, const PlatformError& error) override {
+        text = QStringLiteral("failed: ") + error.description;
+    }
+    QString text;
+};
+
+// A page sent without end while the main thread is held for two seconds
+// after its first bytes, as a long layout would.
+QString endlessPage() {
+    standin::StandinService service(QStringLiteral("bench"));
+    if (!service.start()) {
+        return QStringLiteral("no service");
+    }
+    service.answer(
+        QStringLiteral("GET"), QStringLiteral("/m/endless"),
+        standin::Reply::streamed(qint64(1) << 40, "<p>无尽</p>", QStringLiteral("text/html")));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service.baseUrl() + QStringLiteral("/m/endless")));
+    QElapsedTimer wall;
+    wall.start();
+    while (service.streamedBytes() == 0 && wall.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    while (outcome.text.isEmpty() && wall.elapsed() < 1000 * kLimitSeconds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        MainQueue::instance().runDue();
+    }
+    const QString said = outcome.text.isEmpty() ? QStringLiteral("still loading") : outcome.text;
+    return said.left(90) + QStringLiteral(", server sent %1 MB")
+                               .arg(double(service.streamedBytes()) / (1 << 20), 0, 'f', 0);
+}
+
+QByteArray utf8(const QString& html) {
+    return html.toUtf8();
+}
+
+// An input: how its bytes are made (outside the time and memory counted,
+// by the parent), and what the app does with them.
+struct Input {
+    const char* name;
+    std::function<QByteArray()> make;
+    std::function<QString(const QByteArray&)> take;
+};
+
+QString pageOf(const QByteArray& bytes) {
+    return showPage(QString::fromUtf8(bytes));
+}
+
+const std::vector<Input>& inputs() {
+    static const std::vector<Input> all = {
+        {"ordinary-page (anchor)",
+         [] { return utf8(repeated(QStringLiteral("<p>你好，<b>世界</b></p>"), 50)); }, pageOf},
+        {"notice-question-linking-dev-zero",
+         [] {
+             return utf8(QStringLiteral(
+                 "<link rel=stylesheet href=\"/dev/zero\"><style>@import "
+                 "\"/dev/zero\";</style><p background=\"/dev/zero\">你喜欢什么？</p>"));
+         },
+         [](const QByteArray& bytes) {
+             return QStringLiteral("text \"%1\"")
+                 .arg(NoticeCardPage::plainQuestion(QString::fromUtf8(bytes)));
+         }},
+        {"24-nested-tables", [] { return utf8(nestedTables(24)); }, pageOf},
+        {"20000-hidden-elements",
+         [] {
+             return utf8(repeated(QStringLiteral("<i style=\"display:none\">藏</i>"), 20000) +
+                         QStringLiteral("<p>可见</p>"));
+         },
+         pageOf},
+        {"100-gif-bombs-in-a-page", [] { return utf8(gifPage(100)); }, pageOf},
+        {"table-padded-by-11-digits",
+         [] {
+             return utf8(
+                 QStringLiteral("<table cellpadding=99999999999><tr><td>格</td></tr></table>"));
+         },
+         pageOf},
+        {"gif-1x1-on-5000x5000", [] { return hostile_pictures::gifScreenBomb(5000, 5000); },
+         decodePicture},
+        {"ico-256-holding-5600-png", [] { return hostile_pictures::lyingIco(5600); },
+         decodePicture},
+        {"progressive-jpeg-2048-400-scans",
+         [] { return hostile_pictures::manyScanJpeg(2048, 400); }, decodePicture},
+        {"endless-chunked-page-2s-hold", [] { return QByteArray(); },
+         [](const QByteArray&) { return endlessPage(); }},
+    };
+    return all;
+}
+
+int runOne(const QString& name, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 2;
+    }
+    const QByteArray bytes = file.readAll();
+    for (const Input& input : inputs()) {
+        if (name == QLatin1String(input.name)) {
+            const double cpu = threadSeconds();
+            QElapsedTimer wall;
+            wall.start();
+            const QString said = input.take(bytes);
+            std::printf("%.3f %.3f %s\n", threadSeconds() - cpu, double(wall.elapsed()) / 1000,
+                        qPrintable(said));
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "no input named %s\n", qPrintable(name));
+    return 2;
+}
+
+// Runs one input in a child process; its line, or why there is none.
+void runChild(const char* self, const Input& input, const QString& path) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return;
+    }
+    const QByteArray file = path.toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl(self, self, input.name, file.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    QElapsedTimer wall;
+    wall.start();
+    int status = 0;
+    rusage usage{};
+    pid_t done = 0;
+    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 &&
+           wall.elapsed() < kLimitSeconds * 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        wait4(child, &status, 0, &usage);
+    }
+    char line[512] = {};
+    const ssize_t got = read(out[0], line, sizeof line - 1);
+    close(out[0]);
+    QString said = got > 0 ? QString::fromUtf8(line, int(got)).trimmed()
+                           : QStringLiteral("- - killed after %1 s").arg(kLimitSeconds);
+    const QStringList parts = said.split(QLatin1Char(' '));
+    std::printf("%-34s %10s %8s %8.0f  %s\n", input.name, qPrintable(parts.value(0)),
+                qPrintable(parts.value(1)), double(usage.ru_maxrss) / 1024,
+                qPrintable(parts.mid(2).join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
+    QApplication app(argc, argv);
+    if (argc > 2 && argv[1][0] != '-') {
+        return runOne(QString::fromUtf8(argv[1]), QString::fromLocal8Bit(argv[2]));
+    }
+    QTemporaryDir made;
+    std::printf("%-34s %10s %8s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB", "outcome");
+    for (const Input& input : inputs()) {
+        const QString path = made.filePath(QString::fromLatin1(input.name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(input.make()) < 0) {
+            return 1;
+        }
+        file.close();
+        runChild(argv[0], input, path);
+    }
+    return 0;
+}
