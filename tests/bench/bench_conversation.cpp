@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "App/AppScreens.h"
+#include "BenchService.h"
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
@@ -259,19 +260,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("velamor.*=false"));
     QTemporaryDir folders;
-    auto& config = AppConfig::instance();
-    config.setValue(QStringLiteral("paths/documents"),
-                    folders.filePath(QStringLiteral("Documents")));
-    config.setValue(QStringLiteral("paths/caches"), folders.filePath(QStringLiteral("Caches")));
-    config.setValue(QStringLiteral("paths/data"), folders.filePath(QStringLiteral("Data")));
-    standin::StandinService stand(config.signatureSalt());
-    if (!stand.start()) {
+    const std::unique_ptr<standin::StandinService> stand = startBenchService(folders);
+    if (!stand) {
         return 1;
     }
-    service = &stand;
-    config.setValue(QStringLiteral("api/base_url"), stand.baseUrl());
+    service = stand.get();
     AppScreens::wireSession();
     ConversationScreens::registerScreens();
     platform::DeviceInfo::setScreenSize(QSize(320, 568));

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "App/AppScreens.h"
+#include "BenchService.h"
 #include "Core/AppConfig.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
@@ -176,26 +177,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
     QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("velamor.*=false"));
     QTemporaryDir folders;
-    auto& config = AppConfig::instance();
-    config.setValue(QStringLiteral("paths/documents"),
-                    folders.filePath(QStringLiteral("Documents")));
-    config.setValue(QStringLiteral("paths/caches"), folders.filePath(QStringLiteral("Caches")));
-    config.setValue(QStringLiteral("paths/data"), folders.filePath(QStringLiteral("Data")));
-    standin::StandinService stand(config.signatureSalt());
-    if (!stand.start()) {
+    const std::unique_ptr<standin::StandinService> stand = startBenchService(folders);
+    if (!stand) {
         return 1;
     }
-    service = &stand;
-    config.setValue(QStringLiteral("api/base_url"), stand.baseUrl());
-    stand.answerWith(
+    service = stand.get();
+    stand->answerWith(
         QStringLiteral("GET"), QStringLiteral("/api/users"),
         [](const standin::RecordedRequest& request) {
             return standin::Reply::json(page(request.param(QStringLiteral("page")).toInt()));
         });
-    stand.answer(QStringLiteral("POST"), QStringLiteral("/api/messages/ring"),
-                 standin::Reply::json("{\"error\":0}"));
+    stand->answer(QStringLiteral("POST"), QStringLiteral("/api/messages/ring"),
+                  standin::Reply::json("{\"error\":0}"));
     platform::CredentialStore::setShared(std::make_shared<platform::MemoryCredentialStore>());
     SLStoreUtil::initialize();
     ModeUser owner;

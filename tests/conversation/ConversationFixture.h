@@ -51,15 +51,20 @@ inline QByteArray pageOf(const QJsonArray& list, int total) {
         .toJson(QJsonDocument::Compact);
 }
 
+// Text number `i` of a conversation: odd ones are the member's own.
+inline QJsonObject textMessage(int i) {
+    return QJsonObject{{"chat_id", QString::number(i)},
+                       {"content_type", "text"},
+                       {"content", QStringLiteral("消息%1").arg(i)},
+                       {"is_self", i % 2},
+                       {"created_at", 1456560000 + i}};
+}
+
 // A page of `count` texts numbered from 1.
 inline QByteArray textPage(int count) {
     QJsonArray list;
     for (int i = count; i >= 1; --i) {
-        list.append(QJsonObject{{"chat_id", QString::number(i)},
-                                {"content_type", "text"},
-                                {"content", QStringLiteral("消息%1").arg(i)},
-                                {"is_self", i % 2},
-                                {"created_at", 1456560000 + i}});
+        list.append(textMessage(i));
     }
     return pageOf(list, count);
 }

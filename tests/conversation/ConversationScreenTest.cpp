@@ -409,11 +409,7 @@ TEST_F(ConversationScreenTest, BurnPicturesAndVoicesLeaveNoFileBehind) {
 }
 
 TEST_F(ConversationScreenTest, ABurnPictureWhoseDeletionFailedStaysHiddenInNewScreens) {
-    const QJsonObject text{{"chat_id", "1"},
-                           {"content_type", "text"},
-                           {"content", "你好"},
-                           {"is_self", 1},
-                           {"created_at", 1456560001}};
+    const QJsonObject text = textMessage(1);
     service().answer("GET", kShow, standin::Reply::json(pageOf({burnPicture("79", 0), text}, 2)));
     service().answer("POST", kDelete, standin::Reply::json(R"({"error":-1})"));
     open();
@@ -444,11 +440,7 @@ TEST_F(ConversationScreenTest, ABurnPictureWhoseDeletionFailedStaysHiddenInNewSc
 }
 
 TEST_F(ConversationScreenTest, ABurnPictureViewedWhileAPageArrivesIsStillBurned) {
-    const QJsonObject text{{"chat_id", "1"},
-                           {"content_type", "text"},
-                           {"content", "你好"},
-                           {"is_self", 1},
-                           {"created_at", 1456560001}};
+    const QJsonObject text = textMessage(1);
     service().answer("GET", kShow, standin::Reply::json(pageOf({burnPicture("79", 0), text}, 2)));
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":1})"));
     // Refused: the picture stays noted as seen, to be deleted again later.

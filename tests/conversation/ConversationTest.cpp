@@ -56,11 +56,7 @@ const QString kSend = QStringLiteral("/api/messages");
 QByteArray page(int first, int count, int total) {
     QJsonArray list;
     for (int i = first + count - 1; i >= first; --i) {
-        list.append(QJsonObject{{"chat_id", QString::number(i)},
-                                {"content_type", "text"},
-                                {"content", QStringLiteral("消息%1").arg(i)},
-                                {"is_self", i % 2},
-                                {"created_at", 1456560000 + i}});
+        list.append(conversation_test::textMessage(i));
     }
     return QJsonDocument(
                QJsonObject{

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "HostilePictures.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
 #include "TestSupport.h"
@@ -16,34 +17,11 @@ using namespace platform;
 
 namespace {
 
-void putShort(QByteArray& out, int value) {
-    out.append(char(value & 0xFF));
-    out.append(char((value >> 8) & 0xFF));
-}
-
 // A GIF whose logical screen is `width` × `height` and which holds `frames`
 // frames of one pixel each: a few bytes a frame, while a decoder that paints
 // every frame on a whole screen takes width × height × 4 bytes for each.
 QByteArray gif(int width, int height, int frames) {
-    QByteArray out("GIF89a");
-    putShort(out, width);
-    putShort(out, height);
-    out.append(char(0x80));  // a global colour table of two entries
-    out.append(char(0));
-    out.append(char(0));
-    out.append("\xFF\x00\x00\x00\x00\xFF", 6);
-    for (int i = 0; i < frames; ++i) {
-        out.append("\x21\xF9\x04\x00\x01\x00\x00\x00", 8);  // 10 ms a frame
-        out.append(char(0x2C));
-        putShort(out, 0);
-        putShort(out, 0);
-        putShort(out, 1);
-        putShort(out, 1);
-        out.append(char(0));
-        out.append("\x02\x02\x44\x01\x00", 5);  // one pixel of colour 0
-    }
-    out.append(char(0x3B));
-    return out;
+    return hostile_pictures::gifScreenBomb(width, height, 0, frames);
 }
 
 TEST(ImageDecodeBudget, PictureBombsStayWithinTheBudget) {

@@ -47,7 +47,7 @@ qsizetype segmentEnd(const QByteArray& jpeg, qsizetype at) {
 
 }  // namespace
 
-QByteArray gifScreenBomb(int width, int height, int variant) {
+QByteArray gifScreenBomb(int width, int height, int variant, int frames) {
     QByteArray out("GIF89a");
     putShort(out, width);
     putShort(out, height);
@@ -58,13 +58,18 @@ QByteArray gifScreenBomb(int width, int height, int variant) {
     out.append(char(variant & 0xFF));
     out.append(char((variant >> 8) & 0xFF));
     out.append(char(0xFF));
-    out.append(char(0x2C));  // one frame of one pixel at the top left
-    putShort(out, 0);
-    putShort(out, 0);
-    putShort(out, 1);
-    putShort(out, 1);
-    out.append(char(0));
-    out.append("\x02\x02\x44\x01\x00", 5);
+    for (int i = 0; i < frames; ++i) {
+        if (frames > 1) {
+            out.append("\x21\xF9\x04\x00\x01\x00\x00\x00", 8);  // 10 ms a frame
+        }
+        out.append(char(0x2C));  // a frame of one pixel at the top left
+        putShort(out, 0);
+        putShort(out, 0);
+        putShort(out, 1);
+        putShort(out, 1);
+        out.append(char(0));
+        out.append("\x02\x02\x44\x01\x00", 5);
+    }
     out.append(char(0x3B));
     return out;
 }
