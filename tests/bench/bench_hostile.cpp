@@ -165,6 +165,12 @@ const std::vector<Input>& inputs() {
                          QStringLiteral("<p>可见</p>"));
          },
          pageOf},
+        {"style-sheet-of-400000-near-closings",
+         [] {
+             return utf8(QStringLiteral("<style>") + repeated(QStringLiteral("</styles "), 400000) +
+                         QStringLiteral("</style><p>可见</p>"));
+         },
+         pageOf},
         {"100-gif-bombs-in-a-page", [] { return utf8(gifPage(100)); }, pageOf},
         {"table-padded-by-11-digits",
          [] {

@@ -93,6 +93,11 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
          noHugeLength},
         {"a line eleven digits high",
          QStringLiteral("<p style=\"line-height:99999999999px\">行</p>"), noHugeLength},
+        // Each near miss is judged where it stands: no scan to the next '>'.
+        {"200,000 near closings of a style sheet",
+         QStringLiteral("<style>") + repeated(QStringLiteral("</styles "), 200000) +
+             QStringLiteral("</style>"),
+         [](const Result& r) { EXPECT_EQ(r.html.count(QStringLiteral(" /styles ")), 200000); }},
         {"100,000 stray closing tags",
          repeated(QStringLiteral("<div>"), 30) + repeated(QStringLiteral("</i>"), 100000),
          [](const Result& r) {
@@ -105,7 +110,10 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString page = QStringLiteral("<html><body>开头%1结尾</body></html>").arg(c.body);
+        const double passStart = threadSeconds();
         const Result bounded = HtmlSanitizer::sanitize(page);
+        const double pass = threadSeconds() - passStart;
+        EXPECT_LT(pass, 2.0) << "the bounding pass reads the page more than once";
         c.cause(bounded);
         ASSERT_FALSE(HasFailure()) << "left unbounded: the layout would not end";
         const double start = threadSeconds();

@@ -85,6 +85,12 @@ qsizetype readAttribute(QStringView html, qsizetype i, Tag& tag) {
     return i;
 }
 
+// Whether a tag name that reached `i` ends there: what `readTag` accepts
+// after a name.
+bool endsName(QStringView html, qsizetype i) {
+    return i >= html.size() || isSpace(html[i]) || html[i] == u'/' || html[i] == u'>';
+}
+
 // The tag at `at` (html[at] is '<'). None when the '<' opens no tag (it is
 // text then); a tag cut off by the end of the text has `end` at the end.
 std::optional<Tag> readTag(QStringView html, qsizetype at) {
@@ -101,7 +107,7 @@ std::optional<Tag> readTag(QStringView html, qsizetype at) {
     while (i < html.size() && isNameChar(html[i])) {
         ++i;
     }
-    if (i < html.size() && !isSpace(html[i]) && html[i] != u'/' && html[i] != u'>') {
+    if (!endsName(html, i)) {
         return std::nullopt;
     }
     tag.name = html.mid(nameStart, i - nameStart).toString().toLower();
@@ -354,14 +360,14 @@ class Pass {
     // in a browser, only a "</style" that reads as a tag closes it: one
     // that does not ("</style<b>", "</styles") is part of the sheet, and a
     // sheet never closed runs to the end of the page.
+    // Each candidate is judged by the one character after its name, so a
+    // page of many near misses ("</styles ") costs one pass, not one scan
+    // to the next '>' per candidate.
     qsizetype styleSheet(qsizetype from) {
-        qsizetype at = html_.indexOf(u"</style", from, Qt::CaseInsensitive);
-        while (at >= 0) {
-            const std::optional<Tag> tag = readTag(html_, at);
-            if (tag && tag->name == u"style") {
-                break;
-            }
-            at = html_.indexOf(u"</style", at + 7, Qt::CaseInsensitive);
+        static constexpr QStringView kClose = u"</style";
+        qsizetype at = html_.indexOf(kClose, from, Qt::CaseInsensitive);
+        while (at >= 0 && !endsName(html_, at + kClose.size())) {
+            at = html_.indexOf(kClose, at + kClose.size(), Qt::CaseInsensitive);
         }
         const qsizetype end = at < 0 ? html_.size() : at;
         QString sheet = html_.mid(from, end - from).toString();
