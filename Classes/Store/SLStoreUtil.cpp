@@ -180,9 +180,11 @@ void createTables() {
 
 // The open connection on the current documents folder's file, opened (and
 // repaired) when needed; an invalid database when the file cannot be used.
+// The file is looked at when the connection opens, not per statement: the
+// app never removes it while the connection is open.
 QSqlDatabase database() {
     const QString path = SLStoreUtil::databasePath();
-    if (state().path == path && QFileInfo::exists(path)) {
+    if (state().path == path) {
         QSqlDatabase db = connection();
         if (db.isOpen()) {
             return db;

@@ -18,11 +18,15 @@ CredentialError noAnswer(double seconds) {
         QStringLiteral("no answer from the credential store within %1 s").arg(seconds)};
 }
 
-// `completion` once: with the first of the store's answer or `late` after
-// `seconds`.
+std::optional<CredentialError> lateAnswer(double seconds) {
+    return noAnswer(seconds);
+}
+
+// `completion` once: with the first of the store's answer or, after
+// `seconds`, what `late` makes (made only then).
 template <typename Result>
 std::function<void(Result)> bounded(std::function<void(Result)> completion, double seconds,
-                                    Result late) {
+                                    Result (*late)(double)) {
     struct State {
         bool done = false;
         MainQueue::TaskId timer = 0;
@@ -41,26 +45,27 @@ std::function<void(Result)> bounded(std::function<void(Result)> completion, doub
         }
     };
     state->timer = MainQueue::instance().postAfter(
-        seconds, [finish, late = std::move(late)]() mutable { finish(std::move(late)); });
+        seconds, [finish, late, seconds] { finish(late(seconds)); });
     return finish;
 }
 
 }  // namespace
 
 void CredentialStore::read(const QString& key, ReadCompletion completion) {
-    startRead(key, bounded<CredentialRead>(std::move(completion), waitSeconds_,
-                                           CredentialRead{noAnswer(waitSeconds_), {}}));
+    startRead(key, bounded<CredentialRead>(std::move(completion), waitSeconds_, [](double seconds) {
+                  return CredentialRead{noAnswer(seconds), {}};
+              }));
 }
 
 void CredentialStore::write(const QString& key, const QByteArray& secret, Completion completion) {
-    startWrite(key, secret,
-               bounded<std::optional<CredentialError>>(std::move(completion), waitSeconds_,
-                                                       noAnswer(waitSeconds_)));
+    startWrite(
+        key, secret,
+        bounded<std::optional<CredentialError>>(std::move(completion), waitSeconds_, lateAnswer));
 }
 
 void CredentialStore::remove(const QString& key, Completion completion) {
     startRemove(key, bounded<std::optional<CredentialError>>(std::move(completion), waitSeconds_,
-                                                             noAnswer(waitSeconds_)));
+                                                             lateAnswer));
 }
 
 CredentialStore& CredentialStore::shared() {
