@@ -4,7 +4,7 @@
 // scenes with the storyboard registry. Called once at start-up (and by tools
 // and tests that open screens by name).
 namespace AppScreens {
-void registerAll();
+[[gnu::cold]] void registerAll();
 // Gives the request road and the store the session's member, and the
 // session the kit's toasts and the tab frame (part of registerAll).
 void wireSession();

@@ -178,5 +178,5 @@ VELAMOR_TAB_NAV(UserCenterNavController, "tab5s.png")
 // "NearByIIII" "NearByIIII". A feature screen nobody registered leaves its
 // tab without a screen (the registry reports the miss).
 namespace MainFrameScenes {
-void registerScenes();
+[[gnu::cold]] void registerScenes();
 }

@@ -21,7 +21,7 @@ class TopViewCell : public platform::TableViewCell {
     TopViewCell();
 
     // Registers the nib with the storyboard registry.
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     const std::shared_ptr<platform::ImageView>& _imageAvatar() const { return imageAvatar_; }
     platform::Label* _nickname() const { return nickname_.get(); }

@@ -31,6 +31,12 @@ struct Loaded {
 // bundle ("storyboards.json"); their scenes are registered by the features.
 // Asking for a name that is not there fails loudly: the answer carries a
 // NotFound error and the miss is logged.
+//
+// Each screen, cell and feature registers itself in a function of its own,
+// all of them called once at start. Those functions are declared
+// [[gnu::cold]]: the compiler puts cold code in one place, so the start
+// reads a few pages of code for them instead of one (and the pages read
+// around it) in every screen's file.
 class StoryboardRegistry {
   public:
     using ScreenFactory = std::function<ViewController::Ptr()>;

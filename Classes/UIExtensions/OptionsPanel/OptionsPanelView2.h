@@ -36,7 +36,7 @@ class OptionsPanelView2 : public platform::ViewController,
     // A panel with the title, or null when the nib is not registered.
     static std::shared_ptr<OptionsPanelView2> pickerViewController(const QString& title);
     // Registers the nib's factory with the storyboard registry.
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     QString viewTitle;
     QStringList titles;

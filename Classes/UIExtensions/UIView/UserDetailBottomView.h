@@ -24,7 +24,7 @@ class UserDetailBottomView : public platform::View {
 
     UserDetailBottomView();
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // A new overlay from the nib (none when the nib is not registered).
     static std::shared_ptr<UserDetailBottomView> sharedUserDetailBottomView();
 

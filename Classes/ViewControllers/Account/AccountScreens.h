@@ -4,6 +4,6 @@
 namespace AccountScreens {
 
 // Registers every account screen with the storyboard registry.
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 }  // namespace AccountScreens

@@ -36,7 +36,7 @@ class BirthdayPickerView : public platform::ViewController {
     using SelectionBlock = std::function<void(int age)>;
 
     static std::shared_ptr<BirthdayPickerView> pickerViewController(const QString& title);
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // Whole calendar years between `birthday` and `today` (negative for a
     // birthday after today).
     static int ageOn(const QDate& birthday, const QDate& today);

@@ -32,7 +32,7 @@ class ChangePassword : public platform::ViewController {
     static constexpr int kLongestPassword = 16;
     static constexpr int kMobileDigits = 11;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // Dots standing for a password of that many characters.
     static QString masked(const QString& password);
     static bool isMobileNumber(const QString& text);

@@ -28,7 +28,7 @@ class Credit : public platform::ViewController {
     static constexpr double kContentHeight = 900;
 
     Credit();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

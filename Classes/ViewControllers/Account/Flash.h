@@ -29,7 +29,7 @@ class Flash : public platform::ViewController {
 
     // Registers the navigation stack with this screen as the main
     // storyboard's initial scene.
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     void loadView() override;
     void viewDidLoad() override;

@@ -22,7 +22,7 @@ class ForgetPassword : public platform::ViewController {
     static constexpr const char* kNibName = "ForgetPassword";
     static constexpr int kRestSeconds = 60;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewDidLoad() override;

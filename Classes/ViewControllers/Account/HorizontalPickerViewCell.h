@@ -27,7 +27,7 @@ class HorizontalPickerViewCell : public platform::TableViewCell,
     static constexpr int kStripTag = 2;
 
     explicit HorizontalPickerViewCell(const QString& reuseIdentifier = QLatin1String(kNibName));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // The sign-up record's field a row type writes, or none.
     static QString ModeUser::*fieldForType(int userDetailsType);
 

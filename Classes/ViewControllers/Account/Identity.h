@@ -26,7 +26,7 @@ class Identity : public platform::ViewController {
     static constexpr const char* kNibName = "Identity";
 
     Identity();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // A 1×1 point picture of `color`.
     static platform::Image imageWithColor(const QColor& color);
 

@@ -29,7 +29,7 @@ class IntegrityAuth : public platform::ViewController {
     static constexpr double kContentHeight = 650;
 
     IntegrityAuth();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // Whether each step is earned by `user` (none: nothing is earned).
     static std::array<bool, kSteps> earnedSteps(const ModeUser* user);

@@ -28,5 +28,5 @@ class ButtonTableViewCell : public platform::TableViewCell {
     static constexpr int kButtonTag = 1;
 
     ButtonTableViewCell();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 };

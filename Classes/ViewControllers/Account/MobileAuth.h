@@ -33,7 +33,7 @@ class MobileAuth : public platform::ViewController {
     static constexpr int kCheckTag = 2;
 
     MobileAuth();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // A 1×1 point picture of `color`.
     static platform::Image imageWithColor(const QColor& color);
 

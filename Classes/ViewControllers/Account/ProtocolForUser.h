@@ -6,7 +6,7 @@
 // for this product, pushed from sign-up.
 class ProtocolForUser : public platform::ViewController {
   public:
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
     // The page's address: the agreement path on the web host with the
     // product code.
     static QString address();

@@ -31,7 +31,7 @@ class Register : public platform::ViewController,
     static constexpr const char* kScene = "Register";
     static constexpr int kDefaultAgeRow = 6;  // "24岁"
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -42,7 +42,7 @@ class Register : public platform::ViewController,
     void selectedBox();
     void protocolForUser();
     void userLogin();
-    void registerMain();
+    [[gnu::cold]] void registerMain();
 
     const QStringList& pickerViewData() const { return pickerViewData_; }
     QString age() const { return age_; }

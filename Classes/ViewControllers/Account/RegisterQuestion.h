@@ -37,7 +37,7 @@ class RegisterQuestion : public platform::ViewController {
     static constexpr int kFirstTag = 1001;
     static constexpr int kLastTag = 1047;
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     // The answer taps of every screen of this kind, since the last load.
     static int tapCount();
 

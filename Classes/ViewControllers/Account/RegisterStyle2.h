@@ -28,7 +28,7 @@ class RegisterStyle2 : public platform::ViewController, private HorizontalPicker
 
     RegisterStyle2();
     ~RegisterStyle2() override;
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // The frame of every strip's column: x and width, from the sample label
     // beside the first strip, the panel's width and the device scale.
     static QRectF stripColumn(const QRectF& labelSample, double downViewWidth, double scale);

@@ -25,7 +25,7 @@ class RegisterStyle3 : public platform::ViewController, private OptionsPanelDele
 
     RegisterStyle3() = default;
     ~RegisterStyle3() override;
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
 

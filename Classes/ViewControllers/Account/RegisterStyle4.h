@@ -49,7 +49,7 @@ class RegisterStyle4 : public platform::ViewController,
 
     RegisterStyle4();
     ~RegisterStyle4() override;
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -58,7 +58,7 @@ class RegisterStyle4 : public platform::ViewController,
     // Taps on the birthday (41) and area (42) rows.
     void onTapSelected(int row);
     void onClickButtonRegister();
-    void registerMain();
+    [[gnu::cold]] void registerMain();
     // The birthday picker's answer.
     void birthdaySelected(int age);
     // The area picker's confirmed choice.

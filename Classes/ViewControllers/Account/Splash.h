@@ -9,7 +9,7 @@ class Splash : public platform::ViewController {
     static constexpr const char* kNibName = "Splash";
     static constexpr double kRegisterDelay = 2.0;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
     void delayRegister();

@@ -37,7 +37,7 @@ class UserLogin : public platform::ViewController, public OptionsPanelDelegate {
 
     // The scene "UserLogin" of both sign-in storyboards, and the first screen
     // of "YFLogin" inside a navigation controller.
-    static void registerScenes();
+    [[gnu::cold]] static void registerScenes();
 
     void loadView() override;
     void viewDidLoad() override;

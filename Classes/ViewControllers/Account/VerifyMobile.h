@@ -32,7 +32,7 @@ class VerifyMobile : public platform::ViewController {
     static constexpr const char* kNibName = "VerifyMobile";
     static constexpr int kResendSeconds = 121;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setAge(const QString& age) { age_ = age; }
     void setSex(const QString& sex) { sex_ = sex; }

@@ -61,7 +61,7 @@ class AlbumPhotoPager : public platform::ViewController,
 
     explicit AlbumPhotoPager(std::vector<AlbumPhotoPtr> photos = {});
     ~AlbumPhotoPager() override;
-    static void registerScreen();
+    [[gnu::cold]] static void registerScreen();
 
     // --- Set by the opener before the pager shows ---
     void setPhotos(const QList<PagerPhoto>& photos) override;

@@ -4,6 +4,6 @@
 namespace AlbumScreens {
 
 // Registers "AlbumViewController" with the storyboard registry.
-void registerAlbumScreens();
+[[gnu::cold]] void registerAlbumScreens();
 
 }  // namespace AlbumScreens

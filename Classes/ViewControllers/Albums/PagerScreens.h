@@ -4,6 +4,6 @@
 namespace PagerScreens {
 
 // Registers "AlbumPhotoPager" with the storyboard registry.
-void registerPagerScreens();
+[[gnu::cold]] void registerPagerScreens();
 
 }  // namespace PagerScreens

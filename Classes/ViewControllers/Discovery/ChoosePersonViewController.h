@@ -43,7 +43,7 @@ class ChoosePersonViewController : public platform::ViewController,
     static constexpr double kThreshold = 160;
     static constexpr const char* kShakeSeenKey = "yaoyiyao";
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     ChoosePersonViewController();
 

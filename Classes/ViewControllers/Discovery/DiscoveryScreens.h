@@ -4,5 +4,5 @@
 // registry, and the push service's sent-message lines to the featured cards'
 // log view.
 namespace DiscoveryScreens {
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 }

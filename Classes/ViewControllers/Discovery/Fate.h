@@ -63,7 +63,7 @@ class Fate : public platform::ViewController,
     // Where the layouts' random numbers come from; tests script it.
     using RandomSource = std::function<quint32()>;
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     // The rows of the signed-in member, newest at the end; a sign-in as
     // another member finds it empty.
     static Rows& rowCache();

@@ -38,7 +38,7 @@ class FateCell : public BaseCustomCell {
                       Arrangement arrangement = Arrangement::LargeLeft);
 
     // Registers the three nibs with the storyboard registry.
-    static void registerNibs();
+    [[gnu::cold]] static void registerNibs();
 
     WebImageView& avatar(int slot) const { return *avatars_.at(checked(slot)); }
     platform::ImageView& heart(int slot) const { return *hearts_.at(checked(slot)); }

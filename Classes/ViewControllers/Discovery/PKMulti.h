@@ -46,7 +46,7 @@ class PKMulti : public platform::ViewController,
     static constexpr int kGreetLabelTag = 100;
     static constexpr int kCheckTag = 101;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     ~PKMulti() override;
 

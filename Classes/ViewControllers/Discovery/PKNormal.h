@@ -26,7 +26,7 @@ class PKNormal : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "PKNormal";
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewDidLoad() override;

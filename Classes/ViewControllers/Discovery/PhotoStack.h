@@ -45,7 +45,7 @@ class PhotoStack : public platform::ViewController, public CardViewDelegate {
     static constexpr double kCardMoveDuration = 0.5;
     static constexpr double kCardMoveDelay = 0.3;
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     static std::shared_ptr<PhotoStack> share();
 
     PhotoStack();

@@ -61,7 +61,7 @@ class Search : public platform::ViewController,
     static constexpr const char* kUpdateDataKey = "updateData";
     static constexpr const char* kNoMoreData = "没有数据了";
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     // The search screen that came on screen last; none before the first
     // appearance and once that screen is gone.
     static std::shared_ptr<Search> share();

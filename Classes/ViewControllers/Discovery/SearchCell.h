@@ -35,7 +35,7 @@ class SearchCell : public platform::TableViewCell {
 
     explicit SearchCell(const QString& identifier = QString::fromLatin1(kNibName));
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // The greet button: grey at half opacity and disabled once the member
     // was greeted today, else the main colour, opaque and enabled.

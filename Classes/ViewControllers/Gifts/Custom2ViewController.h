@@ -43,7 +43,7 @@ class Custom2ViewController : public platform::ViewController {
 
     using SendAction = std::function<void(bool send, int count, qint64 giftId)>;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // Shows the popup over `opener` with a fade, and takes it away again.
     static void presentOn(platform::ViewController& opener,
                           std::shared_ptr<Custom2ViewController> popup);

@@ -22,7 +22,7 @@ class GiftCell : public platform::CollectionViewCell {
     static constexpr const char* kNibName = "GiftCell";
 
     explicit GiftCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setGift(const ModeGift& gift);
     void layoutSubviews() override;

@@ -30,7 +30,7 @@ class GiftGivingView : public platform::View {
     GiftGivingView();
     ~GiftGivingView() override;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // A new show from the nib, already playing (null when the nib is not
     // registered).
     static std::shared_ptr<GiftGivingView> sharedUserDetailBottomView();

@@ -3,6 +3,6 @@
 // Registers the gift screens, the give popup and their cells by name.
 namespace GiftScreens {
 
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 }  // namespace GiftScreens

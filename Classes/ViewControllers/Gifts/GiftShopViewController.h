@@ -35,7 +35,7 @@ class GiftShopViewController : public platform::ViewController,
     static constexpr int kPerPage = 20;
 
     GiftShopViewController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // Width and height of a grid cell on a screen of that width.
     static QSizeF cellSize(double screenWidth);
 

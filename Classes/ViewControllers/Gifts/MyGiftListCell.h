@@ -25,7 +25,7 @@ class MyGiftListCell : public platform::TableViewCell {
     static constexpr double kHeight = 130;
 
     explicit MyGiftListCell(const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // 0: a received gift (the give-back button), any other: a given one.
     void setSendGiftStatus(int status);

@@ -49,7 +49,7 @@ class MyGiftListViewController : public platform::ViewController,
     };
 
     MyGiftListViewController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewDidLoad() override;

@@ -84,7 +84,7 @@ class ChatInputToolbar : public platform::View,
     ~ChatInputToolbar() override;
     static double defaultHeight() { return kDefaultHeight; }
     // The nibs of the record and more panels.
-    static void registerNibs();
+    [[gnu::cold]] static void registerNibs();
 
     ChatInputToolbarDelegate* delegate() const { return delegate_; }
     void setDelegate(ChatInputToolbarDelegate* delegate) { delegate_ = delegate; }

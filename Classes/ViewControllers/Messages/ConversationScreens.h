@@ -3,6 +3,6 @@
 // Registers the conversation screen under the name the router opens it by.
 namespace ConversationScreens {
 
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 }  // namespace ConversationScreens

@@ -23,7 +23,7 @@ class FollowerCell : public platform::TableViewCell {
     static constexpr double kRowHeight = 90;
 
     FollowerCell();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // Fills the row; `greetedToday` greys the greet button.
     void fill(const ModeFollower& member, int row, bool greetedToday);
@@ -58,7 +58,7 @@ class FollowersMeCountCell : public platform::TableViewCell {
     static constexpr double kRowHeight = 77;
 
     FollowersMeCountCell();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void fill(int followersCount, int row);
     int row() const { return row_; }

@@ -26,7 +26,7 @@ class MessageCell : public platform::TableViewCell {
     static constexpr double kRowHeight = 90;
 
     MessageCell();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // Fills the row from a conversation; `row` is the row the tap reports.
     void fill(const ModeMessageUser& conversation, int row);

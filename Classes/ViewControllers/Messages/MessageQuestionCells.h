@@ -112,5 +112,5 @@ class QuestionTipMessagesCell : public platform::TableViewCell {
 // Registers the nibs of the question rows, the invite tip row and the
 // burn-picture rows.
 namespace MessageCellNibs {
-void registerNibs();
+[[gnu::cold]] void registerNibs();
 }

@@ -20,7 +20,7 @@ class MessageUser : public MessageUserController {
     static constexpr const char* kNibName = "MessageUser";
 
     MessageUser();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -35,7 +35,7 @@ class MessageUserCell : public platform::TableViewCell {
     static Geometry geometry(bool own, double screenWidth, const QSizeF& block, double pageHeight);
 
     MessageUserCell(bool own, const QString& reuseIdentifier);
-    static void registerNibs();
+    [[gnu::cold]] static void registerNibs();
 
     bool isOwn() const { return own_; }
     void setAvatar(const QString& url);

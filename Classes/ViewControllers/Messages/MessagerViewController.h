@@ -91,7 +91,7 @@ class MessagerViewController : public platform::ViewController,
 
     MessagerViewController();
     ~MessagerViewController() override;
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     static std::shared_ptr<MessagerViewController> sharedMessagerViewController();
 
     void loadView() override;

@@ -51,7 +51,7 @@ class Messages : public platform::ViewController,
 
     using Row = std::variant<ModeMessageUser, ModeFollower>;
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     void loadView() override;
     void viewDidLoad() override;

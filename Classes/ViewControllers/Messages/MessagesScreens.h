@@ -3,6 +3,6 @@
 // The screens of conversations, registered by their scene, nib or class name.
 namespace MessagesScreens {
 
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 }  // namespace MessagesScreens

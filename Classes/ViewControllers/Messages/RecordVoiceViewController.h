@@ -37,7 +37,7 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     static constexpr const char* kRecordTip = "按住开始录音，至少3秒以上哦";
 
     RecordVoiceViewController();
-    static void registerScreen();
+    [[gnu::cold]] static void registerScreen();
 
     // The level picture ("VoiceSearchFeedback001" to "…013") of a level
     // from 0 to 1.

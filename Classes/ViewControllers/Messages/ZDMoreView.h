@@ -18,7 +18,7 @@ class ZDMoreView : public platform::View {
   public:
     static constexpr double kHeight = 110;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // The panel from its nib (null when the nib is not registered).
     static std::shared_ptr<ZDMoreView> moreView();
 

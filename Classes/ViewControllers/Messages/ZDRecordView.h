@@ -33,7 +33,7 @@ class ZDRecordView : public platform::View {
 
     enum class ButtonEvent { TouchDown = 0, TouchUpInside = 1, TouchUpOutside = 2 };
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // The panel from its nib (null when the nib is not registered).
     static std::shared_ptr<ZDRecordView> recordView();
 

@@ -24,7 +24,7 @@ class NearByIIII : public NearbyRadarScreen {
   public:
     static constexpr double kSpan = 0.02;
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     ~NearByIIII() override;
 
     void viewDidLoad() override;

@@ -25,7 +25,7 @@ class Nearby : public NearbyRadarScreen,
                public platform::ActionSheetDelegate,
                public platform::AlertViewDelegate {
   public:
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     ~Nearby() override;
 
     void viewDidLoad() override;

@@ -4,5 +4,5 @@
 // map variant ("NearByIIII" "NearByIIII") and shake (the nib "Shake", with
 // its views "UserLoadView" and "UserLoadFailedView").
 namespace NearbyScreens {
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 }

@@ -46,7 +46,7 @@ class Shake : public platform::ViewController {
     static constexpr double kLoadingSeconds = 2.0;
     static constexpr double kSplitSeconds = 0.5;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     Shake();
     ~Shake() override;

@@ -4,6 +4,6 @@
 // names the router opens them with.
 namespace ProfileScreens {
 
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 }  // namespace ProfileScreens

@@ -31,7 +31,7 @@ class Report : public platform::ViewController, public ReportRouteTarget {
     static constexpr double kPromptSeconds = 1.0;
 
     ~Report() override;
-    static void registerScreen();
+    [[gnu::cold]] static void registerScreen();
     static const QStringList& reasons();
 
     void set_uid(const QString& uid) override { uid_ = uid; }

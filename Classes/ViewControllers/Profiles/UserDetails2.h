@@ -64,7 +64,7 @@ class UserDetails2 : public platform::ViewController,
 
     UserDetails2();
     ~UserDetails2() override;
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
     // The profile screen whose view loaded last, while it exists.
     static UserDetails2* sharedUserDetails2();
 

@@ -46,7 +46,7 @@ class AnswerQuestions : public platform::ViewController,
     static constexpr auto kSendFailed = "提交失败，请检查网络";
 
     AnswerQuestions();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // What the opener sets before the push.
     void setArrayQuestions(const QList<ModeYFQuestion>& questions) override;

@@ -3,5 +3,5 @@
 // Registers the screens of answering a partner's questions and of the match
 // score ("AnswerQuestions", "FateIndex", "MessageSeeAnswerViewController").
 namespace AnswerScreens {
-void registerAnswerScreens();
+[[gnu::cold]] void registerAnswerScreens();
 }  // namespace AnswerScreens

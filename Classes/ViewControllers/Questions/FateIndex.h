@@ -24,7 +24,7 @@ class FateIndex : public platform::ViewController,
     static constexpr auto kClassName = "FateIndex";
 
     FateIndex();
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
 
     void setModeData(const ModeYFShow& show) override;
 

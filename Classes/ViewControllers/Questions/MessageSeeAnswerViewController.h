@@ -23,7 +23,7 @@ class MessageSeeAnswerViewController : public platform::ViewController,
     static constexpr auto kNibName = "MessageSeeAnswerViewController";
 
     MessageSeeAnswerViewController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setRevuver(const ModeYFRevuver& exchange) { revuver_ = exchange; }
     void setModeUser(const ModeYFUser& user) { modeUser_ = user; }

@@ -23,7 +23,7 @@ class QuestionMultipleCell : public platform::TableViewCell {
     static constexpr const char* kNibName = "QuestionMultipleCell";
 
     explicit QuestionMultipleCell(const QString& reuseIdentifier = QLatin1String(kNibName));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void awakeFromNib() override;
     void layoutSubviews() override;

@@ -3,4 +3,4 @@
 // Registers the question set screens by name (the intro, the set editor and
 // the category picker) and the nibs of the question rows (the single,
 // multiple and space cells).
-void registerQuestionScreens();
+[[gnu::cold]] void registerQuestionScreens();

@@ -28,7 +28,7 @@ class QuestionSingleCell : public platform::TableViewCell {
     static constexpr double kChoiceFontSize = 14;
 
     explicit QuestionSingleCell(const QString& reuseIdentifier = QLatin1String(kNibName));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     // A flat paper button in the question cells' look: the title in the
     // brand colour (white while pressed) over white at 0.6 opacity, corner

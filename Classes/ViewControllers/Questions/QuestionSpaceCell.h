@@ -11,5 +11,5 @@ class QuestionSpaceCell : public platform::TableViewCell {
     static constexpr const char* kNibName = "QuestionSpaceCell";
 
     explicit QuestionSpaceCell(const QString& reuseIdentifier = QLatin1String(kNibName));
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 };

@@ -11,7 +11,7 @@ class ZDResetQuestionController : public platform::ViewController {
     static constexpr const char* kNibName = "ZDResetQuestionController";
 
     ZDResetQuestionController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewWillAppear(bool animated) override;

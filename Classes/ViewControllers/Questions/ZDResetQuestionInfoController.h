@@ -53,7 +53,7 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     };
 
     ZDResetQuestionInfoController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewDidLoad() override;

@@ -42,7 +42,7 @@ class ZDSelectQuestionController : public platform::ViewController {
     static constexpr double kGap = 10;
 
     ZDSelectQuestionController();
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     int categoryId = 0;
     QList<ModeQuestionType> categoryArr;

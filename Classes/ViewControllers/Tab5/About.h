@@ -17,7 +17,7 @@ class About : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "About";
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void loadView() override;
     void viewDidLoad() override;

@@ -22,7 +22,7 @@ class Disturb : public platform::ViewController {
     static constexpr const char* kClassName = "Disturb";
     static constexpr int kSwitches = 4;
 
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
 
     void loadView() override;
     void viewDidLoad() override;

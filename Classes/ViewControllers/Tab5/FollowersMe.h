@@ -17,7 +17,7 @@ class FollowersMe : public MemberListScreen, public FollowersMeRouteTarget {
   public:
     static constexpr const char* kNibName = "FollowersMe";
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void set_followers_num(int count) override { followersNum_ = count; }
     int followers_num() const { return followersNum_; }

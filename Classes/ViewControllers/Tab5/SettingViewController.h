@@ -24,7 +24,7 @@ class SettingViewController : public platform::ViewController {
   public:
     static constexpr const char* kClassName = "SettingViewController";
 
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

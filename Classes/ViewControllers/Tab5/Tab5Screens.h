@@ -5,7 +5,7 @@
 namespace Tab5Screens {
 
 // Registers every screen of the user centre with the storyboard registry.
-void registerScreens();
+[[gnu::cold]] void registerScreens();
 
 // What these screens do with the tab frame's notices each time they come on
 // screen: the top banner hides and stays hidden on later refreshes, a shown

@@ -55,7 +55,7 @@ class UserCenter : public platform::ViewController,
     // The row types of the table.
     enum RowType { VisitorsRow = 0, MedalRow = 1, MenuRow = 2 };
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
     // The most recently loaded user centre, or null once it is gone.
     static UserCenter* share();
 

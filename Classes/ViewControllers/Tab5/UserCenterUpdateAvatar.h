@@ -32,7 +32,7 @@ class UserCenterUpdateAvatar : public platform::ViewController,
     static constexpr const char* kNibName = "UserCenterUpdateAvatar";
     static constexpr double kAvatarImageSize = 120;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setDelegate(ViewCloseDelegate* delegate) { delegate_ = delegate; }
     void set_isRegister(bool isRegister) override { isRegister_ = isRegister; }

@@ -25,7 +25,7 @@ class UserCenterUpdateBirthday : public platform::ViewController {
     static constexpr const char* kClassName = "UserCenterUpdateBirthday";
     static constexpr int kAdultYears = 18;
 
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
 
     void setDelegate(ViewCloseDelegate* delegate) { delegate_ = delegate; }
 

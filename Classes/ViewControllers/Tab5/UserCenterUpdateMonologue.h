@@ -20,7 +20,7 @@ class UserCenterUpdateMonologue : public platform::ViewController {
     static constexpr const char* kNibName = "UserCenterUpdateMonologue";
     static constexpr qsizetype kMinLength = 15;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setDelegate(ViewCloseDelegate* delegate) { delegate_ = delegate; }
 

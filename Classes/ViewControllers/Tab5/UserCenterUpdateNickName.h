@@ -23,7 +23,7 @@ class UserCenterUpdateNickName : public platform::ViewController, public ViewClo
     static constexpr qsizetype kMaxLength = 8;
 
     // Registers the screen's nib with the storyboard registry.
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void setDelegate(ViewCloseDelegate* delegate) { delegate_ = delegate; }
     void set_isUploadAvatar(bool on) { isUploadAvatar_ = on; }

@@ -15,7 +15,7 @@ class UserCenterVisit : public MemberListScreen {
     static constexpr const char* kNibName = "UserCenterVisit";
     static constexpr int kPerPage = 60;
 
-    static void registerNib();
+    [[gnu::cold]] static void registerNib();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -34,7 +34,7 @@ class UserRequirement : public platform::ViewController,
     static constexpr const char* kClassName = "UserRequirement";
     static constexpr int kValueTagBase = 9;  // the value label of row r has tag 9 + r
 
-    static void registerClass();
+    [[gnu::cold]] static void registerClass();
 
     UserRequirement() = default;
     ~UserRequirement() override;

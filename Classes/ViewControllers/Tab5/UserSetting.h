@@ -53,7 +53,7 @@ class UserSetting : public platform::ViewController,
     static constexpr double kRowHeight = 44;
     enum ItemType { Credit = 0, Security = 1, Password = 2, Disturb = 3, Help = 4, AboutUs = 5 };
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     void loadView() override;
     void viewDidLoad() override;

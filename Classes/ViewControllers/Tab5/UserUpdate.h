@@ -44,7 +44,7 @@ class UserUpdate : public platform::ViewController,
     static constexpr const char* kStoryboard = "YFMain";
     static constexpr const char* kScene = "UserUpdate";
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     UserUpdate() = default;
     ~UserUpdate() override;

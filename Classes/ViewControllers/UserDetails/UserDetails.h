@@ -48,7 +48,7 @@ class UserDetails : public platform::ViewController,
     };
     enum RowType { kTitleRow = 4, kAlbumRow = 5, kWebRow = 7, kActionRow = 62, kSpaceRow = 3 };
 
-    static void registerScene();
+    [[gnu::cold]] static void registerScene();
 
     void loadView() override;
     void viewDidLoad() override;
