@@ -13,8 +13,10 @@
 #include <cstdlib>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/WebView.h"
 
+using platform::HtmlSanitizer;
 using platform::View;
 using platform::WebView;
 
@@ -65,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               QRegularExpression::CaseInsensitiveOption);
     // What the engine is given holds no script, grows by escaping at most,
     // and is its own sanitised form.
-    const QString stripped = WebView::withoutScripts(html);
+    const QString stripped = HtmlSanitizer::sanitize(html).html;
     if (stripped.contains(scriptTag) || stripped.size() > 6 * html.size() + 8 ||
-        WebView::withoutScripts(stripped) != stripped) {
+        HtmlSanitizer::sanitize(stripped).html != stripped) {
         std::abort();
     }
 

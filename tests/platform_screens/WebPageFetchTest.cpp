@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
@@ -113,10 +114,11 @@ TEST(WebViewSanitizing, NoScriptSurvivesEvenWhenARemovalJoinsOneTogether) {
          {"<scr<script>x</script>ipt>alert(1)</script>", "<scr onclick=1ipt>alert(1)</script>",
           "<SCRIPT src=x>", "a<script>b</script>c<script>d"}) {
         SCOPED_TRACE(html);
-        EXPECT_FALSE(WebView::withoutScripts(QString::fromUtf8(html))
-                         .contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+        EXPECT_FALSE(HtmlSanitizer::sanitize(QString::fromUtf8(html))
+                         .html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
     }
-    EXPECT_EQ(WebView::withoutScripts(QStringLiteral("<p>好</p>")), QStringLiteral("<p>好</p>"));
+    EXPECT_EQ(HtmlSanitizer::sanitize(QStringLiteral("<p>好</p>")).html,
+              QStringLiteral("<p>好</p>"));
 }
 
 }  // namespace

@@ -136,10 +136,6 @@ class PageDocument : public QTextDocument {
 
 }  // namespace
 
-QString WebView::withoutScripts(const QString& html) {
-    return HtmlSanitizer::sanitize(html).html;
-}
-
 std::unique_ptr<QTextDocument> WebView::guardedDocument() {
     return std::make_unique<PageDocument>();
 }
@@ -253,6 +249,13 @@ QString withoutQuery(const QUrl& url) {
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
 }
 
+PlatformError tooLarge(const QUrl& url) {
+    return PlatformError::make(PlatformError::Kind::InvalidArgument,
+                               QStringLiteral("%1 is larger than %2 bytes")
+                                   .arg(withoutQuery(url))
+                                   .arg(WebView::kMaxPageBytes));
+}
+
 }  // namespace
 
 void WebView::fetch(const QString& address) {
@@ -275,10 +278,7 @@ void WebView::fetch(const QString& address) {
         }
         const QByteArray page = file.read(kMaxPageBytes + 1);
         if (page.size() > kMaxPageBytes) {
-            fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
-                                     QStringLiteral("%1 is larger than %2 bytes")
-                                         .arg(withoutQuery(url))
-                                         .arg(kMaxPageBytes)));
+            fail(tooLarge(url));
             return;
         }
         show(QString::fromUtf8(page), address);
@@ -347,12 +347,6 @@ void WebView::fetchRemote(const QUrl& url, quint64 id) {
     std::weak_ptr<View> weak = weak_from_this();
     // Each handler first checks that this load is still the view's own.
     auto current = [weak, this, id] { return !weak.expired() && id == loadId_ && reply_; };
-    const auto tooLarge = [this] {
-        return PlatformError::make(PlatformError::Kind::InvalidArgument,
-                                   QStringLiteral("%1 is larger than %2 bytes")
-                                       .arg(withoutQuery(reply_->url()))
-                                       .arg(kMaxPageBytes));
-    };
     QObject::connect(reply_, &QNetworkReply::redirected, reply_, [=, this](const QUrl& target) {
         if (!current()) {
             return;
@@ -374,7 +368,7 @@ void WebView::fetchRemote(const QUrl& url, quint64 id) {
         const QVariant length =
             current() ? reply_->header(QNetworkRequest::ContentLengthHeader) : QVariant();
         if (length.isValid() && length.toLongLong() > kMaxPageBytes) {
-            stopFetch(tooLarge());
+            stopFetch(tooLarge(reply_->url()));
         }
     });
     QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [=, this] {
@@ -383,7 +377,7 @@ void WebView::fetchRemote(const QUrl& url, quint64 id) {
         }
         received_ += reply_->read(kMaxPageBytes + 1 - received_.size());
         if (received_.size() > kMaxPageBytes) {
-            stopFetch(tooLarge());
+            stopFetch(tooLarge(reply_->url()));
         }
     });
     QObject::connect(reply_, &QNetworkReply::finished, network_.get(), [=, this] {
@@ -433,10 +427,7 @@ void WebView::fetched(quint64 id) {
     }
     received_ += reply->read(kMaxPageBytes + 1 - received_.size());
     if (received_.size() > kMaxPageBytes) {
-        fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
-                                 QStringLiteral("%1 is larger than %2 bytes")
-                                     .arg(withoutQuery(reply->url()))
-                                     .arg(kMaxPageBytes)));
+        fail(tooLarge(reply->url()));
         return;
     }
     show(QString::fromUtf8(std::exchange(received_, QByteArray())),

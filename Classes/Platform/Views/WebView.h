@@ -107,9 +107,6 @@ class WebView : public View {
     // delegate still sees any other, but it is never loaded.
     void activateLink(const QString& href);
 
-    // The page as it is laid out (HtmlSanitizer): no script element, no
-    // inline handler, no element hidden inline, its size and depth bounded.
-    static QString withoutScripts(const QString& html);
     // A text document that loads what a text names only as a page does:
     // bundle and small "data:" pictures, nothing else (never a file, a style
     // sheet or the network). Every text from outside that becomes a document
