@@ -226,6 +226,27 @@ TEST_F(WebPageFetchTest, APageThatDripsInTimesOutOnTheClock) {
     EXPECT_FALSE(web->isLoading());
 }
 
+// A view closed while its page still arrives: the rest of the page and the
+// load's clock reach nothing, and its delegate hears no more.
+TEST_F(WebPageFetchTest, AViewClosedWhileItsPageArrivesHearsNothingMore) {
+    MainQueue::instance().useVirtualTime();
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),
+                     Reply::streamed(qint64(1) << 30, "<p>慢</p>",
+                                     QStringLiteral("application/octet-stream"), 100));
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/drip")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return service().streamedBytes() > 0; }));
+    web.reset();
+    testing_support::spin(300);  // more of the page arrives
+    MainQueue::instance().advance(WebView::kLoadTimeoutSeconds + 1);
+    MainQueue::instance().runDue();
+    testing_support::spin(50);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(outcome.finished, 0);
+}
+
 TEST_F(WebPageFetchTest, ARedirectToAnotherHostIsPutToTheDelegateFirst) {
     const QString otherHost =
         QStringLiteral("http://localhost:%1/m/elsewhere").arg(service().port());
