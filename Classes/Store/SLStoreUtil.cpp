@@ -40,6 +40,10 @@ struct Secrets {
 
 struct StoreState {
     QString path;  // the file the open connection is on; empty when none is
+    // The documents folder the file name was last built for, and that name:
+    // every statement asks for it.
+    QString fileFolder;
+    QString fileInFolder;
     SLStoreUtil::UidSource uidSource;
     // What the credential store gave or was given, per secret id, so the
     // session's fall-backs never wait for it. Dropped whenever the connection
@@ -483,7 +487,13 @@ const QStringList& SLStoreUtil::tableStatements() {
 }
 
 QString SLStoreUtil::databasePath() {
-    return QDir(AppConfig::instance().documentsPath()).filePath(kFileName);
+    StoreState& s = state();
+    const QString folder = AppConfig::instance().documentsPath();
+    if (folder != s.fileFolder || s.fileInFolder.isEmpty()) {
+        s.fileInFolder = QDir(folder).filePath(kFileName);
+        s.fileFolder = folder;
+    }
+    return s.fileInFolder;
 }
 
 void SLStoreUtil::initialize() {
