@@ -2,7 +2,6 @@
 // device token and the routing of a tapped remote notification.
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
@@ -32,9 +31,27 @@ platform::NotificationTypes allTypes() {
 }  // namespace
 
 double AppDelegate::leadingVersionNumber(const QString& version) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)"));
-    const QRegularExpressionMatch match = leading.match(version);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0;
+    // Read by hand: this runs at every launch, and no other start-up code
+    // needs the regular-expression engine.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype at = 0;
+    while (at < version.size() && version.at(at).isSpace()) {
+        ++at;
+    }
+    const qsizetype start = at;
+    while (at < version.size() && isDigit(version.at(at))) {
+        ++at;
+    }
+    if (at == start) {
+        return 0;
+    }
+    if (at + 1 < version.size() && version.at(at) == u'.' && isDigit(version.at(at + 1))) {
+        at += 2;
+        while (at < version.size() && isDigit(version.at(at))) {
+            ++at;
+        }
+    }
+    return version.mid(start, at - start).toDouble();
 }
 
 void AppDelegate::registerUserNotification() {

@@ -83,7 +83,20 @@ TEST_F(AppFrameTest, NotificationRegistrationFollowsTheSystemVersion) {
                       NotificationType::Alert);
         Application::shared().setDelegate(nullptr);
     }
-    EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QStringLiteral("7.1.2")), 7.1);
+}
+
+TEST_F(AppFrameTest, TheSystemVersionIsReadByItsLeadingNumber) {
+    struct Case {
+        const char* version;
+        double number;
+    };
+    const Case cases[] = {{"7.1.2", 7.1},    {"8", 8},  {" 10.3.1", 10.3}, {"9.", 9}, {"8.x", 8},
+                          {"12.04b", 12.04}, {".5", 0}, {"beta 9", 0},     {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QString::fromLatin1(c.version)),
+                         c.number);
+    }
 }
 
 // The second form of the registration asks for the token first (which fails
