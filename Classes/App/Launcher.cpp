@@ -95,6 +95,17 @@ std::vector<std::unique_ptr<InstanceLock>> lockOwnFolders() {
     return locks;
 }
 
+// libcurl brings librtmp along, and with it GnuTLS, which sets itself up
+// (random pools, the system's PKCS #11 modules) the moment it loads unless
+// told not to. Only RTMP would use it, which the app's transfers never
+// speak, and librtmp sets GnuTLS up itself when it is used. Said before any
+// thread starts: the environment is not to be changed once threads run.
+void skipUnusedTlsSetUp() {
+    if (!qEnvironmentVariableIsSet("GNUTLS_NO_IMPLICIT_INIT")) {
+        qputenv("GNUTLS_NO_IMPLICIT_INIT", "1");
+    }
+}
+
 }  // namespace
 
 QStringList Launcher::lockedFolders() {
@@ -121,6 +132,7 @@ void Launcher::keepFilesPrivate() {
 
 int Launcher::run(int argc, char** argv) {
     keepFilesPrivate();
+    skipUnusedTlsSetUp();
     const bool offscreen = !hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
