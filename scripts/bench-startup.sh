@@ -21,17 +21,8 @@ SETTLED_SECONDS=${VELAMOR_SETTLED_SECONDS:-3}
 APP=$BUILD_DIR/velamor
 BARE=$BUILD_DIR/tests/bench/startup_bare_window
 SERVICE=$BUILD_DIR/tools/standin-service
-for program in "$APP" "$BARE" "$SERVICE"; do
-  [[ -x $program ]] || { echo "bench-startup: $program is not built" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-service_pid=
-trap '[[ -z $service_pid ]] || kill "$service_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export VELAMOR_PATHS_DOCUMENTS=$work/documents VELAMOR_PATHS_CACHES=$work/caches
-export VELAMOR_PATHS_DATA=$work/data
+source scripts/standin-session.sh
+start_session bench-startup "$APP" "$BARE" "$SERVICE"
 # No service: requests fail at once and do not touch the first paint.
 export VELAMOR_API_BASE_URL=http://127.0.0.1:9
 
@@ -84,15 +75,7 @@ print(f"app / bare: first paint {t_app / t_bare:.2f}x, peak RSS {r_app / r_bare:
 PY
 
 # The app settled against a live service: the stand-in with its demo data.
-"$SERVICE" --port-file "$work/port" >"$work/service.log" 2>&1 &
-service_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/port ]] && break
-  sleep 0.1
-done
-[[ -s $work/port ]] || { echo "bench-startup: the stand-in service did not start" >&2; exit 1; }
-export VELAMOR_API_BASE_URL=http://127.0.0.1:$(cat "$work/port")
-export VELAMOR_WEB_BASE_URL=$VELAMOR_API_BASE_URL
+start_standin "$SERVICE"
 
 python3 - "$SETTLED_RUNS" "$SETTLED_SECONDS" "$work" "$APP" "$BARE" <<'PY'
 import os, shutil, signal, statistics, subprocess, sys, time

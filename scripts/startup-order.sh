@@ -17,27 +17,10 @@ SECONDS_UNDER_VALGRIND=${VELAMOR_ORDER_SECONDS:-60}
 APP=$BUILD_DIR/velamor
 SERVICE=$BUILD_DIR/tools/standin-service
 command -v valgrind >/dev/null || { echo "startup-order: needs valgrind" >&2; exit 1; }
-for program in "$APP" "$SERVICE"; do
-  [[ -x $program ]] || { echo "startup-order: $program is not built" >&2; exit 1; }
-done
+source scripts/standin-session.sh
+start_session startup-order "$APP" "$SERVICE"
 
-work=$(mktemp -d)
-service_pid=
-trap '[[ -z $service_pid ]] || kill "$service_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export VELAMOR_PATHS_DOCUMENTS=$work/documents VELAMOR_PATHS_CACHES=$work/caches
-export VELAMOR_PATHS_DATA=$work/data
-
-"$SERVICE" --port-file "$work/port" >"$work/service.log" 2>&1 &
-service_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/port ]] && break
-  sleep 0.1
-done
-[[ -s $work/port ]] || { echo "startup-order: the stand-in service did not start" >&2; exit 1; }
-export VELAMOR_API_BASE_URL=http://127.0.0.1:$(cat "$work/port")
-export VELAMOR_WEB_BASE_URL=$VELAMOR_API_BASE_URL
+start_standin "$SERVICE"
 
 dbus-run-session -- bash scripts/with-keyring.sh \
   valgrind --tool=callgrind --demangle=no --dump-instr=no \
