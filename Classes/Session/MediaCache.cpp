@@ -4,12 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -57,22 +58,45 @@ bool processRuns(qint64 pid) {
            (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
 }
 
+// The process id a burn folder's name carries ("velamor-burn-<digits>-<ASCII
+// letters and digits>"); none for any other name. Read by hand: this runs at
+// every start, and nothing else then needs the regular-expression engine.
+std::optional<qint64> burnFolderOwner(QStringView name) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto letterOrDigit = [&](QChar c) {
+        return digit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    const QLatin1StringView prefix(kBurnFolderPrefix);
+    if (!name.startsWith(prefix)) {
+        return std::nullopt;
+    }
+    const QStringView rest = name.mid(prefix.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    if (dash <= 0 || dash + 1 == rest.size()) {
+        return std::nullopt;
+    }
+    const QStringView pid = rest.left(dash);
+    const QStringView tag = rest.mid(dash + 1);
+    if (!std::all_of(pid.begin(), pid.end(), digit) ||
+        !std::all_of(tag.begin(), tag.end(), letterOrDigit)) {
+        return std::nullopt;
+    }
+    return pid.toLongLong();  // 0, never a running process, when too long
+}
+
 }  // namespace
 
 MediaCache::MediaCache(QString root, std::shared_ptr<MediaFetcher> fetcher)
     : root_(std::move(root)), fetcher_(std::move(fetcher)) {}
 
 int MediaCache::clearStaleBurnFolders() {
-    static const QRegularExpression name(
-        QStringLiteral("^%1(\\d+)-[A-Za-z0-9]+$").arg(QLatin1String(kBurnFolderPrefix)));
     const QDir temp(QDir::tempPath());
     int removed = 0;
     const QStringList folders =
-        temp.entryList({QLatin1String(kBurnFolderPrefix) + QLatin1Char('*')},
-                       QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& folder : folders) {
-        const QRegularExpressionMatch match = name.match(folder);
-        if (!match.hasMatch() || processRuns(match.captured(1).toLongLong())) {
+        const std::optional<qint64> owner = burnFolderOwner(folder);
+        if (!owner || processRuns(*owner)) {
             continue;
         }
         if (QDir(temp.filePath(folder)).removeRecursively()) {

@@ -161,8 +161,14 @@ TEST_F(MediaCacheTest, TheBurnFoldersOfCopiesThatDiedAreCleared) {
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
     const QDir temp(QDir::tempPath());
     const QString dead = temp.filePath(QStringLiteral("velamor-burn-%1-Ab12Cd").arg(child));
-    const QString nameless = temp.filePath(QStringLiteral("velamor-burn-Ab12Cd"));
-    for (const QString& folder : {dead, nameless}) {
+    // Names that give no process, or not in the burn folders' form.
+    QStringList kept;
+    for (const char* form : {"velamor-burn-Ab12Cd", "velamor-burn-%1-", "velamor-burn-%1-Ab.12",
+                             "velamor-burn--Ab12", "velamor-burn-%1x-Ab12", "velamor-burn-%1"}) {
+        kept << temp.filePath(
+            QString::fromLatin1(form).replace(QStringLiteral("%1"), QString::number(child)));
+    }
+    for (const QString& folder : kept + QStringList{dead}) {
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/burn")));
         QFile voice(folder + QStringLiteral("/burn/c1.mp3"));
         ASSERT_TRUE(voice.open(QIODevice::WriteOnly));
@@ -171,8 +177,11 @@ TEST_F(MediaCacheTest, TheBurnFoldersOfCopiesThatDiedAreCleared) {
     EXPECT_GE(MediaCache::clearStaleBurnFolders(), 1);
     EXPECT_FALSE(QFileInfo::exists(dead));
     EXPECT_TRUE(QFileInfo::exists(*path));
-    EXPECT_TRUE(QFileInfo::exists(nameless));
-    QDir(nameless).removeRecursively();
+    for (const QString& folder : kept) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(folder));
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(MediaCacheTest, AFailedFetchOrWriteLeavesThePathUnsetAndNoFile) {
