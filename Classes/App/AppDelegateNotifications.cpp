@@ -34,8 +34,10 @@ double AppDelegate::leadingVersionNumber(const QString& version) {
     // Read by hand: this runs at every launch, and no other start-up code
     // needs the regular-expression engine.
     const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // Space, tab, line feed, vertical tab, form feed, carriage return.
+    const auto isSpace = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
     qsizetype at = 0;
-    while (at < version.size() && version.at(at).isSpace()) {
+    while (at < version.size() && isSpace(version.at(at))) {
         ++at;
     }
     const qsizetype start = at;

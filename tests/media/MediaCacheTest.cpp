@@ -163,8 +163,9 @@ TEST_F(MediaCacheTest, TheBurnFoldersOfCopiesThatDiedAreCleared) {
     const QString dead = temp.filePath(QStringLiteral("velamor-burn-%1-Ab12Cd").arg(child));
     // Names that give no process, or not in the burn folders' form.
     QStringList kept;
-    for (const char* form : {"velamor-burn-Ab12Cd", "velamor-burn-%1-", "velamor-burn-%1-Ab.12",
-                             "velamor-burn--Ab12", "velamor-burn-%1x-Ab12", "velamor-burn-%1"}) {
+    for (const char* form :
+         {"velamor-burn-Ab12Cd", "velamor-burn-%1-", "velamor-burn-%1-Ab.12", "velamor-burn--Ab12",
+          "velamor-burn-%1x-Ab12", "velamor-burn-%1", "velamor-burn-%1-Ab12\n"}) {
         kept << temp.filePath(
             QString::fromLatin1(form).replace(QStringLiteral("%1"), QString::number(child)));
     }

@@ -90,12 +90,13 @@ TEST_F(AppFrameTest, TheSystemVersionIsReadByItsLeadingNumber) {
         const char* version;
         double number;
     };
-    const Case cases[] = {{"7.1.2", 7.1},    {"8", 8},  {" 10.3.1", 10.3}, {"9.", 9}, {"8.x", 8},
-                          {"12.04b", 12.04}, {".5", 0}, {"beta 9", 0},     {"", 0}};
+    // Only ASCII white space leads: a no-break space does not.
+    const Case cases[] = {{"7.1.2", 7.1}, {"8", 8},           {" 10.3.1", 10.3}, {"9.", 9},
+                          {"8.x", 8},     {"12.04b", 12.04},  {".5", 0},         {"beta 9", 0},
+                          {"", 0},        {"\t\r\n9.1", 9.1}, {"\u00a09", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QString::fromLatin1(c.version)),
-                         c.number);
+        EXPECT_DOUBLE_EQ(AppDelegate::leadingVersionNumber(QString::fromUtf8(c.version)), c.number);
     }
 }
 
