@@ -25,7 +25,21 @@ class Outcome : public WebViewDelegate {
     std::vector<PlatformError> failures;
 };
 
-class WebPageFetchTest : public ServiceTest {};
+class WebPageFetchTest : public ServiceTest {
+  protected:
+    // A view, on the virtual clock, loading a page of a gigabyte that drips
+    // in a hundred bytes at a time.
+    std::shared_ptr<WebView> loadDrippingPage(Outcome& outcome) {
+        MainQueue::instance().useVirtualTime();
+        service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),
+                         Reply::streamed(qint64(1) << 30, "<p>慢</p>",
+                                         QStringLiteral("application/octet-stream"), 100));
+        auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+        web->setDelegate(&outcome);
+        web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/drip")));
+        return web;
+    }
+};
 
 TEST_F(WebPageFetchTest, PageComesThroughAPlainGetAndAMissingPageFails) {
     service().answer(
@@ -203,14 +217,8 @@ TEST_F(WebPageFetchTest, ARedirectLoopFails) {
 }
 
 TEST_F(WebPageFetchTest, APageThatDripsInTimesOutOnTheClock) {
-    MainQueue::instance().useVirtualTime();
-    service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),
-                     Reply::streamed(qint64(1) << 30, "<p>慢</p>",
-                                     QStringLiteral("application/octet-stream"), 100));
-    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
     Outcome outcome;
-    web->setDelegate(&outcome);
-    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/drip")));
+    auto web = loadDrippingPage(outcome);
     testing_support::spin(300);  // some of it arrives
     MainQueue::instance().advance(WebView::kLoadTimeoutSeconds - 1);
     testing_support::spin(50);
@@ -229,14 +237,8 @@ TEST_F(WebPageFetchTest, APageThatDripsInTimesOutOnTheClock) {
 // A view closed while its page still arrives: the rest of the page and the
 // load's clock reach nothing, and its delegate hears no more.
 TEST_F(WebPageFetchTest, AViewClosedWhileItsPageArrivesHearsNothingMore) {
-    MainQueue::instance().useVirtualTime();
-    service().answer(QStringLiteral("GET"), QStringLiteral("/m/drip"),
-                     Reply::streamed(qint64(1) << 30, "<p>慢</p>",
-                                     QStringLiteral("application/octet-stream"), 100));
-    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
     Outcome outcome;
-    web->setDelegate(&outcome);
-    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/drip")));
+    auto web = loadDrippingPage(outcome);
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().streamedBytes() > 0; }));
     web.reset();
     testing_support::spin(300);  // more of the page arrives
