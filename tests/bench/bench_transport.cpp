@@ -15,6 +15,9 @@
 // repetitions) unless the command line says otherwise, and a table at the end
 // gives the medians with their ratios. The whole road of a read (headers,
 // signing, the time-out, decoding) is timed too, beside the bare transport.
+// Last, the transport and the loop take turns round by round, and the
+// median of the ratios of those back-to-back pairs is printed: the figure
+// that a drift in the machine's load moves least.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -111,6 +114,13 @@ standin::StandinService& keptService() {
     return *instance;
 }
 
+// The same, for the anchor's connections while the transport keeps its own
+// open (a stand-in serves 128 connections at a time).
+standin::StandinService& keptServiceForAnchor() {
+    static standin::StandinService* instance = startService(true);
+    return *instance;
+}
+
 // Closes every connection after its answer: each request opens a fresh one.
 standin::StandinService& closingService() {
     static standin::StandinService* instance = startService(false);
@@ -178,23 +188,38 @@ void timeRounds(benchmark::State& state, const std::string& name, const int& fai
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
 
+// The transport's side: the transport under test sending the ping request.
+class TransportRounds {
+  public:
+    explicit TransportRounds(const standin::StandinService& service) {
+        request_.url = pingUrl(service);
+        request_.headers = clientHeaders();
+    }
+
+    void round(int inFlight) {
+        chainRound(inFlight, [&](const std::function<void()>& finished) {
+            transport_.start(request_, [&, finished](CurlTransport::Response response) {
+                failures_ += response.status == 200 ? 0 : 1;
+                finished();
+            });
+        });
+    }
+
+    const int& failures() const { return failures_; }
+
+  private:
+    CurlTransport transport_;
+    CurlTransport::Request request_;
+    int failures_ = 0;
+};
+
 // range(1) 1: against the stand-in that closes every connection.
 void BM_TransportGet(benchmark::State& state) {
     const int inFlight = int(state.range(0));
     const bool fresh = state.range(1) != 0;
-    CurlTransport transport;
-    CurlTransport::Request request;
-    request.url = pingUrl(fresh ? closingService() : keptService());
-    request.headers = clientHeaders();
-    int failures = 0;
-    timeRounds(state, fresh ? "transport fresh" : "transport", failures, [&] {
-        chainRound(inFlight, [&](const std::function<void()>& finished) {
-            transport.start(request, [&, finished](CurlTransport::Response response) {
-                failures += response.status == 200 ? 0 : 1;
-                finished();
-            });
-        });
-    });
+    TransportRounds rounds(fresh ? closingService() : keptService());
+    timeRounds(state, fresh ? "transport fresh" : "transport", rounds.failures(),
+               [&] { rounds.round(inFlight); });
 }
 BENCHMARK(BM_TransportGet)
     ->ArgNames({"in_flight", "fresh"})
@@ -238,48 +263,17 @@ struct LoopTransfer {
 
 // The anchor: libcurl's multi interface in a plain poll loop, sending what
 // the transport sends with the options it sets (see CurlEngine::start).
-void BM_CurlLoopGet(benchmark::State& state) {
-    const int inFlight = int(state.range(0));
-    const QByteArray url = pingUrl(keptService());
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-    int failures = 0;
-    const auto add = [&] {
-        auto* transfer = new LoopTransfer;
-        for (const auto& [name, value] : clientHeaders()) {
-            transfer->headers =
-                curl_slist_append(transfer->headers, QByteArray(name + ": " + value).constData());
-        }
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-        CURL* easy = curl_easy_init();
-        transfer->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_multi_add_handle(multi, easy);
-    };
-    const auto finish = [&](CURL* easy) {
-        LoopTransfer* transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        failures += status == 200 && !transfer->body.isEmpty() ? 0 : 1;
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(transfer->headers);
-        delete transfer;
-    };
-    const auto round = [&] {
+class CurlLoopRounds {
+  public:
+    explicit CurlLoopRounds(const standin::StandinService& service)
+        : url_(pingUrl(service)), multi_(curl_multi_init()) {
+        curl_multi_setopt(multi_, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+    }
+    ~CurlLoopRounds() { curl_multi_cleanup(multi_); }
+    CurlLoopRounds(const CurlLoopRounds&) = delete;
+    CurlLoopRounds& operator=(const CurlLoopRounds&) = delete;
+
+    void round(int inFlight) {
         int started = 0;
         int done = 0;
         for (; started < inFlight; ++started) {
@@ -287,10 +281,10 @@ void BM_CurlLoopGet(benchmark::State& state) {
         }
         while (done < kPerRound) {
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl_multi_perform(multi_, &running);
             int left = 0;
             bool added = false;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
                 if (message->msg != CURLMSG_DONE) {
                     continue;
                 }
@@ -304,28 +298,81 @@ void BM_CurlLoopGet(benchmark::State& state) {
             }
             // New transfers start at once, without a wait in between.
             if (done < kPerRound && !added) {
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+                curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             }
         }
-    };
-    timeRounds(state, "curl loop", failures, round);
-    curl_multi_cleanup(multi);
+    }
+
+    const int& failures() const { return failures_; }
+
+  private:
+    void add() {
+        auto* transfer = new LoopTransfer;
+        for (const auto& [name, value] : clientHeaders()) {
+            transfer->headers =
+                curl_slist_append(transfer->headers, QByteArray(name + ": " + value).constData());
+        }
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, url_.constData());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_multi_add_handle(multi_, easy);
+    }
+
+    void finish(CURL* easy) {
+        LoopTransfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        failures_ += status == 200 && !transfer->body.isEmpty() ? 0 : 1;
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(transfer->headers);
+        delete transfer;
+    }
+
+    QByteArray url_;
+    CURLM* multi_;
+    int failures_ = 0;
+};
+
+void BM_CurlLoopGet(benchmark::State& state) {
+    const int inFlight = int(state.range(0));
+    CurlLoopRounds rounds(keptService());
+    timeRounds(state, "curl loop", rounds.failures(), [&] { rounds.round(inFlight); });
 }
 BENCHMARK(BM_CurlLoopGet)->ArgNames({"in_flight"})->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
+// The value below which a share `q` of `values` lies (the nearest rank).
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    if (q == 0.5 && n % 2 == 0) {
+        return (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+    return values[std::min(n - 1, size_t(q * double(n)))];
+}
+
 Figures median(const std::vector<Figures>& figures) {
-    const auto middle = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    };
     std::vector<double> rates;
     std::vector<double> cpu;
     for (const Figures& f : figures) {
         rates.push_back(f.rate);
         cpu.push_back(f.cpuPerReq);
     }
-    return {middle(rates), middle(cpu)};
+    return {quantile(rates, 0.5), quantile(cpu, 0.5)};
 }
 
 std::optional<Figures> medianOf(const std::string& name, int inFlight) {
@@ -367,6 +414,54 @@ void printAnchors() {
     }
 }
 
+// The client's processor time per request over one round.
+template <typename Rounds>
+double cpuPerRequest(Rounds& rounds, int inFlight) {
+    const double start = threadCpuSeconds();
+    rounds.round(inFlight);
+    return (threadCpuSeconds() - start) * 1e6 / kPerRound;
+}
+
+constexpr int kPairs = 41;
+
+// The transport and the minimal loop in back-to-back rounds, the order
+// alternating, so that a change in the machine's load touches both halves of
+// a pair alike (on a shared or virtual machine the processor time of a thread
+// moves with its neighbours, and a repetition of a few seconds drifts): the
+// median of the per-pair ratios, and the middle half of them.
+void printPairedRounds() {
+    std::printf("\ntransport (kept) / curl loop (kept), %d back-to-back pairs of rounds\n", kPairs);
+    std::printf("  in flight  client us/req  anchor us/req  median ratio  middle half of ratios\n");
+    for (const int inFlight : kInFlight) {
+        TransportRounds transport(keptService());
+        CurlLoopRounds loop(keptServiceForAnchor());
+        transport.round(inFlight);  // connections up on both sides
+        loop.round(inFlight);
+        std::vector<double> client;
+        std::vector<double> anchor;
+        std::vector<double> ratios;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            const bool transportFirst = pair % 2 == 0;
+            const double first =
+                transportFirst ? cpuPerRequest(transport, inFlight) : cpuPerRequest(loop, inFlight);
+            const double second =
+                transportFirst ? cpuPerRequest(loop, inFlight) : cpuPerRequest(transport, inFlight);
+            client.push_back(transportFirst ? first : second);
+            anchor.push_back(transportFirst ? second : first);
+            ratios.push_back(client.back() / anchor.back());
+            keptService().clearRequests();
+            keptServiceForAnchor().clearRequests();
+        }
+        if (transport.failures() + loop.failures() > 0) {
+            std::printf("  %9d  requests failed\n", inFlight);
+            continue;
+        }
+        std::printf("  %9d  %13.1f  %13.1f  %12.2f  %9.2f to %.2f\n", inFlight,
+                    quantile(client, 0.5), quantile(anchor, 0.5), quantile(ratios, 0.5),
+                    quantile(ratios, 0.25), quantile(ratios, 0.75));
+    }
+}
+
 // Interleaved runs unless the command line chooses: each benchmark and its
 // anchors run in turn, several times, so a change in the machine's load
 // touches both.
@@ -403,7 +498,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printAnchors();
+    printPairedRounds();
     keptService().stop();
+    keptServiceForAnchor().stop();
     closingService().stop();
     return 0;
 }
