@@ -75,6 +75,11 @@ CurlEngine::CurlEngine() {
     curl_multi_setopt(multiOf(multi_), CURLMOPT_TIMERDATA, this);
     // Reads share kept connections, and HTTP/2 ones carry several at once.
     curl_multi_setopt(multiOf(multi_), CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+    // Kept connections stay when a burst of transfers drains, so the next
+    // burst finds them open (libcurl's own limit is four per transfer still
+    // running, which closes most of them as the last answers come in). The
+    // servers close the idle ones in their own time.
+    curl_multi_setopt(multiOf(multi_), CURLMOPT_MAXCONNECTS, kKeptConnections);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -146,6 +151,9 @@ void CurlEngine::cancel(quint64 id) {
     const auto it = transfers_.find(id);
     if (it != transfers_.end()) {
         release(*it->second);
+        if (transfers_.empty()) {
+            rest();
+        }
     }
 }
 
@@ -236,9 +244,11 @@ void CurlEngine::watch(int socket, int what) {
 // leave and rejoin the watch on every exchange, and the next socket with
 // that number (the kernel hands out the lowest free one) takes them up
 // again. Each enabling or disabling of a notifier wakes the run loop once
-// more, so the read notifier stays enabled: an idle kept connection turns
-// readable only when the server closes it, and that first activation
-// disables it. The write notifier goes off at once (a socket is nearly
+// more, so while transfers go on the read notifier stays enabled: an idle
+// kept connection turns readable only when the server closes it, and that
+// first activation disables it. Once the last transfer is done, rest()
+// turns the idle ones off, so that the loop does not poll them while the
+// app is idle. The write notifier goes off at once (a socket is nearly
 // always writable). Disabling is safe from inside the socket's own
 // activation.
 void CurlEngine::unwatch(int socket) {
@@ -249,6 +259,16 @@ void CurlEngine::unwatch(int socket) {
     it->second->readWanted = false;
     if (it->second->write) {
         it->second->write->setEnabled(false);
+    }
+}
+
+// No transfer left: nothing is read from the kept connections until libcurl
+// takes one up again (it checks then that the server has not closed it).
+void CurlEngine::rest() {
+    for (auto& [socket, watch] : sockets_) {
+        if (!watch->readWanted && watch->read) {
+            watch->read->setEnabled(false);
+        }
     }
 }
 
@@ -272,7 +292,15 @@ void CurlEngine::act(int socket, int flags) {
     // the loop.
     for (int round = 0; round < kTurnRounds && alive && started_ != before; ++round) {
         before = started_;
+        // This serves the zero wait those starts armed. libcurl takes a
+        // time-out action as the timer having fired, and arms it again
+        // through onTimer only if it still needs one; left running, it
+        // would wake the loop once more per link for nothing.
+        timer_.stop();
         drive(CURL_SOCKET_TIMEOUT, 0);
+    }
+    if (alive && transfers_.empty()) {
+        rest();
     }
 }
 

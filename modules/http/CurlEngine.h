@@ -27,6 +27,9 @@
 // run loop (never inside start()), unless the transfer was cancelled first.
 class CurlEngine : public QObject, public HttpEngine {
   public:
+    // Idle connections kept for later transfers, at most.
+    static constexpr long kKeptConnections = 128;
+
     CurlEngine();
     ~CurlEngine() override;
 
@@ -44,6 +47,7 @@ class CurlEngine : public QObject, public HttpEngine {
     void watch(int socket, int what);
     void unwatch(int socket);
     void quiet(int socket);
+    void rest();
     void act(int socket, int flags);
     void drive(int socket, int flags);
     void collect();

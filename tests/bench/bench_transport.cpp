@@ -6,9 +6,9 @@
 //    second stand-in that closes each connection after its answer, so every
 //    request opens a fresh one;
 //  - the transport beside a minimal libcurl multi loop sending the same
-//    requests (the same header lines and easy-handle options as the
-//    transport sets, kept connections, a fresh easy handle per request as the
-//    transport takes one) in a plain poll loop.
+//    requests (the same header lines, easy-handle and connection-cache
+//    options as the transport sets, kept connections, a fresh easy handle
+//    per request as the transport takes one) in a plain poll loop.
 // Each iteration is one round of 400 requests, after one round of warm-up;
 // the rate is items_per_second and client_us_per_req the processor time of
 // the client's thread per request. The runs are interleaved (random order of
@@ -43,6 +43,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Network/CurlTransport.h"
 #include "StandinService.h"
+#include "http/CurlEngine.h"
 
 namespace {
 
@@ -268,6 +269,7 @@ class CurlLoopRounds {
     explicit CurlLoopRounds(const standin::StandinService& service)
         : url_(pingUrl(service)), multi_(curl_multi_init()) {
         curl_multi_setopt(multi_, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, CurlEngine::kKeptConnections);
     }
     ~CurlLoopRounds() { curl_multi_cleanup(multi_); }
     CurlLoopRounds(const CurlLoopRounds&) = delete;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "Network/CurlTransport.h"
 #include "TestSupport.h"
@@ -23,6 +29,30 @@ class CurlTransportChainTest : public ServiceTest {
         request.url = (service().baseUrl() + path).toUtf8();
         return request;
     }
+};
+
+// Counts the events of one type this thread delivers while it lives: the
+// run loop's wake-ups for timers or sockets.
+class Deliveries : public QObject {
+  public:
+    explicit Deliveries(QEvent::Type type) : type_(type) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Deliveries() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Deliveries(const Deliveries&) = delete;
+    Deliveries& operator=(const Deliveries&) = delete;
+
+    int count() const { return count_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+    int count_ = 0;
 };
 
 }  // namespace
@@ -89,4 +119,92 @@ TEST_F(CurlTransportChainTest, AHandlerThatAlwaysStartsAnotherDoesNotHoldTheRunL
     ASSERT_TRUE(waitUntil([&] { return failed == 200; }));
     ASSERT_GE(failedWhenTheLoopRan, 0) << "the run loop did not run while the chain went on";
     EXPECT_LT(failedWhenTheLoopRan, 20);
+}
+
+TEST_F(CurlTransportChainTest, AChainOfReadsOnAKeptConnectionNeedsNoTimer) {
+    service().stop();
+    service().setKeepAlive(true);
+    ASSERT_TRUE(service().start());
+    service().answer(QStringLiteral("GET"), QStringLiteral("/api/*"),
+                     Reply::json(R"({"error":0})"));
+    constexpr int kLinks = 20;
+    int answered = 0;
+    // Counted from the first answer on, once the connection is up: each
+    // later link goes out from its predecessor's handler and comes back
+    // through the socket alone.
+    std::optional<Deliveries> wakeUps;
+    std::function<void(int)> link = [&](int index) {
+        transport.start(get(QStringLiteral("/api/link/%1").arg(index)),
+                        [&, index](const CurlTransport::Response& response) {
+                            EXPECT_EQ(response.status, 200) << index;
+                            ++answered;
+                            if (!wakeUps) {
+                                wakeUps.emplace(QEvent::Timer);
+                            }
+                            if (index + 1 < kLinks) {
+                                link(index + 1);
+                            }
+                        });
+    };
+    link(0);
+    ASSERT_TRUE(waitUntil([&] { return answered == kLinks; }));
+    EXPECT_EQ(wakeUps->count(), 0);
+}
+
+namespace {
+
+// Bursts of reads started together, each on a connection of its own.
+class CurlTransportBurstTest : public CurlTransportChainTest {
+  protected:
+    static constexpr int kBurst = 24;
+
+    void SetUp() override {
+        CurlTransportChainTest::SetUp();
+        service().stop();
+        service().setKeepAlive(true);
+        ASSERT_TRUE(service().start());
+        service().answer(QStringLiteral("GET"), QStringLiteral("/api/*"),
+                         Reply::json(R"({"error":0})"));
+    }
+
+    // The client's ports of a burst's requests: one per connection it took.
+    std::set<int> burst(const QString& name) {
+        service().clearRequests();
+        int answered = 0;
+        for (int index = 0; index < kBurst; ++index) {
+            transport.start(get(QStringLiteral("/api/%1/%2").arg(name).arg(index)),
+                            [&](const CurlTransport::Response& response) {
+                                EXPECT_EQ(response.status, 200);
+                                ++answered;
+                            });
+        }
+        EXPECT_TRUE(waitUntil([&] { return answered == kBurst; }));
+        std::set<int> ports;
+        for (const standin::RecordedRequest& request : service().requests()) {
+            ports.insert(request.clientPort);
+        }
+        return ports;
+    }
+};
+
+}  // namespace
+
+TEST_F(CurlTransportBurstTest, ABurstThatDrainsLeavesItsConnectionsToTheNext) {
+    const std::set<int> first = burst(QStringLiteral("first"));
+    const std::set<int> second = burst(QStringLiteral("second"));
+    ASSERT_GT(first.size(), 1U) << "the burst went out over one connection";
+    std::vector<int> opened;
+    std::set_difference(second.begin(), second.end(), first.begin(), first.end(),
+                        std::back_inserter(opened));
+    EXPECT_TRUE(opened.empty()) << opened.size() << " connections opened again";
+}
+
+TEST_F(CurlTransportBurstTest, AnIdleTransportDoesNotWatchItsKeptConnections) {
+    ASSERT_GT(burst(QStringLiteral("only")).size(), 1U);
+    // The server closes every kept connection: a watched one would wake the
+    // run loop to say so.
+    const Deliveries wakeUps(QEvent::SockAct);
+    service().stop();
+    testing_support::spin(300);
+    EXPECT_EQ(wakeUps.count(), 0);
 }
