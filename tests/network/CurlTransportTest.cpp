@@ -29,6 +29,15 @@ class CurlTransportChainTest : public ServiceTest {
         request.url = (service().baseUrl() + path).toUtf8();
         return request;
     }
+
+    // The stand-in keeps its connections open, as a real server does, and
+    // answers `method` under /api/ with success.
+    void serveOnKeptConnections(const QString& method) {
+        service().stop();
+        service().setKeepAlive(true);
+        ASSERT_TRUE(service().start());
+        service().answer(method, QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    }
 };
 
 // Counts the events of one type this thread delivers while it lives: the
@@ -58,10 +67,7 @@ class Deliveries : public QObject {
 }  // namespace
 
 TEST_F(CurlTransportChainTest, EachLinkOfAChainReachesTheServerOnceAndIsAnsweredOnce) {
-    service().stop();
-    service().setKeepAlive(true);
-    ASSERT_TRUE(service().start());
-    service().answer(QStringLiteral("*"), QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
+    serveOnKeptConnections(QStringLiteral("*"));
     constexpr int kLinks = 12;
     int answered = 0;
     bool insideStart = false;
@@ -122,11 +128,7 @@ TEST_F(CurlTransportChainTest, AHandlerThatAlwaysStartsAnotherDoesNotHoldTheRunL
 }
 
 TEST_F(CurlTransportChainTest, AChainOfReadsOnAKeptConnectionNeedsNoTimer) {
-    service().stop();
-    service().setKeepAlive(true);
-    ASSERT_TRUE(service().start());
-    service().answer(QStringLiteral("GET"), QStringLiteral("/api/*"),
-                     Reply::json(R"({"error":0})"));
+    serveOnKeptConnections(QStringLiteral("GET"));
     constexpr int kLinks = 20;
     int answered = 0;
     // Counted from the first answer on, once the connection is up: each
@@ -160,11 +162,7 @@ class CurlTransportBurstTest : public CurlTransportChainTest {
 
     void SetUp() override {
         CurlTransportChainTest::SetUp();
-        service().stop();
-        service().setKeepAlive(true);
-        ASSERT_TRUE(service().start());
-        service().answer(QStringLiteral("GET"), QStringLiteral("/api/*"),
-                         Reply::json(R"({"error":0})"));
+        serveOnKeptConnections(QStringLiteral("GET"));
     }
 
     // The client's ports of a burst's requests: one per connection it took.
