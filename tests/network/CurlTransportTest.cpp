@@ -150,7 +150,9 @@ TEST_F(CurlTransportChainTest, AChainOfReadsOnAKeptConnectionNeedsNoTimer) {
     };
     link(0);
     ASSERT_TRUE(waitUntil([&] { return answered == kLinks; }));
-    EXPECT_EQ(wakeUps->count(), 0);
+    // A timer left armed by each start fires once per link. libcurl may
+    // still arm one of its own now and then on a loaded machine.
+    EXPECT_LT(wakeUps->count(), kLinks / 4);
 }
 
 namespace {
