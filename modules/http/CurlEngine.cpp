@@ -82,6 +82,9 @@ CurlEngine::CurlEngine() {
     curl_multi_setopt(multiOf(multi_), CURLMOPT_MAXCONNECTS, kKeptConnections);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    idle_.setSingleShot(true);
+    idle_.setInterval(kIdleWatchMs);
+    connect(&idle_, &QTimer::timeout, this, [this] { rest(); });
 }
 
 CurlEngine::~CurlEngine() {
@@ -98,6 +101,7 @@ CurlEngine::~CurlEngine() {
 
 void CurlEngine::start(quint64 id, const HttpRequest& request, Handler handler) {
     ++started_;
+    idle_.stop();
     auto transfer = std::make_unique<Transfer>();
     transfer->id = id;
     transfer->handler = std::move(handler);
@@ -152,7 +156,7 @@ void CurlEngine::cancel(quint64 id) {
     if (it != transfers_.end()) {
         release(*it->second);
         if (transfers_.empty()) {
-            rest();
+            idle_.start();
         }
     }
 }
@@ -246,11 +250,13 @@ void CurlEngine::watch(int socket, int what) {
 // again. Each enabling or disabling of a notifier wakes the run loop once
 // more, so while transfers go on the read notifier stays enabled: an idle
 // kept connection turns readable only when the server closes it, and that
-// first activation disables it. Once the last transfer is done, rest()
-// turns the idle ones off, so that the loop does not poll them while the
-// app is idle. The write notifier goes off at once (a socket is nearly
-// always writable). Disabling is safe from inside the socket's own
-// activation.
+// first activation disables it. Once no transfer has been left for
+// kIdleWatchMs, rest() turns the idle ones off, so that the loop does not
+// poll them while the app is idle; a burst that follows another sooner
+// finds them on (a screenful of reads, or a read its answer's handler
+// posts for a later turn). The write notifier goes off at once (a socket
+// is nearly always writable). Disabling is safe from inside the socket's
+// own activation.
 void CurlEngine::unwatch(int socket) {
     const auto it = sockets_.find(socket);
     if (it == sockets_.end()) {
@@ -262,8 +268,9 @@ void CurlEngine::unwatch(int socket) {
     }
 }
 
-// No transfer left: nothing is read from the kept connections until libcurl
-// takes one up again (it checks then that the server has not closed it).
+// No transfer left for a while: nothing is read from the kept connections
+// until libcurl takes one up again (it checks then that the server has not
+// closed it).
 void CurlEngine::rest() {
     for (auto& [socket, watch] : sockets_) {
         if (!watch->readWanted && watch->read) {
@@ -300,7 +307,7 @@ void CurlEngine::act(int socket, int flags) {
         drive(CURL_SOCKET_TIMEOUT, 0);
     }
     if (alive && transfers_.empty()) {
-        rest();
+        idle_.start();
     }
 }
 

@@ -29,6 +29,9 @@ class CurlEngine : public QObject, public HttpEngine {
   public:
     // Idle connections kept for later transfers, at most.
     static constexpr long kKeptConnections = 128;
+    // How long the kept connections stay watched once the last transfer is
+    // done (see unwatch() in the source).
+    static constexpr int kIdleWatchMs = 250;
 
     CurlEngine();
     ~CurlEngine() override;
@@ -59,6 +62,7 @@ class CurlEngine : public QObject, public HttpEngine {
     void* multi_ = nullptr;
     quint64 started_ = 0;  // transfers started so far
     QTimer timer_;
+    QTimer idle_;  // runs while no transfer is left, until rest()
     std::map<quint64, std::unique_ptr<Transfer>> transfers_;
     std::map<int, std::unique_ptr<Watch>> sockets_;
     std::set<quint64> moved_;  // transfers with a progress report due

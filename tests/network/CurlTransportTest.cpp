@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "Network/CurlTransport.h"
 #include "TestSupport.h"
+#include "http/CurlEngine.h"
 
 using standin::Reply;
 using testing_support::waitUntil;
@@ -63,6 +65,22 @@ class Deliveries : public QObject {
     QEvent::Type type_;
     int count_ = 0;
 };
+
+// The write calls this thread has made, or -1 when the system does not say.
+// The run loop writes to wake itself: once for each socket notifier turned
+// on or off, for one.
+qint64 writesOfThisThread() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("syscw:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -199,8 +217,19 @@ TEST_F(CurlTransportBurstTest, ABurstThatDrainsLeavesItsConnectionsToTheNext) {
     EXPECT_TRUE(opened.empty()) << opened.size() << " connections opened again";
 }
 
+TEST_F(CurlTransportBurstTest, ABurstSoonAfterAnotherFindsItsConnectionsWatched) {
+    ASSERT_GT(burst(QStringLiteral("first")).size(), 1U);
+    const qint64 before = writesOfThisThread();
+    ASSERT_GE(before, 0) << "the system counts no writes of a thread";
+    burst(QStringLiteral("second"));
+    // Turning each connection's notifier off after the first burst and on
+    // again for the second would make two writes per connection.
+    EXPECT_LT(writesOfThisThread() - before, kBurst / 4);
+}
+
 TEST_F(CurlTransportBurstTest, AnIdleTransportDoesNotWatchItsKeptConnections) {
     ASSERT_GT(burst(QStringLiteral("only")).size(), 1U);
+    testing_support::spin(CurlEngine::kIdleWatchMs + 100);
     // The server closes every kept connection: a watched one would wake the
     // run loop to say so.
     const Deliveries wakeUps(QEvent::SockAct);
