@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,10 +231,17 @@ BENCHMARK(BM_TransportGet)
 // The whole road of a read as a screen takes it: client headers, signing,
 // form encoding, the transport, the time-out task and the completion on the
 // main queue, and decoding into a record.
+//
+// The app's shared client keeps its connections for the app's life, and
+// the stand-in holds a thread per kept connection that wakes every ten
+// milliseconds or so to look at it: a hundred of them left behind would
+// load the machine under every later run. So the pipeline talks to a
+// stand-in of its own, stopped after the run, which closes them.
 void BM_PipelineGet(benchmark::State& state) {
     const int inFlight = int(state.range(0));
-    AppConfig::instance().setValue(QStringLiteral("api/base_url"), keptService().baseUrl());
-    const QString url = keptService().baseUrl() + QStringLiteral("/api/ping");
+    const std::unique_ptr<standin::StandinService> service(startService(true));
+    AppConfig::instance().setValue(QStringLiteral("api/base_url"), service->baseUrl());
+    const QString url = service->baseUrl() + QStringLiteral("/api/ping");
     int failures = 0;
     timeRounds(state, "pipeline", failures, [&] {
         chainRound(inFlight, [&](const std::function<void()>& finished) {
@@ -246,6 +254,7 @@ void BM_PipelineGet(benchmark::State& state) {
                 });
         });
     });
+    service->stop();
 }
 BENCHMARK(BM_PipelineGet)->ArgNames({"in_flight"})->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
@@ -399,7 +408,9 @@ void printAnchors() {
                     figure->rate, anchor->rate, figure->rate / anchor->rate, figure->cpuPerReq,
                     anchor->cpuPerReq, figure->cpuPerReq / anchor->cpuPerReq);
     };
-    std::printf("transport (kept) / curl loop (kept)\n");
+    // Separate runs, seconds apart: on a shared machine their load differs
+    // more than the two sides do. The back-to-back pairs below do not.
+    std::printf("transport (kept) / curl loop (kept), separate runs (see the pairs below)\n");
     for (const int inFlight : kInFlight) {
         row("  in flight", inFlight, medianOf("transport", inFlight),
             medianOf("curl loop", inFlight));
