@@ -6,6 +6,7 @@
 
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
+#include "ProcFigures.h"
 #include "TestSupport.h"
 
 using standin::Reply;
@@ -46,16 +47,7 @@ QByteArray gzipOfSpaces(qint64 size) {
 
 // The peak resident size of this process in kB since the last reset.
 qint64 peakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-        }
-    }
-    return -1;
+    return testing_support::procFigure(QStringLiteral("/proc/self/status"), "VmHWM:");
 }
 
 void resetPeakResident() {

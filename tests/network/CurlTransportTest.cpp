@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Network/CurlTransport.h"
+#include "ProcFigures.h"
 #include "TestSupport.h"
 #include "http/CurlEngine.h"
 
@@ -70,16 +70,7 @@ class Deliveries : public QObject {
 // The run loop writes to wake itself: once for each socket notifier turned
 // on or off, for one.
 qint64 writesOfThisThread() {
-    QFile io(QStringLiteral("/proc/thread-self/io"));
-    if (!io.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : io.readAll().split('\n')) {
-        if (line.startsWith("syscw:")) {
-            return line.mid(6).trimmed().toLongLong();
-        }
-    }
-    return -1;
+    return testing_support::procFigure(QStringLiteral("/proc/thread-self/io"), "syscw:");
 }
 
 }  // namespace
