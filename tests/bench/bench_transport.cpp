@@ -26,9 +26,9 @@
 #include <QTemporaryDir>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -70,35 +70,50 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Times the measured rounds of one run, as Google Benchmark's real time does,
-// and the processor time of the client's thread alone (the stand-in serves on
-// threads of its own): the client's cost per request, which the load of the
-// machine moves far less than the rate.
-class RateClock {
+// The processor time of the client's thread alone over the measured rounds
+// of one run (the stand-in serves on threads of its own): the client's cost
+// per request, which the load of the machine moves far less than the rate.
+class CpuClock {
   public:
-    void resume() {
-        start_ = std::chrono::steady_clock::now();
-        cpuStart_ = threadCpuSeconds();
-    }
-    void pause() {
-        seconds_ +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        cpuSeconds_ += threadCpuSeconds() - cpuStart_;
-    }
-    void record(benchmark::State& state, const std::string& name, int inFlight) const {
-        const double requests = double(state.iterations()) * kPerRound;
-        if (seconds_ > 0) {
-            const Figures figures{requests / seconds_, cpuSeconds_ * 1e6 / requests};
-            runs()[{name, inFlight}].push_back(figures);
-            state.counters["client_us_per_req"] = figures.cpuPerReq;
-        }
+    void resume() { start_ = threadCpuSeconds(); }
+    void pause() { seconds_ += threadCpuSeconds() - start_; }
+    // Reports the figure with the run, under `name` for the table.
+    void report(benchmark::State& state, const std::string& name) const {
+        state.SetLabel(name);
+        state.counters["client_us_per_req"] =
+            seconds_ * 1e6 / (double(state.iterations()) * kPerRound);
     }
 
   private:
-    std::chrono::steady_clock::time_point start_;
+    double start_ = 0;
     double seconds_ = 0;
-    double cpuStart_ = 0;
-    double cpuSeconds_ = 0;
+};
+
+// Prints Google Benchmark's report and keeps the figures of the runs it
+// reports, by label and requests in flight, for the table. Only those: a
+// benchmark's first runs, which size its repetitions, are timed too but not
+// reported.
+class TableReporter : public benchmark::ConsoleReporter {
+  public:
+    // In colour on a terminal only, as Google Benchmark's own report.
+    TableReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        static const std::string kInFlight = "in_flight:";
+        for (const Run& run : reports) {
+            const auto cpu = run.counters.find("client_us_per_req");
+            const auto rate = run.counters.find("items_per_second");
+            const size_t at = run.run_name.args.find(kInFlight);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred ||
+                cpu == run.counters.end() || rate == run.counters.end() ||
+                at == std::string::npos) {
+                continue;
+            }
+            const int inFlight = std::atoi(run.run_name.args.c_str() + at + kInFlight.size());
+            runs()[{run.report_label, inFlight}].push_back({rate->second.value, cpu->second.value});
+        }
+    }
 };
 
 standin::StandinService* startService(bool keepAlive) {
@@ -170,9 +185,8 @@ void chainRound(int inFlight, const std::function<void(const std::function<void(
 // ones; the figures are kept under `name` unless a request failed.
 void timeRounds(benchmark::State& state, const std::string& name, const int& failures,
                 const std::function<void()>& round) {
-    const int inFlight = int(state.range(0));
     round();
-    RateClock clock;
+    CpuClock clock;
     for (auto _ : state) {
         clock.resume();
         round();
@@ -185,7 +199,7 @@ void timeRounds(benchmark::State& state, const std::string& name, const int& fai
     if (failures > 0) {
         state.SkipWithError("requests failed");
     } else {
-        clock.record(state, name, inFlight);
+        clock.report(state, name);
     }
     state.SetItemsProcessed(state.iterations() * kPerRound);
 }
@@ -508,7 +522,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args = withDefaults(argc, argv);
     int count = int(args.size()) - 1;
     benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printAnchors();
     printPairedRounds();
