@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Core/AppConfig.h"
+#include "EventDeliveries.h"
 #include "Models/ModeBase.h"
 #include "Network/ApiSessionClient.h"
 #include "Network/Constants.h"
@@ -701,24 +702,6 @@ TEST_F(KeptConnectionTest, AWriteTheServerHangsUpOnReachesItOnceBesideKeptReads)
     }
 }
 
-namespace {
-
-// Counts the socket activations the run loop delivers while it lives.
-class SocketActivations : public QObject {
-  public:
-    SocketActivations() { QCoreApplication::instance()->installEventFilter(this); }
-    ~SocketActivations() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        count += event->type() == QEvent::SockAct ? 1 : 0;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
-
 // Sockets between exchanges cost the run loop nothing: an idle kept
 // connection the server closes wakes it once, and a connection closed on
 // the client's side leaves nothing watching its descriptor.
@@ -735,17 +718,17 @@ TEST_F(KeptConnectionTest, ClosedConnectionsLeaveTheRunLoopQuiet) {
     service().stop();
     ASSERT_TRUE(service().start(QStringLiteral("127.0.0.1"), port));
     {
-        const SocketActivations activations;
+        const testing_support::EventDeliveries activations(QEvent::SockAct);
         testing_support::spin(300);
-        EXPECT_LE(activations.count, 2);
+        EXPECT_LE(activations.count(), 2);
     }
     for (const Kind kind : {Kind::Get, Kind::Post, Kind::Get}) {
         ASSERT_TRUE(call(kind, QStringLiteral("/api/b")).record);
     }
     {
-        const SocketActivations activations;
+        const testing_support::EventDeliveries activations(QEvent::SockAct);
         testing_support::spin(300);
-        EXPECT_LE(activations.count, 2);
+        EXPECT_LE(activations.count(), 2);
     }
     EXPECT_FALSE(log.text().contains(QLatin1String("QSocketNotifier"))) << log.text().toStdString();
 }

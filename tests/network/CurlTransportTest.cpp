@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -10,12 +9,14 @@
 #include <set>
 #include <vector>
 
+#include "EventDeliveries.h"
 #include "Network/CurlTransport.h"
 #include "ProcFigures.h"
 #include "TestSupport.h"
 #include "http/CurlEngine.h"
 
 using standin::Reply;
+using testing_support::EventDeliveries;
 using testing_support::waitUntil;
 
 namespace {
@@ -40,30 +41,6 @@ class CurlTransportChainTest : public ServiceTest {
         ASSERT_TRUE(service().start());
         service().answer(method, QStringLiteral("/api/*"), Reply::json(R"({"error":0})"));
     }
-};
-
-// Counts the events of one type this thread delivers while it lives: the
-// run loop's wake-ups for timers or sockets.
-class Deliveries : public QObject {
-  public:
-    explicit Deliveries(QEvent::Type type) : type_(type) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~Deliveries() override { QCoreApplication::instance()->removeEventFilter(this); }
-    Deliveries(const Deliveries&) = delete;
-    Deliveries& operator=(const Deliveries&) = delete;
-
-    int count() const { return count_; }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count_ += event->type() == type_ ? 1 : 0;
-        return false;
-    }
-
-  private:
-    QEvent::Type type_;
-    int count_ = 0;
 };
 
 // The write calls this thread has made, or -1 when the system does not say.
@@ -143,7 +120,7 @@ TEST_F(CurlTransportChainTest, AChainOfReadsOnAKeptConnectionNeedsNoTimer) {
     // Counted from the first answer on, once the connection is up: each
     // later link goes out from its predecessor's handler and comes back
     // through the socket alone.
-    std::optional<Deliveries> wakeUps;
+    std::optional<EventDeliveries> wakeUps;
     std::function<void(int)> link = [&](int index) {
         transport.start(get(QStringLiteral("/api/link/%1").arg(index)),
                         [&, index](const CurlTransport::Response& response) {
@@ -223,7 +200,7 @@ TEST_F(CurlTransportBurstTest, AnIdleTransportDoesNotWatchItsKeptConnections) {
     testing_support::spin(CurlEngine::kIdleWatchMs + 100);
     // The server closes every kept connection: a watched one would wake the
     // run loop to say so.
-    const Deliveries wakeUps(QEvent::SockAct);
+    const EventDeliveries wakeUps(QEvent::SockAct);
     service().stop();
     testing_support::spin(300);
     EXPECT_EQ(wakeUps.count(), 0);
