@@ -30,7 +30,10 @@
 //     from an empty array;
 //   - QJsonValue / QJsonObject / QJsonArray fields keep the raw value;
 //   - any other value, or a nested record that fails, fails the whole decoding;
-//   - keys that match no field are ignored.
+//   - keys that match no field are ignored;
+//   - a list (of records or of texts) of more than kMaxListItems items fails
+//     the whole decoding: no page of any answer holds that many, and each
+//     item costs memory and time however small it is in the answer.
 // 64-bit integers keep their full precision.
 //
 // An answer's bytes go through record::decodeAnswer (or decodeBytes), which
@@ -54,6 +57,8 @@
 #include <utility>
 
 namespace record {
+
+inline constexpr qsizetype kMaxListItems = 5000;
 
 template <typename C, typename T>
 struct Field {
@@ -254,7 +259,7 @@ bool decodeValue(const QJsonValue& value, T& out) {
                 return false;
         }
     } else if constexpr (std::is_same_v<T, QStringList>) {
-        if (!value.isArray())
+        if (!value.isArray() || value.toArray().size() > kMaxListItems)
             return false;
         QStringList list;
         for (const QJsonValue item : value.toArray()) {
@@ -286,6 +291,8 @@ bool decodeValue(const QJsonValue& value, T& out) {
         if (!value.isArray())
             return false;
         const QJsonArray array = value.toArray();
+        if (array.size() > kMaxListItems)
+            return false;
         T list;
         list.reserve(array.size());
         for (const QJsonValue item : array) {

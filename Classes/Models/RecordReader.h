@@ -484,8 +484,15 @@ void readField(JsonReader& reader, T& out, int depth) {
             readField(reader, list, depth);
             out = std::move(list);
         } else if constexpr (IsList<T>::value || std::is_same_v<T, QStringList>) {
+            const qsizetype count = reader.countElements(depth);
+            if (count > kMaxListItems) {
+                // Refused without making a single item.
+                reader.skipValue(depth);
+                reader.failed = true;
+                return;
+            }
             T list;
-            list.reserve(reader.countElements(depth));
+            list.reserve(count);
             reader.expect('[');
             if (!reader.consume(']')) {
                 do {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Models/ModeBase.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -197,4 +198,58 @@ TEST(RecordDecode, FastReadingAgreesWithTheDocumentPath) {
             EXPECT_EQ(record::encode(*fast), record::encode(*slow)) << answer;
         }
     }
+}
+
+namespace {
+
+QByteArray answerWithList(const char* key, const QByteArray& item, qsizetype items) {
+    QByteArray list = item;
+    list.reserve(item.size() * items + items);
+    for (qsizetype i = 1; i < items; ++i) {
+        list += ',' + item;
+    }
+    return "{\"error\":0,\"" + QByteArray(key) + "\":[" + (items > 0 ? list : QByteArray()) + "]}";
+}
+
+}  // namespace
+
+// A list holds at most a few thousand items: past that the answer is a bad
+// one, on both roads, before a single item is made.
+TEST(RecordDecode, AListPastTheCapIsABadAnswer) {
+    const qsizetype cap = record::kMaxListItems;
+    struct Case {
+        const char* name;
+        QByteArray answer;
+        bool decodes;
+    } cases[] = {
+        {"records up to the cap", answerWithList("guests", "{\"uid\":\"1\"}", cap), true},
+        {"records past the cap", answerWithList("guests", "{\"uid\":\"1\"}", cap + 1), false},
+        {"empty records past the cap", answerWithList("guests", "{}", cap + 1), false},
+        {"texts up to the cap", answerWithList("tags", "\"a\"", cap), true},
+        {"texts past the cap", answerWithList("tags", "\"\"", cap + 1), false},
+        {"a long list under a key no field takes", answerWithList("unknown", "{}", cap + 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Sample> fast;
+        std::optional<Sample> slow;
+        const auto fastOutcome = record::decodeAnswer(c.answer, fast);
+        EXPECT_EQ(fastOutcome, record::detail::decodeThroughDocument(c.answer, slow, nullptr));
+        EXPECT_EQ(fastOutcome,
+                  c.decodes ? record::Decoding::Decoded : record::Decoding::NotDecodable);
+        EXPECT_EQ(fast.has_value(), slow.has_value());
+        if (fast) {
+            EXPECT_EQ(fast->guests.size() + fast->tags.size(),
+                      c.answer.contains("unknown") ? 0 : cap);
+        }
+    }
+
+    // 4 MB of 1.4 million empty records: refused after reading it, without
+    // making the records.
+    const QByteArray huge = answerWithList("guests", "{}", 1400000);
+    const qint64 start = testing_support::threadCpuMs();
+    std::optional<Sample> out;
+    EXPECT_EQ(record::decodeAnswer(huge, out), record::Decoding::NotDecodable);
+    EXPECT_LT(testing_support::threadCpuMs() - start, 2000);
+    EXPECT_FALSE(out.has_value());
 }
