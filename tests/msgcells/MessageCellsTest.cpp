@@ -14,7 +14,9 @@
 #include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
+#include "Platform/Views/TextRuns.h"
 #include "Session/MediaCache.h"
 #include "UIExtensions/UIView/AttributedLabel.h"
 #include "ViewControllers/Messages/PictureZoomer.h"
@@ -177,6 +179,42 @@ TEST_F(MessageCellsTest, ATextOfThousandsOfEmojiCodesDrawsOnlyTheCapAsPicturesAn
     EXPECT_EQ(cell->dialogueLabel().emojiCount(), platform::RichLabel::kMaxEmojiPictures);
     EXPECT_GT(util_->cellHeightForMsg(*m), 1000);
     EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+}
+
+// A received text made to freeze the conversation of whoever opens it: its
+// row is measured and laid out from a bounded form of the text (no long
+// unbroken run, no pile of marks, a capped length and capped links), while
+// the message keeps its whole text.
+TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
+    struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"a word of 100,000 letters", QString(100000, QLatin1Char('a'))},
+        {"a letter and 100,000 combining marks",
+         QStringLiteral("a") + QString(100000, QChar(0x0301))},
+        {"33,333 mentions", QStringLiteral("@a ").repeated(33333)},
+        {"1,000,000 ideographs", QString(1000000, QChar(0x4F60))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = makeMessage(QStringLiteral("text"), QStringLiteral("h"), 0, c.text);
+        const qint64 start = testing_support::threadCpuMs();
+        auto cell = laidOut<ZDTextMsgCell>(m, 320);
+        ASSERT_TRUE(cell);
+        platform::Renderer::render(*cell, 1);
+        EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+        const QString laidOut = cell->dialogueLabel().laidOutText();
+        EXPECT_LE(platform::TextRuns::longestRun(laidOut), platform::TextRuns::kMaxRunLength);
+        EXPECT_LE(platform::TextRuns::mostCombiningMarks(laidOut),
+                  platform::TextRuns::kMaxCombiningMarks);
+        EXPECT_LE(laidOut.size() - laidOut.count(platform::TextRuns::kBreak),
+                  platform::RichLabel::kMaxCharacters + 1);
+        EXPECT_LE(cell->dialogueLabel().linkCount(), platform::RichLabel::kMaxLinks);
+        // The row is as tall as what is shown, and the message is whole.
+        EXPECT_LT(util_->cellHeightForMsg(*m), 20000);
+        EXPECT_EQ(cell->dialogue()->content, c.text);
+    }
 }
 
 TEST_F(MessageCellsTest, TextAndTimeFontsAreSmallerOnNarrowScreens) {

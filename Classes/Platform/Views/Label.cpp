@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Platform/Views/TextRuns.h"
+
 namespace platform {
 
 Label::Label() {
@@ -24,6 +26,8 @@ void Label::invalidate() {
 void Label::setText(const QString& text) {
     if (text != text_) {
         text_ = text;
+        const QString laidOut = TextRuns::canonical(text, kMaxCharacters);
+        laidOut_ = laidOut == text ? text : laidOut;
         invalidate();
     }
 }
@@ -85,7 +89,7 @@ Font Label::fittingFont(double width) const {
     Font font = font_;
     const double smallest = font_.pointSize() * (minimumScale_ > 0 ? minimumScale_ : 0.5);
     while (font.pointSize() - 1 >= smallest &&
-           TextBlock(text_, font, 0, 1, LineBreakMode::Clip).size().width() > width) {
+           TextBlock(laidOut_, font, 0, 1, LineBreakMode::Clip).size().width() > width) {
         font = font.withSize(font.pointSize() - 1);
     }
     return font;
@@ -94,7 +98,7 @@ Font Label::fittingFont(double width) const {
 const TextBlock& Label::layout() const {
     const double width = bounds().width();
     if (!cache_ || cacheWidth_ != width) {
-        cache_ = std::make_unique<TextBlock>(text_, fittingFont(width), width, numberOfLines_,
+        cache_ = std::make_unique<TextBlock>(laidOut_, fittingFont(width), width, numberOfLines_,
                                              lineBreakMode_, alignment_);
         cacheWidth_ = width;
     }
@@ -102,8 +106,8 @@ const TextBlock& Label::layout() const {
 }
 
 QRectF Label::textRectForBounds(const QRectF& bounds, int lines) const {
-    const TextBlock block(text_, fittingFont(bounds.width()), bounds.width(), lines, lineBreakMode_,
-                          alignment_);
+    const TextBlock block(laidOut_, fittingFont(bounds.width()), bounds.width(), lines,
+                          lineBreakMode_, alignment_);
     const QSizeF size = block.size();
     double x = bounds.x();
     if (alignment_ == TextAlignment::Center) {
@@ -117,7 +121,7 @@ QRectF Label::textRectForBounds(const QRectF& bounds, int lines) const {
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const {
     const double width = numberOfLines_ == 1 ? 0 : size.width();
-    const TextBlock block(text_, font_, width, numberOfLines_, LineBreakMode::WordWrap);
+    const TextBlock block(laidOut_, font_, width, numberOfLines_, LineBreakMode::WordWrap);
     return QSizeF(std::ceil(block.size().width()), std::ceil(block.size().height()));
 }
 

@@ -13,8 +13,13 @@ namespace platform {
 
 // A read-only text: one line by default (numberOfLines 0 = as many as fit),
 // centred vertically in the bounds. Does not take touches by default.
+// What is laid out is the text's canonical form (TextRuns: at most
+// kMaxCharacters, long unbroken runs given a break, marks past a few per
+// character dropped); text() keeps the text whole.
 class Label : public View {
   public:
+    static constexpr int kMaxCharacters = 5000;
+
     Label();
     explicit Label(const QRectF& frame);
     ~Label() override;
@@ -55,6 +60,7 @@ class Label : public View {
     Font fittingFont(double width) const;
 
     QString text_;
+    QString laidOut_;
     Font font_ = Font::systemFont(17);
     QColor textColor_{Qt::black};
     QColor highlightedTextColor_;

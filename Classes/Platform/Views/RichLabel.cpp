@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Platform/Input/Touch.h"
+#include "Platform/Views/TextRuns.h"
 #include "Platform/Views/WebView.h"
 
 namespace platform {
@@ -37,12 +38,13 @@ struct Piece {
     enum Kind { Emoji, Url, Mention, Topic } kind;
 };
 
-// Where the emoji pattern matches, in order and without overlaps.
+// Where the emoji pattern matches, in order and without overlaps: as many
+// as can be laid out (each takes at least a character).
 std::vector<std::pair<int, int>> emojiRanges(const QRegularExpression& pattern,
                                              const QString& text) {
     std::vector<std::pair<int, int>> ranges;
     auto it = pattern.globalMatch(text);
-    while (it.hasNext()) {
+    while (it.hasNext() && int(ranges.size()) < RichLabel::kMaxCharacters) {
         const auto m = it.next();
         ranges.emplace_back(int(m.capturedStart()), int(m.capturedEnd()));
     }
@@ -143,33 +145,42 @@ void RichLabel::setLinkHandler(LinkHandler handler) {
 }
 
 std::vector<RichLabel::Link> RichLabel::links() const {
-    std::vector<Link> out;
-    auto collect = [&](const QRegularExpression& re, Link::Kind kind) {
-        auto it = re.globalMatch(text_);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out.push_back({kind, m.captured(), int(m.capturedStart())});
+    // Each kind's next match; the earliest one is taken, and a match inside
+    // a link taken before is looked for again after that link (the earlier
+    // one wins). So the search ends with the cap, however many matches the
+    // rest of the text holds.
+    struct Finder {
+        const QRegularExpression* pattern;
+        Link::Kind kind;
+        QRegularExpressionMatch next;
+    };
+    std::vector<Finder> finders;
+    auto add = [&](bool on, const QRegularExpression& pattern, Link::Kind kind) {
+        if (on) {
+            finders.push_back({&pattern, kind, pattern.match(text_)});
         }
     };
-    if (detectsUrls_) {
-        collect(urlPattern(), Link::Kind::Url);
-    }
-    if (detectsMentions_) {
-        collect(mentionPattern(), Link::Kind::Mention);
-    }
-    if (detectsTopics_) {
-        collect(topicPattern(), Link::Kind::Topic);
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Link& a, const Link& b) { return a.location < b.location; });
-    // Overlaps (a mention inside an address): the earlier one wins.
+    add(detectsUrls_, urlPattern(), Link::Kind::Url);
+    add(detectsMentions_, mentionPattern(), Link::Kind::Mention);
+    add(detectsTopics_, topicPattern(), Link::Kind::Topic);
     std::vector<Link> kept;
-    int end = -1;
-    for (const Link& l : out) {
-        if (l.location >= end) {
-            kept.push_back(l);
-            end = l.location + int(l.text.size());
+    qsizetype end = 0;
+    while (int(kept.size()) < kMaxLinks) {
+        Finder* first = nullptr;
+        for (Finder& f : finders) {
+            if (f.next.hasMatch() &&
+                (!first || f.next.capturedStart() < first->next.capturedStart())) {
+                first = &f;
+            }
         }
+        if (!first) {
+            break;
+        }
+        if (first->next.capturedStart() >= end) {
+            kept.push_back({first->kind, first->next.captured(), int(first->next.capturedStart())});
+            end = first->next.capturedEnd();
+        }
+        first->next = first->pattern->match(text_, end);
     }
     return kept;
 }
@@ -177,12 +188,12 @@ std::vector<RichLabel::Link> RichLabel::links() const {
 QString RichLabel::html() const {
     std::vector<Piece> pieces;
     emojiCount_ = 0;
+    linkCount_ = 0;
     const auto emoji = emojiRanges(emojiPattern_, text_);
     pieces.reserve(emoji.size());
     for (const auto& [start, end] : emoji) {
         pieces.push_back({start, end - start, Piece::Emoji});
     }
-    int linkIndex = 0;
     for (const Link& l : uncovered(links(), emoji)) {
         pieces.push_back({l.location, int(l.text.size()), Piece::Url});
     }
@@ -191,51 +202,62 @@ QString RichLabel::html() const {
     const QString linkStyle =
         QStringLiteral("color:%1;text-decoration:none").arg(linkColor_.name());
     const int side = int(std::lround(font_.lineHeight()));
+    // The text goes through one writer piece by piece, so the laid-out
+    // form's bounds hold across links and pictures.
+    TextRuns::Writer writer(kMaxCharacters);
     QString out;
     QHash<QString, QString> resourceOfCode;
     int pos = 0;
     auto plain = [&](int from, int to) {
-        out += text_.mid(from, to - from)
+        out += writer.append(QStringView(text_).mid(from, to - from))
                    .toHtmlEscaped()
                    .replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     };
+    int linkIndex = 0;
     for (const Piece& p : pieces) {
         plain(pos, p.start);
-        const QString piece = text_.mid(p.start, p.length);
-        if (p.kind == Piece::Emoji) {
-            Image image;
-            if (emojiCount_ < kMaxEmojiPictures) {
-                image = emojiImages_.value(piece);
-                if (image.isNull() && emojiResolver_) {
-                    image = emojiResolver_(piece);
-                }
-            }
-            if (image.isNull()) {
-                plain(p.start, p.start + p.length);
-            } else {
-                // One resource per distinct code.
-                QString& name = resourceOfCode[piece];
-                if (name.isEmpty()) {
-                    name = QStringLiteral("emoji:%1").arg(resourceOfCode.size());
-                    document_->addResource(QTextDocument::ImageResource, QUrl(name),
-                                           image.bitmap());
-                }
-                ++emojiCount_;
-                out += QStringLiteral(
-                           "<img src=\"%1\" width=\"%2\" height=\"%2\" "
-                           "style=\"vertical-align:middle\"/>")
-                           .arg(name)
-                           .arg(side);
-            }
-        } else {
-            out += QStringLiteral("<a href=\"link:%1\" style=\"%2\">%3</a>")
-                       .arg(linkIndex++)
-                       .arg(linkStyle, piece.toHtmlEscaped());
-        }
         pos = p.start + p.length;
+        if (writer.isCut()) {
+            break;
+        }
+        if (p.kind != Piece::Emoji) {
+            const QString shown = writer.append(QStringView(text_).mid(p.start, p.length));
+            if (!shown.isEmpty()) {
+                ++linkCount_;
+                out += QStringLiteral("<a href=\"link:%1\" style=\"%2\">%3</a>")
+                           .arg(linkIndex)
+                           .arg(linkStyle, shown.toHtmlEscaped());
+            }
+            ++linkIndex;
+            continue;
+        }
+        const QString piece = text_.mid(p.start, p.length);
+        Image image;
+        if (emojiCount_ < kMaxEmojiPictures) {
+            image = emojiImages_.value(piece);
+            if (image.isNull() && emojiResolver_) {
+                image = emojiResolver_(piece);
+            }
+        }
+        if (image.isNull()) {
+            plain(p.start, p.start + p.length);
+        } else if (writer.appendObject()) {
+            // One resource per distinct code.
+            QString& name = resourceOfCode[piece];
+            if (name.isEmpty()) {
+                name = QStringLiteral("emoji:%1").arg(resourceOfCode.size());
+                document_->addResource(QTextDocument::ImageResource, QUrl(name), image.bitmap());
+            }
+            ++emojiCount_;
+            out += QStringLiteral(
+                       "<img src=\"%1\" width=\"%2\" height=\"%2\" "
+                       "style=\"vertical-align:middle\"/>")
+                       .arg(name)
+                       .arg(side);
+        }
     }
     plain(pos, int(text_.size()));
-    return out;
+    return out + writer.finish();
 }
 
 QTextDocument& RichLabel::document(double width) const {
@@ -268,6 +290,15 @@ QTextDocument& RichLabel::document(double width) const {
 int RichLabel::emojiCount() const {
     document(bounds().width());
     return emojiCount_;
+}
+
+int RichLabel::linkCount() const {
+    document(bounds().width());
+    return linkCount_;
+}
+
+QString RichLabel::laidOutText() const {
+    return document(bounds().width()).toPlainText();
 }
 
 QSizeF RichLabel::sizeThatFits(const QSizeF& size) const {

@@ -24,6 +24,12 @@ namespace platform {
 // mentions ("@name") and topics ("#topic#") when detection is on — drawn in
 // the link colour and reported when tapped. As many lines as needed by
 // default, wrapping at any character, with extra line spacing.
+//
+// What is laid out is the text's canonical form (TextRuns): its first
+// kMaxCharacters characters (then an ellipsis), long unbroken runs given a
+// break, marks past a few per character dropped; text() keeps it whole. Of
+// the links, the first kMaxLinks are made; the others stay text, as codes
+// past the picture cap do.
 class RichLabel : public View {
   public:
     struct Link {
@@ -64,16 +70,25 @@ class RichLabel : public View {
     void setEmojiImages(const QHash<QString, Image>& images);
     void setEmojiResolver(EmojiResolver resolver);
 
+    // Characters laid out, and links made (an emoji picture counts as one
+    // character).
+    static constexpr int kMaxCharacters = 5000;
+    static constexpr int kMaxLinks = 100;
+
     void setDetectsUrls(bool on);
     void setDetectsMentions(bool on);
     void setDetectsTopics(bool on);
     // Also makes the label take touches.
     void setLinkHandler(LinkHandler handler);
 
-    // The links found in the text, in order.
+    // The links found in the text, in order: the first kMaxLinks.
     std::vector<Link> links() const;
     // How many emoji codes are drawn as pictures.
     int emojiCount() const;
+    // How many links are drawn (those of links() in the laid-out part).
+    int linkCount() const;
+    // The text as laid out, a picture standing as U+FFFC (for tests).
+    QString laidOutText() const;
     // The link at a point of the label's coordinates.
     std::optional<Link> linkAt(const QPointF& point) const;
 
@@ -106,6 +121,7 @@ class RichLabel : public View {
     mutable std::unique_ptr<QTextDocument> document_;
     mutable double documentWidth_ = -1;
     mutable int emojiCount_ = 0;
+    mutable int linkCount_ = 0;
 };
 
 }  // namespace platform

@@ -9,12 +9,12 @@ namespace platform {
 namespace {
 
 // UTF-16 units of the character at `at`: 2 for a whole surrogate pair.
-int unitsAt(const QString& text, qsizetype at) {
+int unitsAt(QStringView text, qsizetype at) {
     return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
                                                                                                : 1;
 }
 
-char32_t characterAt(const QString& text, qsizetype at) {
+char32_t characterAt(QStringView text, qsizetype at) {
     return unitsAt(text, at) == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1])
                                   : char32_t(text[at].unicode());
 }
@@ -55,7 +55,7 @@ TextRuns::Writer::Writer(int maxCharacters) : maxCharacters_(std::max(0, maxChar
 
 // The piece without the marks past the limit, cut where the characters kept
 // reach the limit.
-QString TextRuns::Writer::kept(const QString& piece) {
+QString TextRuns::Writer::kept(QStringView piece) {
     QString kept;
     kept.reserve(std::min<qsizetype>(piece.size(), maxCharacters_ - characters_));
     for (qsizetype i = 0; i < piece.size();) {
@@ -95,7 +95,7 @@ void TextRuns::Writer::appendRun(QString& out, const QString& text, qsizetype fr
     run_ += to - from;
 }
 
-QString TextRuns::Writer::append(const QString& piece) {
+QString TextRuns::Writer::append(QStringView piece) {
     if (cut_) {
         return {};
     }

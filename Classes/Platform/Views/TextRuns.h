@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace platform {
 
@@ -40,7 +41,7 @@ class TextRuns {
       public:
         explicit Writer(int maxCharacters);
         // The canonical form of the next piece (empty once the text is cut).
-        QString append(const QString& piece);
+        QString append(QStringView piece);
         // Counts one object laid out inline (a picture) as a character;
         // false when there is no room left for it.
         bool appendObject();
@@ -50,7 +51,7 @@ class TextRuns {
         QString finish();
 
       private:
-        QString kept(const QString& piece);
+        QString kept(QStringView piece);
         void appendRun(QString& out, const QString& text, qsizetype from, qsizetype to);
 
         int maxCharacters_;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/RichLabel.h"
+#include "Platform/Views/TextRuns.h"
+#include "TestSupport.h"
+
+using namespace platform;
+
+namespace {
+
+// Texts another member can send to freeze whoever reads them: each holds
+// the line breaker, the shaper or the link styling for seconds when laid
+// out as it is.
+struct HostileText {
+    const char* name;
+    QString text;
+};
+
+std::vector<HostileText> hostileTexts() {
+    return {
+        {"a word of 100,000 letters", QString(100000, QLatin1Char('a'))},
+        {"a letter and 100,000 combining marks",
+         QStringLiteral("a") + QString(100000, QChar(0x0301))},
+        {"200,000 alternating Latin and Hebrew letters",
+         (QStringLiteral("a") + QChar(0x05D0)).repeated(100000)},
+        {"33,333 mentions", QStringLiteral("@a ").repeated(33333)},
+        {"25,000 topics", QStringLiteral("#a# ").repeated(25000)},
+        {"an address of 100,000 characters",
+         QStringLiteral("http://example.com/") + QString(100000, QLatin1Char('x'))},
+        {"1,000,000 ideographs", QString(1000000, QChar(0x4F60))},
+    };
+}
+
+// The bounds of a laid-out text: no unbroken run, pile of marks or length
+// past the caps.
+void expectBounded(const QString& laidOut, int maxCharacters) {
+    EXPECT_LE(TextRuns::longestRun(laidOut), TextRuns::kMaxRunLength);
+    EXPECT_LE(TextRuns::mostCombiningMarks(laidOut), TextRuns::kMaxCombiningMarks);
+    EXPECT_LE(laidOut.size() - laidOut.count(TextRuns::kBreak), maxCharacters + 1);
+}
+
+class HostileTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override { MainQueue::instance().useVirtualTime(); }
+};
+
+TEST_F(HostileTextTest, AChatLabelLaysOutABoundedFormQuickly) {
+    for (const HostileText& c : hostileTexts()) {
+        SCOPED_TRACE(c.name);
+        auto label = View::make<RichLabel>(QRectF(0, 0, 200, 400));
+        label->setDetectsUrls(true);
+        label->setDetectsMentions(true);
+        label->setDetectsTopics(true);
+        label->setText(c.text);
+        const qint64 start = testing_support::threadCpuMs();
+        const QSizeF size = label->sizeThatFits(QSizeF(200, 0));
+        Renderer::render(*label, 1);
+        EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+        EXPECT_GT(size.height(), 0);
+        expectBounded(label->laidOutText(), RichLabel::kMaxCharacters);
+        EXPECT_LE(label->linkCount(), RichLabel::kMaxLinks);
+        EXPECT_LE(int(label->links().size()), RichLabel::kMaxLinks);
+        EXPECT_EQ(label->text(), c.text);
+    }
+}
+
+TEST_F(HostileTextTest, OnlyTheCapOfLinksIsMadeAndTheRestStaysText) {
+    struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"mentions", QStringLiteral("@a ").repeated(1000)},
+        {"topics", QStringLiteral("#a# ").repeated(1000)},
+        {"addresses", QStringLiteral("www.a.cn ").repeated(500)},
+        {"mixed", QStringLiteral("@a #b# www.c.cn ").repeated(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = View::make<RichLabel>(QRectF(0, 0, 300, 400));
+        label->setDetectsMentions(true);
+        label->setDetectsTopics(true);
+        label->setText(c.text);
+        EXPECT_EQ(label->linkCount(), RichLabel::kMaxLinks);
+        const auto links = label->links();
+        ASSERT_EQ(int(links.size()), RichLabel::kMaxLinks);
+        // The first links in the text are those made.
+        EXPECT_EQ(links.front().location, 0);
+        // The whole text is shown; the links past the cap as text.
+        EXPECT_FALSE(label->laidOutText().contains(TextRuns::kEllipsis));
+    }
+}
+
+TEST_F(HostileTextTest, ALinkOrPictureInsideALongWordDoesNotHideItsRun) {
+    auto label = View::make<RichLabel>(QRectF(0, 0, 200, 400));
+    label->setDetectsMentions(true);
+    label->setEmojiImages({{QStringLiteral("[a]"), Image::filled(Qt::yellow, QSizeF(20, 20))}});
+    // Mentions and codes joined without a break opportunity between them.
+    label->setText(QStringLiteral("b@aaaaaaaaaa[a]").repeated(2000));
+    expectBounded(label->laidOutText(), RichLabel::kMaxCharacters);
+    EXPECT_EQ(label->emojiCount(), RichLabel::kMaxEmojiPictures);
+    EXPECT_EQ(label->linkCount(), RichLabel::kMaxLinks);
+}
+
+TEST_F(HostileTextTest, APlainLabelLaysOutABoundedFormQuickly) {
+    for (const HostileText& c : hostileTexts()) {
+        SCOPED_TRACE(c.name);
+        for (int lines : {0, 1}) {
+            SCOPED_TRACE(lines);
+            auto label = View::make<Label>(QRectF(0, 0, 200, 400));
+            label->setNumberOfLines(lines);
+            label->setText(c.text);
+            const qint64 start = testing_support::threadCpuMs();
+            label->sizeThatFits(QSizeF(200, 0));
+            const TextBlock& block = label->layout();
+            Renderer::render(*label, 1);
+            EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+            if (lines == 0) {
+                QString laidOut;
+                for (int i = 0; i < block.lineCount(); ++i) {
+                    laidOut += block.lineText(i);
+                }
+                expectBounded(laidOut, Label::kMaxCharacters);
+            }
+            EXPECT_EQ(label->text(), c.text);
+        }
+    }
+}
+
+}  // namespace
