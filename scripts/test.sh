@@ -17,9 +17,10 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 
 # The fuzz targets, built with clang in a build of their own and each run for
 # a bounded time; a crash, or an input slower than its time limit, fails the
-# script. The answer decoder; the rich label's layout (with a time limit per
-# input, so that slowness is found as well as crashes); the web view's script
-# removal, layout of hostile pages and link resolution; the reading of a
+# script. The answer decoder; the rich label's layout and a chat text's row
+# (with a time limit per input, so that slowness is found as well as crashes;
+# the row's inputs long enough to pass every cap on text); the web view's
+# script removal, layout of hostile pages and link resolution; the reading of a
 # remote notification's payload. (Qt and fontconfig keep their caches until
 # the process ends, so the targets that lay out text do not count leaks.)
 # An input found slower than its time limit is run once more on its own
@@ -29,7 +30,8 @@ FUZZ_DIR=${VELAMOR_FUZZ_BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${VELAMOR_FUZZ_SECONDS:-20}
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELAMOR_FUZZ=ON -DVELAMOR_BENCHMARKS=OFF
-cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_webview fuzz_push
+cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_chatrow \
+  fuzz_webview fuzz_push
 fuzz() {
   local name=$1
   shift
@@ -59,6 +61,8 @@ fuzz() {
 fuzz decode -dict=tests/fuzz/json.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096 \
   -dict=tests/fuzz/html.dict
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz chatrow -timeout=2 -max_len=32768 -len_control=0 \
+  -dict=tests/fuzz/chatrow.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096 \
   -dict=tests/fuzz/html.dict
 fuzz push -dict=tests/fuzz/json.dict -max_len=1024

@@ -31,12 +31,16 @@
 
 #include "App/NoticeCardPage.h"
 #include "HostilePictures.h"
+#include "Models/Messages/ModeMessagesUser.h"
+#include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
+#include "Platform/Views/Label.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "Platform/Views/WebView.h"
 #include "StandinService.h"
+#include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 using namespace platform;
 
@@ -190,13 +194,90 @@ const std::vector<Input>& inputs() {
     return all;
 }
 
+// Texts from other members and long answers: a received chat text measured
+// and shown in its row as the conversation does, a plain label of many
+// lines, and a page of messages decoded.
+QString chatRow(const QByteArray& bytes) {
+    DeviceInfo::setScreenSize(QSize(320, 568));
+    auto message = std::make_shared<ModeMessagesUserDialogue>();
+    message->content_type = QStringLiteral("text");
+    message->chat_id = QStringLiteral("1");
+    message->content = QString::fromUtf8(bytes);
+    const double height = ZDTextMsgCell::heightForCellWithMsg(*message);
+    auto cell = View::make<ZDTextMsgCell>();
+    cell->setDialogue(message);
+    cell->setFrame(QRectF(0, 0, 320, height));
+    cell->layoutIfNeeded();
+    Renderer::render(*cell, 1);
+    return QStringLiteral("row %1 pt tall").arg(height, 0, 'f', 0);
+}
+
+QString plainLabel(const QByteArray& bytes) {
+    auto label = View::make<Label>(QRectF(0, 0, 300, 400));
+    label->setNumberOfLines(0);
+    label->setText(QString::fromUtf8(bytes));
+    const QSizeF size = label->sizeThatFits(QSizeF(300, 0));
+    Renderer::render(*label, 1);
+    return QStringLiteral("label %1 pt tall").arg(size.height(), 0, 'f', 0);
+}
+
+QString messagePage(const QByteArray& bytes) {
+    std::optional<ModeMessagesUser> page;
+    switch (record::decodeAnswer(bytes, page)) {
+        case record::Decoding::Decoded:
+            return QStringLiteral("decoded %1 messages").arg(page->messages().size());
+        case record::Decoding::NotDecodable:
+            return QStringLiteral("refused as a bad answer");
+        default:
+            return QStringLiteral("not an answer");
+    }
+}
+
+QByteArray emptyRecordsPage(int records) {
+    QByteArray list = "{}";
+    list.reserve(records * 3);
+    for (int i = 1; i < records; ++i) {
+        list += ",{}";
+    }
+    return "{\"error\":0,\"list\":[" + list + "]}";
+}
+
+const std::vector<Input>& textInputs() {
+    static const std::vector<Input> all = {
+        {"chat-text-ordinary (anchor)",
+         [] { return utf8(QStringLiteral("你好，今天晚上一起吃饭吗？[微笑] @小明")); }, chatRow},
+        {"chat-text-word-of-100000-letters", [] { return QByteArray(100000, 'a'); }, chatRow},
+        {"chat-text-word-of-1000000-letters", [] { return QByteArray(1000000, 'a'); }, chatRow},
+        {"chat-text-a-and-1000000-marks",
+         [] { return utf8(QStringLiteral("a") + QString(1000000, QChar(0x0301))); }, chatRow},
+        {"chat-text-1000000-latin-hebrew",
+         [] { return utf8((QStringLiteral("a") + QChar(0x05D0)).repeated(500000)); }, chatRow},
+        {"chat-text-33333-mentions", [] { return utf8(QStringLiteral("@a ").repeated(33333)); },
+         chatRow},
+        {"chat-text-100000-mentions", [] { return utf8(QStringLiteral("@a ").repeated(100000)); },
+         chatRow},
+        {"label-a-and-1000000-marks",
+         [] { return utf8(QStringLiteral("a") + QString(1000000, QChar(0x0301))); }, plainLabel},
+        {"label-word-of-1000000-letters", [] { return QByteArray(1000000, 'a'); }, plainLabel},
+        {"page-of-1400000-empty-records", [] { return emptyRecordsPage(1400000); }, messagePage},
+    };
+    return all;
+}
+
+// Every input: the pages and pictures, then the texts and lists.
+std::vector<Input> allInputs() {
+    std::vector<Input> all = inputs();
+    all.insert(all.end(), textInputs().begin(), textInputs().end());
+    return all;
+}
+
 int runOne(const QString& name, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return 2;
     }
     const QByteArray bytes = file.readAll();
-    for (const Input& input : inputs()) {
+    for (const Input& input : allInputs()) {
         if (name == QLatin1String(input.name)) {
             const double cpu = threadSeconds();
             QElapsedTimer wall;
@@ -262,7 +343,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir made;
     std::printf("%-34s %10s %8s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB", "outcome");
-    for (const Input& input : inputs()) {
+    for (const Input& input : allInputs()) {
         const QString path = made.filePath(QString::fromLatin1(input.name));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(input.make()) < 0) {

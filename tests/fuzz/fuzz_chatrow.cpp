@@ -1,0 +1,80 @@
+// Fuzzes a received or own chat text in its conversation row: whatever the
+// text, the row is measured, laid out and drawn without a crash and quickly
+// (the test command gives each input a time limit), from a bounded form of
+// the text (no unbroken run, pile of marks or length past the caps, no more
+// links than the cap), while the message keeps its whole text.
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Platform/Core/DeviceInfo.h"
+#include "Platform/Views/Renderer.h"
+#include "Platform/Views/RichLabel.h"
+#include "Platform/Views/TextRuns.h"
+#include "ViewControllers/Messages/ZDTextMsgCell.h"
+
+using platform::RichLabel;
+using platform::TextRuns;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
+    static QGuiApplication app(*argc, *argv);
+    // The first layout loads the fonts, which on a busy machine can take
+    // longer than an input's time limit: it happens here, before any input
+    // is timed.
+    static const char warm[] = "\x00你好 [微笑] @小明 #话题# http://example.com/a";
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    // The first byte picks the side and the screen, the rest is the text.
+    const uint8_t options = data[0];
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const int width = (options & 2) ? 375 : 320;
+    platform::DeviceInfo::setScreenSize(QSize(width, 568));
+
+    auto message = std::make_shared<ModeMessagesUserDialogue>();
+    message->content_type = (options & 4) ? QStringLiteral("text_bottle") : QStringLiteral("text");
+    message->chat_id = QStringLiteral("1");
+    message->is_self = options & 1;
+    message->content = text;
+    message->created_at = 1456660800;
+
+    const double height = ZDTextMsgCell::heightForCellWithMsg(*message);
+    check(std::isfinite(height) && height >= 60);
+    auto cell = platform::View::make<ZDTextMsgCell>();
+    cell->setDialogue(message);
+    cell->setFrame(QRectF(0, 0, width, height));
+    cell->layoutIfNeeded();
+    platform::Renderer::render(*cell, 1);
+
+    const RichLabel& label = cell->dialogueLabel();
+    const QString laidOut = label.laidOutText();
+    check(TextRuns::longestRun(laidOut) <= TextRuns::kMaxRunLength);
+    check(TextRuns::mostCombiningMarks(laidOut) <= TextRuns::kMaxCombiningMarks);
+    check(laidOut.size() - laidOut.count(TextRuns::kBreak) <= RichLabel::kMaxCharacters + 1);
+    check(label.linkCount() <= RichLabel::kMaxLinks &&
+          label.emojiCount() <= RichLabel::kMaxEmojiPictures);
+    check(cell->dialogue()->content == text);
+    return 0;
+}
