@@ -58,7 +58,7 @@ TEST(TextRuns, HostileTextsComeBackBounded) {
         const QString out = TextRuns::canonical(c.text, max);
         EXPECT_LE(TextRuns::longestRun(out), TextRuns::kMaxRunLength);
         EXPECT_LE(TextRuns::mostCombiningMarks(out), TextRuns::kMaxCombiningMarks);
-        EXPECT_LE(out.size() - out.count(TextRuns::kBreak), max);
+        EXPECT_LE(out.size() - out.count(TextRuns::kBreak), max + 1);
         EXPECT_TRUE(wellFormed(out));
         EXPECT_FALSE(out.isEmpty());
     }
@@ -90,19 +90,42 @@ TEST(TextRuns, ALongTextIsCutWithAnEllipsis) {
         QString expected;
     } cases[] = {
         {"fits", QStringLiteral("abcdef"), 6, QStringLiteral("abcdef")},
-        {"one over", QStringLiteral("abcdefg"), 6, QStringLiteral("abcde…")},
-        {"words", QStringLiteral("one two three"), 8, QStringLiteral("one two…")},
+        {"one over", QStringLiteral("abcdefg"), 6, QStringLiteral("abcdef…")},
+        {"words", QStringLiteral("one two three"), 9, QStringLiteral("one two t…")},
         // The cut never leaves half a surrogate pair.
-        {"emoji", QStringLiteral("ab😀😀😀"), 4, QStringLiteral("ab…")},
+        {"emoji", QStringLiteral("ab😀😀😀"), 5, QStringLiteral("ab😀…")},
         // Dropped marks do not count.
         {"marks", QStringLiteral("e") + QString(10, QChar(0x0301)) + QStringLiteral("xy"), 7,
          QStringLiteral("e") + QString(4, QChar(0x0301)) + QStringLiteral("xy")},
-        {"nothing fits but the ellipsis", QStringLiteral("abc"), 1, QStringLiteral("…")},
+        {"nothing fits", QStringLiteral("abc"), 0, QStringLiteral("…")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TextRuns::canonical(c.text, c.max), c.expected);
     }
+}
+
+// A text marked up in pieces (a link inside a word, a picture) is held to
+// the same bounds as the whole: runs, marks and characters carry over.
+TEST(TextRuns, AWriterCarriesTheBoundsAcrossPieces) {
+    TextRuns::Writer writer(1000);
+    QString out;
+    for (int i = 0; i < 20; ++i) {
+        out += writer.append(QStringLiteral("@") + repeated(QStringLiteral("a"), 29));
+        ASSERT_TRUE(writer.appendObject());
+        out += QChar::ObjectReplacementCharacter;
+    }
+    out += writer.append(QStringLiteral("e") + QString(3, QChar(0x0301)));
+    out += writer.append(QString(3, QChar(0x0301)) + repeated(QStringLiteral("b"), 1000));
+    EXPECT_TRUE(writer.isCut());
+    out += writer.finish();
+    EXPECT_TRUE(writer.append(QStringLiteral("more")).isEmpty());
+    EXPECT_FALSE(writer.appendObject());
+
+    EXPECT_LE(TextRuns::longestRun(out), TextRuns::kMaxRunLength);
+    EXPECT_EQ(TextRuns::mostCombiningMarks(out), TextRuns::kMaxCombiningMarks);
+    EXPECT_EQ(out.size() - out.count(TextRuns::kBreak), 1000 + 1);
+    EXPECT_TRUE(out.endsWith(TextRuns::kEllipsis));
 }
 
 TEST(TextRuns, BreaksGoIntoLongRunsOnly) {

@@ -32,80 +32,111 @@ bool extendsPrevious(char32_t c) {
     }
 }
 
-// The text without the marks past the limit, cut to `maxCharacters` units
-// (the ellipsis included).
-QString withoutExcess(const QString& text, int maxCharacters) {
-    QString kept;
-    kept.reserve(std::min<qsizetype>(text.size(), maxCharacters) + 1);
-    int marks = 0;
-    bool cut = false;
-    for (qsizetype i = 0; i < text.size();) {
-        const int units = unitsAt(text, i);
-        if (!extendsPrevious(characterAt(text, i))) {
-            marks = 0;
-        } else if (++marks > TextRuns::kMaxCombiningMarks) {
-            i += units;
-            continue;
-        }
-        if (kept.size() + units > maxCharacters) {
-            cut = true;
-            break;
-        }
-        kept.append(text.constData() + i, units);
-        i += units;
-    }
-    if (cut) {
-        kept.truncate(std::max(0, maxCharacters - 1));
-        if (!kept.isEmpty() && kept.back().isHighSurrogate()) {
-            kept.chop(1);
-        }
-        kept.append(TextRuns::kEllipsis);
-    }
-    return kept;
+bool startsCharacter(const QString& text, qsizetype at) {
+    return !text[at].isLowSurrogate() && !extendsPrevious(characterAt(text, at));
 }
 
-// Where a break may go in (from, at]: the nearest place at or before `at`
-// that is neither inside a surrogate pair nor before a mark, so a character
-// keeps its marks. Only a stretch made of marks alone has none: then `at`,
-// or the place after a surrogate pair.
-qsizetype breakPlace(const QString& text, qsizetype from, qsizetype at) {
-    for (qsizetype place = at; place > from; --place) {
-        if (!text[place].isLowSurrogate() && !extendsPrevious(characterAt(text, place))) {
+// Where a break may go in [lowest, at]: the nearest place at or before `at`
+// where a character starts, so that a character keeps its marks. Only a
+// stretch of marks alone has none: then `at`, or the place after a
+// surrogate pair.
+qsizetype breakPlace(const QString& text, qsizetype lowest, qsizetype at) {
+    for (qsizetype place = at; place >= lowest; --place) {
+        if (startsCharacter(text, place)) {
             return place;
         }
     }
     return text[at].isLowSurrogate() ? at + 1 : at;
 }
 
-// Appends text[from, to), a stretch without break opportunities, with a
-// break put in at least every kMaxRunLength units.
-void appendRun(QString& out, const QString& text, qsizetype from, qsizetype to) {
-    while (to - from > TextRuns::kMaxRunLength) {
-        // The break ends the stretch, so the stretch is at most the length.
-        const qsizetype at = breakPlace(text, from, from + TextRuns::kMaxRunLength - 1);
+}  // namespace
+
+TextRuns::Writer::Writer(int maxCharacters) : maxCharacters_(std::max(0, maxCharacters)) {}
+
+// The piece without the marks past the limit, cut where the characters kept
+// reach the limit.
+QString TextRuns::Writer::kept(const QString& piece) {
+    QString kept;
+    kept.reserve(std::min<qsizetype>(piece.size(), maxCharacters_ - characters_));
+    for (qsizetype i = 0; i < piece.size();) {
+        const int units = unitsAt(piece, i);
+        if (!extendsPrevious(characterAt(piece, i))) {
+            marks_ = 0;
+        } else if (++marks_ > kMaxCombiningMarks) {
+            i += units;
+            continue;
+        }
+        if (characters_ + units > maxCharacters_) {
+            cut_ = true;
+            break;
+        }
+        kept.append(piece.constData() + i, units);
+        characters_ += units;
+        i += units;
+    }
+    return kept;
+}
+
+// Appends text[from, to), a stretch with no break opportunity inside, with a
+// break put in wherever the run (carried from before `from`) would reach the
+// limit. The break ends the run it follows, and the run left over stays
+// below the limit, so that a break put in later (or the ellipsis) still
+// ends it within the limit.
+void TextRuns::Writer::appendRun(QString& out, const QString& text, qsizetype from, qsizetype to) {
+    while (run_ + (to - from) >= kMaxRunLength) {
+        const qsizetype target = from + std::max<qsizetype>(0, kMaxRunLength - 1 - run_);
+        const qsizetype at = breakPlace(text, run_ > 0 ? from : from + 1, target);
         out.append(text.constData() + from, at - from);
-        out.append(TextRuns::kBreak);
+        out.append(kBreak);
+        run_ = 0;
         from = at;
     }
     out.append(text.constData() + from, to - from);
+    run_ += to - from;
 }
 
-}  // namespace
-
-QString TextRuns::canonical(const QString& text, int maxCharacters) {
-    const QString kept = withoutExcess(text, std::max(1, maxCharacters));
-    if (longestRun(kept) <= kMaxRunLength) {
-        return kept;
+QString TextRuns::Writer::append(const QString& piece) {
+    if (cut_) {
+        return {};
     }
+    const QString text = kept(piece);
     QString out;
-    out.reserve(kept.size() + kept.size() / kMaxRunLength + 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, kept);
+    out.reserve(text.size() + text.size() / kMaxRunLength + 2);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
     qsizetype from = 0;
-    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
-        appendRun(out, kept, from, at);
+    for (qsizetype at = finder.toNextBoundary(); at != -1 && at < text.size();
+         at = finder.toNextBoundary()) {
+        appendRun(out, text, from, at);
+        run_ = 0;
         from = at;
     }
-    appendRun(out, kept, from, kept.size());
+    // The end of a piece is no break opportunity of its own: the run goes on.
+    appendRun(out, text, from, text.size());
+    return out;
+}
+
+bool TextRuns::Writer::appendObject() {
+    if (cut_ || characters_ + 1 > maxCharacters_) {
+        cut_ = true;
+        return false;
+    }
+    ++characters_;
+    ++run_;
+    marks_ = 0;
+    return true;
+}
+
+QString TextRuns::Writer::finish() {
+    if (!cut_) {
+        return {};
+    }
+    return QString(kEllipsis);
+}
+
+QString TextRuns::canonical(const QString& text, int maxCharacters) {
+    Writer writer(maxCharacters);
+    QString out = writer.append(text);
+    out += writer.finish();
     return out;
 }
 

@@ -9,14 +9,16 @@ namespace platform {
 // text holds:
 //  - no run without a line-break opportunity (as the line breaker finds
 //    them) longer than kMaxRunLength UTF-16 units: a zero-width space is put
-//    into longer runs, never inside a surrogate pair nor before a mark;
-//  - at most kMaxCombiningMarks marks (or joiners, emoji modifiers) after a
+//    into longer runs, never inside a surrogate pair and, but in a stretch
+//    of marks alone, never between a character and its marks;
+//  - at most kMaxCombiningMarks marks (or joiners, emoji skin tones) after a
 //    base character: the marks beyond are dropped;
-//  - at most `maxCharacters` UTF-16 units of the given text, counting the
-//    "…" that ends a cut text (the breaks put in come on top, at most one per
-//    kMaxRunLength units).
-// Ordinary text (words, Chinese sentences, emoji) comes back unchanged.
-// Pure functions; any thread.
+//  - at most `maxCharacters` UTF-16 units of the text kept (dropped marks
+//    and put-in breaks not counted); a text cut there ends with "…".
+// Ordinary text (words, Chinese sentences, emoji, accents) comes back
+// unchanged. A Writer does the same for a text given in consecutive pieces,
+// so that a caller can mark up parts of it (links, pictures). Values and
+// pure functions; any thread.
 class TextRuns {
   public:
     static constexpr int kMaxRunLength = 200;
@@ -30,6 +32,33 @@ class TextRuns {
     static int longestRun(const QString& text);
     // The most marks (as counted above) that follow one base character.
     static int mostCombiningMarks(const QString& text);
+
+    // Writes the canonical form of one text piece by piece: the marks after
+    // a character, the run since the last break and the characters kept
+    // carry over from one piece to the next.
+    class Writer {
+      public:
+        explicit Writer(int maxCharacters);
+        // The canonical form of the next piece (empty once the text is cut).
+        QString append(const QString& piece);
+        // Counts one object laid out inline (a picture) as a character;
+        // false when there is no room left for it.
+        bool appendObject();
+        // Whether the text has been cut: later pieces are not written.
+        bool isCut() const { return cut_; }
+        // What ends the text: the ellipsis when it was cut.
+        QString finish();
+
+      private:
+        QString kept(const QString& piece);
+        void appendRun(QString& out, const QString& text, qsizetype from, qsizetype to);
+
+        int maxCharacters_;
+        qsizetype characters_ = 0;
+        int marks_ = 0;
+        qsizetype run_ = 0;
+        bool cut_ = false;
+    };
 };
 
 }  // namespace platform
