@@ -120,7 +120,7 @@ std::optional<QString> listIndent(QStringView value) {
 }
 
 std::optional<QString> fontSize(QStringView value) {
-    if (const auto word =
+    if (auto word =
             StyleFilter::keyword(value, {u"xx-small", u"x-small", u"small", u"medium", u"large",
                                          u"x-large", u"xx-large", u"smaller", u"larger"})) {
         return word;
