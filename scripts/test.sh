@@ -20,8 +20,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 # script. The answer decoder; the rich label's layout and a chat text's row
 # (with a time limit per input, so that slowness is found as well as crashes;
 # the row's inputs long enough to pass every cap on text); the web view's
-# script removal, layout of hostile pages and link resolution; the reading of a
-# remote notification's payload. (Qt and fontconfig keep their caches until
+# script removal, layout of hostile pages (inputs of up to 64 kB from the
+# start, so that long sheets, rows and lists are reached) and link
+# resolution; the reading of a remote notification's payload. (Qt and fontconfig keep their caches until
 # the process ends, so the targets that lay out text do not count leaks.)
 # An input found slower than its time limit is run once more on its own
 # before it fails the script: a machine busy with other work can make any
@@ -63,7 +64,7 @@ FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096 \
   -dict=tests/fuzz/html.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz chatrow -timeout=2 -max_len=32768 -len_control=0 \
   -dict=tests/fuzz/chatrow.dict
-FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=4096 \
+FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=65536 -len_control=0 \
   -dict=tests/fuzz/html.dict
 fuzz push -dict=tests/fuzz/json.dict -max_len=1024
 

@@ -148,6 +148,31 @@ QString pageOf(const QByteArray& bytes) {
     return showPage(QString::fromUtf8(bytes));
 }
 
+QString noticeQuestion(const QByteArray& bytes) {
+    return QStringLiteral("text of %1 characters")
+        .arg(NoticeCardPage::plainQuestion(QString::fromUtf8(bytes)).size());
+}
+
+// `rows` rows of 100 cells, each spanning 9,999 columns.
+QString spannedTable(int rows) {
+    return QStringLiteral("<table>") +
+           repeated(QStringLiteral("<tr>") +
+                        repeated(QStringLiteral("<td colspan=9999>格</td>"), 100) +
+                        QStringLiteral("</tr>"),
+                    rows) +
+           QStringLiteral("</table><p>可见</p>");
+}
+
+// An element of a 3,000-letter name, hidden, over `letters` letters of
+// near misses of its closing tag.
+QString longNamedHidden(int letters) {
+    const QString name(3000, QLatin1Char('x'));
+    const QString nearMiss = QStringLiteral("</") + name.left(2999) + QLatin1Char(' ');
+    return QStringLiteral("<%1 style=\"display:none\">").arg(name) +
+           repeated(nearMiss, letters / int(nearMiss.size())) +
+           QStringLiteral("</%1><p>可见</p>").arg(name);
+}
+
 const std::vector<Input>& inputs() {
     static const std::vector<Input> all = {
         {"ordinary-page (anchor)",
@@ -180,6 +205,58 @@ const std::vector<Input>& inputs() {
          [] {
              return utf8(
                  QStringLiteral("<table cellpadding=99999999999><tr><td>格</td></tr></table>"));
+         },
+         pageOf},
+        // Shapes whose cost the engine multiplies: rules by elements, spans
+        // by cells, heights by blocks, list items by their numbers.
+        {"sheet-10000-rules-over-1000-b",
+         [] {
+             return utf8(QStringLiteral("<style>") +
+                         repeated(QStringLiteral("*{color:red}"), 10000) +
+                         QStringLiteral("</style>") + repeated(QStringLiteral("<b>字</b>"), 1000));
+         },
+         pageOf},
+        {"sheet-10000-rules-over-9000-b",
+         [] {
+             return utf8(QStringLiteral("<style>") +
+                         repeated(QStringLiteral("*{color:red}"), 10000) +
+                         QStringLiteral("</style>") + repeated(QStringLiteral("<b>字</b>"), 9000));
+         },
+         pageOf},
+        {"sheet-100000-rules-over-1000-b",
+         [] {
+             return utf8(QStringLiteral("<style>") +
+                         repeated(QStringLiteral("*{color:red}"), 100000) +
+                         QStringLiteral("</style>") + repeated(QStringLiteral("<b>字</b>"), 1000));
+         },
+         pageOf},
+        {"sheet-10000-rules-as-notice-question",
+         [] {
+             return utf8(QStringLiteral("<style>") +
+                         repeated(QStringLiteral("*{color:red}"), 10000) +
+                         QStringLiteral("</style>") + repeated(QStringLiteral("<b>字</b>"), 1000));
+         },
+         noticeQuestion},
+        {"100-cells-colspan-9999", [] { return utf8(spannedTable(1)); }, pageOf},
+        {"100-cells-colspan-9999-as-question", [] { return utf8(spannedTable(1)); },
+         noticeQuestion},
+        {"10-rows-of-100-colspan-9999", [] { return utf8(spannedTable(10)); }, pageOf},
+        {"hidden-3000-letter-name-over-300kB", [] { return utf8(longNamedHidden(300000)); },
+         pageOf},
+        {"hidden-3000-letter-name-over-3.9MB", [] { return utf8(longNamedHidden(3900000)); },
+         pageOf},
+        {"5000-pictures-9999px-tall",
+         [] { return utf8(repeated(QStringLiteral("<img src=\"a.png\" height=9999>"), 5000)); },
+         pageOf},
+        {"5000-paragraphs-line-height-9999px",
+         [] {
+             return utf8(repeated(QStringLiteral("<p style=\"line-height:9999px\">行</p>"), 5000));
+         },
+         pageOf},
+        {"list-of-100000-items",
+         [] {
+             return utf8(QStringLiteral("<ol>") + repeated(QStringLiteral("<li>项"), 100000) +
+                         QStringLiteral("</ol>"));
          },
          pageOf},
         {"gif-1x1-on-5000x5000", [] { return hostile_pictures::gifScreenBomb(5000, 5000); },

@@ -97,7 +97,10 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
         {"200,000 near closings of a style sheet",
          QStringLiteral("<style>") + repeated(QStringLiteral("</styles "), 200000) +
              QStringLiteral("</style>"),
-         [](const Result& r) { EXPECT_EQ(r.html.count(QStringLiteral(" /styles ")), 200000); }},
+         [](const Result& r) {
+             // The sheet ends at the one real closing tag and holds no rule.
+             EXPECT_EQ(r.html, QStringLiteral("<html><body>开头结尾</body></html>"));
+         }},
         {"100,000 stray closing tags",
          repeated(QStringLiteral("<div>"), 30) + repeated(QStringLiteral("</i>"), 100000),
          [](const Result& r) {
@@ -144,12 +147,19 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
         {"1 < 2 && 3 > 2", "1 &lt; 2 && 3 > 2"},
         {"<scr<script>x</script>ipt>alert(1)</script>", "&lt;script>alert(1)"},
         {"<!-- <b> -->a<!DOCTYPE html>b", "ab"},
-        {"<p title='\"<script>'>t</p>", "<p title=\"&quot;&lt;script&gt;\">t</p>"},
-        {"<style>p > b { color: red }</style>x", "<style>p > b { color: red }</style>x"},
+        {"<a href='\"<script>'>t</a>", "<a href=\"&quot;&lt;script&gt;\">t</a>"},
+        {"<p title=t id=i lang=zh dir=rtl>t</p>", "<p>t</p>"},
+        {"<style>p > b { color: red } P, td.k { COLOR: Red }</style>x",
+         "<style>p,td.k{color:red}</style>x"},
+        {"<section><x-y a=1>x</x-y></section><iframe src=a>", "x"},
         {"</b>x<i>y", "x<i>y"},
         {"<script:a>x</script:a><script-b>y", "xy"},
         {"<img width=123456 src=a.png><p style='color:#123456;margin:0.00001px'>x",
-         "<img src=\"a.png\"><p style=\"color:#123456;margin:0.00001px\">x"},
+         "<img width=\"2000\" src=\"a.png\"><p style=\"color:#123456;margin:0px\">x"},
+        {"<td colspan=3 rowspan=0 bgcolor=#FFF nowrap>x",
+         "<td colspan=\"3\" rowspan=\"1\" bgcolor=\"#fff\">x"},
+        {"<b style='float:left;background-image:url(/dev/zero);font-weight:bold;color:red'>x",
+         "<b style=\"font-weight:bold;color:red\">x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
@@ -170,18 +180,20 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
 }
 
 // A style sheet ends only at a "</style" that reads as a tag; one never
-// closed runs to the end. Either way a second pass changes nothing, so the
-// engine never reads as markup what the pass kept as a sheet.
+// closed runs to the end. Either way what is kept is the sheet's rules
+// written anew, and a second pass changes nothing, so the engine never
+// reads as markup what the pass kept as a sheet.
 TEST(HostilePagesTest, AStyleSheetEndsOnlyAtItsClosingTagAndAPassIsItsOwnResult) {
     struct Case {
         const char* html;
         const char* out;
     };
     const Case cases[] = {
-        {"<style>p{}</STYLE >x", "<style>p{}</style>x"},
-        {"<style>p{}</styles>b</style>x", "<style>p{} /styles>b</style>x"},
-        {"<style>p{}</style<b>x</b>", "<style>p{} /style b>x /b>"},
-        {"<style>p{}", "<style>p{}"},
+        {"<style>p{color:red}</STYLE >x", "<style>p{color:red}</style>x"},
+        {"<style>p{color:red}</styles>b{color:red}</style>x", "<style>p{color:red}</style>x"},
+        {"<style>p{color:red}</style<b>x</b>", "<style>p{color:red}</style>"},
+        {"<style>p{color:red}", "<style>p{color:red}</style>"},
+        {"<style>p{}</style>x", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);

@@ -123,6 +123,79 @@ TEST_F(WebPageFetchTest, ARemotePageCannotLeadToALocalFile) {
     EXPECT_TRUE(WebView::mayFollow(web->address(), fileAddress));
 }
 
+// The page is asked for as it is; an answer packed all the same would be
+// shown as its packed bytes, so it fails instead of finishing.
+TEST_F(WebPageFetchTest, APackedAnswerToAPageAskedForAsItIsFails) {
+    Reply packed = Reply::text(QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10),
+                               QStringLiteral("text/html"));
+    packed.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/packed"), packed);
+    Reply plain = Reply::text("<p>原样</p>", QStringLiteral("text/html"));
+    plain.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("Identity")});
+    service().answer(QStringLiteral("GET"), QStringLiteral("/m/plain"), plain);
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/packed")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return !outcome.failures.empty() || outcome.finished > 0; }));
+    EXPECT_EQ(service().lastRequest().header(QStringLiteral("accept-encoding")),
+              QStringLiteral("identity"));
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].kind, PlatformError::Kind::Network);
+    EXPECT_TRUE(outcome.failures[0].description.contains(QLatin1String("gzip")))
+        << outcome.failures[0].description.toStdString();
+    EXPECT_EQ(outcome.finished, 0);
+    EXPECT_TRUE(web->plainText().isEmpty());
+
+    web->loadRequest(QUrl(service().baseUrl() + QStringLiteral("/m/plain")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return outcome.finished == 1; }));
+    EXPECT_EQ(web->plainText(), QStringLiteral("原样"));
+}
+
+// A page without an address (a banner, a bubble) may not lead to a file
+// even when its delegate allows every link; only a page from a file may.
+TEST_F(WebPageFetchTest, OnlyAPageFromAFileMayLeadToAFile) {
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("private.html"));
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>LOCAL-SECRET</title></head></html>");
+    }
+    const QString fileAddress = QUrl::fromLocalFile(local).toString();
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    struct Page {
+        const char* name;
+        QUrl base;
+    };
+    const Page pages[] = {{"no address", QUrl()},
+                          {"about:blank", QUrl(QStringLiteral("about:blank"))},
+                          {"an app address", QUrl(QStringLiteral("yf://100300/1"))}};
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        web->loadHTMLString(
+            QStringLiteral("<title>横幅</title><a href=\"%1\">x</a>").arg(fileAddress), p.base);
+        MainQueue::instance().runDue();
+        for (const QString& href : {fileAddress, QStringLiteral("FILE://") + local}) {
+            outcome.failures.clear();
+            web->activateLink(href);
+            ASSERT_TRUE(testing_support::waitUntil([&] { return !outcome.failures.empty(); }));
+            EXPECT_EQ(outcome.failures[0].kind, PlatformError::Kind::InvalidArgument);
+            EXPECT_EQ(web->title(), QStringLiteral("横幅"));
+        }
+    }
+    const int finished = outcome.finished;
+    web->loadHTMLString(QStringLiteral("<a href=\"%1\">x</a>").arg(fileAddress),
+                        QUrl::fromLocalFile(dir.filePath(QStringLiteral("index.html"))));
+    web->activateLink(fileAddress);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return outcome.finished > finished; }));
+    EXPECT_EQ(web->title(), QStringLiteral("LOCAL-SECRET"));
+}
+
 TEST(WebViewSanitizing, NoScriptSurvivesEvenWhenARemovalJoinsOneTogether) {
     for (const char* html :
          {"<scr<script>x</script>ipt>alert(1)</script>", "<scr onclick=1ipt>alert(1)</script>",

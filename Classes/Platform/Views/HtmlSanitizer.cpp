@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
+
+#include "Platform/Views/StyleFilter.h"
+#include "Platform/Views/TextRuns.h"
 
 namespace platform {
 
@@ -170,6 +174,44 @@ bool closesBySibling(const QString& name) {
     return names.contains(name);
 }
 
+// The elements kept, each with the attributes it keeps besides "style" and
+// "class".
+const QHash<QString, QStringList>& knownElements() {
+    static const QHash<QString, QStringList> elements = [] {
+        QHash<QString, QStringList> e;
+        for (const char* name :
+             {"html", "head", "title", "body",       "span",  "b",      "strong", "i",
+              "em",   "u",    "s",     "strike",     "small", "big",    "sub",    "sup",
+              "code", "tt",   "pre",   "blockquote", "br",    "hr",     "dl",     "dt",
+              "dd",   "li",   "thead", "tbody",      "tfoot", "caption"}) {
+            e.insert(QString::fromLatin1(name), {});
+        }
+        for (const char* name : {"p", "div", "center", "h1", "h2", "h3", "h4", "h5", "h6"}) {
+            e.insert(QString::fromLatin1(name), {QStringLiteral("align")});
+        }
+        const QStringList cell = {QStringLiteral("colspan"), QStringLiteral("rowspan"),
+                                  QStringLiteral("width"),   QStringLiteral("height"),
+                                  QStringLiteral("bgcolor"), QStringLiteral("align"),
+                                  QStringLiteral("valign")};
+        e.insert(QStringLiteral("td"), cell);
+        e.insert(QStringLiteral("th"), cell);
+        e.insert(QStringLiteral("tr"),
+                 {QStringLiteral("bgcolor"), QStringLiteral("align"), QStringLiteral("valign")});
+        e.insert(QStringLiteral("table"), {QStringLiteral("border"), QStringLiteral("cellpadding"),
+                                           QStringLiteral("cellspacing"), QStringLiteral("width"),
+                                           QStringLiteral("bgcolor"), QStringLiteral("align")});
+        e.insert(QStringLiteral("a"), {QStringLiteral("href"), QStringLiteral("name")});
+        e.insert(QStringLiteral("img"),
+                 {QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height")});
+        e.insert(QStringLiteral("font"),
+                 {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")});
+        e.insert(QStringLiteral("ol"), {QStringLiteral("type")});
+        e.insert(QStringLiteral("ul"), {QStringLiteral("type")});
+        return e;
+    }();
+    return elements;
+}
+
 bool isHidden(const Tag& tag) {
     static const QRegularExpression displayNone(QStringLiteral("display\\s*:\\s*none"),
                                                 QRegularExpression::CaseInsensitiveOption);
@@ -182,28 +224,139 @@ bool isHidden(const Tag& tag) {
     return false;
 }
 
-// A size, spacing or style attribute naming a length of five digits or
-// more: past the range of the engine's fixed-point layout such a length
-// wraps round, and a table padded or spaced by it is laid out without end.
-// (Five digits leave room for any length a phone page uses.)
-bool namesHugeLength(const Attribute& a) {
-    static const QStringList lengths = {
-        QStringLiteral("style"),   QStringLiteral("width"),       QStringLiteral("height"),
-        QStringLiteral("border"),  QStringLiteral("cellpadding"), QStringLiteral("cellspacing"),
-        QStringLiteral("hspace"),  QStringLiteral("vspace"),      QStringLiteral("colspan"),
-        QStringLiteral("rowspan"), QStringLiteral("span"),        QStringLiteral("size")};
-    // A number's whole part, not the digits of a colour or of a fraction.
-    static const QRegularExpression huge(QStringLiteral("(?<![#\\w.])\\d{5,}"));
-    return a.hasValue && lengths.contains(a.name.toString().toLower()) &&
-           huge.match(a.value.toString()).hasMatch();
+bool isPlainName(QStringView name, qsizetype max) {
+    return !name.isEmpty() && name.size() <= max &&
+           std::all_of(name.begin(), name.end(), isNameChar);
 }
 
-bool isHandler(QStringView name) {
-    return name.size() > 2 && name.startsWith(u"on", Qt::CaseInsensitive);
+// An integer within [min, max] (clamped); none for anything else.
+std::optional<int> integer(QStringView value, int min, int max) {
+    const QStringView digits = value.trimmed();
+    if (digits.isEmpty() || digits.size() > 16 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double n = digits.toDouble(&ok);
+    return ok ? std::optional<int>(int(std::clamp(n, double(min), double(max)))) : std::nullopt;
 }
 
-bool isPlainName(QStringView name) {
-    return std::all_of(name.begin(), name.end(), isNameChar);
+std::optional<QString> address(QStringView value, qsizetype max) {
+    const QStringView v = value.trimmed();
+    if (v.isEmpty() || v.size() > max ||
+        std::any_of(v.begin(), v.end(), [](QChar c) { return c.unicode() < 0x20; })) {
+        return std::nullopt;
+    }
+    return v.toString();
+}
+
+std::optional<QString> classes(QStringView value) {
+    QStringList kept;
+    for (const QStringView name : value.split(u' ', Qt::SkipEmptyParts)) {
+        if (!isPlainName(name, 32) || kept.size() >= 4) {
+            return std::nullopt;
+        }
+        kept << name.toString();
+    }
+    return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept.join(u' '));
+}
+
+std::optional<QString> fontSize(QStringView value) {
+    return StyleFilter::keyword(value, {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"+1", u"+2",
+                                        u"+3", u"+4", u"-1", u"-2", u"-3", u"-4"});
+}
+
+// The value `a` keeps on `element`, written anew; none when it is left out.
+std::optional<QString> keptValue(const QString& element, const QString& name, QStringView value,
+                                 StyleFilter& style) {
+    using Axis = StyleFilter::Axis;
+    if (name == u"style") {
+        const QString kept = style.declarations(value);
+        return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept);
+    }
+    if (name == u"class") {
+        return classes(value);
+    }
+    if (name == u"align") {
+        return StyleFilter::keyword(value, {u"left", u"right", u"center", u"justify"});
+    }
+    if (name == u"valign") {
+        return StyleFilter::keyword(value, {u"top", u"middle", u"bottom", u"baseline"});
+    }
+    if (name == u"bgcolor" || name == u"color") {
+        return StyleFilter::color(value);
+    }
+    if (name == u"href") {
+        return address(value, HtmlSanitizer::kMaxAddressChars);
+    }
+    if (name == u"src") {
+        return address(value, HtmlSanitizer::kMaxPictureAddressChars);
+    }
+    if (name == u"name") {
+        return isPlainName(value, 64) ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+    if (name == u"width") {
+        return style.htmlLength(value, Axis::Horizontal);
+    }
+    if (name == u"height") {
+        // A picture's height is charged by the pass, with the picture.
+        if (element == u"img") {
+            const auto px = StyleFilter::htmlPixels(value);
+            return px ? std::optional<QString>(QString::number(qRound(*px))) : std::nullopt;
+        }
+        return style.htmlLength(value, Axis::Vertical);
+    }
+    if (name == u"colspan" || name == u"rowspan") {
+        const auto span = integer(value, 1, HtmlSanitizer::kMaxSpan);
+        return span ? std::optional<QString>(QString::number(*span)) : std::nullopt;
+    }
+    if (name == u"border" || name == u"cellpadding" || name == u"cellspacing") {
+        const auto n = integer(value, 0, name == u"border" ? 8 : 32);
+        return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
+    }
+    if (name == u"size") {
+        return fontSize(value);
+    }
+    if (name == u"face") {
+        return StyleFilter::fontFamily(value);
+    }
+    if (name == u"type") {
+        return StyleFilter::keyword(value,
+                                    {u"1", u"a", u"A", u"i", u"I", u"disc", u"circle", u"square"},
+                                    Qt::CaseSensitive);
+    }
+    return std::nullopt;
+}
+
+struct KeptAttribute {
+    QString name;
+    QString value;
+};
+
+// The attributes `tag` keeps, in its order, each once.
+QList<KeptAttribute> keptAttributes(const Tag& tag, StyleFilter& style) {
+    const QStringList& allowed = knownElements().value(tag.name);
+    QList<KeptAttribute> kept;
+    for (const Attribute& a : tag.attributes) {
+        const QString name = a.name.toString().toLower();
+        if (!a.hasValue || (name != u"style" && name != u"class" && !allowed.contains(name)) ||
+            std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.name == name; })) {
+            continue;
+        }
+        if (auto value = keptValue(tag.name, name, a.value, style)) {
+            kept.append({name, *value});
+        }
+    }
+    return kept;
+}
+
+QString valueOf(const QList<KeptAttribute>& attributes, QStringView name) {
+    for (const KeptAttribute& a : attributes) {
+        if (a.name == name) {
+            return a.value;
+        }
+    }
+    return {};
 }
 
 void writeValue(QString& out, QStringView value) {
@@ -220,31 +373,61 @@ void writeValue(QString& out, QStringView value) {
     }
 }
 
-void writeTag(QString& out, const Tag& tag) {
-    out += tag.closing ? u"</" : u"<";
-    out += tag.name;
-    for (const Attribute& a : tag.attributes) {
-        if (isHandler(a.name) || !isPlainName(a.name) || namesHugeLength(a)) {
-            continue;
-        }
+void writeTag(QString& out, const QString& name, const QList<KeptAttribute>& attributes,
+              bool selfClosing) {
+    out += u'<';
+    out += name;
+    for (const KeptAttribute& a : attributes) {
         out += u' ';
         out += a.name;
-        if (a.hasValue) {
-            out += u"=\"";
-            writeValue(out, a.value);
-            out += u'"';
-        }
+        out += u"=\"";
+        writeValue(out, a.value);
+        out += u'"';
     }
-    out += tag.selfClosing ? u"/>" : u">";
+    out += selfClosing ? u"/>" : u">";
 }
 
-// The one pass: text is copied as it is (a '<' opening nothing escaped),
-// tags are read, judged and written anew.
+// Where each name's closing tags ("</name") start, in order, read once;
+// searched forward only, as the pass moves on.
+class ClosingTags {
+  public:
+    explicit ClosingTags(QStringView html) {
+        for (qsizetype at = html.indexOf(u"</"); at >= 0; at = html.indexOf(u"</", at + 2)) {
+            qsizetype end = at + 2;
+            while (end < html.size() && isNameChar(html[end])) {
+                ++end;
+            }
+            if (end > at + 2) {
+                at_[html.mid(at + 2, end - at - 2).toString().toLower()].push_back(at);
+            }
+        }
+    }
+
+    // The first closing tag of `name` at or after `from`; -1 when there is
+    // none. Each call starts where the last one for the name stopped.
+    qsizetype next(const QString& name, qsizetype from) {
+        const auto found = at_.find(name);
+        if (found == at_.end()) {
+            return -1;
+        }
+        std::size_t& cursor = cursor_[name];
+        while (cursor < found->size() && (*found)[cursor] < from) {
+            ++cursor;
+        }
+        return cursor < found->size() ? (*found)[cursor] : -1;
+    }
+
+  private:
+    QHash<QString, std::vector<qsizetype>> at_;
+    QHash<QString, std::size_t> cursor_;
+};
+
+// The one pass: text is written as TextRuns bounds it (a '<' opening
+// nothing escaped), tags are read, judged and written anew.
 class Pass {
   public:
-    explicit Pass(QStringView html) : html_(html) {
+    explicit Pass(QStringView html) : html_(html), closings_(html) {
         result_.html.reserve(html.size() + html.size() / 8);
-        indexClosingTags();
     }
 
     HtmlSanitizer::Result run() {
@@ -252,35 +435,61 @@ class Pass {
         while (i < html_.size()) {
             const qsizetype lt = html_.indexOf(u'<', i);
             const qsizetype textEnd = lt < 0 ? html_.size() : lt;
-            result_.html += html_.mid(i, textEnd - i);
+            writeText(html_.mid(i, textEnd - i));
             if (lt < 0) {
                 break;
             }
             i = markup(lt);
         }
+        flushText();
+        result_.sheetRules = style_.rules();
+        result_.heightSum = style_.heightSpent();
         return std::move(result_);
     }
 
   private:
-    // Where the last closing tag of each name starts.
-    void indexClosingTags() {
-        for (qsizetype at = html_.indexOf(u"</"); at >= 0; at = html_.indexOf(u"</", at + 2)) {
-            qsizetype end = at + 2;
-            while (end < html_.size() && isNameChar(html_[end])) {
-                ++end;
-            }
-            if (end > at + 2) {
-                lastClosing_.insert(html_.mid(at + 2, end - at - 2).toString().toLower(), at);
+    // Text waits until the next tag written, so that TextRuns sees all the
+    // text between two tags kept as one piece, as a second pass does. It is
+    // held in its written form ('<' escaped) without breaks a pass before
+    // put in, so that a second pass puts them in at the same places.
+    void writeText(QStringView text) {
+        for (const QChar c : text) {
+            if (c == u'<') {
+                pending_ += u"&lt;";
+            } else if (c != TextRuns::kBreak) {
+                pending_ += c;
             }
         }
     }
 
-    // Past the first "</name" after `from` and its '>', or the end of the
-    // text.
-    qsizetype pastClosing(const QString& name, qsizetype from) const {
-        const qsizetype at =
-            html_.indexOf(QString(QStringLiteral("</") + name), from, Qt::CaseInsensitive);
-        const qsizetype close = at < 0 ? -1 : html_.indexOf(u'>', at);
+    // The text waiting, as TextRuns writes it: runs broken, marks held, and
+    // the page cut with an ellipsis once it has kMaxCharacters characters.
+    void flushText() {
+        if (pending_.isEmpty() || text_.isCut()) {
+            pending_.clear();
+            return;
+        }
+        result_.html += text_.append(pending_);
+        pending_.clear();
+        if (text_.isCut()) {
+            result_.textCut = true;
+            result_.html += text_.finish();
+        }
+    }
+
+    // Markup written after the text before it.
+    void writeMarkup(QStringView markup) {
+        flushText();
+        result_.html += markup;
+    }
+
+    // Past the first "</name…>" from `from`, or -1 when the page has none.
+    qsizetype pastClosing(const QString& name, qsizetype from) {
+        const qsizetype at = closings_.next(name, from);
+        if (at < 0) {
+            return -1;
+        }
+        const qsizetype close = html_.indexOf(u'>', at);
         return close < 0 ? html_.size() : close + 1;
     }
 
@@ -297,7 +506,7 @@ class Pass {
         }
         const std::optional<Tag> tag = readTag(html_, at);
         if (!tag) {
-            result_.html += u"&lt;";
+            writeText(u"<");
             return at + 1;
         }
         if (tag->name != u"script" && tag->name.startsWith(u"script")) {
@@ -312,27 +521,30 @@ class Pass {
     qsizetype openingTag(const Tag& tag) {
         if (tag.name == u"script") {
             ++result_.scripts;
-            return pastClosing(tag.name, tag.end);
-        }
-        if (tag.name == u"link") {
-            // Linked style sheets are never loaded, and the engine would take
-            // the element for one that holds the text after it.
-            return tag.end;
+            const qsizetype past = pastClosing(tag.name, tag.end);
+            return past < 0 ? html_.size() : past;
         }
         if (isHidden(tag)) {
             ++result_.hiddenElements;
-            return lastClosing_.value(tag.name, -1) >= tag.end ? pastClosing(tag.name, tag.end)
-                                                               : tag.end;
+            const qsizetype past = pastClosing(tag.name, tag.end);
+            return past < 0 ? tag.end : past;
+        }
+        if (tag.name == u"style") {
+            return styleElement(tag);
+        }
+        if (!knownElements().contains(tag.name)) {
+            ++result_.droppedElements;
+            return tag.end;
         }
         if (tag.name == u"table" && (flattened_ > 0 || tables_ >= HtmlSanitizer::kMaxTableDepth ||
                                      allTables_ >= HtmlSanitizer::kMaxTables)) {
             ++flattened_;
             ++result_.flattenedTables;
-            result_.html += u' ';
+            writeText(u" ");
             return tag.end;
         }
         if (flattened_ > 0 && isTablePart(tag.name)) {
-            result_.html += u' ';
+            writeText(u" ");
             return tag.end;
         }
         const bool holdsNothing = tag.selfClosing || isVoid(tag.name);
@@ -342,37 +554,95 @@ class Pass {
             ++result_.droppedElements;
             return tag.end;
         }
+        const QList<KeptAttribute> attributes = keptAttributes(tag, style_);
+        if (!withinCounts(tag.name, attributes)) {
+            ++result_.droppedElements;
+            writeText(u" ");
+            return tag.end;
+        }
         ++result_.elements;
         if (!holdsNothing) {
             ++open_[tag.name];
-            tables_ += tag.name == u"table" ? 1 : 0;
-            allTables_ += tag.name == u"table" ? 1 : 0;
+            if (tag.name == u"table") {
+                ++tables_;
+                ++allTables_;
+                rowColumns_.push_back(0);
+            }
             depth_ += nests ? 1 : 0;
         }
-        writeTag(result_.html, tag);
-        if (tag.name == u"style" && !holdsNothing) {
-            return styleSheet(tag.end);
-        }
+        flushText();
+        writeTag(result_.html, tag.name, attributes, tag.selfClosing);
         return tag.end;
     }
 
-    // A style element's text up to its closing tag, with no '<' in it. As
-    // in a browser, only a "</style" that reads as a tag closes it: one
-    // that does not ("</style<b>", "</styles") is part of the sheet, and a
-    // sheet never closed runs to the end of the page.
-    // Each candidate is judged by the one character after its name, so a
-    // page of many near misses ("</styles ") costs one pass, not one scan
-    // to the next '>' per candidate.
-    qsizetype styleSheet(qsizetype from) {
+    // Whether the counts of the page have room for one more of `name`, and
+    // if so counts it: cells, spanned columns of the row, list items, links
+    // and the heights of pictures.
+    bool withinCounts(const QString& name, const QList<KeptAttribute>& attributes) {
+        if (name == u"tr") {
+            if (result_.cells >= HtmlSanitizer::kMaxCells) {
+                return false;
+            }
+            if (!rowColumns_.empty()) {
+                rowColumns_.back() = 0;
+            }
+        } else if (name == u"td" || name == u"th") {
+            int* columns = rowColumns_.empty() ? nullptr : &rowColumns_.back();
+            if (result_.cells >= HtmlSanitizer::kMaxCells ||
+                (columns && *columns >= HtmlSanitizer::kMaxColumns)) {
+                return false;
+            }
+            ++result_.cells;
+            if (columns) {
+                *columns += std::max(1, valueOf(attributes, u"colspan").toInt());
+            }
+        } else if (name == u"li") {
+            if (result_.listItems >= HtmlSanitizer::kMaxListItems) {
+                return false;
+            }
+            ++result_.listItems;
+        } else if (name == u"a" && !valueOf(attributes, u"href").isEmpty()) {
+            if (result_.links >= HtmlSanitizer::kMaxLinks) {
+                return false;
+            }
+            ++result_.links;
+        } else if (name == u"img") {
+            const QString height = valueOf(attributes, u"height");
+            return style_.chargeHeight(height.isEmpty() ? HtmlSanitizer::kPictureLine
+                                                        : height.toDouble());
+        }
+        return true;
+    }
+
+    // A style element and its sheet, up to its closing tag: the sheet as
+    // StyleFilter writes it, or nothing when it keeps no rule. As in a
+    // browser, only a "</style" that reads as a tag closes it: one that does
+    // not ("</style<b>", "</styles") is part of the sheet, and a sheet never
+    // closed runs to the end of the page. Each candidate is judged by the
+    // one character after its name, so a page of many near misses costs one
+    // pass.
+    qsizetype styleElement(const Tag& tag) {
+        if (tag.selfClosing) {
+            return tag.end;
+        }
         static constexpr QStringView kClose = u"</style";
-        qsizetype at = html_.indexOf(kClose, from, Qt::CaseInsensitive);
+        qsizetype at = closings_.next(tag.name, tag.end);
         while (at >= 0 && !endsName(html_, at + kClose.size())) {
-            at = html_.indexOf(kClose, at + kClose.size(), Qt::CaseInsensitive);
+            at = closings_.next(tag.name, at + 1);
         }
         const qsizetype end = at < 0 ? html_.size() : at;
-        QString sheet = html_.mid(from, end - from).toString();
-        result_.html += sheet.replace(u'<', u' ');
-        return end;
+        const QString sheet = style_.sheet(html_.mid(tag.end, end - tag.end));
+        if (!sheet.isEmpty() && result_.elements < HtmlSanitizer::kMaxElements) {
+            ++result_.elements;
+            writeMarkup(u"<style>");
+            result_.html += sheet;
+            result_.html += u"</style>";
+        }
+        if (at < 0) {
+            return html_.size();
+        }
+        const qsizetype close = html_.indexOf(u'>', at);
+        return close < 0 ? html_.size() : close + 1;
     }
 
     // A closing tag is kept only for an element kept and still open, so
@@ -380,7 +650,7 @@ class Pass {
     qsizetype closingTag(const Tag& tag) {
         if (flattened_ > 0 && (tag.name == u"table" || isTablePart(tag.name))) {
             flattened_ -= tag.name == u"table" ? 1 : 0;
-            result_.html += u' ';
+            writeText(u" ");
             return tag.end;
         }
         const auto open = open_.find(tag.name);
@@ -388,20 +658,29 @@ class Pass {
             return tag.end;
         }
         --*open;
-        tables_ -= tag.name == u"table" ? 1 : 0;
+        if (tag.name == u"table") {
+            --tables_;
+            rowColumns_.pop_back();
+        }
         depth_ -= closesBySibling(tag.name) ? 0 : 1;
-        writeTag(result_.html, tag);
+        writeMarkup(u"</");
+        result_.html += tag.name;
+        result_.html += u'>';
         return tag.end;
     }
 
     QStringView html_;
-    QHash<QString, qsizetype> lastClosing_;
+    ClosingTags closings_;
+    StyleFilter style_;
+    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters};
+    QString pending_;           // text not written yet
     QHash<QString, int> open_;  // elements kept and not closed yet, by name
     HtmlSanitizer::Result result_;
-    int tables_ = 0;     // tables open and kept
-    int flattened_ = 0;  // tables open and flattened
-    int depth_ = 0;      // elements open and kept that nest
-    int allTables_ = 0;  // tables kept so far
+    std::vector<int> rowColumns_;  // of the row open in each table open and kept
+    int tables_ = 0;               // tables open and kept
+    int flattened_ = 0;            // tables open and flattened
+    int depth_ = 0;                // elements open and kept that nest
+    int allTables_ = 0;            // tables kept so far
 };
 
 }  // namespace

@@ -36,6 +36,10 @@ bool isWebScheme(const QString& scheme) {
            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+bool isFileScheme(const QString& scheme) {
+    return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
 // The undecoded bytes of the picture a page names at `name` (see
 // WebView::resourcePicture); empty for every other address.
 QByteArray resourceBytes(const QUrl& name) {
@@ -157,7 +161,12 @@ QString WebView::linkTarget(const QString& pageAddress, const QString& href) {
 }
 
 bool WebView::mayFollow(const QString& pageAddress, const QString& target) {
-    return !isWebScheme(QUrl(pageAddress).scheme()) || isWebScheme(QUrl(target).scheme());
+    const QString pageScheme = QUrl(pageAddress).scheme();
+    const QString targetScheme = QUrl(target).scheme();
+    if (isFileScheme(targetScheme) && !isFileScheme(pageScheme)) {
+        return false;
+    }
+    return !isWebScheme(pageScheme) || isWebScheme(targetScheme);
 }
 
 WebView::WebView() : WebView(QRectF()) {}
@@ -425,6 +434,16 @@ void WebView::fetched(quint64 id) {
                             : QStringLiteral("network error %1").arg(int(reply->error())))));
         return;
     }
+    // The page was asked for as it is: a packed answer would be shown as
+    // its packed bytes.
+    const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+        fail(PlatformError::make(
+            PlatformError::Kind::Network,
+            QStringLiteral("%1 came packed (%2), though asked for as it is")
+                .arg(withoutQuery(reply->url()), QString::fromLatin1(encoding.left(32)))));
+        return;
+    }
     received_ += reply->read(kMaxPageBytes + 1 - received_.size());
     if (received_.size() > kMaxPageBytes) {
         fail(tooLarge(reply->url()));
@@ -496,11 +515,14 @@ void WebView::activateLink(const QString& href) {
         return;
     }
     if (!mayFollow(address_, target)) {
-        qCWarning(lcUi).noquote() << "web view: a remote page cannot lead to"
-                                  << QUrl(target).scheme() << "addresses";
-        fail(PlatformError::make(PlatformError::Kind::InvalidArgument,
-                                 QStringLiteral("a page from the network may only lead to http "
-                                                "and https addresses")));
+        qCWarning(lcUi).noquote() << "web view: a page of scheme" << QUrl(address_).scheme()
+                                  << "cannot lead to" << QUrl(target).scheme() << "addresses";
+        const bool toFile = isFileScheme(QUrl(target).scheme());
+        fail(PlatformError::make(
+            PlatformError::Kind::InvalidArgument,
+            toFile ? QStringLiteral("only a page from a file may lead to a file")
+                   : QStringLiteral("a page from the network may only lead to http and https "
+                                    "addresses")));
         return;
     }
     fetch(target);

@@ -64,7 +64,8 @@ class WebViewDelegate {
 // read ahead of the main thread (so a busy main thread lets no endless page
 // pile up), kLoadTimeoutSeconds in all (on the main queue's clock), and a
 // redirect to another host only when the delegate allows it (never to a
-// less safe scheme).
+// less safe scheme); an answer packed although the page was asked for as it
+// is (Content-Encoding other than identity) fails.
 class WebView : public View {
   public:
     WebView();
@@ -103,8 +104,9 @@ class WebView : public View {
     void setContentOffset(double offset);
 
     // What a tap on a link does (the touch handlers call it too). A page
-    // from the network may only lead to http and https addresses: the
-    // delegate still sees any other, but it is never loaded.
+    // from the network may only lead to http and https addresses, and only a
+    // page from a file to a file: the delegate still sees any other, but it
+    // is never loaded.
     void activateLink(const QString& href);
 
     // A text document that loads what a text names only as a page does:
