@@ -167,19 +167,22 @@ TEST_F(EditSessionTest, EachSaveSendsWhatItsOwnScreenShows) {
 }
 
 // Member A saves (Back, or 保存 with the editor left open), then signs out
-// and B signs in before the answer: A's fields, accepted or refused, never
-// reach B's record, and B's next save sends B's own.
+// and B signs in (and may open the editor) before the answer: A's fields,
+// accepted or refused, never reach B's record, and B's next save sends B's
+// own.
 TEST_F(EditSessionTest, AnEditEndsWithTheMemberWhoBeganIt) {
     struct Case {
         const char* name;
-        bool back;  // otherwise 保存, the editor closing after the answer
+        bool back;        // otherwise 保存, the editor closing after the answer
+        bool otherEdits;  // B has the editor open when the answer comes
         QByteArray answer;
     };
     const Case cases[] = {
-        {"Back, accepted", true, R"({"error":0,"error_reason":"资料已保存"})"},
-        {"Back, refused", true, R"({"error":-1,"error_reason":"昵称不合适"})"},
-        {"保存, accepted", false, R"({"error":0,"error_reason":"资料已保存"})"},
-        {"保存, refused", false, R"({"error":-1,"error_reason":"昵称不合适"})"},
+        {"Back, accepted", true, false, R"({"error":0,"error_reason":"资料已保存"})"},
+        {"Back, refused", true, false, R"({"error":-1,"error_reason":"昵称不合适"})"},
+        {"Back, accepted while B edits", true, true, R"({"error":0,"error_reason":"资料已保存"})"},
+        {"保存, accepted", false, false, R"({"error":0,"error_reason":"资料已保存"})"},
+        {"保存, refused", false, false, R"({"error":-1,"error_reason":"昵称不合适"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,9 +204,14 @@ TEST_F(EditSessionTest, AnEditEndsWithTheMemberWhoBeganIt) {
         ASSERT_EQ(sentByLastSave(QStringLiteral("height")), "180");
 
         UsersManager::share().setUserOwner(otherMember());
+        if (c.otherEdits) {
+            editor = std::make_shared<UserUpdate>();
+            editorTab->pushViewController(editor, false);
+            driver->advance(0.5);
+        }
         gate.open();
         ASSERT_TRUE(settle([] { return !UsersManager::share().isSavingProfile(); }));
-        if (!c.back) {
+        if (!c.back || c.otherEdits) {
             closeEditor();
         }
         const ModeUser& owner = *UsersManager::share().getUserOwner();
