@@ -26,12 +26,8 @@ void UsersManager::installSources() {
 void UsersManager::resetState() {
     userOwner_.reset();
     userRegister_.reset();
-    profileSaved_.reset();
+    dropProfileEdit();
     profileSavesOut_ = 0;
-    for (int part = 0; part < 2; ++part) {
-        profileEditsOpen_[part] = 0;
-        profilePartSavesOut_[part] = 0;
-    }
     imageUserAvatar_ = QImage();
     listQuestion_.reset();
     listItems_.reset();
@@ -52,6 +48,10 @@ ModeUser* UsersManager::getUserOwner() {
 }
 
 void UsersManager::setUserOwner(const ModeUser& user) {
+    // The kept profile is the previous member's: nothing of it goes back.
+    if (profileSaved_ && profileSaved_->uid != user.uid) {
+        dropProfileEdit();
+    }
     userOwner_ = user;
 }
 

@@ -21,6 +21,7 @@
 #include "Models/Profiles/ModeVisit.h"
 #include "Network/ApiError.h"
 #include "Network/Parameters.h"
+#include "Util/NewestLoad.h"
 
 class ProgressOverlay;
 
@@ -52,7 +53,8 @@ class UsersManager {
 
     // The held record itself (changes through it stay), or none.
     ModeUser* getUserOwner();
-    // Keeps a copy: later changes to `user` do not reach the owner.
+    // Keeps a copy: later changes to `user` do not reach the owner. A record
+    // of another member (a sign-in) ends an open profile edit first.
     void setUserOwner(const ModeUser& user);
 
     // The owner's value when there is one (uid, sid: when not null; password:
@@ -211,7 +213,8 @@ class UsersManager {
     // becomes the held flag whatever became of the screen that asked, unless
     // another member signed in meanwhile; a refusal, a failure or an answer
     // without the switch keeps the flag. `answered` gets every outcome (bind
-    // it to the screen).
+    // it to the screen) but that of a change overtaken by a newer change of
+    // the same switch: the newest change's answer alone decides the flag.
     void setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallback answered);
     // Asks the service for the member's privacy switches (location, push)
     // and the radar confirmation, and keeps what comes; a failed privacy
@@ -271,8 +274,10 @@ class UsersManager {
 
     // Refreshes the own profile; an answer that is not a refusal becomes the
     // owner (also when the view is gone by then). The callback gets every
-    // readable answer, refusals included. An answer that comes after another
-    // member signed in is dropped.
+    // readable answer, refusals included. Dropped: an answer that comes after
+    // another member signed in, and that of a refresh overtaken by a newer
+    // one (the newest refresh decides the owner). While a profile edit is
+    // open the answer leaves the parts being edited as the owner holds them.
     void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
     void getUserSync(platform::View* view);
     void getUserSync();
@@ -304,6 +309,9 @@ class UsersManager {
     // carried are put back (or, with a save of the part still out, its
     // answer decides); the kept profile goes once no edit is open. An
     // editor closing thus never touches what the other part's editor shows.
+    // An edit is the member's who began it: another member's sign-in ends it
+    // without putting anything back, and the answers of its saves then
+    // change nothing but the count of saves out.
     void beginProfileEdit(ProfilePart part);
     void endProfileEdit(ProfilePart part);
     bool isEditingProfile() const { return profileSaved_.has_value(); }
@@ -347,10 +355,16 @@ class UsersManager {
     void sendProfile(const ModeUser& sent, SavedParts parts, BaseCallback answered);
     QList<QPair<QString, QString>> updateUserParameters(const ModeUser& sent) const;
     void profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent,
-                             SavedParts parts);
+                             SavedParts parts, int edit);
     // Puts back the part's unsaved fields once no edit and no save of it is
     // left, and drops the kept profile once nothing is left at all.
     void settleProfileEdit();
+    // Ends the open profile edit, if any, putting nothing back.
+    void dropProfileEdit();
+    // Whether an editor of the part is open or a save of it is out.
+    bool isProfilePartBusy(ProfilePart part) const;
+    // Takes a refreshed own record in, keeping the parts being edited.
+    void takeOwnRecord(const ModeUser& record);
     void keepChangedPassword(ModeUser answer, const ModeUser& asker, const QString& password);
     // The owner's uid; null without an owner (no fall-back to a saved login).
     QString ownerUid() const;
@@ -363,6 +377,14 @@ class UsersManager {
     // Open edits and saves still out, per part (Profile, Requirements).
     int profileEditsOpen_[2] = {0, 0};
     int profilePartSavesOut_[2] = {0, 0};
+    // Numbers the profile edits ended by a sign-in: a save answers into the
+    // edit it was sent in only.
+    int profileEdit_ = 0;
+    // The own-profile refreshes and the changes of each privacy switch
+    // (Location, Push): the newest decides. They keep counting across
+    // resetState, so that no earlier answer passes for a later request.
+    NewestLoad ownRecordLoads_;
+    NewestLoad privacyLoads_[2];
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

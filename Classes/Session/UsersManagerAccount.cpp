@@ -121,9 +121,17 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
     Parameters parameters;
     parameters.insert(location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
                       on ? QStringLiteral("1") : QStringLiteral("0"));
+    const int slot = location ? 0 : 1;
     HttpClientUtil::setPrivacy(
-        parameters, [location, asker = getUid(), answered = std::move(answered)](
-                        std::optional<ModePrivacy> answer, std::optional<ApiError> error) {
+        parameters, [location, slot, change = privacyLoads_[slot].start(), asker = getUid(),
+                     answered = std::move(answered)](std::optional<ModePrivacy> answer,
+                                                     std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            // A newer change of the switch went out: its answer decides.
+            if (!manager.privacyLoads_[slot].end(change)) {
+                qCInfo(lcApp) << "privacy change overtaken by a newer one: dropped";
+                return;
+            }
             if (error) {
                 answer.reset();
             }
@@ -131,7 +139,6 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
             if (answer && answer->error >= 0) {
                 confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
             }
-            UsersManager& manager = UsersManager::share();
             if (confirmed && manager.getUid() == asker) {
                 if (location) {
                     manager.setCanLoccation(*confirmed);

@@ -234,27 +234,33 @@ void UsersManager::getUserSync(platform::View* view,
     if (callback) {
         callback = platform::boundTo(view, std::move(callback));
     }
-    HttpClientUtil::getUserSelf(
-        [settleOverlay = std::move(settleOverlay), callback = std::move(callback),
-         asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            settleOverlay();
-            if (error || !answer) {
-                qCInfo(lcApp) << "  getUserSelf error ";
-                return;
-            }
-            // The asker's record never becomes a member who signed in since.
-            if (UsersManager::share().getUid() != asker) {
-                qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
-                return;
-            }
-            // A refusal carries no member: the signed-in member stays as it was.
-            if (answer->error >= 0) {
-                UsersManager::share().setUserOwner(*answer);
-            }
-            if (callback) {
-                callback(*answer);
-            }
-        });
+    HttpClientUtil::getUserSelf([settleOverlay = std::move(settleOverlay),
+                                 callback = std::move(callback), asker = getUid(),
+                                 load = ownRecordLoads_.start()](std::optional<ModeUser> answer,
+                                                                 std::optional<ApiError> error) {
+        settleOverlay();
+        UsersManager& manager = UsersManager::share();
+        if (!manager.ownRecordLoads_.end(load)) {
+            qCInfo(lcApp) << "own profile overtaken by a newer refresh: dropped";
+            return;
+        }
+        if (error || !answer) {
+            qCInfo(lcApp) << "  getUserSelf error ";
+            return;
+        }
+        // The asker's record never becomes a member who signed in since.
+        if (manager.getUid() != asker) {
+            qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
+            return;
+        }
+        // A refusal carries no member: the signed-in member stays as it was.
+        if (answer->error >= 0) {
+            manager.takeOwnRecord(*answer);
+        }
+        if (callback) {
+            callback(*answer);
+        }
+    });
 }
 
 void UsersManager::getUserSync(platform::View* view) {
@@ -379,10 +385,10 @@ void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallb
         }
     }
     HttpClientUtil::updateUser(
-        parameters, [sent, parts, answered = std::move(answered)](std::optional<ModeBase> answer,
-                                                                  std::optional<ApiError> error) {
+        parameters, [sent, parts, edit = profileEdit_, answered = std::move(answered)](
+                        std::optional<ModeBase> answer, std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
-            manager.profileSaveAnswered(error ? std::nullopt : answer, sent, parts);
+            manager.profileSaveAnswered(error ? std::nullopt : answer, sent, parts, edit);
             showReason(tabFrame(), answer, error);
             if (answered && !error && answer) {
                 answered(*answer);

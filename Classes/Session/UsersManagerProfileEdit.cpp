@@ -81,14 +81,46 @@ void UsersManager::endProfileEdit(ProfilePart part) {
     settleProfileEdit();
 }
 
+void UsersManager::dropProfileEdit() {
+    profileSaved_.reset();
+    for (int part = 0; part < 2; ++part) {
+        profileEditsOpen_[part] = 0;
+        profilePartSavesOut_[part] = 0;
+    }
+    ++profileEdit_;
+}
+
+bool UsersManager::isProfilePartBusy(ProfilePart part) const {
+    const int i = index(part);
+    return profileEditsOpen_[i] > 0 || profilePartSavesOut_[i] > 0;
+}
+
+void UsersManager::takeOwnRecord(const ModeUser& record) {
+    if (!profileSaved_ || !userOwner_) {
+        setUserOwner(record);
+        return;
+    }
+    // The part being edited stays as the editor left it; the other part is
+    // the server's now, in the kept profile too, so that closing the edit
+    // puts back the refreshed values.
+    ModeUser refreshed = record;
+    for (const Part part : {Part::Profile, Part::Requirements}) {
+        if (isProfilePartBusy(part)) {
+            copyProfileFields(*userOwner_, refreshed, part);
+        } else {
+            copyProfileFields(record, *profileSaved_, part);
+        }
+    }
+    userOwner_ = std::move(refreshed);
+}
+
 void UsersManager::settleProfileEdit() {
     if (!profileSaved_) {
         return;
     }
     bool left = false;
     for (const Part part : {Part::Profile, Part::Requirements}) {
-        const int i = index(part);
-        if (profileEditsOpen_[i] > 0 || profilePartSavesOut_[i] > 0) {
+        if (isProfilePartBusy(part)) {
             left = true;
         } else if (userOwner_) {
             copyProfileFields(*profileSaved_, *userOwner_, part);
@@ -113,8 +145,11 @@ void UsersManager::updateUser(ProfilePart part, BaseCallback answered) {
 }
 
 void UsersManager::profileSaveAnswered(const std::optional<ModeBase>& answer, const ModeUser& sent,
-                                       SavedParts parts) {
+                                       SavedParts parts, int edit) {
     profileSavesOut_ = qMax(0, profileSavesOut_ - 1);
+    if (edit != profileEdit_) {
+        return;  // sent in an edit a sign-in ended
+    }
     for (const Part part : {Part::Profile, Part::Requirements}) {
         if (parts.has(part)) {
             int& out = profilePartSavesOut_[index(part)];

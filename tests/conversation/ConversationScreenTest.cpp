@@ -22,6 +22,7 @@
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/TextField.h"
+#include "Session/BurnedPictures.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
@@ -435,7 +436,8 @@ TEST_F(ConversationScreenTest, ABurnPictureWhoseDeletionFailedStaysHiddenInNewSc
     open();
     ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 3; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
-    EXPECT_FALSE(platform::UserDefaults::standard().contains("burn_seen/79"))
+    EXPECT_FALSE(platform::UserDefaults::standard().contains(
+        BurnedPictures::seenKey(UsersManager::share().getUid(), "79")))
         << "taken by the server: nothing left to retry";
 }
 
@@ -469,7 +471,9 @@ TEST_F(ConversationScreenTest, ABurnPictureViewedWhileAPageArrivesIsStillBurned)
     EXPECT_EQ(lastRequest("POST", kDelete).param("uid"), "880101");
     EXPECT_FALSE(rowWithChatId(*screen, "79")) << "hidden at once";
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 1);
-    EXPECT_TRUE(platform::UserDefaults::standard().contains("burn_seen/79")) << "noted as seen";
+    EXPECT_TRUE(platform::UserDefaults::standard().contains(
+        BurnedPictures::seenKey(UsersManager::share().getUid(), "79")))
+        << "noted as seen";
 }
 
 TEST_F(ConversationScreenTest,

@@ -137,15 +137,19 @@ void Credit::viewWillAppear(bool) {
 
 void Credit::getThisUserIntegrity() {
     Parameters parameters;
-    HttpClientUtil::getHonest(parameters,
-                              platform::boundTo(this, [this](std::optional<ModeHonest> answer,
-                                                             std::optional<ApiError> error) {
-                                  if (error || !answer) {
-                                      Show::showNotification(this, kLoadFailed);
-                                      return;
-                                  }
-                                  showHonest(*answer);
-                              }));
+    HttpClientUtil::getHonest(
+        parameters,
+        platform::boundTo(this, [this, fetch = fetches_.start()](std::optional<ModeHonest> answer,
+                                                                 std::optional<ApiError> error) {
+            if (!fetches_.end(fetch)) {
+                return;  // a later appearance's fetch decides
+            }
+            if (error || !answer) {
+                Show::showNotification(this, kLoadFailed);
+                return;
+            }
+            showHonest(*answer);
+        }));
 }
 
 void Credit::showHonest(const ModeHonest& honest) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/Screens/ViewController.h"
+#include "Util/NewestLoad.h"
 
 struct ModeHonest;
 
@@ -16,7 +17,8 @@ class View;
 // The integrity centre: the member's stars as the server counts them, with
 // the four actions that earn more (fill in the profile, upload photos,
 // verify the mobile number, verify the identity). The counts are fetched on
-// every appearance, so coming back from an action shows the new figures.
+// every appearance, so coming back from an action shows the new figures;
+// only the newest fetch's answer is shown.
 //
 // A failed fetch keeps the figures shown before and says so in a toast. While
 // the screen shows, the tab bar, the notice banner and the bottom notice
@@ -66,4 +68,5 @@ class Credit : public platform::ViewController {
     std::shared_ptr<platform::Label> phoneNum_;
     std::shared_ptr<platform::Label> phoneApproveLabel_;
     std::shared_ptr<platform::Label> approveLabel_;
+    NewestLoad fetches_;
 };

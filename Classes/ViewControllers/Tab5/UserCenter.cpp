@@ -112,7 +112,6 @@ void UserCenter::getUserData() {
             }
             thisUser_ = member;
             recordAnswered_ = std::max(recordAnswered_, fetch);
-            UsersManager::share().setUserOwner(member);
             initTableViewData(member);
             if (recordDecidesAvatar(fetch)) {
                 checkAvatar();
