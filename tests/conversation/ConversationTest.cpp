@@ -541,7 +541,7 @@ TEST_F(ConversationTest, AnAcceptedSendChangesOnlyTheSentRowAndTheRowsThePageBri
     }
     // The messages the page brings again keep their rows' records.
     for (int row = 0; row < 19; ++row) {
-        EXPECT_EQ(screen->tableViewData().at(row), before.at(row + 1)) << row;
+        EXPECT_EQ(screen->tableViewData().at(row).get(), before.at(row + 1).get()) << row;
     }
     const QRectF last = screen->tableView()->rectForRow({0, 19});
     const QRectF shown = screen->tableView()->bounds();
