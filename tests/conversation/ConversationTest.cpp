@@ -19,11 +19,15 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ConversationFixture.h"
+#include "FileOpenWatch.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Core/UserDefaults.h"
@@ -546,6 +550,41 @@ TEST_F(ConversationTest, AnAcceptedSendChangesOnlyTheSentRowAndTheRowsThePageBri
     const QRectF last = screen->tableView()->rectForRow({0, 19});
     const QRectF shown = screen->tableView()->bounds();
     EXPECT_NEAR(last.bottom(), shown.bottom(), 1) << "the sent row shows at the bottom";
+}
+
+TEST_F(ConversationTest, ASentTextsRowIsLaidOutWithoutDecodingTheRowPicturesAgain) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 20, 20)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    driver->keyWindow().window().grab();  // the rows shown, laid out and painted
+    std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
+    for (const char* name : {"bubble-flat-right", "JF_text", "JF_text_left"}) {
+        const QString path = platform::Bundle::imagePath(QLatin1String(name));
+        ASSERT_FALSE(path.isEmpty()) << name;
+        watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
+        ASSERT_TRUE(watches.back().second->isWatching()) << name;
+    }
+    // The sent row scrolls in, then takes its server copy (message 21).
+    service().answer("GET", kShow, standin::Reply::json(page(2, 20, 21)));
+    screen->didSendText(QStringLiteral("消息21"));
+    for (int frame = 0; frame < 30; ++frame) {
+        driver->advance(1.0 / 60);
+        driver->keyWindow().window().grab();
+    }
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().last()->hasChatId(); }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    driver->keyWindow().window().grab();
+
+    auto* sent = dynamic_cast<ZDTextMsgCell*>(screen->tableView()->cellForRow({0, 19}));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->dialogue(), screen->tableViewData().last());
+    for (auto& [name, watch] : watches) {
+        EXPECT_EQ(watch->opens(), 0) << name.toStdString() << " decoded again";
+    }
 }
 
 TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {
