@@ -1,29 +1,37 @@
-// What the member waits for when sending a text in an open conversation of
-// 100, 1,000 and 10,000 messages (the 100-message figures, run alongside,
-// are the anchor):
-//  - the append: the row shown at once and the table laid out again;
-//  - the append with its frame: the same, then the screen painted;
-//  - the send cycle: the append, the server's answer, the newest page
-//    fetched again (one message more: the server's copy), its rows shown
-//    and the frame painted.
-// Only new rows are measured and laid out, so the append and its frame
-// should stay flat as the conversation grows (within 1.5× of the anchor and
-// within one frame of 16.7 ms); the send cycle grows only with the page's
-// bytes and records.
+// What the member waits for when sending a text in an open conversation,
+// measured as the app runs: the stand-in answers each page as the app asks
+// for it (20 messages), every page packed once, and only the work of the
+// app's thread is timed (its processor time; waits for the stand-in sleep).
+//  - the append: the row shown at once and the table laid out again, with
+//    100, 200, 1,000 and 10,000 rows shown (paged back to that many);
+//  - the frame after a send: the same append, then the window's paint, at
+//    the phone's scale. Its anchor, from the same run and interleaved with
+//    it, is a still frame: the window painted again with nothing changed.
+//    The goal: a median of at most twice the still frame, and 9 sends of 10
+//    within one frame of 16.7 ms (p90_ms);
+//  - the send cycle in conversations of 100, 1,000 and 10,000 messages: the
+//    append and its frame, the server's answer, the newest page fetched
+//    again (one message more: the server's copy), its rows shown and the
+//    frame painted; beside it the still frame of the same screen.
+// Figures are medians over the timed sends (the Time column is their mean).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "App/AppScreens.h"
 #include "BenchService.h"
@@ -35,7 +43,6 @@
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
-#include "Platform/Views/Renderer.h"
 #include "Platform/Views/TableView.h"
 #include "Session/UsersManager.h"
 #include "StandinService.h"
@@ -45,6 +52,7 @@
 namespace {
 
 standin::StandinService* service = nullptr;
+constexpr double kFrameBudgetMs = 1000.0 / 60;
 
 // Message i of the conversation: a text of one to four sentences.
 QJsonObject messageNumber(int i) {
@@ -57,35 +65,34 @@ QJsonObject messageNumber(int i) {
                        {"created_at", 1456560000 + i}};
 }
 
-// A page holding the whole conversation, newest first.
-QByteArray conversationOf(int count) {
-    QJsonArray list;
-    for (int i = count; i >= 1; --i) {
-        list.append(messageNumber(i));
-    }
-    return QJsonDocument(QJsonObject{{"error", 0}, {"total_entries", count}, {"list", list}})
-        .toJson(QJsonDocument::Compact);
-}
-
-// A conversation that grows by one message with each text sent: its newest
-// page holds the last `shown` messages. The messages are encoded once; each
-// page only joins them (the service's side of the cycle stays small).
-class GrowingConversation {
+// A conversation of `total` messages that grows by one with each text sent,
+// served a page at a time as the app asks ("page", "per_page"), newest
+// first. The messages are encoded once and each page packed once.
+class PagedConversation {
   public:
-    GrowingConversation(int shown, int most) : shown_(shown), total_(shown) {
+    PagedConversation(int total, int most) : total_(total) {
         for (int i = 1; i <= most; ++i) {
             encoded_.append(QJsonDocument(messageNumber(i)).toJson(QJsonDocument::Compact));
         }
     }
-    QByteArray newestPage() {
+    QByteArray page(int number, int perPage) {
         const QMutexLocker lock(&mutex_);
-        QByteArray page = QByteArrayLiteral(R"({"error":0,"total_entries":)") +
-                          QByteArray::number(total_) + QByteArrayLiteral(R"(,"list":[)");
-        for (int i = total_; i > total_ - shown_; --i) {
-            page += encoded_.at(i - 1);
-            page += i > total_ - shown_ + 1 ? "," : "";
+        number = std::max(1, number);
+        perPage = std::max(1, perPage);
+        const QString key = QStringLiteral("%1/%2/%3").arg(total_).arg(number).arg(perPage);
+        if (const auto packed = pages_.constFind(key); packed != pages_.cend()) {
+            return *packed;
         }
-        return page + "]}";
+        QByteArray page = QByteArrayLiteral(R"({"error":0,"can_message":true,"total_entries":)") +
+                          QByteArray::number(total_) + QByteArrayLiteral(R"(,"list":[)");
+        const int newest = total_ - (number - 1) * perPage;
+        for (int i = newest; i > std::max(0, newest - perPage); --i) {
+            page += encoded_.at(i - 1);
+            page += i > std::max(1, newest - perPage + 1) ? "," : "";
+        }
+        page += "]}";
+        pages_.insert(key, page);
+        return page;
     }
     void sent() {
         const QMutexLocker lock(&mutex_);
@@ -99,41 +106,85 @@ class GrowingConversation {
   private:
     QMutex mutex_;
     QList<QByteArray> encoded_;
-    int shown_;
+    QHash<QString, QByteArray> pages_;
     int total_;
 };
 
-// One frame of the window at the phone's scale, as it paints it.
-void paintFrame(platform::ScreenDriver& driver, QImage& target) {
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(2, 2);
-    platform::View& root = driver.keyWindow().contentView();
-    root.layoutIfNeeded();
-    platform::Renderer::drawInSuperview(painter, root);
+void serve(const std::shared_ptr<PagedConversation>& conversation, bool accept) {
+    service->answerWith(QStringLiteral("GET"), QStringLiteral("/api/messages/show"),
+                        [conversation](const standin::RecordedRequest& request) {
+                            return standin::Reply::json(conversation->page(
+                                request.param(QStringLiteral("page")).toInt(),
+                                request.param(QStringLiteral("per_page")).toInt()));
+                        });
+    if (!accept) {
+        // The server takes the text back at once (-5): the row goes again, so
+        // every append finds the conversation at its size.
+        service->answer(QStringLiteral("POST"), QStringLiteral("/api/messages"),
+                        standin::Reply::json(R"({"error":-5})"));
+        return;
+    }
+    service->answerWith(QStringLiteral("POST"), QStringLiteral("/api/messages"),
+                        [conversation](const standin::RecordedRequest&) {
+                            conversation->sent();
+                            return standin::Reply::json(R"({"error":0,"can_message":true})");
+                        });
 }
 
-QImage frameBuffer() {
-    QImage image(640, 1136, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    return image;
+// The processor time of the calling thread, in milliseconds.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Lets the answers in flight arrive and their work run.
-void letAnswersArrive(platform::ScreenDriver& driver) {
+// Runs the app's event loop until `done`, asleep while nothing comes (the
+// stand-in works on threads of its own); false after 10 s.
+bool runUntil(const std::function<bool()>& done) {
+    QTimer wake;  // a turn now and then, should a condition change unannounced
+    wake.start(5);
     QElapsedTimer waited;
     waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done()) {
+        if (waited.elapsed() > 10000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         platform::MainQueue::instance().runDue();
-    } while (ApiSessionClient::sharedClient().requestsInFlight() > 0 && waited.elapsed() < 10000);
+    }
+    return true;
+}
+
+// Lets the answers in flight arrive, their work run and the animations end.
+void settle(platform::ScreenDriver& driver) {
+    runUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    platform::MainQueue::instance().runDue();
     driver.advance(1);
 }
 
-// An open conversation screen showing `count` messages.
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The value 9 samples of 10 stay within.
+double ninetiethPercentile(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * 0.9))];
+}
+
+// An open conversation screen showing `rows` messages (the newest page, then
+// older ones pulled in as the member does by pulling the top down).
 struct OpenConversation {
-    explicit OpenConversation(int count) {
+    explicit OpenConversation(int rows) {
         auto nav = std::make_shared<platform::NavigationController>(
             std::make_shared<platform::ViewController>());
         driver.start(&delegate, nav);
@@ -143,50 +194,85 @@ struct OpenConversation {
                 .value);
         nav->pushViewController(screen, false);
         driver.advance(0.1);
-        while (screen->tableViewData().size() < count) {
-            letAnswersArrive(driver);
+        const auto shown = [this] { return int(screen->tableViewData().size()); };
+        runUntil([&] { return shown() > 0; });
+        while (shown() < rows) {
+            const int before = shown();
+            screen->loadMoreData();
+            if (!runUntil([&] { return shown() > before; })) {
+                break;
+            }
         }
-        driver.advance(1);
+        settle(driver);
+        screen->scrollToBottomAnimated(false);
+        settle(driver);
     }
     ~OpenConversation() {
         screen.reset();
         platform::Application::shared().reset();
     }
     void send() { screen->didSendText(QStringLiteral("刚发出的一条消息")); }
+    // The window's own paint, now.
+    void paint() { driver.keyWindow().window().widget()->repaint(); }
+    int rows() const { return int(screen->tableViewData().size()); }
 
     platform::ApplicationDelegate delegate;
     platform::ScreenDriver driver{QSizeF(320, 568)};
     std::shared_ptr<MessagerViewController> screen;
 };
 
-// The append alone (`withFrame` false) or with the frame that shows it.
+// Times `work` on the app's thread, in milliseconds.
+double timed(const std::function<void()>& work) {
+    const double start = threadMs();
+    work();
+    return threadMs() - start;
+}
+
+void report(benchmark::State& state, const std::vector<double>& samples,
+            const std::vector<double>& still, int rows) {
+    state.counters["rows"] = rows;
+    state.counters["median_ms"] = median(samples);
+    state.counters["p90_ms"] = ninetiethPercentile(samples);
+    if (!still.empty()) {
+        state.counters["still_ms"] = median(still);
+        state.counters["x_still"] = median(samples) / std::max(1e-9, median(still));
+    }
+}
+
+// The append alone (`withFrame` false) or with the window's paint after it;
+// either way the still frame of the same screen runs between the sends.
 void appendASentText(benchmark::State& state, bool withFrame) {
     const int count = int(state.range(0));
-    service->answer(QStringLiteral("GET"), QStringLiteral("/api/messages/show"),
-                    standin::Reply::json(conversationOf(count)));
-    // The server takes the text back at once (-5): the row goes again, so
-    // every append finds the conversation at its size.
-    service->answer(QStringLiteral("POST"), QStringLiteral("/api/messages"),
-                    standin::Reply::json(R"({"error":-5})"));
+    serve(std::make_shared<PagedConversation>(count, count), false);
     OpenConversation open(count);
-    QImage target = frameBuffer();
     for (int warm = 0; warm < 5; ++warm) {  // fonts and caches, untimed
         open.send();
-        paintFrame(open.driver, target);
-        letAnswersArrive(open.driver);
+        open.paint();
+        settle(open.driver);
+        open.paint();
     }
+    std::vector<double> samples, still;
+    int over = 0;
     for (auto _ : state) {
-        open.send();
-        if (withFrame) {
-            paintFrame(open.driver, target);
-        } else {
-            open.screen->tableView()->layoutIfNeeded();
-        }
-        state.PauseTiming();
-        letAnswersArrive(open.driver);
-        state.ResumeTiming();
+        const double ms = timed([&] {
+            open.send();
+            if (withFrame) {
+                open.paint();
+            } else {
+                open.screen->tableView()->layoutIfNeeded();
+            }
+        });
+        state.SetIterationTime(ms / 1e3);
+        samples.push_back(ms);
+        over += ms > kFrameBudgetMs ? 1 : 0;
+        settle(open.driver);  // the refusal takes the row away again
+        open.paint();
+        still.push_back(timed([&] { open.paint(); }));
     }
-    state.counters["rows"] = double(open.screen->tableViewData().size());
+    report(state, samples, still, open.rows());
+    if (withFrame) {
+        state.counters["over_16.7ms"] = over;
+    }
 }
 
 void BM_AppendASentText(benchmark::State& state) {
@@ -194,70 +280,75 @@ void BM_AppendASentText(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendASentText)
     ->Arg(100)
+    ->Arg(200)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(50);
+    ->UseManualTime()
+    ->Iterations(30);
 
-void BM_AppendASentTextWithItsFrame(benchmark::State& state) {
+void BM_FrameAfterASend(benchmark::State& state) {
     appendASentText(state, true);
 }
-BENCHMARK(BM_AppendASentTextWithItsFrame)
+BENCHMARK(BM_FrameAfterASend)
     ->Arg(100)
+    ->Arg(200)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(50);
 
-// The whole send: the append, the answer, the newest page fetched again with
-// the server's copy, its rows and the frame that shows them.
+// The whole send: the append and its frame, the answer, the newest page
+// fetched again with the server's copy, its rows and the frame that shows
+// them. wall_ms adds the waits for the stand-in.
 void BM_SendCycle(benchmark::State& state) {
     constexpr int kSends = 40;
     const int count = int(state.range(0));
-    auto conversation = std::make_shared<GrowingConversation>(count, count + kSends);
-    service->answerWith(QStringLiteral("GET"), QStringLiteral("/api/messages/show"),
-                        [conversation](const standin::RecordedRequest&) {
-                            return standin::Reply::json(conversation->newestPage());
-                        });
-    service->answerWith(QStringLiteral("POST"), QStringLiteral("/api/messages"),
-                        [conversation](const standin::RecordedRequest&) {
-                            conversation->sent();
-                            return standin::Reply::json(R"({"error":0,"can_message":true})");
-                        });
-    OpenConversation open(count);
-    QImage target = frameBuffer();
+    auto conversation = std::make_shared<PagedConversation>(count, count + kSends);
+    serve(conversation, true);
+    OpenConversation open(MessagerViewController::kPerPage);
     const auto cycle = [&] {
         open.send();
-        paintFrame(open.driver, target);
-        QElapsedTimer waited;
-        waited.start();
-        // Until the server's copy (the newest id) is the last row shown.
-        while (waited.elapsed() < 10000 &&
-               open.screen->tableViewData().last()->chat_id != conversation->newestId()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            platform::MainQueue::instance().runDue();
-        }
-        paintFrame(open.driver, target);
+        open.paint();
+        runUntil([&] {
+            return open.screen->tableViewData().last()->chat_id == conversation->newestId();
+        });
+        open.paint();
     };
     for (int warm = 0; warm < 5; ++warm) {  // fonts and caches, untimed
         cycle();
+        settle(open.driver);
     }
+    std::vector<double> samples, walls, still;
     for (auto _ : state) {
-        cycle();
+        QElapsedTimer wall;
+        wall.start();
+        const double ms = timed(cycle);
+        walls.push_back(double(wall.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(ms / 1e3);
+        samples.push_back(ms);
+        settle(open.driver);
+        open.paint();
+        still.push_back(timed([&] { open.paint(); }));
     }
-    state.counters["rows"] = double(open.screen->tableViewData().size());
+    report(state, samples, still, open.rows());
+    state.counters.erase("x_still");  // a cycle is more than a frame: the still one is a scale
+    state.counters["wall_ms"] = median(walls);
 }
 BENCHMARK(BM_SendCycle)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");  // the window paints the phone's pixels
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
     QApplication app(argc, argv);
     QTemporaryDir folders;

@@ -454,7 +454,11 @@ TEST_F(ConversationScreenTest, ABurnPictureViewedWhileAPageArrivesIsStillBurned)
     screen->longPressToDo(platform::GestureRecognizer::State::Began);
     driver->advance(1);
 
-    // A send's answer brings the newest page while the finger holds the picture.
+    // A send's answer brings the newest page while the finger holds the
+    // picture, with the picture's record changed on the server (a new one).
+    QJsonObject changed = burnPicture("79", 0);
+    changed.insert("ts", "2016-02-27");
+    service().answer("GET", kShow, standin::Reply::json(pageOf({changed, text}, 2)));
     screen->didSendText(QStringLiteral("在吗"));
     ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 2; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));

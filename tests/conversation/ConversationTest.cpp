@@ -19,11 +19,15 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ConversationFixture.h"
+#include "FileOpenWatch.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Core/UserDefaults.h"
@@ -36,6 +40,8 @@
 #include "Platform/Services/Pasteboard.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
+#include "Platform/Views/TableView.h"
+#include "Platform/Views/TableViewCell.h"
 #include "Session/UsersManager.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -63,6 +69,25 @@ QByteArray page(int first, int count, int total) {
                    {"error", 0}, {"total_entries", total}, {"can_message", true}, {"list", list}})
         .toJson(QJsonDocument::Compact);
 }
+
+// A conversation screen that notes the messages of the rows its table
+// builds and measures.
+class CountingMessager : public MessagerViewController {
+  public:
+    std::shared_ptr<platform::TableViewCell> cellForRow(platform::TableView& table,
+                                                        const platform::IndexPath& path) override {
+        built.append(tableViewData().value(path.row) ? tableViewData().at(path.row)->content
+                                                     : QString());
+        return MessagerViewController::cellForRow(table, path);
+    }
+    double heightForRow(platform::TableView& table, const platform::IndexPath& path) override {
+        measured.append(tableViewData().value(path.row) ? tableViewData().at(path.row)->content
+                                                        : QString());
+        return MessagerViewController::heightForRow(table, path);
+    }
+    QStringList built;
+    QStringList measured;
+};
 
 class ConversationTest : public ServiceTest {
   protected:
@@ -483,6 +508,82 @@ TEST_F(ConversationTest, ASendAtAThousandRowsMeasuresOnlyTheNewMessages) {
     EXPECT_LT(measured.size(), 100);
     for (int i = 1; i <= 950; ++i) {
         ASSERT_FALSE(measured.contains(QStringLiteral("消息%1").arg(i))) << i << " measured again";
+    }
+}
+
+TEST_F(ConversationTest, AnAcceptedSendChangesOnlyTheSentRowAndTheRowsThePageBrings) {
+    platform::StoryboardRegistry::shared().registerScreenClass(
+        QLatin1String(MessagerViewController::kSceneName),
+        [] { return std::make_shared<CountingMessager>(); });
+    service().answer("GET", kShow, standin::Reply::json(page(21, 20, 40)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    auto& counting = static_cast<CountingMessager&>(*screen);
+    counting.built.clear();
+    counting.measured.clear();
+    const QList<MessageRecord> before = screen->tableViewData();
+    // The server's copy (message 41, the member's own) comes with the
+    // newest page; message 21 falls out of it.
+    service().answer("GET", kShow, standin::Reply::json(page(22, 20, 41)));
+    screen->didSendText(QStringLiteral("消息41"));
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().last()->hasChatId(); }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(1);
+
+    ASSERT_EQ(screen->tableViewData().size(), 20);
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 20);
+    EXPECT_EQ(screen->tableViewData().first()->chat_id, "22");
+    EXPECT_EQ(screen->tableViewData().last()->chat_id, "41");
+    for (const auto* rows : {&counting.built, &counting.measured}) {
+        SCOPED_TRACE(rows == &counting.built ? "built" : "measured");
+        EXPECT_FALSE(rows->isEmpty());
+        EXPECT_EQ(rows->count(QStringLiteral("消息41")), rows->size())
+            << "another row than the sent one: " << rows->join(',').toStdString();
+    }
+    // The messages the page brings again keep their rows' records.
+    for (int row = 0; row < 19; ++row) {
+        EXPECT_EQ(screen->tableViewData().at(row).get(), before.at(row + 1).get()) << row;
+    }
+    const QRectF last = screen->tableView()->rectForRow({0, 19});
+    const QRectF shown = screen->tableView()->bounds();
+    EXPECT_NEAR(last.bottom(), shown.bottom(), 1) << "the sent row shows at the bottom";
+}
+
+TEST_F(ConversationTest, ASentTextsRowIsLaidOutWithoutDecodingTheRowPicturesAgain) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 20, 20)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    driver->keyWindow().window().grab();  // the rows shown, laid out and painted
+    std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
+    for (const char* name : {"bubble-flat-right", "JF_text", "JF_text_left"}) {
+        const QString path = platform::Bundle::imagePath(QLatin1String(name));
+        ASSERT_FALSE(path.isEmpty()) << name;
+        watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
+        ASSERT_TRUE(watches.back().second->isWatching()) << name;
+    }
+    // The sent row scrolls in, then takes its server copy (message 21).
+    service().answer("GET", kShow, standin::Reply::json(page(2, 20, 21)));
+    screen->didSendText(QStringLiteral("消息21"));
+    for (int frame = 0; frame < 30; ++frame) {
+        driver->advance(1.0 / 60);
+        driver->keyWindow().window().grab();
+    }
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().last()->hasChatId(); }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    driver->keyWindow().window().grab();
+
+    auto* sent = dynamic_cast<ZDTextMsgCell*>(screen->tableView()->cellForRow({0, 19}));
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->dialogue(), screen->tableViewData().last());
+    for (auto& [name, watch] : watches) {
+        EXPECT_EQ(watch->opens(), 0) << name.toStdString() << " decoded again";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ViewControllers/Messages/MessageCellStyle.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 
 #include "Models/Messages/ModeMessagesUserDialogue.h"
@@ -49,9 +50,18 @@ void fillTimeLabel(platform::Label& label, const ModeMessagesUserDialogue& messa
     label.setText(timeText(message));
 }
 
+const platform::Image& picture(const QString& name) {
+    static QHash<QString, platform::Image> decoded;
+    auto kept = decoded.find(name);
+    if (kept == decoded.end()) {
+        kept = decoded.insert(name, platform::Image::named(name));
+    }
+    return *kept;
+}
+
 platform::Image bubbleImage(bool own, int topCap) {
-    return platform::Image::named(own ? QStringLiteral("bubble-flat-right")
-                                      : QStringLiteral("bubble-flat-incoming"))
+    return picture(own ? QStringLiteral("bubble-flat-right")
+                       : QStringLiteral("bubble-flat-incoming"))
         .stretchable(21, topCap);
 }
 

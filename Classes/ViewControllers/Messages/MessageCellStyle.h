@@ -36,6 +36,10 @@ QRectF timeFrame(double width);
 void styleTimeLabel(platform::Label& label);
 void fillTimeLabel(platform::Label& label, const ModeMessagesUserDialogue& message);
 
+// A bundled picture the rows show again and again, decoded on first use and
+// kept for the process (a row laid out again decodes nothing). Main thread.
+const platform::Image& picture(const QString& name);
+
 // "bubble-flat-right" or "bubble-flat-incoming", stretched with a left cap
 // of 21 points and the given top cap.
 platform::Image bubbleImage(bool own, int topCap = 14);

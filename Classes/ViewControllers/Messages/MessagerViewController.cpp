@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/FrameNotices.h"
@@ -32,6 +34,7 @@
 #include "ViewControllers/Messages/MessageBurnPictureCells.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"
 #include "ViewControllers/Messages/MessageQuestionCells.h"
+#include "ViewControllers/Messages/NewestPageRows.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
 
 using platform::View;
@@ -329,18 +332,20 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
             currentPage_ = std::max(1, currentPage_ - 1);  // past the last page
         }
         rows_ = arrived + rows_;
-    } else {
-        rows_ = arrived;
-    }
-    fillMediaCache(arrived);
-    ZDMsgCellUtil::sharedInstance().notePage(arrived, partner_.uid);
-    reloadTable();
-    if (older) {
+        fillMediaCache(arrived);
+        ZDMsgCellUtil::sharedInstance().notePage(arrived, partner_.uid);
+        reloadTable();
         if (rows_.size() > before && before > 0) {
             tableView_->scrollToRow({0, int(rows_.size() - before - 1)},
                                     platform::TableView::ScrollPosition::Bottom, false);
         }
         return;
+    }
+    showNewestPage(arrived);
+    fillMediaCache(rows_);
+    ZDMsgCellUtil::sharedInstance().notePage(arrived, partner_.uid);
+    if (std::exchange(followsLastRow_, false)) {
+        scrollToBottomAnimated(true);  // the scroll a send started ends at the page's last row
     }
     if (!rows_.isEmpty() && cancelPhotoType_ != 2) {
         scrollToBottomAnimated(false);
@@ -360,10 +365,39 @@ void MessagerViewController::fillMediaCache(const QList<MessageRecord>& arrived)
                 if (!path || !filled) {
                     return;  // the row keeps what it had
                 }
+                if (filled->localPath == *path) {
+                    return;  // a row kept from an earlier page has its file already
+                }
                 filled->localPath = *path;
                 reloadMessages({filled});  // a picture's row takes its size
             }));
     }
+}
+
+void MessagerViewController::showNewestPage(const QList<MessageRecord>& arrived) {
+    const NewestPageRows change = NewestPageRows::between(rows_, arrived);
+    for (const int row : change.reloaded) {
+        if (rows_.at(row)->hasChatId()) {
+            measured_.forget(rows_.at(row)->chat_id);  // its server copy changed
+        }
+    }
+    rows_ = change.rows;
+    if (!tableView_) {
+        return;
+    }
+    const auto paths = [](const std::vector<int>& rows) {
+        std::vector<platform::IndexPath> out;
+        out.reserve(rows.size());
+        for (const int row : rows) {
+            out.push_back({0, row});
+        }
+        return out;
+    };
+    tableView_->beginUpdates();
+    tableView_->deleteRows(paths(change.deleted));
+    tableView_->reloadRows(paths(change.reloaded));
+    tableView_->insertRows(paths(change.inserted));
+    tableView_->endUpdates();
 }
 
 void MessagerViewController::dropShown(QList<MessageRecord>& arrived) const {
@@ -581,8 +615,8 @@ bool MessagerViewController::isFailed(const MessageRecord& row) const {
 }
 
 void MessagerViewController::finishSend() {
-    reloadTable();
-    scrollToBottomAnimated(true);
+    scrollToBottomAnimated(true);  // the page fetched again changes the rows
+    followsLastRow_ = true;
 }
 
 void MessagerViewController::sendQuestion() {

@@ -46,7 +46,9 @@ class Label;
 // Sending adds a row at once (without chat_id); a success fetches the newest
 // page, whose rows replace every row; a refusal or a transport failure marks
 // the row as failed (`failedRows`) and shows a toast. A page answer that
-// failed or has no list keeps the rows shown.
+// failed or has no list keeps the rows shown. The newest page replaces the
+// rows as row changes, not a reload: the sent row takes its server copy,
+// rows the page brings again stay, new ones are inserted, the rest deleted.
 //
 // Page loads: one on its way at a time. A fetch of the newest page (on
 // each appearance, after a send) supersedes any load on its way, whose
@@ -225,6 +227,8 @@ class MessagerViewController : public platform::ViewController,
     // Asks for the page `currentPage_` (older when `isLoading_`).
     void fetchPage();
     void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
+    // The newest page replaces the rows, row by row (NewestPageRows).
+    void showNewestPage(const QList<MessageRecord>& arrived);
     // Takes out of an older page the messages the rows already show.
     void dropShown(QList<MessageRecord>& arrived) const;
     void sendChatMessage(const QString& text, const MessageRecord& row);
@@ -277,7 +281,8 @@ class MessagerViewController : public platform::ViewController,
     int totalMsgNumber_ = 0;
     bool isPush_ = true;
     bool isSend_ = false;
-    NewestLoad loads_;  // page fetches: the newest wins
+    bool followsLastRow_ = false;  // a send scrolls to the last row: the newest page's last
+    NewestLoad loads_;             // page fetches: the newest wins
     MeasuredRowHeights measured_;
     enum class Voice { Idle, Asking, Recording };
     Voice voice_ = Voice::Idle;

@@ -138,8 +138,8 @@ void ZDTextMsgCell::layoutSubviews() {
     const bool own = dialogue_->is_self != 0;
     const QSizeF text = dialogueLabel_->sizeThatFits(QSizeF(width - kSideRoom, 0));
     const double height = heightForCellWithMsg(*dialogue_);
-    placeholderButton_->setImage(
-        platform::Image::named(own ? QStringLiteral("JF_text") : QStringLiteral("JF_text_left")));
+    placeholderButton_->setImage(MessageCellStyle::picture(own ? QStringLiteral("JF_text")
+                                                               : QStringLiteral("JF_text_left")));
     const Look current = look();
     const bool shown = current != Look::Hidden;
     picBackImageView_->setHidden(!shown);
