@@ -1,9 +1,12 @@
 // The destiny list's row changes on a list of 100, 1,000 and 10,000 rows:
 // rows appended at the end (scrolling to the end serves the next rows of the
-// cache) and one member greeted by a tap on the heart. Each list runs beside
-// its anchor, the same change on a list of 100 rows in the same process,
-// iteration by iteration; "x_100_rows" is the ratio, which should stay near
-// 1 as the list grows.
+// cache) and one member greeted by a tap on the heart, each alone (the
+// table laid out) and with its frame (the list's window painted, as Qt paints
+// it, which lays the table out first). Each list runs beside its anchor, the
+// same change on a list of 100 rows in the same process, iteration by
+// iteration; "x_100_rows" is the ratio, which should stay near 1 as the list
+// grows. With the frame, "frame_ms" and "anchor_frame_ms" give the paint's
+// share of each.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +29,7 @@
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Services/CredentialStore.h"
@@ -68,49 +72,69 @@ void settle() {
     driver->advance(0.5);
 }
 
-// A destiny screen of its own at the phone's size, grown to `rows` rows by
-// loads at its end.
+// What one change took, in seconds: the whole, and the frame's share of it
+// (0 without a frame).
+struct Took {
+    double whole = 0;
+    double frame = 0;
+};
+
+// A destiny screen of its own, the root of a window at the phone's size,
+// grown to `rows` rows by loads at its end.
 class DestinyList {
   public:
     explicit DestinyList(int rows) : screen_(std::make_shared<Fate>()) {
-        screen_->view()->setFrame(QRectF(0, 0, 320, 568));
-        screen_->view()->layoutIfNeeded();
+        window_.setRootViewController(screen_);
+        window_.makeKeyAndVisible();
         settle();
         while (screen_->rows().size() < rows) {
-            appendRows();
+            appendRows(false);
         }
     }
 
     qsizetype size() const { return screen_->rows().size(); }
+    // Whether a frame asked for was not painted.
+    bool missedAFrame() const { return missedAFrame_; }
 
     // The next rows appended at the end (untimed: a page from the service
     // when the cache is empty).
-    double appendRows() {
+    Took appendRows(bool withFrame) {
         if (Fate::rowCache().isEmpty()) {
             Fate::rowCache().append(screen_->syncData(membersOfNextPage()));
         }
-        const auto start = std::chrono::steady_clock::now();
-        screen_->insertRowAtBottom();
-        screen_->tableView()->layoutIfNeeded();
-        const auto took = std::chrono::steady_clock::now() - start;
-        settle();
-        return std::chrono::duration<double>(took).count();
+        return timed([&] { screen_->insertRowAtBottom(); }, withFrame);
     }
 
     // A tap on the first shown member's heart (greeted anew each time).
-    double greetOne() {
+    Took greetOne(bool withFrame) {
         AppDataHelper::share().dictRingData.clear();
         platform::TableView& table = *screen_->tableView();
         auto* cell = dynamic_cast<FateCell*>(table.visibleCells().front());
-        const auto start = std::chrono::steady_clock::now();
-        screen_->onTapUserRingEvent(0, cell->heart(0));
-        table.layoutIfNeeded();
-        const auto took = std::chrono::steady_clock::now() - start;
-        settle();
-        return std::chrono::duration<double>(took).count();
+        return timed([&] { screen_->onTapUserRingEvent(0, cell->heart(0)); }, withFrame);
     }
 
   private:
+    // Times `change` followed by the table's layout, or by the window's
+    // paint; then lets the answers and paints it asked for come, untimed.
+    template <typename Change>
+    Took timed(const Change& change, bool withFrame) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        change();
+        const auto changed = Clock::now();
+        if (withFrame) {
+            const int paints = window_.window().paintCount();
+            window_.window().widget()->repaint();
+            missedAFrame_ = missedAFrame_ || window_.window().paintCount() == paints;
+        } else {
+            screen_->tableView()->layoutIfNeeded();
+        }
+        const auto end = Clock::now();
+        settle();
+        return {std::chrono::duration<double>(end - start).count(),
+                withFrame ? std::chrono::duration<double>(end - changed).count() : 0};
+    }
+
     QList<ModeSearchItem> membersOfNextPage() {
         QList<ModeSearchItem> members;
         const QJsonArray list = QJsonDocument::fromJson(page(++pages_)).object()["list"].toArray();
@@ -124,33 +148,48 @@ class DestinyList {
         }
         return members;
     }
+    platform::KeyWindow window_{QSizeF(320, 568)};
     std::shared_ptr<Fate> screen_;
     int pages_ = 1000;
+    bool missedAFrame_ = false;
 };
 
-// Times `change` on a list of range(0) rows and on one of 100, in turn.
-void sideBySide(benchmark::State& state, double (DestinyList::*change)()) {
+// Times `change` on a list of range(0) rows and on one of 100, in turn,
+// alone or with the frame that shows it.
+void sideBySide(benchmark::State& state, Took (DestinyList::*change)(bool), bool withFrame) {
     DestinyList anchor(100);
     DestinyList list(int(state.range(0)));
     for (int warm = 0; warm < 3; ++warm) {
-        (anchor.*change)();
-        (list.*change)();
+        (anchor.*change)(withFrame);
+        (list.*change)(withFrame);
     }
-    double seconds = 0;
-    double anchorSeconds = 0;
+    Took sum;
+    Took anchorSum;
     for (auto _ : state) {
-        const double took = (list.*change)();
-        anchorSeconds += (anchor.*change)();
-        seconds += took;
-        state.SetIterationTime(took);
+        const Took took = (list.*change)(withFrame);
+        const Took anchorTook = (anchor.*change)(withFrame);
+        sum.whole += took.whole;
+        sum.frame += took.frame;
+        anchorSum.whole += anchorTook.whole;
+        anchorSum.frame += anchorTook.frame;
+        state.SetIterationTime(took.whole);
     }
+    if (list.missedAFrame() || anchor.missedAFrame()) {
+        state.SkipWithError("a window did not paint its frame");
+        return;
+    }
+    const auto iterations = double(state.iterations());
     state.counters["rows"] = double(list.size());
-    state.counters["anchor_100_rows_ms"] = anchorSeconds * 1e3 / double(state.iterations());
-    state.counters["x_100_rows"] = anchorSeconds > 0 ? seconds / anchorSeconds : 0;
+    state.counters["anchor_100_rows_ms"] = anchorSum.whole * 1e3 / iterations;
+    state.counters["x_100_rows"] = anchorSum.whole > 0 ? sum.whole / anchorSum.whole : 0;
+    if (withFrame) {
+        state.counters["frame_ms"] = sum.frame * 1e3 / iterations;
+        state.counters["anchor_frame_ms"] = anchorSum.frame * 1e3 / iterations;
+    }
 }
 
 void BM_AppendRowsAtTheEnd(benchmark::State& state) {
-    sideBySide(state, &DestinyList::appendRows);
+    sideBySide(state, &DestinyList::appendRows, false);
 }
 BENCHMARK(BM_AppendRowsAtTheEnd)
     ->Arg(100)
@@ -160,10 +199,32 @@ BENCHMARK(BM_AppendRowsAtTheEnd)
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 
+void BM_AppendRowsAtTheEndWithItsFrame(benchmark::State& state) {
+    sideBySide(state, &DestinyList::appendRows, true);
+}
+BENCHMARK(BM_AppendRowsAtTheEndWithItsFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_GreetOneMember(benchmark::State& state) {
-    sideBySide(state, &DestinyList::greetOne);
+    sideBySide(state, &DestinyList::greetOne, false);
 }
 BENCHMARK(BM_GreetOneMember)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GreetOneMemberWithItsFrame(benchmark::State& state) {
+    sideBySide(state, &DestinyList::greetOne, true);
+}
+BENCHMARK(BM_GreetOneMemberWithItsFrame)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

@@ -10,7 +10,9 @@
 // avatar address of its own, scrolled through screen by screen to the end
 // while every avatar shown is fetched, decoded and cached. The resident set
 // grows by the image cache's memory and the rows' data; the counter
-// rss_growth_mib stands beside anchor_mib, the image cache's cap plus 20 MiB.
+// rss_growth_mib stands beside anchor_mib, the growth measured in the same
+// run over the same screen pushed, scrolled and popped with an empty list
+// (after one such run of warm-up), and beside image_cache_cap_mib.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -220,10 +222,73 @@ bool writeAvatarRowsDemo(const QString& folder) {
            routes.write("{\"GET /api/visit_histories\":" + cases + "}") > 0;
 }
 
+// A demo folder whose visitors list is empty.
+bool writeNoRowsDemo(const QString& folder) {
+    QFile routes(QDir(folder).filePath(QStringLiteral("routes.json")));
+    return routes.open(QIODevice::WriteOnly) &&
+           routes.write(QStringLiteral(R"({"GET /api/visit_histories":{"total_pages":1,)"
+                                       R"("current_page":1,"per_page":%1,"list":[]}})")
+                            .arg(kRowsPerPage)
+                            .toUtf8()) > 0;
+}
+
+// The visitors list pushed, scrolled screen by screen to its end (a drag at
+// the end asks for the next page while there are rows to come) and popped.
+// The growth of the resident set from before the push to the end of the
+// list, in KiB, and the rows it reached.
+struct ScrollRun {
+    double grownKiB = 0;
+    double heapGrownKiB = 0;
+    double kibPerRowAfter1000 = 0;
+    int rows = 0;
+};
+
+ScrollRun scrollToTheEnd(platform::ScreenDriver& driver, platform::NavigationController& nav,
+                         int expectedRows) {
+    ScrollRun run;
+    const double rss = residentKiB();
+    const double heap = heapInUseKiB();
+    auto visits = std::make_shared<UserCenterVisit>();
+    nav.pushViewController(visits, false);
+    letAnswersArrive(driver);
+    platform::TableView* table = visits->tableView();
+    double rssAtFirstThousand = 0;
+    int steps = 0;
+    while (table != nullptr && steps++ < 4 * kAvatarRows) {
+        const int rows = int(visits->tableViewData().size());
+        if (rssAtFirstThousand == 0 && rows >= 1000) {
+            rssAtFirstThousand = residentKiB();
+        }
+        const double end = table->contentSize().height() - table->bounds().height();
+        const double y = table->contentOffset().y();
+        if (y < end - 0.5) {
+            table->setContentOffset(QPointF(0, std::min(end, y + table->bounds().height())));
+            table->layoutIfNeeded();
+        } else if (rows < expectedRows) {
+            driver.drag(QPointF(160, 480), QPointF(160, 120), 0.3);
+        } else {
+            break;
+        }
+        letAnswersArrive(driver);
+    }
+    run.rows = int(visits->tableViewData().size());
+    run.grownKiB = residentKiB() - rss;
+    run.heapGrownKiB = heapInUseKiB() - heap;
+    run.kibPerRowAfter1000 =
+        rssAtFirstThousand > 0 ? (residentKiB() - rssAtFirstThousand) / std::max(1, run.rows - 1000)
+                               : 0;
+    nav.popViewController(false);
+    letAnswersArrive(driver);
+    return run;
+}
+
 void BM_ScrollAvatarRows(benchmark::State& state) {
     QTemporaryDir demo;
+    QTemporaryDir noRowsDemo;
     OutOfProcessService service;
-    if (!writeAvatarRowsDemo(demo.path()) || !service.start(demo.path())) {
+    OutOfProcessService noRowsService;
+    if (!writeAvatarRowsDemo(demo.path()) || !service.start(demo.path()) ||
+        !writeNoRowsDemo(noRowsDemo.path()) || !noRowsService.start(noRowsDemo.path())) {
         state.SkipWithError("the stand-in service program did not start");
         return;
     }
@@ -242,45 +307,23 @@ void BM_ScrollAvatarRows(benchmark::State& state) {
     std::shared_ptr<platform::NavigationController>& nav = host.nav;
     letAnswersArrive(driver);
     for (auto _ : state) {
-        const double rss = residentKiB();
-        const double heap = heapInUseKiB();
-        auto visits = std::make_shared<UserCenterVisit>();
-        nav->pushViewController(visits, false);
-        letAnswersArrive(driver);
-        platform::TableView* table = visits->tableView();
-        double rssAtFirstThousand = 0;
-        int steps = 0;
-        while (table != nullptr && steps++ < 4 * kAvatarRows) {
-            const int rows = int(visits->tableViewData().size());
-            if (rssAtFirstThousand == 0 && rows >= 1000) {
-                rssAtFirstThousand = residentKiB();
-            }
-            const double end = table->contentSize().height() - table->bounds().height();
-            const double y = table->contentOffset().y();
-            if (y < end - 0.5) {
-                table->setContentOffset(QPointF(0, std::min(end, y + table->bounds().height())));
-                table->layoutIfNeeded();
-            } else if (rows < kAvatarRows) {
-                driver.drag(QPointF(160, 480), QPointF(160, 120), 0.3);
-            } else {
-                break;
-            }
-            letAnswersArrive(driver);
-        }
-        const int rows = int(visits->tableViewData().size());
-        const double grown = residentKiB() - rss;
-        state.counters["rows"] = rows;
-        state.counters["rss_growth_mib"] = grown / 1024;
-        state.counters["anchor_mib"] =
-            double(RingImageCache::kMemoryBudgetBytes) / (1024 * 1024) + 20;
-        state.counters["heap_growth_mib"] = (heapInUseKiB() - heap) / 1024;
-        state.counters["rss_kib_per_row_after_1000"] =
-            (residentKiB() - rssAtFirstThousand) / std::max(1, rows - 1000);
-        if (rows < kAvatarRows) {
+        // The anchor: the same screen over an empty list, once to warm up.
+        AppConfig::instance().setValue(QStringLiteral("api/base_url"), noRowsService.baseUrl());
+        scrollToTheEnd(driver, *nav, 0);
+        const ScrollRun bare = scrollToTheEnd(driver, *nav, 0);
+        AppConfig::instance().setValue(QStringLiteral("api/base_url"), service.baseUrl());
+        const ScrollRun run = scrollToTheEnd(driver, *nav, kAvatarRows);
+        state.counters["rows"] = run.rows;
+        state.counters["rss_growth_mib"] = run.grownKiB / 1024;
+        state.counters["anchor_mib"] = bare.grownKiB / 1024;
+        state.counters["image_cache_cap_mib"] =
+            double(RingImageCache::kMemoryBudgetBytes) / (1024 * 1024);
+        state.counters["heap_growth_mib"] = run.heapGrownKiB / 1024;
+        state.counters["anchor_heap_mib"] = bare.heapGrownKiB / 1024;
+        state.counters["rss_kib_per_row_after_1000"] = run.kibPerRowAfter1000;
+        if (run.rows < kAvatarRows) {
             state.SkipWithError("the list did not reach its last row");
         }
-        nav->popViewController(false);
-        letAnswersArrive(driver);
     }
     nav.reset();
     platform::Application::shared().reset();
