@@ -224,8 +224,7 @@ QString RichLabel::html() const {
                 out += QStringLiteral(
                            "<img src=\"%1\" width=\"%2\" height=\"%2\" "
                            "style=\"vertical-align:middle\"/>")
-                           .arg(name)
-                           .arg(side);
+                           .arg(name, QString::number(side));
             }
         } else {
             out += QStringLiteral("<a href=\"link:%1\" style=\"%2\">%3</a>")
