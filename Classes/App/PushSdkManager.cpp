@@ -68,7 +68,7 @@ void PushSdkManager::pushSdkDidReceivePayload(const QString& payloadId, const QS
 
 void PushSdkManager::pushSdkDidSendMessage(const QString& messageId, int result) {
     const QString line =
-        QStringLiteral("Received sendmessage:%1 result:%2").arg(messageId).arg(result);
+        QStringLiteral("Received sendmessage:%1 result:%2").arg(messageId, QString::number(result));
     qCInfo(lcApp).noquote() << "push sdk:" << line;
     if (sentMessageLog_) {
         sentMessageLog_(line);

@@ -158,7 +158,8 @@ QByteArray Util::acceptLanguage(const QStringList& uiLanguages) {
     }
     QStringList parts;
     for (int i = 0; i < languages.size() && i < 6; ++i) {
-        parts << QStringLiteral("%1;q=%2").arg(languages[i]).arg(1.0 - 0.1 * i, 0, 'g', 1);
+        parts << QStringLiteral("%1;q=%2").arg(languages[i],
+                                               QString::number(1.0 - 0.1 * i, 'g', 1));
     }
     return parts.join(QStringLiteral(", ")).toUtf8();
 }

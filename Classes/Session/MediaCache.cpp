@@ -179,9 +179,9 @@ QString MediaCache::rootPath(Slot slot) const {
         if (!burnRoot_) {
             burnRoot_ = std::make_unique<QTemporaryDir>(
                 QDir(QDir::tempPath())
-                    .filePath(QStringLiteral("%1%2-XXXXXX")
-                                  .arg(QLatin1String(kBurnFolderPrefix))
-                                  .arg(::getpid())));
+                    .filePath(
+                        QStringLiteral("%1%2-XXXXXX")
+                            .arg(QLatin1String(kBurnFolderPrefix), QString::number(::getpid()))));
             if (!burnRoot_->isValid()) {
                 qCWarning(lcApp) << "media cache: no private folder for burn media";
             }

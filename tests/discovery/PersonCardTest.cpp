@@ -32,6 +32,24 @@ TEST(PersonCardTest, aPersonCarriesTheMembersFieldsUnderItsOwnNames) {
     EXPECT_EQ(person.data.uid, m.uid);
 }
 
+TEST(PersonCardTest, aNameHoldingPercentMarkersIsShownAsTyped) {
+    const std::pair<QString, QString> cases[] = {
+        {"小雨%2", "小雨%2   25岁"},
+        {"%1%2", "%1%2   25岁"},
+        {"百分%", "百分%   25岁"},
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        ModeSearchItem m = member();
+        m.nickname = name;
+        const Person person =
+            Person::initWithName(m.nickname, QString(), m.age, m.uid, m.province, m.distance, m);
+        auto card = platform::View::make<ChoosePersonView>(QRectF(16, 100, 288, 338), person,
+                                                           platform::SwipeOptions());
+        EXPECT_EQ(card->nameLabel()->text(), shown);
+    }
+}
+
 TEST(PersonCardTest, theStripShowsNameAgeAndTheDistanceLineAtItsPlace) {
     const ModeSearchItem m = member();
     const Person person =

@@ -91,6 +91,25 @@ TEST_F(MyGiftsTest, ReceivedRowsShowTheGiverTheCountAndThePrice) {
     }
 }
 
+TEST_F(MyGiftsTest, AGiftNameHoldingPercentMarkersIsShownAsTyped) {
+    struct Case {
+        QString name;
+        int quantity;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"100%2玫瑰", 3, "100%2玫瑰x3"},
+        {"%1", 12, "%1x12"},
+        {"满100%", 1, "满100%x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto cell = platform::View::make<MyGiftListCell>();
+        cell->setGiftName(c.name, c.quantity);
+        EXPECT_EQ(cell->giftNameLabel()->text(), c.shown);
+    }
+}
+
 TEST_F(MyGiftsTest, SwitchingTabsWhileLoadingNeverShowsTheOtherTabsRows) {
     answer(kReceived, kGiven, 400);
     open();

@@ -1,11 +1,13 @@
 // The conversations tab: its two lists, paging, rows, taps, deletes and the
 // notification overlay.
+#include "AnswerGate.h"
 #include "App/MainTabBarController.h"
 #include "MessagesFixture.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/TabBarController.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/LoadMoreControl.h"
 #include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/TableView.h"
 #include "ViewControllers/Messages/FollowerCell.h"
@@ -375,3 +377,101 @@ TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first page of twelve rows of a list of three pages, for either list.
+QByteArray longFirstPage() {
+    QStringList rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.append(QStringLiteral(R"({"uid":"%1","nickname":"会员%1","content_type":"text",)"
+                                   R"("last_content":"你好","age":25,"province":"上海"})")
+                        .arg(30000 + i));
+    }
+    return QStringLiteral(R"({"error":0,"total_pages":3,"followers_num":4,"list":[%1]})")
+        .arg(rows.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+// The page a list request asks for: the follow list's address carries a
+// page of its own, the one asked for comes last.
+QString pageAsked(const standin::RecordedRequest& request) {
+    QString page;
+    for (const auto& [key, value] : request.query) {
+        if (key == QLatin1String("page")) {
+            page = value;
+        }
+    }
+    return page;
+}
+
+}  // namespace
+
+TEST_F(MessagesListTest, ANextPageThatFailsOrIsOvertakenEndsTheSpinnerAndTheListPagesOn) {
+    struct Case {
+        const char* name;
+        int segment;
+        bool overtaken;  // else the next page fails
+    };
+    const Case cases[] = {
+        {"conversations, a failed page", Messages::kConversations, false},
+        {"conversations, a page overtaken by a pull", Messages::kConversations, true},
+        {"follows, a failed page", Messages::kFollows, false},
+        {"follows, a page overtaken by a pull", Messages::kFollows, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool follows = c.segment == Messages::kFollows;
+        const QString path = follows ? kFollowers : kMessages;
+        const QByteArray first = longFirstPage();
+        // Every next page is held back; it fails, or is overtaken by a pull.
+        testing_support::AnswerGate gate;
+        const auto next =
+            gate.holding(c.overtaken ? standin::Reply::json(first) : standin::Reply::dropped());
+        service().answerWith(QStringLiteral("GET"), path,
+                             [first, next](const standin::RecordedRequest& request) {
+                                 if (pageAsked(request) == QLatin1String("1")) {
+                                     return standin::Reply::json(first);
+                                 }
+                                 return next(request);
+                             });
+        screen = std::make_shared<Messages>();
+        show(screen);
+        if (follows) {
+            switchTo(Messages::kFollows);
+        }
+        const size_t firstRows = follows ? 13 : 12;
+        ASSERT_TRUE(settle([&] { return screen->rows().size() == firstRows; }));
+        driver->advance(0.5);
+        platform::LoadMoreControl* more = screen->tableView()->loadMoreControl();
+
+        service().clearRequests();
+        driver->drag(QPointF(160, 480), QPointF(160, 120), 0.3);
+        driver->advance(0.2);
+        ASSERT_TRUE(settle([&] { return requestsTo(path) == 1; }));
+        EXPECT_EQ(pageAsked(lastRequestTo(path)), "2");
+        driver->advance(3);  // the flick comes to rest while the page is held
+        EXPECT_TRUE(more->isLoading());
+        if (c.overtaken) {
+            screen->insertRowAtTop();  // a newer first page while page 2 is held
+            ASSERT_TRUE(settle([&] {
+                return requestsTo(path) == 2 &&
+                       ProgressOverlay::visibleCount(screen->view().get()) == 0;
+            }));
+            gate.open();
+        }
+        EXPECT_TRUE(settle([&] { return !more->isLoading(); }));
+        EXPECT_EQ(screen->rows().size(), firstRows);
+
+        // The member reaches the end again: the list asks for a page.
+        const int asked = requestsTo(path);
+        driver->drag(QPointF(160, 480), QPointF(160, 120), 0.3);
+        driver->advance(0.2);
+        EXPECT_TRUE(settle([&] { return requestsTo(path) > asked; }));
+        testing_support::letAnswersArrive(50);
+        driver->advance(3);
+        driver.reset();
+        screen.reset();
+        platform::Application::shared().reset();
+    }
+}

@@ -286,6 +286,27 @@ TEST_F(SystemServicesTest, SwipeFromTheLeftEdgePopsOnlyWhileTheSwitchIsOn) {
     }
 }
 
+TEST_F(SystemServicesTest, SwipeFromTheLeftEdgeNeverPopsAScreenThatHidesItsBackControl) {
+    auto nav = std::make_shared<NavigationController>(
+        std::make_shared<ColourScreen>(Qt::white, QStringLiteral("首页")));
+    ASSERT_TRUE(driver.start(&delegate, nav));
+    auto forwardOnly = std::make_shared<ColourScreen>(Qt::white, QStringLiteral("注册"));
+    forwardOnly->navigationItem().setHidesBackButton(true);
+    nav->pushViewController(forwardOnly, false);
+    driver.advance(0.5);
+    driver.drag({4, 240}, {200, 245}, 8);
+    driver.advance(1);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController(), forwardOnly.get());
+    EXPECT_EQ(forwardOnly->view()->frame().x(), 0);
+
+    // Shown again, the back control brings the swipe back with it.
+    forwardOnly->navigationItem().setHidesBackButton(false);
+    driver.drag({4, 240}, {200, 245}, 8);
+    driver.advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(SystemServicesTest, FadeAndSeeThroughModalsShowWhatIsBelowOnlyWhenAsked) {
     auto below = std::make_shared<ColourScreen>(QColor(0xDF, 0x21, 0x4F), QStringLiteral("资料"));
     ASSERT_TRUE(driver.start(&delegate, below));

@@ -129,6 +129,10 @@ void NavigationController::installPopGesture() {
             nav->childViewControllers().size() < 2) {
             return false;
         }
+        // A screen left only forwards hides its back control: no swipe either.
+        if (nav->topViewController()->navigationItem().hidesBackButton()) {
+            return false;
+        }
         const QPointF t =
             static_cast<PanGestureRecognizer&>(g).translationInView(nav->viewIfLoaded());
         return t.x() > std::abs(t.y());

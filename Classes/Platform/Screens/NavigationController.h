@@ -34,7 +34,7 @@ class NavigationControllerDelegate {
 // The toolbar (hidden by default) runs along the bottom with the top
 // screen's toolbar items. A finger that starts at the left edge and swipes
 // right (a quarter of the width, or quickly) pops the top screen, unless
-// the swipe-back switch is off.
+// the swipe-back switch is off or the top screen hides its back button.
 class NavigationController : public ViewController {
   public:
     static constexpr double kBarAnimationDuration = 0.2;
@@ -66,7 +66,8 @@ class NavigationController : public ViewController {
     // setToolbarItems).
     void updateToolbar();
 
-    // The swipe back from the left edge (on by default).
+    // The swipe back from the left edge (on by default; never for a top
+    // screen that hides its back button).
     static constexpr double kEdgeWidth = 20;
     bool isInteractivePopGestureEnabled() const { return popGestureEnabled_; }
     void setInteractivePopGestureEnabled(bool on) { popGestureEnabled_ = on; }

@@ -252,8 +252,7 @@ QString RichLabel::html() const {
             out += QStringLiteral(
                        "<img src=\"%1\" width=\"%2\" height=\"%2\" "
                        "style=\"vertical-align:middle\"/>")
-                       .arg(name)
-                       .arg(side);
+                       .arg(name, QString::number(side));
         }
     }
     plain(pos, int(text_.size()));

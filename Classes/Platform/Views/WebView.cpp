@@ -259,10 +259,10 @@ QString withoutQuery(const QUrl& url) {
 }
 
 PlatformError tooLarge(const QUrl& url) {
-    return PlatformError::make(PlatformError::Kind::InvalidArgument,
-                               QStringLiteral("%1 is larger than %2 bytes")
-                                   .arg(withoutQuery(url))
-                                   .arg(WebView::kMaxPageBytes));
+    return PlatformError::make(
+        PlatformError::Kind::InvalidArgument,
+        QStringLiteral("%1 is larger than %2 bytes")
+            .arg(withoutQuery(url), QString::number(WebView::kMaxPageBytes)));
 }
 
 }  // namespace
@@ -420,9 +420,8 @@ void WebView::fetched(quint64 id) {
         (reply->error() == QNetworkReply::NoError && (status < 200 || status >= 300))) {
         fail(PlatformError::make(PlatformError::Kind::Network,
                                  QStringLiteral("%1 gave no page (HTTP %2 after %3 redirects)")
-                                     .arg(withoutQuery(reply->url()))
-                                     .arg(status)
-                                     .arg(redirects_)));
+                                     .arg(withoutQuery(reply->url()), QString::number(status),
+                                          QString::number(redirects_))));
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {

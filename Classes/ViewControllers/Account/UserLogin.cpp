@@ -134,6 +134,7 @@ void UserLogin::loadView() {
 }
 
 void UserLogin::viewDidLoad() {
+    navigationItem().setHidesBackButton(true);
     if (auto* nav = navigationController()) {
         nav->setNavigationBarHidden(true, true);
     }

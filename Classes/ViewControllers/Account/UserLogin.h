@@ -25,6 +25,8 @@ class TextField;
 // newest saved login (the saved accounts stay as they are) and makes the tab
 // frame the window's root; a refusal shows the server's reason and stores
 // nothing. While the keyboard is up the whole view rises by 150 points.
+// It shows no navigation bar and hides its back button: it is left only
+// forwards, never by the edge swipe.
 //
 // Owns the account chooser while it is shown (and is its delegate). Main
 // thread only; answers and store reads arriving after the screen is gone are

@@ -62,7 +62,8 @@ void ChoosePersonView::constructNameLabel() {
     nameLabel_ = View::make<platform::Label>(
         QRectF(8, 2, std::floor(strip.width() / 2 + 100), strip.height() - 5));
     nameLabel_->setFont(platform::Font::systemFont(14));
-    nameLabel_->setText(QStringLiteral("%1   %2岁").arg(person_.name).arg(person_.age));
+    nameLabel_->setText(
+        QStringLiteral("%1   %2岁").arg(person_.name, QString::number(person_.age)));
     informationView_->addSubview(nameLabel_);
 }
 

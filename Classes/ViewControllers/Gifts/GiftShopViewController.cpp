@@ -119,11 +119,6 @@ void GiftShopViewController::viewWillAppear(bool) {
     getShopGiftList(true);
 }
 
-void GiftShopViewController::viewWillDisappear(bool) {
-    current_page_ = -1;
-    total_pages_ = -1;
-}
-
 GiftShopViewController::GiftShopViewController() {
     // The tab bar stays down while the shop is on its navigation stack.
     setHidesBottomBarWhenPushed(true);

@@ -23,7 +23,9 @@ class Label;
 // stored in the session (UsersManager::getAcceptUid).
 //
 // Page 1 is loaded each time the shop comes on screen. The next-page counter
-// moves only when its page arrived, so a failed page is asked for again. A
+// moves only when its page arrived, so a failed page is asked for again; it
+// stays with the rows it describes while the shop is away and while a reload
+// of page 1 fails. A
 // give in flight is not sent a second time, and a give lost on its way
 // shows a toast. Main thread only; answers arriving after the screen is gone
 // are dropped.
@@ -42,7 +44,6 @@ class GiftShopViewController : public platform::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getShopGiftList(bool showOverlay);
     void insertRowAtBottom();

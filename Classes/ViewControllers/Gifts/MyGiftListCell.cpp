@@ -89,7 +89,7 @@ void MyGiftListCell::setSendGiftStatus(int status) {
 }
 
 void MyGiftListCell::setGiftName(const QString& name, int quantity) {
-    const QString text = QStringLiteral("%1x%2").arg(name).arg(quantity);
+    const QString text = QStringLiteral("%1x%2").arg(name, QString::number(quantity));
     giftNameLabel_->setText(text);
     giftNameLabel_->setFont(platform::Font::systemFont(14));
     giftNameLabel_->setTextColor(QColor(0x33, 0x33, 0x33));

@@ -118,11 +118,6 @@ void MyGiftListViewController::viewWillAppear(bool) {
     getGiftStatus(true, int(currentIndex_));
 }
 
-void MyGiftListViewController::viewWillDisappear(bool) {
-    current_page_ = -1;
-    total_pages_ = -1;
-}
-
 void MyGiftListViewController::chooseMenuBtnAction(int index) {
     currentIndex_ = index;
     if (index == lastIndex_ || (index != 0 && index != 1)) {

@@ -27,7 +27,9 @@ class Label;
 // A page that arrives for a tab no longer shown is dropped (page 1 of the
 // tab shown is asked for instead), so one tab's rows never show under the
 // other. Page 1 of the tab shown is loaded each time the screen comes on
-// screen; the next-page counter moves only when its page arrived. Main
+// screen; the next-page counter moves only when its page arrived and stays
+// with the rows it describes (while the screen is away, and when a reload of
+// page 1 fails). Main
 // thread only; answers arriving after the screen is gone are dropped.
 class MyGiftListViewController : public platform::ViewController,
                                  public platform::TableViewDataSource,
@@ -54,7 +56,6 @@ class MyGiftListViewController : public platform::ViewController,
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void chooseMenuBtnAction(int index);
     void getGiftStatus(bool showOverlay, int tab);

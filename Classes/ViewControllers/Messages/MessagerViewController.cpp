@@ -105,7 +105,13 @@ void MessagerViewController::viewWillAppear(bool) {
     }
     observeStopAudio();
     auto& users = UsersManager::share();
-    partner_ = users.getMessageUser().value_or(ModeMessageUser{});
+    // The partner is the one the screen was opened for; coming back from a
+    // conversation pushed above, that partner is the message user again.
+    if (partner_.uid.isEmpty()) {
+        partner_ = users.getMessageUser().value_or(ModeMessageUser{});
+    } else {
+        users.set_userChatter(partner_);
+    }
     auto& cells = ZDMsgCellUtil::sharedInstance();
     cells.setSelectedDialogue(nullptr);
     cells.setHost(std::shared_ptr<MessageCellHost>(shared_from_this(), this));
@@ -273,11 +279,10 @@ void MessagerViewController::getChatMessages() {
 }
 
 void MessagerViewController::fetchPage() {
-    const auto partner = UsersManager::share().getMessageUser();
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(currentPage_));
     parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
-    parameters.insert(QStringLiteral("uid"), partner ? partner->uid : partner_.uid);
+    parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("content_types"), QLatin1String(kContentTypes));
     const bool withOverlay = cancelPhotoType_ != 2;
     if (withOverlay) {

@@ -38,10 +38,12 @@ class Label;
 }  // namespace platform
 
 // The one-to-one conversation with the partner UsersManager::getMessageUser
-// names: the messages, oldest at the top, fetched a page of 20 at a time
-// (the newest page on each appearance and after each send, older pages by
-// pulling the top down), the input bar at the bottom and the gift button
-// above it.
+// names when it first shows: the messages, oldest at the top, fetched a page
+// of 20 at a time (the newest page on each appearance and after each send,
+// older pages by pulling the top down), the input bar at the bottom and the
+// gift button above it. The screen keeps that partner: when it shows again
+// (a conversation pushed above it was left) the partner is made the message
+// user and the gift receiver again.
 //
 // Sending adds a row at once (without chat_id); a success fetches the newest
 // page, whose rows replace every row; a refusal or a transport failure marks

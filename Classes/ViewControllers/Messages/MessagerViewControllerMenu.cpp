@@ -1,5 +1,6 @@
 // The long-press menu of a conversation row: "拷贝" for texts, "删除" for
-// texts, pictures and voices.
+// texts, pictures and voices. A delete the server accepted takes off the row
+// showing that message (by chat_id), whichever page brought its record.
 #include "Network/HttpClientUtil.h"
 #include "Platform/Core/BoundTo.h"
 #include "Platform/Input/LongPressGestureRecognizer.h"
@@ -106,22 +107,23 @@ void MessagerViewController::deleteMenuAction() {
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("chat_id"), row->chat_id);
     HttpClientUtil::deleteChatMessage(
-        parameters, platform::boundTo(this, [this, row](std::optional<ModeBase> answer,
-                                                        std::optional<ApiError> error) {
+        parameters,
+        platform::boundTo(this, [this, chatId = row->chat_id](std::optional<ModeBase> answer,
+                                                              std::optional<ApiError> error) {
             if (error || !answer || answer->error != 0) {
                 Show::showSuccessNotificationTop(this, answer && !answer->error_reason.isEmpty()
                                                            ? answer->error_reason
                                                            : QStringLiteral("删除失败"));
                 return;
             }
-            const auto index = rows_.indexOf(row);
-            if (index < 0) {
-                return;
+            // A page may have replaced the records meanwhile: the row to take
+            // off is the one showing this message now.
+            QList<MessageRecord> shown;
+            for (const MessageRecord& message : rows_) {
+                if (message->chat_id == chatId) {
+                    shown.append(message);
+                }
             }
-            rows_.removeAt(index);
-            tableView_->beginUpdates();
-            tableView_->deleteRows({platform::IndexPath{0, int(index)}},
-                                   platform::TableView::RowAnimation::Fade);
-            tableView_->endUpdates();
+            removeMessages(shown);
         }));
 }

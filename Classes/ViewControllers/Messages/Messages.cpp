@@ -284,12 +284,9 @@ void Messages::insertRowAtTop() {
 }
 
 void Messages::insertRowAtBottom() {
-    platform::LoadMoreControl* more = tableView_->loadMoreControl();
     if (total_pages_ >= 1 && current_page_ >= total_pages_) {
         Show::showNotification(this, QStringLiteral("没有数据了"));
-        if (more) {
-            more->endLoading();
-        }
+        endLoadingMore();
         return;
     }
     current_page_ = current_page_ < 1 ? 1 : current_page_ + 1;
@@ -301,31 +298,35 @@ void Messages::insertRowAtBottom() {
             parameters,
             platform::boundTo(this, [this, generation](std::optional<ModeFollowManager> answer,
                                                        std::optional<ApiError> error) {
-                if (error || !answer || !isCurrent(generation, kFollows)) {
-                    return;
+                if (!error && answer && isCurrent(generation, kFollows)) {
+                    total_pages_ = answer->total_pages;
+                    appendRows({answer->list.begin(), answer->list.end()});
                 }
-                total_pages_ = answer->total_pages;
-                appendRows({answer->list.begin(), answer->list.end()});
+                endLoadingMore();
             }));
         return;
     }
     HttpClientUtil::getMessages(
         parameters, platform::boundTo(this, [this, generation](std::optional<ModeMessages> answer,
                                                                std::optional<ApiError> error) {
-            if (error || !answer || !isCurrent(generation, kConversations)) {
-                return;
+            if (!error && answer && isCurrent(generation, kConversations)) {
+                total_pages_ = answer->total_pages;
+                appendRows({answer->list.begin(), answer->list.end()});
             }
-            total_pages_ = answer->total_pages;
-            appendRows({answer->list.begin(), answer->list.end()});
+            endLoadingMore();
         }));
 }
 
+void Messages::endLoadingMore() {
+    // Every answer ends the spinner, a failed or overtaken page too, so the
+    // end of the list asks again.
+    if (platform::LoadMoreControl* more = tableView_->loadMoreControl()) {
+        more->endLoading();
+    }
+}
+
 void Messages::appendRows(std::vector<Row> rows) {
-    platform::LoadMoreControl* more = tableView_->loadMoreControl();
     if (rows.empty()) {
-        if (more) {
-            more->endLoading();
-        }
         return;
     }
     tableView_->beginUpdates();
@@ -337,9 +338,6 @@ void Messages::appendRows(std::vector<Row> rows) {
     }
     tableView_->insertRows(added, TableView::RowAnimation::Top);
     tableView_->endUpdates();
-    if (more) {
-        more->endLoading();
-    }
 }
 
 void Messages::segmentAction() {

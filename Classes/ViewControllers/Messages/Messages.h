@@ -38,7 +38,8 @@ class View;
 //
 // Every answer is bound to the screen and carries the request it belongs
 // to: an answer for a list that is no longer shown, or one overtaken by a
-// newer first page, is dropped without a new request. Main thread only.
+// newer first page, is dropped without a new request. Every answer to a
+// next page, failed or dropped, ends the load-more spinner. Main thread only.
 class Messages : public platform::ViewController,
                  public platform::TableViewDataSource,
                  public platform::TableViewDelegate {
@@ -99,6 +100,7 @@ class Messages : public platform::ViewController,
     void showProgress();
     void hideProgress();
     void appendRows(std::vector<Row> rows);
+    void endLoadingMore();
     void followLook();
     // The row of `uid` goes once the server accepted its delete.
     void afterDelete(const QString& uid, int segment, const ModeBase& answer);

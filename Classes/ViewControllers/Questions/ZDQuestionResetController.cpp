@@ -175,7 +175,7 @@ std::shared_ptr<platform::TableViewCell> ZDQuestionResetController::cellForRow(
     }
     const ModeQuesAnswer& answer = question.answers.at(indexPath.row);
     const QChar letter(char16_t(u'A' + indexPath.row));
-    cell->setQuesTitle2(QStringLiteral("%1  %2").arg(letter).arg(answer.content),
+    cell->setQuesTitle2(QStringLiteral("%1  %2").arg(QString(letter), answer.content),
                         question.question_selected == answer.id);
     cell->questionId = question.id;
     cell->answerId = answer.id;
