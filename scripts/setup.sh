@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
   qt6-base-dev qt6-multimedia-dev qt6-positioning-dev libqt6sql6-sqlite
-  qt6-qpa-plugins libgl-dev
+  qt6-qpa-plugins libgl-dev libqt6svg6
   libmp3lame-dev libmpg123-dev qtkeychain-qt6-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
   libclang-rt-14-dev

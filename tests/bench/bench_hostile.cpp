@@ -11,6 +11,7 @@
 //                                 a child runs)
 #include <QApplication>
 #include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -32,14 +34,19 @@
 #include "App/NoticeCardPage.h"
 #include "HostilePictures.h"
 #include "Models/Messages/ModeMessagesUser.h"
+#include "Models/Messages/ModeMessagesUserDialogue.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "Platform/Views/WebView.h"
 #include "StandinService.h"
+#include "TestSupport.h"
+#include "ViewControllers/Messages/MessageUserController.h"
+#include "ViewControllers/Messages/ZDPicMsgCell.h"
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 using namespace platform;
@@ -134,6 +141,122 @@ QString endlessPage() {
 
 QByteArray utf8(const QString& html) {
     return html.toUtf8();
+}
+
+// --- Pictures: where and how often they are decoded ----------------------------
+
+// A one-colour PNG of about 8 kB that decodes to 8 MB (1448 x 1448), as a
+// "data:" address; `variant` changes its colour, so many of them differ.
+QString eightMegabytePng(int variant, const QString& parameters = QString()) {
+    const QByteArray png = testing_support::solidPng(
+        QSize(1448, 1448), QColor::fromRgb(0xFF0000 + (variant * 2654435761U & 0xFFFF)));
+    return QStringLiteral("data:image/png%1;base64,%2")
+        .arg(parameters, QString::fromLatin1(png.toBase64()));
+}
+
+// The assistant dialogue, shown with messages of `pictures` different 8 MB
+// PNGs each (the contents separated by line feeds).
+QByteArray assistantMessages(int messages, int pictures) {
+    QStringList contents;
+    for (int m = 0; m < messages; ++m) {
+        QString content = QStringLiteral("<p>第%1条</p>").arg(m);
+        for (int p = 0; p < pictures; ++p) {
+            content += QStringLiteral("<img src=\"%1\">").arg(eightMegabytePng(m * pictures + p));
+        }
+        contents.append(content);
+    }
+    return utf8(contents.join(QLatin1Char('\n')));
+}
+
+class BenchDialogue : public MessageUserController {
+  public:
+    using MessageUserController::sendPressed;
+    void sendPressed(const QString&) override {}
+    using MessageUserController::setRows;
+};
+
+QString megabytesDecoded(qint64 pixelsBefore, qint64 mainPixelsBefore) {
+    return QStringLiteral("%1 MB decoded, %2 MB of it on the main thread")
+        .arg(double(ImageDecoding::pixelsDecoded() - pixelsBefore) * 4 / (1 << 20), 0, 'f', 0)
+        .arg(double(ImageDecoding::pixelsDecodedOnMainThread() - mainPixelsBefore) * 4 / (1 << 20),
+             0, 'f', 0);
+}
+
+QString showAssistant(const QByteArray& bytes) {
+    const qint64 pixels = ImageDecoding::pixelsDecoded();
+    const qint64 mainPixels = ImageDecoding::pixelsDecodedOnMainThread();
+    QList<ModeMessagesUserDialogue> rows;
+    for (const QString& content : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        ModeMessagesUserDialogue row;
+        row.content = content;
+        rows.append(row);
+    }
+    BenchDialogue screen;
+    screen.setRows(rows);
+    const auto measured = [&screen] {
+        return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
+                             [](const auto& bubble) { return bubble.message.isLoad; });
+    };
+    QElapsedTimer wall;
+    wall.start();
+    while (measured() < rows.size() && wall.elapsed() < 1000 * kLimitSeconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        MainQueue::instance().runDue();
+    }
+    return QStringLiteral("%1 of %2 bubbles measured, ").arg(measured()).arg(rows.size()) +
+           megabytesDecoded(pixels, mainPixels);
+}
+
+// A page that shows the same 8 MB PNG `times` times, named alike or, with
+// `spellings`, each time with other parameters.
+QByteArray pageNamingOnePicture(int times, bool spellings) {
+    QString html = QStringLiteral("<p>同一张图</p>");
+    const QString same = eightMegabytePng(0);
+    for (int i = 0; i < times; ++i) {
+        html += QStringLiteral("<img src=\"%1\">")
+                    .arg(spellings ? eightMegabytePng(0, QStringLiteral(";n=%1").arg(i)) : same);
+    }
+    return utf8(html);
+}
+
+// A page until its pictures are in, laid out and drawn at a phone's width.
+QString showPageWithPictures(const QByteArray& bytes) {
+    const qint64 pixels = ImageDecoding::pixelsDecoded();
+    const qint64 mainPixels = ImageDecoding::pixelsDecodedOnMainThread();
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    Outcome outcome;
+    web->setDelegate(&outcome);
+    web->loadHTMLString(QString::fromUtf8(bytes), QUrl(QStringLiteral("http://example.com/")));
+    QElapsedTimer wall;
+    wall.start();
+    while (outcome.text.isEmpty() && wall.elapsed() < 1000 * kLimitSeconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        MainQueue::instance().runDue();
+    }
+    Renderer::render(*web, 1);
+    return QStringLiteral("%1 pt tall, ").arg(web->contentHeight(), 0, 'f', 0) +
+           megabytesDecoded(pixels, mainPixels);
+}
+
+QByteArray pageOfSvgz() {
+    const QByteArray svgz = hostile_pictures::svgzDrawing(QSize(1400, 1400), 400000);
+    return utf8(QStringLiteral("<p>矢量图</p><img src=\"data:image/svg+xml;base64,%1\">")
+                    .arg(QString::fromLatin1(svgz.toBase64())));
+}
+
+// A received chat picture: its row measured from the file, as the
+// conversation does before drawing it.
+QString measureChatPicture(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chat.jpg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0) {
+        return QStringLiteral("no file");
+    }
+    file.close();
+    ModeMessagesUserDialogue message;
+    message.localPath = path;
+    return QStringLiteral("row %1 pt high").arg(ZDPicMsgCell::heightForCellWithMsg(message));
 }
 
 // An input: how its bytes are made (outside the time and memory counted,
@@ -267,6 +390,18 @@ const std::vector<Input>& inputs() {
          [] { return hostile_pictures::manyScanJpeg(2048, 400); }, decodePicture},
         {"endless-chunked-page-2s-hold", [] { return QByteArray(); },
          [](const QByteArray&) { return endlessPage(); }},
+        {"assistant-5-bubbles-4-8MB-pngs-each", [] { return assistantMessages(5, 4); },
+         showAssistant},
+        {"assistant-60-bubbles-4-8MB-pngs-each", [] { return assistantMessages(60, 4); },
+         showAssistant},
+        {"page-naming-an-8MB-png-100-times", [] { return pageNamingOnePicture(100, false); },
+         showPageWithPictures},
+        {"page-spelling-an-8MB-png-100-ways", [] { return pageNamingOnePicture(100, true); },
+         showPageWithPictures},
+        {"page-with-an-svgz-of-400000-shapes", pageOfSvgz, showPageWithPictures},
+        {"chat-picture-svgz-of-700000-shapes",
+         [] { return hostile_pictures::svgzDrawing(QSize(1400, 700), 700000); },
+         measureChatPicture},
     };
     return all;
 }

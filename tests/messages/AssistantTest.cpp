@@ -1,7 +1,12 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
+#include <algorithm>
+
+#include "HostilePictures.h"
 #include "MessagesFixture.h"
 #include "Platform/Views/Button.h"
+#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
+#include "Platform/Views/PictureBudget.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TextView.h"
 #include "Platform/Views/WebView.h"
@@ -228,6 +233,63 @@ TEST_F(AssistantTest, ASendRefusedWithMinusOneShowsItsReasonTwice) {
 }  // namespace
 
 namespace {
+
+// Five messages of four different 8 MB pictures each: every bubble takes
+// from the screen's one picture budget, decoded on the pool, so only the
+// four pictures of the oldest message (the first row made) are decoded,
+// none on the main thread, and every bubble is still measured. The rows of
+// the next load have the whole budget again.
+TEST_F(AssistantTest, AllBubblesShareOnePictureBudgetDecodedOffTheMainThread) {
+    // Pictures of a few bytes each that decode to 8 MB (1448 x 1448).
+    QString pictures;
+    for (int variant = 0; variant < 4; ++variant) {
+        pictures += QStringLiteral("<img src=\\\"data:image/gif;base64,%1\\\">")
+                        .arg(QString::fromLatin1(
+                            hostile_pictures::gifScreenBomb(1448, 1448, variant).toBase64()));
+    }
+    QStringList list;
+    for (int m = 4; m >= 0; --m) {  // newest first
+        list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"第%1条%2"})")
+                        .arg(m)
+                        .arg(pictures));
+    }
+    service().answer(QStringLiteral("GET"), kShow,
+                     standin::Reply::json(QStringLiteral(R"({"error":0,"list":[%1]})")
+                                              .arg(list.join(QLatin1Char(',')))
+                                              .toUtf8()));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("0");
+    UsersManager::share().set_userChatter(partner);
+    screen = std::make_shared<MessageUser>();
+    const auto allMeasured = [&] {
+        return screen->bubbles().size() == 5 &&
+               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
+                           [](const auto& bubble) { return bubble.message.isLoad; });
+    };
+    const qint64 onePicture = qint64(1448) * 1448;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        const qint64 pixels = platform::ImageDecoding::pixelsDecoded();
+        const qint64 onMain = platform::ImageDecoding::pixelsDecodedOnMainThread();
+        if (load == 0) {
+            show(screen);
+        } else {
+            const std::shared_ptr<MessageUserCell> before = screen->bubbles()[0].cell;
+            screen->getChatMessages();
+            ASSERT_TRUE(settle([&] { return screen->bubbles()[0].cell != before; }));
+        }
+        ASSERT_TRUE(settle(allMeasured));
+        // (The bubble pictures and avatars are decoded too, a few pixels.)
+        EXPECT_GE(platform::ImageDecoding::pixelsDecoded() - pixels, 4 * onePicture);
+        EXPECT_LT(platform::ImageDecoding::pixelsDecoded() - pixels, 5 * onePicture);
+        EXPECT_LT(platform::ImageDecoding::pixelsDecodedOnMainThread() - onMain, onePicture / 10);
+        // The fifth picture tried takes the little left over.
+        EXPECT_EQ(screen->pictureBudget()->spent(), platform::WebView::kMaxPagePictureBytes);
+        EXPECT_EQ(screen->bubbles()[0].message.content.left(3), QStringLiteral("第0条"));
+        EXPECT_GT(screen->bubbles()[0].message.cell_height,
+                  2 * screen->bubbles()[4].message.cell_height);
+    }
+}
 
 TEST_F(AssistantTest, ABubbleRunsNoScriptAndFetchesNothing) {
     const QString server = service().baseUrl();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "FileOpenWatch.h"
+#include "HostilePictures.h"
 #include "MsgCellFixture.h"
 #include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/ScreenDriver.h"
@@ -302,6 +303,38 @@ TEST_F(MessageCellsTest, PicturesAreFittedIntoOneHundredFiftyPoints) {
     auto cell = laidOut<ZDPicMsgCell>(none, 320);
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->picBackImageView().isHidden());
+}
+
+// A received picture file in a format the header check does not read (a
+// packed vector drawing Qt's SVG reader would take, a picture Qt reads
+// without any plugin) is no picture: its row is the empty one, measured
+// without reading the drawing, and nothing of it is decoded.
+TEST_F(MessageCellsTest, APictureFileInAnotherFormatIsMeasuredAsNoPicture) {
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"svgz of 100,000 shapes", hostile_pictures::svgzDrawing(QSize(1400, 700), 100000)},
+        {"ppm", hostile_pictures::pluginlessPicture("ppm", 300, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = makeMessage(QStringLiteral("image"), QStringLiteral("drawing"), 0);
+        m->localPath = QDir(testing_support::documentsDir()).filePath(QStringLiteral("p.jpg"));
+        QFile file(m->localPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const qint64 pixels = platform::ImageDecoding::pixelsDecoded();
+        const qint64 startMs = testing_support::threadCpuMs();
+        EXPECT_DOUBLE_EQ(ZDPicMsgCell::heightForCellWithMsg(*m), 190);
+        auto cell = laidOut<ZDPicMsgCell>(m, 320);
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->picBackImageView().isHidden());
+        EXPECT_LT(testing_support::threadCpuMs() - startMs, 500);
+        ASSERT_TRUE(testing_support::letAnswersArrive(0));
+        EXPECT_EQ(platform::ImageDecoding::pixelsDecoded() - pixels, 0);
+    }
 }
 
 // A thumbnail kept in a file sizes its row from its header and is decoded

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/ImageDecoding.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
@@ -63,12 +65,16 @@ class WebViewResourcesTest : public ::testing::Test {
   protected:
     void SetUp() override { MainQueue::instance().useVirtualTime(); }
 
+    // Loads a page and waits until it is finished (its pictures are in).
+    void load(const QString& html) {
+        web->loadHTMLString(html);
+        ASSERT_TRUE(testing_support::waitUntil([this] { return !web->isLoading(); }));
+    }
+
     // The height of a bubble-like page that shows one picture.
     double heightWithPicture(const QString& source) {
-        web->loadHTMLString(
-            QStringLiteral("<html><body><div id=\"content\"><img src=\"%1\"></div></body></html>")
-                .arg(source));
-        MainQueue::instance().runDue();
+        load(QStringLiteral("<html><body><div id=\"content\"><img src=\"%1\"></div></body></html>")
+                 .arg(source));
         return web->contentHeight();
     }
 
@@ -134,7 +140,7 @@ TEST_F(WebViewResourcesTest, DataPicturesAreCappedInLengthAndInDecodedSize) {
     for (int i = 0; i < 12; ++i) {
         many += QStringLiteral("<img src=\"%1\">").arg(dataPng(QSize(1000, 1000 + i)));
     }
-    web->loadHTMLString(QStringLiteral("<body>%1</body>").arg(many));
+    load(QStringLiteral("<body>%1</body>").arg(many));
     const double height = web->contentHeight();
     // 4 MB a picture: no more than eight of them fit the page's 32 MB.
     EXPECT_LT(height, 9 * 1040);
@@ -155,14 +161,87 @@ TEST_F(WebViewResourcesTest, APageOfPictureBombsDecodesNoneOfThem) {
     ASSERT_LT(page.size(), 12 * 1024);
     const qint64 pixels = ImageDecoding::pixelsDecoded();
     const qint64 startMs = testing_support::threadCpuMs();
-    web->loadHTMLString(QStringLiteral("<body>%1</body>").arg(page));
-    MainQueue::instance().runDue();
+    load(QStringLiteral("<body>%1</body>").arg(page));
     EXPECT_LT(web->contentHeight(), 150);
     EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, 0);
     EXPECT_LT(testing_support::threadCpuMs() - startMs, 5000);
 
     // The same small picture alone shows.
     EXPECT_GE(heightWithPicture(dataPng(QSize(10, 150))), 150);
+}
+
+// A page's pictures are decoded on the pool: the page is finished only once
+// they are in and laid out, and not one of their pixels is decoded on the
+// main thread.
+TEST_F(WebViewResourcesTest, PicturesAreDecodedOffTheMainThreadBeforeThePageFinishes) {
+    const qint64 pixels = ImageDecoding::pixelsDecoded();
+    const qint64 onMain = ImageDecoding::pixelsDecodedOnMainThread();
+    web->loadHTMLString(QStringLiteral("<p>图</p><img src=\"%1\"><img src=\"%2\">")
+                            .arg(dataPng(QSize(10, 150)), dataPng(QSize(20, 160))));
+    EXPECT_LT(web->contentHeight(), 150);
+    ASSERT_TRUE(testing_support::waitUntil([this] { return !web->isLoading(); }));
+    EXPECT_GE(web->contentHeight(), 160);
+    EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, 10 * 150 + 20 * 160);
+    EXPECT_EQ(ImageDecoding::pixelsDecodedOnMainThread() - onMain, 0);
+    EXPECT_EQ(web->pictureBytesCharged(), (10 * 150 + 20 * 160) * 4);
+}
+
+// However often a page names a picture, and however it spells its address,
+// the picture is decoded once and charged once, and shown everywhere it is
+// named; a format the header check does not read is refused (its bytes are
+// charged, nothing is decoded), whatever reader Qt could find for it.
+TEST_F(WebViewResourcesTest, APictureNamedManyTimesIsDecodedAndChargedOnce) {
+    // As wide as a line: each one named is a line of its own.
+    const QByteArray small = testing_support::solidPng(QSize(300, 20), Qt::red);
+    const QString smallAddress =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(small.toBase64());
+    const QString large = dataPng(QSize(1448, 1448));
+    const QByteArray svgz = hostile_pictures::svgzDrawing(QSize(1400, 1400), 20000);
+    const auto pictures = [](int times, const std::function<QString(int)>& address) {
+        QString html;
+        for (int i = 0; i < times; ++i) {
+            html += QStringLiteral("<img src=\"%1\">").arg(address(i));
+        }
+        return html;
+    };
+    const struct Case {
+        const char* name;
+        QString html;
+        qint64 pixels;
+        qint64 charged;
+        double minHeight;
+    } cases[] = {
+        {"a small picture named 100 times", pictures(100, [&](int) { return smallAddress; }),
+         300 * 20, 300 * 20 * 4, 90 * 20},
+        {"a small picture spelt 100 ways",
+         pictures(100,
+                  [&](int i) {
+                      return QStringLiteral("data:image/png;n=%1;base64,%2")
+                          .arg(i)
+                          .arg(QString::fromLatin1(small.toBase64()));
+                  }),
+         300 * 20, 300 * 20 * 4, 90 * 20},
+        {"an 8 MB picture named 100 times", pictures(100, [&](int) { return large; }), 1448 * 1448,
+         1448 * 1448 * 4, 1448},
+        {"a drawing packed as svgz",
+         pictures(1,
+                  [&](int) {
+                      return QStringLiteral("data:image/svg+xml;base64,") +
+                             QString::fromLatin1(svgz.toBase64());
+                  }),
+         0, svgz.size(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 pixels = ImageDecoding::pixelsDecoded();
+        const qint64 startMs = testing_support::threadCpuMs();
+        load(QStringLiteral("<body>%1</body>").arg(c.html));
+        Renderer::render(*web, 1);
+        EXPECT_LT(testing_support::threadCpuMs() - startMs, 1000);
+        EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, c.pixels);
+        EXPECT_EQ(web->pictureBytesCharged(), c.charged);
+        EXPECT_GE(web->contentHeight(), c.minHeight);
+    }
 }
 
 }  // namespace

@@ -91,4 +91,49 @@ TEST(HostilePicturesTest, AreRefusedBeforeDecoding) {
               QSize(64, 64));
 }
 
+// Only the formats the header check reads are decoded, each by its own
+// reader: bytes that another of Qt's readers would take (one built in, or a
+// plugin for vector drawings) are refused before any reader sees them, with
+// no pixel decoded, however small they are.
+TEST(HostilePicturesTest, OnlyTheFormatsTheHeaderCheckReadsAreDecoded) {
+    const struct Refused {
+        const char* name;
+        QByteArray bytes;
+    } refused[] = {
+        {"PPM", hostile_pictures::pluginlessPicture("ppm", 20, 10)},
+        {"XPM", hostile_pictures::pluginlessPicture("xpm", 20, 10)},
+        {"XBM", hostile_pictures::pluginlessPicture("xbm", 20, 10)},
+        {"SVG", hostile_pictures::svgDrawing(QSize(20, 10), 1)},
+        {"SVGZ", hostile_pictures::svgzDrawing(QSize(20, 10), 1)},
+        {"SVGZ of 100,000 shapes", hostile_pictures::svgzDrawing(QSize(1400, 700), 100000)},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        const qint64 pixels = ImageDecoding::pixelsDecoded();
+        const qint64 startMs = testing_support::threadCpuMs();
+        EXPECT_FALSE(PictureHeader::read(c.bytes).isKnown());
+        EXPECT_TRUE(Image::fromData(c.bytes).isNull());
+        EXPECT_TRUE(ImageDecoding::measure(c.bytes).isEmpty());
+        EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, 0);
+        EXPECT_LT(testing_support::threadCpuMs() - startMs, 200);
+    }
+    QImage plain(20, 10, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    const struct Kept {
+        const char* name;
+        QByteArray bytes;
+    } kept[] = {
+        {"PNG", encoded(plain, "PNG")},
+        {"JPEG", encoded(plain, "JPEG")},
+        {"GIF", hostile_pictures::gifScreenBomb(20, 10)},
+        {"BMP", encoded(plain, "BMP")},
+        {"ICO", encoded(plain, "ICO")},
+    };
+    for (const Kept& c : kept) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Image::fromData(c.bytes).bitmap().size(), QSize(20, 10));
+        EXPECT_FALSE(ImageDecoding::measure(c.bytes).isEmpty());
+    }
+}
+
 }  // namespace

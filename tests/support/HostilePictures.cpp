@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QString>
 
 namespace hostile_pictures {
 
@@ -43,6 +44,17 @@ qsizetype segmentEnd(const QByteArray& jpeg, qsizetype at) {
         ++end;
     }
     return end;
+}
+
+quint32 crc32Of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFU;
+    for (const char c : bytes) {
+        crc ^= uchar(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
 }
 
 }  // namespace
@@ -120,6 +132,47 @@ QByteArray manyScanJpeg(int side, int scans) {
         out += scan;
     }
     return out + jpeg.mid(at);
+}
+
+QByteArray svgDrawing(const QSize& size, int shapes) {
+    QByteArray out = QStringLiteral(
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                         "height=\"%2\">")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toLatin1();
+    const QByteArray shape = QStringLiteral(
+                                 "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" "
+                                 "fill=\"#c03\" fill-opacity=\"0.1\"/>")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .toLatin1();
+    out.reserve(out.size() + shape.size() * shapes + 6);
+    for (int i = 0; i < shapes; ++i) {
+        out += shape;
+    }
+    return out + "</svg>";
+}
+
+QByteArray svgzDrawing(const QSize& size, int shapes) {
+    return gzip(svgDrawing(size, shapes));
+}
+
+QByteArray gzip(const QByteArray& bytes) {
+    // qCompress gives a zlib stream after a four-byte length: its deflate
+    // data lies between the two-byte zlib header and the Adler-32 sum.
+    const QByteArray packed = qCompress(bytes, 9);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+    out += packed.mid(6, packed.size() - 6 - 4);
+    putLong(out, crc32Of(bytes));
+    putLong(out, quint32(bytes.size()));
+    return out;
+}
+
+QByteArray pluginlessPicture(const char* format, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return encoded(image, format);
 }
 
 }  // namespace hostile_pictures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 // Pictures a hostile server could send, built in code: each is small as
 // bytes and costly to decode by what its headers hide.
@@ -18,5 +19,16 @@ QByteArray lyingIco(int side);
 // A progressive JPEG of `side` × `side` whose last scan is repeated until
 // it has `scans` scans: every scan passes over the whole picture again.
 QByteArray manyScanJpeg(int side, int scans);
+// A vector drawing of `size` made of `shapes` translucent rectangles over
+// the whole of it, as an SVG text: a few dozen bytes a shape, a full pass
+// over the picture each once drawn.
+QByteArray svgDrawing(const QSize& size, int shapes);
+// The same packed as an ".svgz" file (gzip): a few bytes a shape.
+QByteArray svgzDrawing(const QSize& size, int shapes);
+// `bytes` packed in the gzip format.
+QByteArray gzip(const QByteArray& bytes);
+// A plain colour picture of `width` × `height` in a format Qt reads without
+// any plugin: "ppm" (binary), "xpm" or "xbm".
+QByteArray pluginlessPicture(const char* format, int width, int height);
 
 }  // namespace hostile_pictures

@@ -79,7 +79,7 @@ Image Image::fromData(const QByteArray& data, double scale, const DecodeBudget& 
         return {};
     }
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    ImageDecoding::useFormatOf(reader, header);
     const int count = reader.imageCount();
     const bool animatedFile = count > 1 && reader.supportsAnimation();
     const int frameLimit = animatedFile ? std::clamp(budget.maxFrames, 1, count) : 1;

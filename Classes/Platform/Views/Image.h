@@ -49,8 +49,9 @@ class Image {
     static Image named(const QString& name);
     static void addSearchFolder(const QString& folder);
     static Image fromFile(const QString& path);
-    // Decodes PNG, JPEG or GIF bytes within the budget; a GIF with several
-    // frames is animated. Safe on any thread.
+    // Decodes PNG, JPEG, GIF, ICO or BMP bytes within the budget (bytes of
+    // any other format give a null picture); a GIF with several frames is
+    // animated. Safe on any thread.
     static Image fromData(const QByteArray& data, double scale = 1.0,
                           const DecodeBudget& budget = DecodeBudget());
     // Decodes on `queue` (a thread of the pool unless told otherwise) and

@@ -91,11 +91,11 @@ QSizeF ImageDecoding::measure(const QByteArray& data, double scale, const Decode
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    useFormatOf(reader, header);
     if (!reader.canRead() || frameBytes(reader, header) > budget.maxBytes) {
         return {};
     }
-    QSize size = header.isKnown() ? header.frameSize() : reader.size();
+    QSize size = header.frameSize();
     if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
         size.transpose();
     }
@@ -111,7 +111,14 @@ QSizeF ImageDecoding::measureFile(const QString& path) {
 }
 
 bool ImageDecoding::mayDecode(const PictureHeader& header) {
-    return header.format() != PictureHeader::Format::Jpeg || header.scanCount() <= kMaxScans;
+    return header.isKnown() &&
+           (header.format() != PictureHeader::Format::Jpeg || header.scanCount() <= kMaxScans);
+}
+
+void ImageDecoding::useFormatOf(QImageReader& reader, const PictureHeader& header) {
+    reader.setFormat(header.readerFormat());
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
 }
 
 qint64 ImageDecoding::frameBytes(const QImageReader& reader, const PictureHeader& header) {

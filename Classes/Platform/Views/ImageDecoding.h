@@ -22,10 +22,13 @@ class PictureHeader;
 // decoding it, and counting the pixels decoded and where.
 //
 // What may be decoded is decided before decoding, from the bytes' own
-// headers (PictureHeader): a frame counts at the size it really decodes to,
-// not the size the decoder announces, and a JPEG of more than kMaxScans
-// scans is refused (each scan of a progressive JPEG passes over the whole
-// picture again). Any thread; hand-overs run as tasks of the main queue.
+// headers (PictureHeader): only the formats it reads are decoded, each by
+// its own reader (no other reader that Qt could find, such as one for
+// vector drawings, is ever asked), a frame counts at the size it really
+// decodes to, not the size the decoder announces, and a JPEG of more than
+// kMaxScans scans is refused (each scan of a progressive JPEG passes over
+// the whole picture again). Any thread; hand-overs run as tasks of the main
+// queue.
 class ImageDecoding {
   public:
     static constexpr int kMaxScans = 48;
@@ -55,6 +58,8 @@ class ImageDecoding {
 
     // Whether the decoder may start on bytes of this header at all.
     static bool mayDecode(const PictureHeader& header);
+    // Sets `reader` (on the bytes of `header`) to read that format only.
+    static void useFormatOf(QImageReader& reader, const PictureHeader& header);
     // What the reader's next frame takes once decoded: the larger of its
     // announced size as 32-bit pixels and what the header says.
     static qint64 frameBytes(const QImageReader& reader, const PictureHeader& header);

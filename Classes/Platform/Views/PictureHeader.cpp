@@ -98,6 +98,24 @@ PictureHeader PictureHeader::read(const QByteArray& data) {
     return {};
 }
 
+QByteArray PictureHeader::readerFormat() const {
+    switch (format_) {
+        case Format::Png:
+            return QByteArrayLiteral("png");
+        case Format::Jpeg:
+            return QByteArrayLiteral("jpeg");
+        case Format::Gif:
+            return QByteArrayLiteral("gif");
+        case Format::Ico:
+            return QByteArrayLiteral("ico");
+        case Format::Bmp:
+            return QByteArrayLiteral("bmp");
+        case Format::Unknown:
+            break;
+    }
+    return {};
+}
+
 qint64 PictureHeader::frameBytes() const {
     return qint64(frameSize_.width()) * qint64(frameSize_.height()) * bytesPerPixel_;
 }

@@ -15,7 +15,9 @@ namespace platform {
 //
 // Reads PNG (IHDR), JPEG (every start-of-frame and start-of-scan marker),
 // GIF (the screen and every image descriptor), ICO/CUR (every entry) and BMP.
-// Any other bytes give an unknown header. A value; any thread.
+// Any other bytes give an unknown header, and are never decoded: the
+// decoder reads only these formats, each with its own reader. A value; any
+// thread.
 class PictureHeader {
   public:
     enum class Format { Unknown, Png, Jpeg, Gif, Ico, Bmp };
@@ -24,6 +26,9 @@ class PictureHeader {
 
     Format format() const { return format_; }
     bool isKnown() const { return format_ != Format::Unknown; }
+    // The name of the one image reader these bytes are given (empty when
+    // unknown).
+    QByteArray readerFormat() const;
     // The largest frame in pixels (empty when unknown or malformed).
     QSize frameSize() const { return frameSize_; }
     // Bytes of the largest decoded frame (4 bytes a pixel, 8 for 16-bit PNG).

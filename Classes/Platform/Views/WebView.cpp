@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -17,13 +16,14 @@
 #include <cmath>
 
 #include "Core/Log.h"
-#include "Platform/Core/Bundle.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/Image.h"
-#include "Platform/Views/PictureHeader.h"
+#include "Platform/Views/PageDocument.h"
+#include "Platform/Views/PagePictures.h"
+#include "Platform/Views/PictureBudget.h"
 
 namespace platform {
 
@@ -40,108 +40,14 @@ bool isFileScheme(const QString& scheme) {
     return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
 }
 
-// The undecoded bytes of the picture a page names at `name` (see
-// WebView::resourcePicture); empty for every other address.
-QByteArray resourceBytes(const QUrl& name) {
-    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
-        return WebView::dataPictureBytes(name.toString(QUrl::FullyEncoded));
-    }
-    // A bundle picture is named by a relative path without a scheme, a
-    // query or a fragment; Bundle refuses names that climb out of it.
-    if (!name.scheme().isEmpty() || !name.host().isEmpty() || name.hasQuery() ||
-        name.hasFragment() || name.path().startsWith(QLatin1Char('/'))) {
-        return {};
-    }
-    const QString path = Bundle::imagePath(name.path());
-    if (path.isEmpty()) {
-        return {};
-    }
-    QFile file(path);
-    if (file.size() > WebView::kMaxBundlePictureFileBytes || !file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.read(WebView::kMaxBundlePictureFileBytes);
-}
-
-// The page's text document. Pictures a page names come only from the
-// bundle's picture folder (a plain relative name, as Bundle::image takes it)
-// or from a small "data:" picture, and style sheets never; every other
-// address is refused before anything is opened (as an empty picture), so no
-// page can make the document read a file, a device or a pipe. What a page's
-// pictures take once decoded is capped for the whole page.
-class PageDocument : public QTextDocument {
-  public:
-    PageDocument() {
-        // Qt's own fallback would read local files: nothing gets past
-        // loadResource.
-        setResourceProvider([](const QUrl&) { return QVariant(); });
-    }
-
-    // Forgets the pictures of the page before.
-    void startPage() {
-        pictures_.clear();
-        spent_ = 0;
-    }
-
-  protected:
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (type != QTextDocument::ImageResource) {
-            return {};
-        }
-        const QString key = name.toString(QUrl::FullyEncoded);
-        if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) {
-            return *it;
-        }
-        // A refused picture is an empty one, never nothing: with nothing,
-        // the rich-text engine would load the name from the disk itself.
-        QVariant value = QVariant::fromValue(refused());
-        const Image picture = decodeWithinPageBudget(name);
-        if (!picture.isNull()) {
-            value = picture.bitmap();
-        }
-        pictures_.insert(key, value);
-        return value;
-    }
-
-  private:
-    // Every attempt is charged, kept or refused: what its frame decodes to
-    // (at most what one picture may take) or its bytes, whichever is more.
-    // Once the page has spent its budget no picture of it is read further.
-    Image decodeWithinPageBudget(const QUrl& name) {
-        DecodeBudget budget;
-        budget.maxBytes =
-            std::min(WebView::kMaxPictureBytes, WebView::kMaxPagePictureBytes - spent_);
-        budget.maxFrames = 1;
-        if (budget.maxBytes <= 0) {
-            return {};
-        }
-        const QByteArray bytes = resourceBytes(name);
-        if (bytes.isEmpty()) {
-            return {};
-        }
-        Image picture = Image::fromData(bytes, 1.0, budget);
-        const qint64 frame = std::min(PictureHeader::read(bytes).frameBytes(), budget.maxBytes);
-        spent_ += std::max({picture.decodedBytes(), frame, qint64(bytes.size())});
-        return picture;
-    }
-
-    static QImage refused() {
-        static const QImage empty = [] {
-            QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            return image;
-        }();
-        return empty;
-    }
-
-    QHash<QString, QVariant> pictures_;
-    qint64 spent_ = 0;
-};
-
 }  // namespace
 
 std::unique_ptr<QTextDocument> WebView::guardedDocument() {
     return std::make_unique<PageDocument>();
+}
+
+PageDocument& WebView::page() const {
+    return static_cast<PageDocument&>(*document_);
 }
 
 QString WebView::textOfHtml(const QString& html) {
@@ -195,11 +101,14 @@ Image WebView::resourcePicture(const QUrl& name, const DecodeBudget& budget) {
     if (budget.maxBytes <= 0) {
         return {};
     }
-    const QByteArray bytes = resourceBytes(name);
+    const QByteArray bytes = PagePictures::bytesOf(name);
     return bytes.isEmpty() ? Image() : Image::fromData(bytes, 1.0, budget);
 }
 
-WebView::WebView(const QRectF& frame) : View(frame), document_(std::make_unique<PageDocument>()) {
+WebView::WebView(const QRectF& frame)
+    : View(frame),
+      document_(std::make_unique<PageDocument>()),
+      pictureBudget_(std::make_shared<PictureBudget>(kMaxPagePictureBytes)) {
     document_->setDefaultFont(Font::systemFont(14).qfont());
     document_->setDocumentMargin(8);
     document_->setTextWidth(frame.width());
@@ -450,9 +359,8 @@ void WebView::fetched(quint64 id) {
     }
     show(QString::fromUtf8(std::exchange(received_, QByteArray())),
          reply->url().toString(QUrl::FullyEncoded));
-    loading_ = false;
-    if (id == loadId_ && delegate_) {
-        delegate_->didFinishLoad(*this);
+    if (id == loadId_ && !picturesPending_) {
+        finish();
     }
 }
 
@@ -472,8 +380,16 @@ void WebView::stopLoading() {
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
     html_ = HtmlSanitizer::sanitize(html).html;
-    static_cast<PageDocument&>(*document_).startPage();
-    document_->setHtml(html_);
+    const quint64 id = loadId_;
+    // The page's own document holds the decoding: once the page or the view
+    // is gone, its pictures never arrive.
+    picturesPending_ = page().setPage(html_, pictureBudget_, [this, id] {
+        picturesPending_ = false;
+        setNeedsDisplay();
+        if (id == loadId_ && loading_) {
+            finish();
+        }
+    });
     document_->setTextWidth(bounds().width());
     offset_ = 0;
     setNeedsDisplay();
@@ -483,14 +399,22 @@ void WebView::finishSoon() {
     const quint64 id = loadId_;
     std::weak_ptr<View> weak = weak_from_this();
     MainQueue::instance().post([weak, this, id] {
-        if (weak.expired() || id != loadId_ || !loading_) {
+        if (weak.expired() || id != loadId_ || !loading_ || picturesPending_) {
             return;
         }
-        loading_ = false;
-        if (delegate_) {
-            delegate_->didFinishLoad(*this);
-        }
+        finish();
     });
+}
+
+void WebView::finish() {
+    loading_ = false;
+    if (delegate_) {
+        delegate_->didFinishLoad(*this);
+    }
+}
+
+qint64 WebView::pictureBytesCharged() const {
+    return page().pictureBytesCharged();
 }
 
 void WebView::fail(const PlatformError& error) {

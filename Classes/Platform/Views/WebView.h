@@ -17,6 +17,8 @@ namespace platform {
 
 class Image;
 struct DecodeBudget;
+class PageDocument;
+class PictureBudget;
 class WebView;
 
 enum class WebNavigationType {
@@ -58,14 +60,18 @@ class WebViewDelegate {
 // Limits against hostile pages: the pictures a page shows come only from
 // the bundle's picture folder or from small "data:" pictures; any other
 // address a page names (a file, a device, the network) is refused without
-// being opened, and a page's pictures together decode to at most
-// kMaxPagePictureBytes. A page from the network is held to the limits of the
-// app's client: at most kMaxPageBytes, with no more than kReadBufferBytes
-// read ahead of the main thread (so a busy main thread lets no endless page
-// pile up), kLoadTimeoutSeconds in all (on the main queue's clock), and a
-// redirect to another host only when the delegate allows it (never to a
-// less safe scheme); an answer packed although the page was asked for as it
-// is (Content-Encoding other than identity) fails.
+// being opened. A page's pictures are decoded on a thread of the pool
+// (PagePictures), each distinct picture once however often it is named, and
+// the page is reported finished once they are in; they take from the
+// PictureBudget of the view's screen, kMaxPagePictureBytes of its own unless
+// the screen hands every page view it shows one budget. A page from the
+// network is held to the limits of the app's client: at most kMaxPageBytes,
+// with no more than kReadBufferBytes read ahead of the main thread (so a busy
+// main thread lets no endless page pile up), kLoadTimeoutSeconds in all (on
+// the main queue's clock), and a redirect to another host only when the
+// delegate allows it (never to a less safe scheme); an answer packed although
+// the page was asked for as it is (Content-Encoding other than identity)
+// fails.
 class WebView : public View {
   public:
     WebView();
@@ -74,6 +80,13 @@ class WebView : public View {
 
     void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
     WebViewDelegate* delegate() const { return delegate_; }
+    // The budget the pictures of the pages loaded from now on take from.
+    void setPictureBudget(std::shared_ptr<PictureBudget> budget) {
+        pictureBudget_ = std::move(budget);
+    }
+    const std::shared_ptr<PictureBudget>& pictureBudget() const { return pictureBudget_; }
+    // What the pictures of the page shown have taken from the budget.
+    qint64 pictureBytesCharged() const;
 
     void loadHTMLString(const QString& html, const QUrl& baseUrl = QUrl());
     void loadRequest(const QUrl& url);
@@ -109,10 +122,10 @@ class WebView : public View {
     // is never loaded.
     void activateLink(const QString& href);
 
-    // A text document that loads what a text names only as a page does:
-    // bundle and small "data:" pictures, nothing else (never a file, a style
-    // sheet or the network). Every text from outside that becomes a document
-    // goes through one of these.
+    // A text document that loads nothing a text names (never a file, a style
+    // sheet, the network or a picture; only a page view's own document
+    // decodes its page's pictures, see PageDocument). Every text from
+    // outside that becomes a document goes through one of these.
     static std::unique_ptr<QTextDocument> guardedDocument();
     // The plain text `html` shows, read as a page is (sanitised, in a
     // guarded document, without laying it out).
@@ -130,7 +143,8 @@ class WebView : public View {
     static constexpr double kLoadTimeoutSeconds = 30;
     static constexpr int kMaxRedirects = 5;
     static constexpr qint64 kReadBufferBytes = qint64(256) * 1024;
-    // Limits of the pictures a page names.
+    // Limits of the pictures a page names (the last: of a screen's budget
+    // unless it gives its own).
     static constexpr qsizetype kMaxDataPictureChars = qsizetype(256) * 1024;
     static constexpr qint64 kMaxBundlePictureFileBytes = qint64(4) * 1024 * 1024;
     static constexpr qint64 kMaxPictureBytes = qint64(8) * 1024 * 1024;
@@ -165,11 +179,17 @@ class WebView : public View {
     void stopFetch(const PlatformError& reason);
     void show(const QString& html, const QString& address);
     void fail(const PlatformError& error);
+    // Reports the page finished at the next turn, unless its pictures are
+    // still on their way (they report it when they are in).
     void finishSoon();
+    void finish();
+    PageDocument& page() const;
     double maxOffset() const;
 
     WebViewDelegate* delegate_ = nullptr;
     std::unique_ptr<QTextDocument> document_;
+    std::shared_ptr<PictureBudget> pictureBudget_;
+    bool picturesPending_ = false;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* reply_ = nullptr;
     QUrl fetching_;      // the address the fetch under way has reached

@@ -16,9 +16,9 @@
 // from RingImageCache when it holds it, else fetched once through
 // ApiSessionClient::fetchBytes (so the session headers only reach the API's
 // own host, only http and https are fetched and the body has a size limit),
-// decoded in any format Qt reads on a thread of the pool within the decoding
-// budget (platform::DecodeBudget: an animation keeps the frames that fit),
-// and written to the cache.
+// decoded on a thread of the pool, only in the formats platform::Image::
+// fromData reads and within the decoding budget (platform::DecodeBudget: an
+// animation keeps the frames that fit), and written to the cache.
 //
 // Main thread only. A hit in the memory cache completes at once, inside
 // load(); a picture in the cache's files is decoded on the pool (a file that

@@ -275,6 +275,9 @@ void MessageUserController::onTapTransferUserDetails() {
 
 void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messages) {
     tableViewData_.clear();
+    // The rows replaced let their pictures go with their cells.
+    pictureBudget_ =
+        std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
     tableViewData_.reserve(size_t(messages.size()));
     for (const ModeMessagesUserDialogue& message : messages) {
         tableViewData_.push_back(Bubble{message, nullptr, 0});
@@ -329,6 +332,7 @@ void MessageUserController::makeCell(Bubble& bubble, int row) {
     cell->setFrame(QRectF(0, 0, width, 64));
     platform::WebView* web = cell->_webView();
     web->setDelegate(this);
+    web->setPictureBudget(pictureBudget_);
     web->setTag(row);
     Util::setWebViewNoBounces(*web);
     web->loadHTMLString(bubblePage(bubble.message, screenBounds().height()));

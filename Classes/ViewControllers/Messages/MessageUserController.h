@@ -11,6 +11,7 @@
 #include "Models/ModeMessageUser.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/EdgeInsets.h"
+#include "Platform/Views/PictureBudget.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
 #include "Platform/Views/TextViewDelegate.h"
@@ -31,7 +32,10 @@ class TextView;
 //
 // Partner bubbles render the server's HTML (the page view runs no script
 // and loads nothing); the member's own text is escaped first, so it always
-// shows as typed. A tapped link never navigates a bubble: it goes to the
+// shows as typed. The pictures of every bubble take from the screen's one
+// picture budget, however many messages it holds (the rows of a load that
+// replaces them all start a new one; the rows replaced let theirs go with
+// their cells). A tapped link never navigates a bubble: it goes to the
 // in-app link router with this screen. A bubble's page is measured once,
 // when it finished loading; the row then takes its height. Main thread
 // only.
@@ -92,6 +96,7 @@ class MessageUserController : public platform::ViewController,
     // TextViewDelegate.
     void textViewDidChange(platform::TextView& textView) override;
 
+    const std::shared_ptr<platform::PictureBudget>& pictureBudget() const { return pictureBudget_; }
     platform::TableView* tableView() const { return tableView_.get(); }
     platform::View* inputToolBarView() const { return inputToolBarView_.get(); }
     platform::TextView* inputTextView() const { return textView_.get(); }
@@ -117,6 +122,8 @@ class MessageUserController : public platform::ViewController,
     void growInputBar(platform::TextView& textView);
     void placeInputBar(double keyboardTopInView, double duration);
 
+    std::shared_ptr<platform::PictureBudget> pictureBudget_ =
+        std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::View> inputToolBarView_;
     std::shared_ptr<platform::TextView> textView_;

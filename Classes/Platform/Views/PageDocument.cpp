@@ -1,0 +1,121 @@
+#include "Platform/Views/PageDocument.h"
+
+#include <QPixmap>
+#include <QSet>
+#include <QTextBlock>
+
+#include <algorithm>
+
+#include "Platform/Views/PictureBudget.h"
+
+namespace platform {
+
+namespace {
+
+QImage refused() {
+    static const QImage empty = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return empty;
+}
+
+}  // namespace
+
+PageDocument::PageDocument() {
+    // Qt's own fallback would read local files: nothing gets past
+    // loadResource.
+    setResourceProvider([](const QUrl&) { return QVariant(); });
+}
+
+PageDocument::~PageDocument() = default;
+
+QVariant PageDocument::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource) {
+        return {};
+    }
+    const QString key = PagePictures::keyOf(name);
+    if (const auto it = pictures_.constFind(key); it != pictures_.constEnd()) {
+        return *it;
+    }
+    if (parsing_) {
+        askedWhileParsing_.append({key, name});
+    }
+    return QVariant::fromValue(refused());
+}
+
+bool PageDocument::setPage(const QString& html, std::shared_ptr<PictureBudget> budget,
+                           std::function<void()> shown) {
+    decoding_.reset();
+    pictures_.clear();
+    askedWhileParsing_.clear();
+    parsing_ = true;
+    setHtml(html);
+    parsing_ = false;
+    QStringList backgrounds;
+    const QList<PagePictures::Name> names = namedPictures(backgrounds);
+    if (names.isEmpty()) {
+        return false;
+    }
+    decoding_ = std::make_unique<PagePictures>(std::move(budget));
+    decoding_->decode(names, [this, html, backgrounds, shown = std::move(shown)](
+                                 std::vector<PagePictures::Picture> pictures) {
+        install(std::move(pictures));
+        // A background is taken while the page is read: only a page that
+        // kept one is read again.
+        const bool again =
+            std::any_of(backgrounds.begin(), backgrounds.end(),
+                        [this](const QString& key) { return pictures_.contains(key); });
+        if (again) {
+            setHtml(html);
+        } else {
+            markContentsDirty(0, characterCount());
+        }
+        shown();
+    });
+    return true;
+}
+
+qint64 PageDocument::pictureBytesCharged() const {
+    return decoding_ ? decoding_->charged() : 0;
+}
+
+QList<PagePictures::Name> PageDocument::namedPictures(QStringList& backgrounds) const {
+    QList<PagePictures::Name> names;
+    QSet<QString> keys;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) {
+                continue;
+            }
+            // As the engine's picture handler names it.
+            const QUrl url = QUrl::fromEncoded(format.toImageFormat().name().toUtf8());
+            const QString key = PagePictures::keyOf(url);
+            if (!keys.contains(key)) {
+                keys.insert(key);
+                names.append({key, url});
+            }
+        }
+    }
+    for (const PagePictures::Name& name : askedWhileParsing_) {
+        if (!keys.contains(name.first)) {
+            keys.insert(name.first);
+            names.append(name);
+            backgrounds.append(name.first);
+        }
+    }
+    return names;
+}
+
+void PageDocument::install(std::vector<PagePictures::Picture> pictures) {
+    for (PagePictures::Picture& picture : pictures) {
+        const QVariant pixmap = QVariant::fromValue(QPixmap::fromImage(std::move(picture.image)));
+        for (const QString& key : picture.keys) {
+            pictures_.insert(key, pixmap);
+        }
+    }
+}
+
+}  // namespace platform
