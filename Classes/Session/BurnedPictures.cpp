@@ -26,9 +26,23 @@ void BurnedPictures::seen(const QString& chatId, const QString& partnerUid) {
     retry(chatId, partnerUid);
 }
 
+QString BurnedPictures::deviceSeenKey(const QString& chatId) {
+    return QStringLiteral("burn_seen/") + chatId;
+}
+
 bool BurnedPictures::isSeen(const QString& chatId) const {
-    return !chatId.isEmpty() && platform::UserDefaults::standard().contains(
-                                    seenKey(UsersManager::share().getUid(), chatId));
+    if (chatId.isEmpty()) {
+        return false;
+    }
+    const auto& defaults = platform::UserDefaults::standard();
+    const QString uid = UsersManager::share().getUid();
+    if (defaults.contains(seenKey(uid, chatId))) {
+        return true;
+    }
+    // A note from before notes were kept per member holds the partner's uid:
+    // it was seen by whoever is not that partner.
+    const QString partner = defaults.stringForKey(deviceSeenKey(chatId));
+    return !partner.isNull() && partner != uid;
 }
 
 void BurnedPictures::retry(const QString& chatId, const QString& partnerUid) {
@@ -38,10 +52,12 @@ void BurnedPictures::retry(const QString& chatId, const QString& partnerUid) {
     // The note is the asker's, whoever is signed in when the answer comes.
     const QString key = seenKey(UsersManager::share().getUid(), chatId);
     HttpClientUtil::deleteChatMessage(
-        parameters, platform::guarded(lifetime_.token(), [key](std::optional<ModeBase> answer,
-                                                               std::optional<ApiError> error) {
+        parameters,
+        platform::guarded(lifetime_.token(), [key, chatId](std::optional<ModeBase> answer,
+                                                           std::optional<ApiError> error) {
             if (!error && answer && answer->error == 0) {
                 platform::UserDefaults::standard().removeObjectForKey(key);
+                platform::UserDefaults::standard().removeObjectForKey(deviceSeenKey(chatId));
             }
         }));
 }

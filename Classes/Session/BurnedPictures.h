@@ -21,6 +21,9 @@ class BurnedPictures {
     static BurnedPictures& shared();
 
     static QString seenKey(const QString& seerUid, const QString& chatId);
+    // The one note per device that earlier versions kept (with the partner's
+    // uid); still read, for the member who is not that partner.
+    static QString deviceSeenKey(const QString& chatId);
     // Notes the picture as seen by the signed-in member and sends its
     // deletion.
     void seen(const QString& chatId, const QString& partnerUid);

@@ -70,4 +70,26 @@ TEST_F(BurnedPicturesTest, ADeletionAnsweredAfterASwitchClearsTheAskersNoteOnly)
     EXPECT_FALSE(seen()) << "taken by the server: nothing left for the first member";
 }
 
+// A note written before notes were kept per member (one per device, holding
+// the partner's uid) still hides the picture from the member who saw it, after
+// a restart, and never from the partner; a deletion the server takes clears it.
+TEST_F(BurnedPicturesTest, ANoteFromBeforeMembersHadTheirOwnStillHidesThePicture) {
+    ASSERT_TRUE(platform::UserDefaults::standard().setString(
+        BurnedPictures::deviceSeenKey(kPicture), QStringLiteral("2002")));
+    restart();
+    signInAs("1001");
+    EXPECT_TRUE(seen()) << "the member who saw it before the upgrade";
+    signInAs("2002");
+    EXPECT_FALSE(seen()) << "the partner named in the note";
+
+    service().answer("POST", kDelete, Reply::json(R"({"error":0})"));
+    signInAs("1001");
+    BurnedPictures::shared().retry(kPicture, "2002");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kDelete) == 1; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    restart();
+    signInAs("1001");
+    EXPECT_FALSE(seen()) << "taken by the server: the old note is gone too";
+}
+
 }  // namespace
