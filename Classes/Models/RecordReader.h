@@ -449,6 +449,51 @@ class JsonReader {
 template <typename R>
 void readRecord(JsonReader& reader, R& out, int depth);
 
+// A present list into a list field; a list longer than kMaxListItems is
+// refused without making a single item.
+template <typename T>
+void readListField(JsonReader& reader, T& out, int depth) {
+    const qsizetype count = reader.countElements(depth);
+    if (count > kMaxListItems) {
+        reader.skipValue(depth);
+        reader.failed = true;
+        return;
+    }
+    T list;
+    list.reserve(count);
+    reader.expect('[');
+    if (!reader.consume(']')) {
+        do {
+            if constexpr (std::is_same_v<T, QStringList>) {
+                const char e = reader.peek();
+                if (e == '"') {
+                    list.append(reader.readString());
+                } else if (e == '{' || e == '[' || e == 'n') {
+                    reader.skipValue(depth + 1);
+                    reader.failed = true;
+                } else {
+                    QString text;
+                    const QJsonValue item = (e == 't' || e == 'f') ? QJsonValue(reader.readBool())
+                                                                   : reader.readNumber();
+                    decodeValue(item, text);
+                    list.append(text);
+                }
+            } else {
+                if (reader.peek() == '{') {
+                    typename IsList<T>::Inner inner{};
+                    readRecord(reader, inner, depth + 1);
+                    list.append(std::move(inner));
+                } else {
+                    reader.skipValue(depth + 1);
+                    reader.failed = true;
+                }
+            }
+        } while (reader.consume(','));
+        reader.expect(']');
+    }
+    out = std::move(list);
+}
+
 // One present value into a field, by the rule of Record.h.
 template <typename T>
 void readField(JsonReader& reader, T& out, int depth) {
@@ -484,47 +529,7 @@ void readField(JsonReader& reader, T& out, int depth) {
             readField(reader, list, depth);
             out = std::move(list);
         } else if constexpr (IsList<T>::value || std::is_same_v<T, QStringList>) {
-            const qsizetype count = reader.countElements(depth);
-            if (count > kMaxListItems) {
-                // Refused without making a single item.
-                reader.skipValue(depth);
-                reader.failed = true;
-                return;
-            }
-            T list;
-            list.reserve(count);
-            reader.expect('[');
-            if (!reader.consume(']')) {
-                do {
-                    if constexpr (std::is_same_v<T, QStringList>) {
-                        const char e = reader.peek();
-                        if (e == '"') {
-                            list.append(reader.readString());
-                        } else if (e == '{' || e == '[' || e == 'n') {
-                            reader.skipValue(depth + 1);
-                            reader.failed = true;
-                        } else {
-                            QString text;
-                            const QJsonValue item = (e == 't' || e == 'f')
-                                                        ? QJsonValue(reader.readBool())
-                                                        : reader.readNumber();
-                            decodeValue(item, text);
-                            list.append(text);
-                        }
-                    } else {
-                        if (reader.peek() == '{') {
-                            typename IsList<T>::Inner inner{};
-                            readRecord(reader, inner, depth + 1);
-                            list.append(std::move(inner));
-                        } else {
-                            reader.skipValue(depth + 1);
-                            reader.failed = true;
-                        }
-                    }
-                } while (reader.consume(','));
-                reader.expect(']');
-            }
-            out = std::move(list);
+            readListField(reader, out, depth);
         } else {
             reader.skipValue(depth);
             reader.failed = true;
