@@ -66,8 +66,13 @@ TEST_F(ConversationScreenTest, ADeleteAnsweredAfterANewPageTakesItsMessageOff) {
     ASSERT_TRUE(settle([&] { return requestsTo("POST", kDelete) == 1; }));
     EXPECT_EQ(lastRequest("POST", kDelete).param("chat_id"), "2");
 
-    // The newest page arrives while the delete is on its way: new records.
+    // The newest page arrives while the delete is on its way, with the
+    // message's record changed on the server: the row takes a new record.
     const MessageRecord shown = screen->tableViewData().at(1);
+    QJsonObject changed = textMessage(2);
+    changed.insert("ts", "2016-02-27");
+    service().answer("GET", kShow,
+                     standin::Reply::json(pageOf({textMessage(3), changed, textMessage(1)}, 3)));
     screen->getChatMessages();
     ASSERT_TRUE(settle([&] {
         return screen->tableViewData().size() == 3 && screen->tableViewData().at(1) != shown;

@@ -42,6 +42,7 @@
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewCell.h"
+#include "PrivateResources.h"
 #include "Session/UsersManager.h"
 #include "TestSupport.h"
 #include "UIExtensions/Show.h"
@@ -560,12 +561,17 @@ TEST_F(ConversationTest, ASentTextsRowIsLaidOutWithoutDecodingTheRowPicturesAgai
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.5);
     driver->keyWindow().window().grab();  // the rows shown, laid out and painted
+    // Copies of the row pictures of this process's own: the other test
+    // processes that read the bundle meanwhile are not counted.
+    const QStringList names = {"bubble-flat-right", "JF_text", "JF_text_left"};
+    testing_support::PrivateResources resources(names);
+    ASSERT_TRUE(resources.isReady());
     std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
-    for (const char* name : {"bubble-flat-right", "JF_text", "JF_text_left"}) {
-        const QString path = platform::Bundle::imagePath(QLatin1String(name));
-        ASSERT_FALSE(path.isEmpty()) << name;
+    for (const QString& name : names) {
+        const QString path = platform::Bundle::imagePath(name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
         watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
-        ASSERT_TRUE(watches.back().second->isWatching()) << name;
+        ASSERT_TRUE(watches.back().second->isWatching()) << name.toStdString();
     }
     // The sent row scrolls in, then takes its server copy (message 21).
     service().answer("GET", kShow, standin::Reply::json(page(2, 20, 21)));

@@ -237,7 +237,9 @@ TEST_F(WebViewResourcesTest, APictureNamedManyTimesIsDecodedAndChargedOnce) {
         const qint64 startMs = testing_support::threadCpuMs();
         load(QStringLiteral("<body>%1</body>").arg(c.html));
         Renderer::render(*web, 1);
-        EXPECT_LT(testing_support::threadCpuMs() - startMs, 1000);
+        // Main-thread time of the sanitizer build on a busy machine; the
+        // pixels decoded and the bytes charged below tell the cause.
+        EXPECT_LT(testing_support::threadCpuMs() - startMs, 3000);
         EXPECT_EQ(ImageDecoding::pixelsDecoded() - pixels, c.pixels);
         EXPECT_EQ(web->pictureBytesCharged(), c.charged);
         EXPECT_GE(web->contentHeight(), c.minHeight);
