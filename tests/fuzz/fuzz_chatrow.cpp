@@ -3,42 +3,22 @@
 // (the test command gives each input a time limit), from a bounded form of
 // the text (no unbroken run, pile of marks or length past the caps, no more
 // links than the cap), while the message keeps its whole text.
-#include <QGuiApplication>
-
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 
+#include "FuzzLayout.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
 #include "Platform/Views/TextRuns.h"
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
 
+using fuzz_layout::check;
 using platform::RichLabel;
 using platform::TextRuns;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
-    static QGuiApplication app(*argc, *argv);
-    // The first layout loads the fonts, which on a busy machine can take
-    // longer than an input's time limit: it happens here, before any input
-    // is timed.
-    static const char warm[] = "\x00你好 [微笑] @小明 #话题# http://example.com/a";
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(warm), sizeof warm - 1);
+    fuzz_layout::start(argc, argv, "\x00你好 [微笑] @小明 #话题# http://example.com/a");
     return 0;
 }
 
@@ -48,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The first byte picks the side and the screen, the rest is the text.
     const uint8_t options = data[0];
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString text = fuzz_layout::textAfterOptions(data, size);
     const int width = (options & 2) ? 375 : 320;
     platform::DeviceInfo::setScreenSize(QSize(width, 568));
 

@@ -19,15 +19,20 @@ constexpr qint32 kHeightRow = 19;
 
 class EditSessionTest : public EditorTest {
   protected:
-    // A fresh session with an accepted profile, both screens open.
-    void openBoth() {
+    // The screens of the last case gone, a new session signed in; its owner.
+    ModeUser& freshSession() {
         if (driver) {
             driver.reset();
             platform::Application::shared().reset();
         }
         UsersManager::share().resetState();
         signIn();
-        ModeUser& accepted = *UsersManager::share().getUserOwner();
+        return *UsersManager::share().getUserOwner();
+    }
+
+    // A fresh session with an accepted profile, both screens open.
+    void openBoth() {
+        ModeUser& accepted = freshSession();
         accepted.height = QStringLiteral("170");
         accepted.re_min_age = QStringLiteral("21");
         accepted.re_max_age = QStringLiteral("25");
@@ -52,13 +57,7 @@ class EditSessionTest : public EditorTest {
     // A fresh session whose member has an accepted profile of its own; the
     // editor open over `below` (a plain screen when none is given).
     void openEditor(platform::ViewController::Ptr below = {}) {
-        if (driver) {
-            driver.reset();
-            platform::Application::shared().reset();
-        }
-        UsersManager::share().resetState();
-        signIn();
-        ModeUser& accepted = *UsersManager::share().getUserOwner();
+        ModeUser& accepted = freshSession();
         accepted.birthday = QStringLiteral("1992-02-02");
         accepted.height = QStringLiteral("170");
         accepted.mobile = QStringLiteral("13800000001");
