@@ -8,6 +8,7 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/Window.h"
 #include "Platform/Views/Renderer.h"
+#include "Platform/Views/TextRuns.h"
 #include "TestSupport.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/UIView/APRoundedButton.h"
@@ -176,6 +177,26 @@ TEST(AttributedLabelTest, DrawsEachRangeInItsOwnColour) {
     EXPECT_GT(coloured.red, 20);
     EXPECT_EQ(coloured.dark, 0);
     EXPECT_EQ(beyond.red + beyond.dark, 0);
+}
+
+// A member's name or gift name from the server: drawn from the same bounded
+// form as a plain label, whatever its length, runs and marks.
+TEST(AttributedLabelTest, DrawsABoundedFormOfAHostileText) {
+    const QString runs = QString(100000, QLatin1Char('a'));
+    const QString marks = QStringLiteral("a") + QString(100000, QChar(0x0301));
+    for (const QString& text : {runs, marks}) {
+        SCOPED_TRACE(text == runs ? "one unbroken run" : "a pile of marks");
+        auto label = View::make<AttributedLabel>(QRectF(0, 0, 200, 30));
+        label->setText(QStringLiteral("等待") + text);
+        ASSERT_TRUE(label->attString());
+        const QString& drawn = label->attString()->string;
+        EXPECT_LE(drawn.size() - drawn.count(platform::TextRuns::kBreak),
+                  platform::Label::kMaxCharacters + 1);
+        EXPECT_LE(platform::TextRuns::longestRun(drawn), platform::TextRuns::kMaxRunLength);
+        EXPECT_LE(platform::TextRuns::mostCombiningMarks(drawn),
+                  platform::TextRuns::kMaxCombiningMarks);
+        EXPECT_EQ(label->attString()->string.left(2), QStringLiteral("等待"));
+    }
 }
 
 TEST(AttributedLabelTest, ColoursOnlyRangesInsideTheText) {

@@ -4,13 +4,16 @@
 #include <QTextLayout>
 
 #include "Platform/Views/Font.h"
+#include "Platform/Views/TextRuns.h"
 
 void AttributedLabel::setText(const QString& text) {
     platform::Label::setText(text);
     if (text.isNull()) {
         attString_.reset();
     } else {
-        attString_ = AttributedString{text, {}};
+        // Drawn from the same bounded form as a plain label's text.
+        attString_ = AttributedString{
+            platform::TextRuns::canonical(text, platform::Label::kMaxCharacters), {}};
         setFont(platform::Font::systemFont(18));
     }
     setNeedsDisplay();
