@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "FuzzLayout.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
-#include "Platform/Views/TextRuns.h"
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
 
 using fuzz_layout::check;

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/WebView.h"
 
 using platform::HtmlSanitizer;

@@ -12,10 +12,10 @@
 
 #include "Core/AppConfig.h"
 #include "Network/ApiSessionClient.h"
+#include "Platform/Content/ImageDecoding.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/ViewController.h"
-#include "Platform/Views/ImageDecoding.h"
 #include "Session/MediaCache.h"
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"

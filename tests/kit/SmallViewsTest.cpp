@@ -5,10 +5,10 @@
 
 #include <memory>
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/Window.h"
 #include "Platform/Views/Renderer.h"
-#include "Platform/Views/TextRuns.h"
 #include "TestSupport.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/UIView/APRoundedButton.h"

@@ -3,10 +3,10 @@
 
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
+#include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PictureBudget.h"
 #include "Platform/Views/Button.h"
-#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
-#include "Platform/Views/PictureBudget.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TextView.h"
 #include "Platform/Views/WebView.h"

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <functional>
 
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/WebView.h"
 
 using namespace platform;

@@ -7,12 +7,12 @@
 
 #include <functional>
 
+#include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Content/StyleFilter.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
-#include "Platform/Views/HtmlSanitizer.h"
-#include "Platform/Views/StyleFilter.h"
-#include "Platform/Views/TextRuns.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "HostilePictures.h"
+#include "Platform/Content/ImageDecoding.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
-#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"

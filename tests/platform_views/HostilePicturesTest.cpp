@@ -4,9 +4,9 @@
 #include <QImageWriter>
 
 #include "HostilePictures.h"
+#include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Views/Image.h"
-#include "Platform/Views/ImageDecoding.h"
-#include "Platform/Views/PictureHeader.h"
 #include "TestSupport.h"
 
 using namespace platform;

@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
-#include "Platform/Views/TextRuns.h"
 #include "TestSupport.h"
 
 using namespace platform;

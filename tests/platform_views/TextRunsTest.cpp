@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Views/TextRuns.h"
+#include "Platform/Content/TextRuns.h"
 
 using namespace platform;
 

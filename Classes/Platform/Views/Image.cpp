@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
+#include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/Bundle.h"
-#include "Platform/Views/ImageDecoding.h"
-#include "Platform/Views/PictureHeader.h"
 
 namespace platform {
 

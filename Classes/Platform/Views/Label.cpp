@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Platform/Views/TextRuns.h"
+#include "Platform/Content/TextRuns.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Input/Touch.h"
-#include "Platform/Views/TextRuns.h"
 #include "Platform/Views/WebView.h"
 
 namespace platform {

@@ -16,14 +16,14 @@
 #include <cmath>
 
 #include "Core/Log.h"
+#include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Content/PageDocument.h"
+#include "Platform/Content/PagePictures.h"
+#include "Platform/Content/PictureBudget.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
-#include "Platform/Views/HtmlSanitizer.h"
 #include "Platform/Views/Image.h"
-#include "Platform/Views/PageDocument.h"
-#include "Platform/Views/PagePictures.h"
-#include "Platform/Views/PictureBudget.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "Core/Log.h"
-#include "Platform/Views/ImageDecoding.h"
+#include "Platform/Content/ImageDecoding.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "Core/AppConfig.h"
 #include "Core/Log.h"
+#include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/FreedMemory.h"
-#include "Platform/Views/ImageDecoding.h"
-#include "Platform/Views/PictureHeader.h"
 
 namespace {
 

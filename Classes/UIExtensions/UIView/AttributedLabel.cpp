@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Views/Font.h"
-#include "Platform/Views/TextRuns.h"
 
 void AttributedLabel::setText(const QString& text) {
     platform::Label::setText(text);

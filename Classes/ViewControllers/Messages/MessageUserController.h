@@ -9,9 +9,9 @@
 
 #include "Models/Messages/ModeMessagesUserDialogue.h"
 #include "Models/ModeMessageUser.h"
+#include "Platform/Content/PictureBudget.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/EdgeInsets.h"
-#include "Platform/Views/PictureBudget.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
 #include "Platform/Views/TextViewDelegate.h"

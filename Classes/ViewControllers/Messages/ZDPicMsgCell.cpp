@@ -1,7 +1,7 @@
 #include "ViewControllers/Messages/ZDPicMsgCell.h"
 
+#include "Platform/Content/ImageDecoding.h"
 #include "Platform/Input/TapGestureRecognizer.h"
-#include "Platform/Views/ImageDecoding.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"

@@ -1,4 +1,4 @@
-#include "Platform/Views/PageDocument.h"
+#include "Platform/Content/PageDocument.h"
 
 #include <QPixmap>
 #include <QSet>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "Platform/Views/PictureBudget.h"
+#include "Platform/Content/PictureBudget.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/Views/HtmlSanitizer.h"
+#include "Platform/Content/HtmlSanitizer.h"
 
 #include <QHash>
 #include <QList>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/Views/StyleFilter.h"
-#include "Platform/Views/TextRuns.h"
+#include "Platform/Content/StyleFilter.h"
+#include "Platform/Content/TextRuns.h"
 
 namespace platform {
 

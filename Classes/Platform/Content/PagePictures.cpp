@@ -1,4 +1,4 @@
-#include "Platform/Views/PagePictures.h"
+#include "Platform/Content/PagePictures.h"
 
 #include <QFile>
 #include <QHash>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Image.h"
-#include "Platform/Views/PictureBudget.h"
-#include "Platform/Views/PictureHeader.h"
 #include "Platform/Views/WebView.h"
 
 namespace platform {

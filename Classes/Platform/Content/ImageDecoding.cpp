@@ -1,4 +1,4 @@
-#include "Platform/Views/ImageDecoding.h"
+#include "Platform/Content/ImageDecoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/DispatchQueue.h"
 #include "Platform/Core/MainQueue.h"
-#include "Platform/Views/PictureHeader.h"
 
 namespace platform {
 

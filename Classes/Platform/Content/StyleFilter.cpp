@@ -1,4 +1,4 @@
-#include "Platform/Views/StyleFilter.h"
+#include "Platform/Content/StyleFilter.h"
 
 #include <QList>
 

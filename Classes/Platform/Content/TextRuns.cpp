@@ -1,4 +1,4 @@
-#include "Platform/Views/TextRuns.h"
+#include "Platform/Content/TextRuns.h"
 
 #include <QTextBoundaryFinder>
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Views/PagePictures.h"
+#include "Platform/Content/PagePictures.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "Platform/Views/PictureHeader.h"
+#include "Platform/Content/PictureHeader.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Platform/Views/PictureBudget.h"
+#include "Platform/Content/PictureBudget.h"
 
 #include <algorithm>
 
