@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Set-up, the layering, format and clang-tidy checks, a sanitizer build with
-# warnings as errors, and every test through CTest.
+# Set-up, the layering and format checks, a sanitizer build with warnings as
+# errors, clang-tidy, the fuzz targets, and every test through CTest. Each
+# phase's time is printed as it ends, and all of them once more at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+PHASES=()
+phase_start=$SECONDS
+# Ends the phase that began at the last call (or at the start).
+phase_done() {
+  local took=$((SECONDS - phase_start))
+  PHASES+=("$(printf '%-22s %5d s' "$1" "$took")")
+  echo "test.sh: phase $1 took ${took} s"
+  phase_start=$SECONDS
+}
+
 bash scripts/setup.sh
+phase_done set-up
 bash scripts/check-layers.sh
 
 BUILD_DIR=${VELAMOR_TEST_BUILD_DIR:-build-test}
@@ -12,8 +24,14 @@ JOBS=${VELAMOR_JOBS:-$(nproc)}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON \
   -DVELAMOR_BENCHMARKS=ON -DVELAMOR_WERROR=ON -DBUILD_SHARED_LIBS=ON
-VELAMOR_JOBS=$JOBS bash scripts/lint.sh "$BUILD_DIR"
+VELAMOR_TIDY=off bash scripts/lint.sh "$BUILD_DIR"
+phase_done "configure, format"
 cmake --build "$BUILD_DIR" -j "$JOBS"
+phase_done "sanitizer build"
+# clang-tidy reads what changed since the last whole pass (scripts/lint.sh,
+# .ci/tidy-base), which it finds in the build's dependency records.
+VELAMOR_JOBS=$JOBS bash scripts/lint.sh "$BUILD_DIR"
+phase_done clang-tidy
 
 # The fuzz targets, built with clang in a build of their own and each run for
 # a bounded time; a crash, or an input slower than its time limit, fails the
@@ -59,6 +77,7 @@ fuzz() {
     rm -f "$unit"
   done
 }
+phase_done "fuzz build"
 fuzz decode -dict=tests/fuzz/json.dict
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz richlabel -timeout=2 -max_len=4096 \
   -dict=tests/fuzz/html.dict
@@ -67,6 +86,7 @@ FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz chatrow -timeout=2 -max_len=32768 -len_con
 FUZZ_ASAN_OPTIONS=detect_leaks=0 fuzz webview -timeout=5 -max_len=65536 -len_control=0 \
   -dict=tests/fuzz/html.dict
 fuzz push -dict=tests/fuzz/json.dict -max_len=1024
+phase_done "fuzz runs"
 
 # VELAMOR_TEST_DATE_SHIFT (e.g. +365d) moves the tests' wall clock by that
 # much; the monotonic clock, which times waits, is left alone.
@@ -79,6 +99,16 @@ if [[ -n ${VELAMOR_TEST_DATE_SHIFT:-} ]]; then
 fi
 
 # The credential store talks to the Secret Service: run the tests inside a
-# private session bus with an unlocked keyring of their own.
-exec dbus-run-session -- bash scripts/with-keyring.sh \
-  "${DATE_SHIFT[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
+# private session bus with an unlocked keyring of their own. CTest's closing
+# line is written again after the phases' times, so that it stays the last.
+CTEST_LOG="$BUILD_DIR/ctest-output.log"
+status=0
+dbus-run-session -- bash scripts/with-keyring.sh \
+  "${DATE_SHIFT[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 \
+  2>&1 | tee "$CTEST_LOG" || status=$?
+phase_done tests
+echo "test.sh: the phases' times"
+printf '  %s\n' "${PHASES[@]}"
+printf '  %-22s %5d s\n' total "$SECONDS"
+grep -E '^[0-9]+% tests passed' "$CTEST_LOG" | tail -n1 || true
+exit "$status"
