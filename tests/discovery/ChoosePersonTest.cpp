@@ -1,6 +1,8 @@
 // The swipe-to-choose screen: the pile of three, choosing by drag and by
 // button, paging, the distance line, the shake icon and the window's touches.
+#include "AnswerGate.h"
 #include "CardsFixture.h"
+#include "Platform/Core/NotificationCenter.h"
 #include "Platform/Screens/Window.h"
 #include "Platform/Services/FakeLocationProvider.h"
 #include "Platform/Views/ImageView.h"
@@ -222,6 +224,30 @@ TEST_F(ChoosePersonTest, aPageLostInTransportIsAskedAgain) {
     ASSERT_TRUE(settle([&] { return screen->frontCardView() != nullptr; }));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "1"}));
     EXPECT_EQ(pile(), (QStringList{"1001", "1002", "1003"}));
+}
+
+TEST_F(ChoosePersonTest, aRefillWhileAPageIsOnItsWayWaitsForThatPage) {
+    open();
+    testing_support::AnswerGate gate;
+    service().answerWith(QStringLiteral("GET"), QStringLiteral("/api/users"),
+                         [this, &gate](const standin::RecordedRequest& request) {
+                             return gate.holding(standin::Reply::json(
+                                 page(request.param(QStringLiteral("page")).toInt())))(request);
+                         });
+    service().clearRequests();
+    // The search conditions change twice while the next page is held.
+    for (int i = 0; i < 2; ++i) {
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("changeRequest"));
+        driver->advance(0.2);
+    }
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users")) > 0; }));
+    driver->advance(0.5);
+    gate.open();
+    ASSERT_TRUE(settle([&] { return screen->currentPage() == 2; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+    EXPECT_EQ(pile(), (QStringList{"2001", "2002", "2003"}));
 }
 
 TEST_F(ChoosePersonTest, aCardLeavingWhileAPageArrivesMovesNoPileAndGreetsItsOwnMember) {

@@ -121,7 +121,7 @@ TEST_F(MessagesListTest, ScrollingPastTheLastPageSaysSoAndAsksNothing) {
     EXPECT_EQ(service().requestCount(), 0);
 }
 
-TEST_F(MessagesListTest, TheNextPageIsAppendedAndTheCounterNeverGoesBack) {
+TEST_F(MessagesListTest, TheNextPageIsAppendedAndAFailedPageLeavesTheCounter) {
     service().answer(QStringLiteral("GET"), kMessages, standin::Reply::json(conversations(3)));
     open();
     screen->insertRowAtBottom();
@@ -134,7 +134,8 @@ TEST_F(MessagesListTest, TheNextPageIsAppendedAndTheCounterNeverGoesBack) {
     ASSERT_TRUE(settle([&] { return lastRequestTo(kMessages).param("page") == "3"; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(0.2);
-    EXPECT_EQ(screen->currentPage(), 3);
+    // The counter stays with the rows shown: page 3 is asked again.
+    EXPECT_EQ(screen->currentPage(), 2);
     EXPECT_EQ(screen->rows().size(), 6u);
 }
 
@@ -474,4 +475,99 @@ TEST_F(MessagesListTest, ANextPageThatFailsOrIsOvertakenEndsTheSpinnerAndTheList
         screen.reset();
         platform::Application::shared().reset();
     }
+}
+
+namespace {
+
+// Page `page` of three of either list, three rows each.
+QByteArray pageOfThree(const QString& page) {
+    QStringList rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.append(QStringLiteral(R"({"uid":"%1","nickname":"会员%1","content_type":"text",)"
+                                   R"("last_content":"你好","age":25,"province":"上海"})")
+                        .arg(page.toInt() * 100 + i));
+    }
+    return QStringLiteral(R"({"error":0,"total_pages":3,"followers_num":4,"list":[%1]})")
+        .arg(rows.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+}  // namespace
+
+// Three pages, the second failing once: the end of the list asks page 2
+// again, and "没有数据了" comes only once all nine rows are in.
+TEST_F(MessagesListTest, AFailedNextPageIsAskedAgainUntilTheListHoldsEveryRow) {
+    for (const int segment : {Messages::kConversations, Messages::kFollows}) {
+        SCOPED_TRACE(segment == Messages::kFollows ? "follows" : "conversations");
+        const bool follows = segment == Messages::kFollows;
+        const QString path = follows ? kFollowers : kMessages;
+        auto failures = std::make_shared<std::atomic<int>>(1);
+        service().answerWith(QStringLiteral("GET"), path,
+                             [failures](const standin::RecordedRequest& request) {
+                                 const QString page = pageAsked(request);
+                                 if (page == QLatin1String("2") && failures->fetch_sub(1) > 0) {
+                                     return standin::Reply::dropped();
+                                 }
+                                 return standin::Reply::json(pageOfThree(page));
+                             });
+        screen = std::make_shared<Messages>();
+        show(screen);
+        if (follows) {
+            switchTo(segment);
+        }
+        const size_t header = follows ? 1 : 0;  // the follow list's count row
+        ASSERT_TRUE(settle([&] { return screen->rows().size() == header + 3; }));
+        QStringList asked;
+        for (int scroll = 0; scroll < 4; ++scroll) {
+            service().clearRequests();
+            Show::clearShown();
+            screen->insertRowAtBottom();
+            ASSERT_TRUE(testing_support::letAnswersArrive(50));
+            driver->advance(0.3);
+            asked.append(requestsTo(path) == 1 ? pageAsked(lastRequestTo(path)) : QString());
+        }
+        EXPECT_EQ(asked, (QStringList{"2", "2", "3", ""}));
+        EXPECT_EQ(toastTexts(), QStringList{"没有数据了"});
+        EXPECT_EQ(screen->rows().size(), header + 9);
+        EXPECT_EQ(screen->currentPage(), 3);
+        driver.reset();
+        screen.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+// Conversations read to page 2, then the follow list, whose first page
+// fails: its end asks its own page 1, not page 3 of the follows.
+TEST_F(MessagesListTest, ASegmentSwitchStartsThePageCounterAgainWithItsRows) {
+    auto followsFail = std::make_shared<std::atomic<bool>>(true);
+    service().answerWith(QStringLiteral("GET"), kMessages, [](const standin::RecordedRequest& r) {
+        return standin::Reply::json(pageOfThree(pageAsked(r)));
+    });
+    service().answerWith(QStringLiteral("GET"), kFollowers,
+                         [followsFail](const standin::RecordedRequest& r) {
+                             if (followsFail->load()) {
+                                 return standin::Reply::dropped();
+                             }
+                             return standin::Reply::json(pageOfThree(pageAsked(r)));
+                         });
+    screen = std::make_shared<Messages>();
+    show(screen);
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+    screen->insertRowAtBottom();
+    ASSERT_TRUE(settle([&] { return screen->rows().size() == 6; }));
+
+    switchTo(Messages::kFollows);
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(kFollowers) == 1 &&
+               ProgressOverlay::visibleCount(screen->view().get()) == 0;
+    }));
+    ASSERT_TRUE(screen->rows().empty());
+    *followsFail = false;
+    screen->insertRowAtBottom();
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.3);
+    ASSERT_EQ(requestsTo(kFollowers), 2);
+    EXPECT_EQ(pageAsked(lastRequestTo(kFollowers)), "1");
+    EXPECT_EQ(screen->rows().size(), 4u);  // the count row and page 1
+    EXPECT_EQ(screen->currentPage(), 1);
 }

@@ -137,6 +137,26 @@ TEST_F(PickerTest, PagesAppendAndThePageCounterMovesOnlyWhenItsPageArrived) {
     EXPECT_FALSE(picker->categoryButtons()[2]->showsHighlight());
 }
 
+// Category 33 read to page 2; category 11's first page fails: the list is
+// empty, and its end asks category 11's page 1, not its page 3.
+TEST_F(PickerTest, AnotherCategoryStartsThePageCounterAgainWithItsRows) {
+    open();
+    loadMore();
+    ASSERT_EQ(picker->currentPage(), 2);
+    failPage = 1;
+    const qsizetype toasts = toastTexts().size();
+    ASSERT_TRUE(driver->tap(picker->categoryButtons()[0].get()));
+    ASSERT_TRUE(settle([&] { return toastTexts().size() > toasts; }));
+    EXPECT_TRUE(list()->myQuestionArr().isEmpty());
+
+    loadMore();
+    EXPECT_EQ(pages().last().param("category_id"), "11");
+    EXPECT_EQ(pages().last().param("page"), "1");
+    ASSERT_EQ(list()->myQuestionArr().size(), 20);
+    EXPECT_EQ(list()->myQuestionArr().first().id, 11001);
+    EXPECT_EQ(picker->currentPage(), 1);
+}
+
 TEST_F(PickerTest, TappingTheHighlightedCategoryDoesNotReload) {
     open();
     ASSERT_TRUE(driver->tap(picker->categoryButtons()[2].get()));

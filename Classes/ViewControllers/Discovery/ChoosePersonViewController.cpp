@@ -199,12 +199,24 @@ QRectF ChoosePersonViewController::backbackCardViewFrame() const {
 }
 
 void ChoosePersonViewController::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::next(*this, currentPage_, hud_, kPerPage, std::move(completion));
+    pageOnItsWay_ = true;
+    FatePages::next(
+        *this, currentPage_, hud_, kPerPage,
+        [this, completion = std::move(completion)](QList<ModeSearchItem> members) {
+            pageOnItsWay_ = false;
+            completion(std::move(members));
+        },
+        [this] { pageOnItsWay_ = false; });
 }
 
 void ChoosePersonViewController::initData() {
     if (!dataSource_.isEmpty()) {
         addCards();
+        return;
+    }
+    // A refill while a page is on its way waits for that page, so the same
+    // page is neither asked nor dealt twice.
+    if (pageOnItsWay_) {
         return;
     }
     getFate([this](QList<ModeSearchItem> members) {

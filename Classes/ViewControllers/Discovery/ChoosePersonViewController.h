@@ -28,7 +28,8 @@ class Window;
 // a tap opens the member's profile. Pages of kPerPage members; when the last
 // waiting member has been dealt the next page is asked, and its arrival
 // replaces the cards still on the pile. The page counter moves on only when
-// a page arrived.
+// a page arrived, and one page is on its way at a time: a refill (a change
+// of the search conditions) while a page is on its way waits for that page.
 //
 // While a card is dragged the window takes no new touches; they come back
 // whenever the drag ends (chosen, cancelled, or its card thrown away by an
@@ -96,6 +97,7 @@ class ChoosePersonViewController : public platform::ViewController,
     int numPhoto_ = 0;
     std::shared_ptr<ChoosePersonView> personView_;
     int currentPage_ = 0;
+    bool pageOnItsWay_ = false;
     std::shared_ptr<platform::TextField> textFieldCID_;
     QList<ModeSearchItem> dataSource_;
     QList<ModeSearchItem> dataArray1_;

@@ -77,8 +77,6 @@ void GiftShopViewController::loadView() {
 void GiftShopViewController::viewDidLoad() {
     setTitle(QStringLiteral("礼物商店"));
     dataArray_.clear();
-    current_page_ = -2;
-    total_pages_ = -1;
     setupInfinite();
     setupCollectionView();
 }
@@ -125,26 +123,25 @@ GiftShopViewController::GiftShopViewController() {
 }
 
 void GiftShopViewController::getShopGiftList(bool showOverlay) {
-    Parameters parameters = pageParameters(1);
+    const PageCursor::Ticket ticket = pages_.reload();
+    Parameters parameters = pageParameters(ticket.page);
     if (showOverlay) {
         ProgressOverlay::hideOn(view().get(), true);
         hud_ = ProgressOverlay::showOn(view().get(), true);
     }
     HttpClientUtil::getShopGifts(
         parameters,
-        platform::boundTo(this, [this, showOverlay](std::optional<ModeShopGiftList> page,
-                                                    std::optional<ApiError> error) {
+        platform::boundTo(this, [this, showOverlay, ticket](std::optional<ModeShopGiftList> page,
+                                                            std::optional<ApiError> error) {
             stopPullToRefreshAnimation();
             if (showOverlay) {
                 ProgressOverlay::hideOn(view().get(), true);
                 hud_.reset();
             }
-            if (error || !page) {
+            if (error || !page || !pages_.arrived(ticket, giftPageCount(*page))) {
                 return;
             }
-            current_page_ = 1;
             giftBeanLabel_->setText(QStringLiteral("%1颗红豆").arg(page->money));
-            total_pages_ = giftPageCount(*page);
             dataArray_ = page->list;
             showPlaceholder(dataArray_.isEmpty());
             collectionView_->reloadData();
@@ -153,26 +150,31 @@ void GiftShopViewController::getShopGiftList(bool showOverlay) {
 
 void GiftShopViewController::insertRowAtBottom() {
     platform::LoadMoreControl* more = collectionView_->loadMoreControl();
-    if (total_pages_ > 0 && current_page_ >= total_pages_) {
+    if (pages_.atEnd()) {
         Show::showNotification(this, QStringLiteral("没有数据了"));
         more->endLoading();
         return;
     }
-    const int next = current_page_ < 1 ? 1 : current_page_ + 1;
-    Parameters parameters = pageParameters(next);
+    if (pages_.page() == 0) {
+        more->endLoading();
+        getShopGiftList(true);  // no page yet: page 1 with the balance
+        return;
+    }
+    const PageCursor::Ticket ticket = pages_.next();
+    Parameters parameters = pageParameters(ticket.page);
     ProgressOverlay::hideOn(view().get(), true);
     hud_ = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::getShopGifts(
-        parameters, platform::boundTo(this, [this, next](std::optional<ModeShopGiftList> page,
-                                                         std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeShopGiftList> page,
+                                                           std::optional<ApiError> error) {
             ProgressOverlay::hideOn(view().get(), true);
             hud_.reset();
             collectionView_->loadMoreControl()->endLoading();
-            if (error || !page) {
+            // A page asked before a reload of the shop is dropped, and
+            // asked again at the next end of the grid.
+            if (error || !page || !pages_.arrived(ticket, giftPageCount(*page))) {
                 return;
             }
-            current_page_ = next;
-            total_pages_ = giftPageCount(*page);
             dataArray_.append(page->list);
             collectionView_->reloadData();
         }));

@@ -8,6 +8,7 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/CollectionViewDataSource.h"
+#include "Util/PageCursor.h"
 
 class CustomNoRecordView;
 class ProgressOverlay;
@@ -25,7 +26,7 @@ class Label;
 // Page 1 is loaded each time the shop comes on screen. The next-page counter
 // moves only when its page arrived, so a failed page is asked for again; it
 // stays with the rows it describes while the shop is away and while a reload
-// of page 1 fails. A
+// of page 1 fails; a next page answered after a reload is dropped. A
 // give in flight is not sent a second time, and a give lost on its way
 // shows a toast. Main thread only; answers arriving after the screen is gone
 // are dropped.
@@ -50,8 +51,8 @@ class GiftShopViewController : public platform::ViewController,
     void sendGift(int quantity, int giftId);
 
     const QList<ModeGift>& dataArray() const { return dataArray_; }
-    int currentPage() const { return current_page_; }
-    int totalPages() const { return total_pages_; }
+    int currentPage() const { return pages_.page(); }
+    int totalPages() const { return pages_.totalPages(); }
     platform::Label* giftBeanLabel() const { return giftBeanLabel_.get(); }
     platform::CollectionView* collectionView() const { return collectionView_.get(); }
     CustomNoRecordView* customNoRecordView() const { return customNoRecordView_.get(); }
@@ -70,8 +71,7 @@ class GiftShopViewController : public platform::ViewController,
     void openGivePopup(const ModeGift& gift);
 
     QList<ModeGift> dataArray_;
-    int current_page_ = -2;
-    int total_pages_ = -1;
+    PageCursor pages_;
     bool giving_ = false;
     std::shared_ptr<platform::Label> giftBeanLabel_;
     std::shared_ptr<platform::CollectionView> collectionView_;

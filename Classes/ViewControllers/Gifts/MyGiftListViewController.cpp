@@ -101,8 +101,6 @@ void MyGiftListViewController::viewDidLoad() {
                              [](const QString& id) { return View::make<MyGiftListCell>(id); });
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
-    current_page_ = -2;
-    total_pages_ = -1;
     tableView_->setRefreshControl(std::make_shared<platform::RefreshControl>(
         platform::boundTo(this, [this] { insertRowAtTop(); })));
     tableView_->setLoadMoreControl(std::make_shared<platform::LoadMoreControl>(
@@ -124,6 +122,7 @@ void MyGiftListViewController::chooseMenuBtnAction(int index) {
         return;
     }
     dataArray_.clear();
+    pages_.clear();  // the other tab's counter goes with its rows
     tableView_->reloadData();
     getGiftStatus(true, index);
     lastIndex_ = index;
@@ -178,26 +177,26 @@ void MyGiftListViewController::getGiftStatus(bool withOverlay, int tab) {
     if (withOverlay) {
         showOverlay();
     }
-    requestPage(tab, 1, [this, tab, withOverlay](const Page& page) {
+    const PageCursor::Ticket ticket = pages_.reload();
+    requestPage(tab, ticket.page, [this, tab, withOverlay, ticket](const Page& page) {
         if (currentIndex_ != tab) {
             // The member moved to the other tab meanwhile: that tab's page 1.
             getGiftStatus(withOverlay, int(currentIndex_));
             return;
         }
-        pageOneArrived(tab, withOverlay, page);
+        pageOneArrived(ticket, withOverlay, page);
     });
 }
 
-void MyGiftListViewController::pageOneArrived(int, bool withOverlay, const Page& page) {
+void MyGiftListViewController::pageOneArrived(const PageCursor::Ticket& ticket, bool withOverlay,
+                                              const Page& page) {
     stopPullToRefreshAnimation();
     if (withOverlay) {
         hideOverlay();
     }
-    if (!page.arrived) {
+    if (!page.arrived || !pages_.arrived(ticket, page.totalPages)) {
         return;
     }
-    current_page_ = 1;
-    total_pages_ = page.totalPages;
     dataArray_ = page.rows;
     changeTitleView(page.totalQuantity);
     showPlaceholder(dataArray_.isEmpty());
@@ -210,22 +209,27 @@ void MyGiftListViewController::insertRowAtTop() {
 
 void MyGiftListViewController::insertRowAtBottom() {
     platform::LoadMoreControl* more = tableView_->loadMoreControl();
-    if (total_pages_ > 0 && current_page_ >= total_pages_) {
+    if (pages_.atEnd()) {
         Show::showNotification(this, QStringLiteral("没有数据了"));
         more->endLoading();
         return;
     }
-    const int next = current_page_ < 1 ? 1 : current_page_ + 1;
+    if (pages_.page() == 0) {
+        more->endLoading();
+        getGiftStatus(true, int(currentIndex_));  // no page yet: page 1 with its total
+        return;
+    }
+    const PageCursor::Ticket ticket = pages_.next();
     const int tab = int(currentIndex_);
     showOverlay();
-    requestPage(tab, next, [this, tab, next](const Page& page) {
+    requestPage(tab, ticket.page, [this, tab, ticket](const Page& page) {
         hideOverlay();
         tableView_->loadMoreControl()->endLoading();
-        if (!page.arrived || currentIndex_ != tab) {
+        // A page of the other tab, or asked before a reload of the list, is
+        // dropped; the counter stays, so the page is asked again.
+        if (!page.arrived || currentIndex_ != tab || !pages_.arrived(ticket, page.totalPages)) {
             return;
         }
-        current_page_ = next;
-        total_pages_ = page.totalPages;
         dataArray_.append(page.rows);
         tableView_->reloadData();
     });

@@ -9,6 +9,7 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/PageCursor.h"
 
 class CustomNoRecordView;
 class MenuCustomView;
@@ -29,8 +30,9 @@ class Label;
 // other. Page 1 of the tab shown is loaded each time the screen comes on
 // screen; the next-page counter moves only when its page arrived and stays
 // with the rows it describes (while the screen is away, and when a reload of
-// page 1 fails). Main
-// thread only; answers arriving after the screen is gone are dropped.
+// page 1 fails); a tab switch starts it again with the emptied rows, and a
+// next page answered after a reload is dropped (PageCursor). Main thread
+// only; answers arriving after the screen is gone are dropped.
 class MyGiftListViewController : public platform::ViewController,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate {
@@ -86,7 +88,7 @@ class MyGiftListViewController : public platform::ViewController,
     void requestPage(int tab, int page, std::function<void(Page)> done);
     static Page pageOf(const ModeMyGiftList& list);
     static Page pageOf(const ModeSendGiftList& list);
-    void pageOneArrived(int tab, bool showOverlay, const Page& page);
+    void pageOneArrived(const PageCursor::Ticket& ticket, bool showOverlay, const Page& page);
     void stopPullToRefreshAnimation();
     void showPlaceholder(bool show);
     void showOverlay();
@@ -95,8 +97,7 @@ class MyGiftListViewController : public platform::ViewController,
     qint64 currentIndex_ = 0;
     qint64 lastIndex_ = 0;
     QList<GiftRow> dataArray_;
-    int current_page_ = -2;
-    int total_pages_ = -1;
+    PageCursor pages_;  // the counter of the rows shown, of the tab shown
     std::shared_ptr<MenuCustomView> menuCustomView_;
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::Label> giftNumLabel_;

@@ -218,22 +218,20 @@ void Messages::hideProgress() {
 // --- Loading ------------------------------------------------------------------
 
 void Messages::getMessages() {
-    current_page_ = 1;
-    const quint64 generation = ++listGeneration_;
+    const PageCursor::Ticket ticket = pages_.reload();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
     showProgress();
     HttpClientUtil::getMessages(
-        parameters, platform::boundTo(this, [this, generation](std::optional<ModeMessages> answer,
-                                                               std::optional<ApiError> error) {
-            if (!isCurrent(generation, kConversations)) {
+        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
+                                                           std::optional<ApiError> error) {
+            if (!isCurrent(ticket, kConversations)) {
                 return;  // overtaken by a newer first page or the other list
             }
             hideProgress();
-            if (error || !answer) {
+            if (error || !answer || !pages_.arrived(ticket, answer->total_pages)) {
                 return;
             }
-            total_pages_ = answer->total_pages;
             tableViewData_.clear();
             for (const ModeMessageUser& conversation : answer->list) {
                 tableViewData_.emplace_back(conversation);
@@ -243,23 +241,20 @@ void Messages::getMessages() {
 }
 
 void Messages::getFollowers() {
-    current_page_ = 1;
-    const quint64 generation = ++listGeneration_;
+    const PageCursor::Ticket ticket = pages_.reload();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("20")}};
     showProgress();
     HttpClientUtil::getFollows(
-        parameters,
-        platform::boundTo(this, [this, generation](std::optional<ModeFollowManager> answer,
-                                                   std::optional<ApiError> error) {
-            if (!isCurrent(generation, kFollows)) {
+        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeFollowManager> answer,
+                                                           std::optional<ApiError> error) {
+            if (!isCurrent(ticket, kFollows)) {
                 return;
             }
             hideProgress();
-            if (error || !answer) {
+            if (error || !answer || !pages_.arrived(ticket, answer->total_pages)) {
                 return;
             }
-            total_pages_ = answer->total_pages;
             tableViewData_.clear();
             followManager_ = *answer;
             ModeFollower followersOfMe;
@@ -284,22 +279,28 @@ void Messages::insertRowAtTop() {
 }
 
 void Messages::insertRowAtBottom() {
-    if (total_pages_ >= 1 && current_page_ >= total_pages_) {
+    if (pages_.atEnd()) {
         Show::showNotification(this, QStringLiteral("没有数据了"));
         endLoadingMore();
         return;
     }
-    current_page_ = current_page_ < 1 ? 1 : current_page_ + 1;
-    Parameters parameters{{QStringLiteral("page"), QString::number(current_page_)},
+    if (pages_.page() == 0) {
+        endLoadingMore();
+        insertRowAtTop();  // no page arrived yet: page 1 is a reload of the list
+        return;
+    }
+    // The counter moves only when the page arrives: a failed or dropped page
+    // is asked again at the next end of the list.
+    const PageCursor::Ticket ticket = pages_.next();
+    Parameters parameters{{QStringLiteral("page"), QString::number(ticket.page)},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
-    const quint64 generation = listGeneration_;
     if (index_ != kConversations) {
         HttpClientUtil::getFollows(
             parameters,
-            platform::boundTo(this, [this, generation](std::optional<ModeFollowManager> answer,
-                                                       std::optional<ApiError> error) {
-                if (!error && answer && isCurrent(generation, kFollows)) {
-                    total_pages_ = answer->total_pages;
+            platform::boundTo(this, [this, ticket](std::optional<ModeFollowManager> answer,
+                                                   std::optional<ApiError> error) {
+                if (!error && answer && isCurrent(ticket, kFollows) &&
+                    pages_.arrived(ticket, answer->total_pages)) {
                     appendRows({answer->list.begin(), answer->list.end()});
                 }
                 endLoadingMore();
@@ -307,10 +308,10 @@ void Messages::insertRowAtBottom() {
         return;
     }
     HttpClientUtil::getMessages(
-        parameters, platform::boundTo(this, [this, generation](std::optional<ModeMessages> answer,
-                                                               std::optional<ApiError> error) {
-            if (!error && answer && isCurrent(generation, kConversations)) {
-                total_pages_ = answer->total_pages;
+        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
+                                                           std::optional<ApiError> error) {
+            if (!error && answer && isCurrent(ticket, kConversations) &&
+                pages_.arrived(ticket, answer->total_pages)) {
                 appendRows({answer->list.begin(), answer->list.end()});
             }
             endLoadingMore();
@@ -346,6 +347,7 @@ void Messages::segmentAction() {
         return;
     }
     tableViewData_.clear();
+    pages_.clear();  // the counter goes with the rows it described
     tableView_->reloadData();
     followLook();
     if (index_ == kConversations) {

@@ -13,6 +13,7 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/PageCursor.h"
 
 class ProgressOverlay;
 class UserDetailBottomView;
@@ -38,8 +39,11 @@ class View;
 //
 // Every answer is bound to the screen and carries the request it belongs
 // to: an answer for a list that is no longer shown, or one overtaken by a
-// newer first page, is dropped without a new request. Every answer to a
-// next page, failed or dropped, ends the load-more spinner. Main thread only.
+// newer first page, is dropped without a new request. The page counter
+// moves only when its page arrived, so a failed or dropped next page is
+// asked again; a segment switch starts it again with the emptied rows.
+// Every answer to a next page, failed or dropped, ends the load-more
+// spinner. Main thread only.
 class Messages : public platform::ViewController,
                  public platform::TableViewDataSource,
                  public platform::TableViewDelegate {
@@ -90,8 +94,8 @@ class Messages : public platform::ViewController,
     UserDetailBottomView* detailBottomView() const { return detailBottomView_.get(); }
     const std::vector<Row>& rows() const { return tableViewData_; }
     int index() const { return index_; }
-    int currentPage() const { return current_page_; }
-    int totalPages() const { return total_pages_; }
+    int currentPage() const { return pages_.page(); }
+    int totalPages() const { return pages_.totalPages(); }
 
   private:
     void buildHeader(platform::View& root);
@@ -104,8 +108,9 @@ class Messages : public platform::ViewController,
     void followLook();
     // The row of `uid` goes once the server accepted its delete.
     void afterDelete(const QString& uid, int segment, const ModeBase& answer);
-    bool isCurrent(quint64 generation, int segment) const {
-        return generation == listGeneration_ && segment == index_;
+    // Whether an answer to `ticket`, asked for `segment`, is still wanted.
+    bool isCurrent(const PageCursor::Ticket& ticket, int segment) const {
+        return segment == index_ && pages_.wanted(ticket);
     }
 
     std::shared_ptr<platform::TableView> tableView_;
@@ -118,8 +123,7 @@ class Messages : public platform::ViewController,
     std::vector<Row> tableViewData_;
     std::optional<ModeFollowManager> followManager_;
     int index_ = kConversations;
-    int total_pages_ = 0;
-    int current_page_ = 0;
-    // Grows with every first page: answers of older lists are dropped.
-    quint64 listGeneration_ = 0;
+    // The page counter of the rows shown; every first page and segment
+    // switch supersedes the pages on their way.
+    PageCursor pages_;
 };

@@ -161,18 +161,17 @@ void ZDSelectQuestionController::showCounter(int count) {
 }
 
 void ZDSelectQuestionController::getCategoryData(bool append) {
-    const int page = append ? currentPage_ + 1 : 1;
-    const int serial = ++requestSerial_;
+    const PageCursor::Ticket ticket = append ? pages_.next() : pages_.reload();
     Parameters parameters;
     parameters.insert(QStringLiteral("category_id"), QString::number(categoryId));
-    parameters.insert(QStringLiteral("page"), QString::number(page));
+    parameters.insert(QStringLiteral("page"), QString::number(ticket.page));
     platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
     HttpClientUtil::getQuesCategoryList(
-        parameters, platform::boundTo(this, [this, serial, page, append](
-                                                std::optional<ModeQuestionCategoryList> list,
-                                                std::optional<ApiError> error) {
-            if (serial != requestSerial_) {
-                return;  // a later request (another category) owns the list
+        parameters,
+        platform::boundTo(this, [this, ticket](std::optional<ModeQuestionCategoryList> list,
+                                               std::optional<ApiError> error) {
+            if (!pages_.wanted(ticket)) {
+                return;  // a reload (another category) or another page owns the list
             }
             platform::ProgressHUD::hideForView(view().get(), true);
             if (error || !list) {
@@ -180,13 +179,14 @@ void ZDSelectQuestionController::getCategoryData(bool append) {
                 resetQuestion_->reloadData();
                 return;
             }
-            pageArrived(page, append, list->questions);
+            pageArrived(ticket, list->questions);
         }));
 }
 
-void ZDSelectQuestionController::pageArrived(int page, bool append,
+void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
                                              const QList<ModeMyQuestion>& questions) {
-    currentPage_ = page;
+    pages_.arrived(ticket, 0);
+    const bool append = !ticket.reload;
     QList<ModeMyQuestion>& list = resetQuestion_->myQuestionArr();
     if (!append) {
         list.clear();
@@ -207,15 +207,22 @@ void ZDSelectQuestionController::categoryBtnClick(ZDCategoryBtn& button) {
         currentBtn_->setShowHighlight(false);
     }
     currentBtn_ = &button;
-    categoryId = button.tag();
-    getCategoryData(false);
+    showCategory(button.tag());
 }
 
 void ZDSelectQuestionController::didSelectItemAtIndex(int index) {
     if (index < 0 || index >= categoryArr.size()) {
         return;
     }
-    categoryId = categoryArr.at(index).id;
+    showCategory(categoryArr.at(index).id);
+}
+
+void ZDSelectQuestionController::showCategory(int id) {
+    categoryId = id;
+    // The rows of the category left go, and their page counter with them.
+    pages_.clear();
+    resetQuestion_->myQuestionArr().clear();
+    resetQuestion_->reloadData();
     getCategoryData(false);
 }
 

@@ -11,6 +11,7 @@
 #include "Models/Questions/ModeQuestionType.h"
 #include "Models/Questions/QuestionSelection.h"
 #include "Platform/Screens/ViewController.h"
+#include "Util/PageCursor.h"
 
 class ZDCategoryBtn;
 class ZDQuestionResetController;
@@ -32,7 +33,8 @@ class View;
 // The set editor sets the properties below before the push; the selection
 // is the editor's own object, so picks land there at once. The page counter
 // moves only when its page arrived, and a page of a category no longer
-// shown is dropped. A save the service refused keeps the screen and the
+// shown is dropped; another category empties the list and starts the counter
+// again. A save the service refused keeps the screen and the
 // picks; an accepted save drops the stored picks and returns to the editor.
 // Answers arriving after the screen is gone are dropped. Main thread only.
 class ZDSelectQuestionController : public platform::ViewController {
@@ -64,7 +66,7 @@ class ZDSelectQuestionController : public platform::ViewController {
     void getCategoryData(bool append);
     void changeCategoryViewHeight(double categoryHeight);
 
-    int currentPage() const { return currentPage_; }
+    int currentPage() const { return pages_.page(); }
     double categoryViewHeight() const { return categoryViewHeight_; }
     ZDCategoryBtn* currentBtn() const { return currentBtn_; }
     ZDQuestionResetController* resetQuestion() const { return resetQuestion_.get(); }
@@ -77,13 +79,14 @@ class ZDSelectQuestionController : public platform::ViewController {
   private:
     void makeChooser();
     void buildGrid();
-    void pageArrived(int page, bool append, const QList<ModeMyQuestion>& questions);
+    void pageArrived(const PageCursor::Ticket& ticket, const QList<ModeMyQuestion>& questions);
+    // Shows category `id` from its page 1.
+    void showCategory(int id);
     void leave();
     void showCounter(int count);
 
     std::shared_ptr<QuestionSelection> selection_;
-    int currentPage_ = 0;
-    int requestSerial_ = 0;
+    PageCursor pages_;  // the page counter of the category shown
     std::optional<QString> questionAnswer_;
     double categoryViewHeight_ = 0;
     ZDCategoryBtn* currentBtn_ = nullptr;
