@@ -507,6 +507,7 @@ TEST_F(ConversationTest, ASendAtAThousandRowsMeasuresOnlyTheNewMessages) {
         ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == rows; })) << rows;
     }
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    screen->scrollToBottomAnimated(false);  // the member reads the newest again
     driver->advance(0.5);
     QStringList measured;
     ZDTextMsgCell::setMeasuringHook([&](const QString& text) { measured.append(text); });
