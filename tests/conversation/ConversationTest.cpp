@@ -484,23 +484,42 @@ TEST_F(ConversationTest, ASendAndItsAnswerChangeOnlyTheSentRow) {
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
 }
 
+// A conversation of `total` texts, served a page of `per_page` at a time as
+// the app asks, newest first.
+standin::Reply pageAsAsked(const standin::RecordedRequest& request, int total) {
+    const int perPage = std::max(1, request.param("per_page").toInt());
+    const int newest = total - (std::max(1, request.param("page").toInt()) - 1) * perPage;
+    const int oldest = std::max(1, newest - perPage + 1);
+    return standin::Reply::json(page(oldest, std::max(0, newest - oldest + 1), total));
+}
+
 TEST_F(ConversationTest, ASendAtAThousandRowsMeasuresOnlyTheNewMessages) {
-    service().answer("GET", kShow, standin::Reply::json(page(1, 1000, 1000)));
+    // A thousand rows, pulled in twenty at a time as the member pages back.
+    auto total = std::make_shared<std::atomic<int>>(1000);
+    service().answerWith("GET", kShow, [total](const standin::RecordedRequest& request) {
+        return pageAsAsked(request, total->load());
+    });
     service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
     open();
-    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 1000; }));
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    for (int rows = 40; rows <= 1000; rows += 20) {
+        screen->loadMoreData();
+        ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == rows; })) << rows;
+    }
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    screen->scrollToBottomAnimated(false);  // the member reads the newest again
     driver->advance(0.5);
     QStringList measured;
     ZDTextMsgCell::setMeasuringHook([&](const QString& text) { measured.append(text); });
     const std::shared_ptr<void> unhook(nullptr,
                                        [](void*) { ZDTextMsgCell::setMeasuringHook(nullptr); });
-    // The server's copy comes back with the page, one message more.
-    service().answer("GET", kShow, standin::Reply::json(page(1, 1001, 1001)));
+    // The server's copy comes back with the newest page, which takes the
+    // place of the rows.
+    total->store(1001);
     screen->didSendText(QStringLiteral("在吗"));
     ASSERT_TRUE(settle([&] {
-        return screen->tableViewData().size() == 1001 &&
-               screen->tableViewData().last()->hasChatId();
+        return screen->tableViewData().size() == 20 &&
+               screen->tableViewData().last()->chat_id == QLatin1String("1001");
     }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     driver->advance(1);
@@ -510,6 +529,84 @@ TEST_F(ConversationTest, ASendAtAThousandRowsMeasuresOnlyTheNewMessages) {
     for (int i = 1; i <= 950; ++i) {
         ASSERT_FALSE(measured.contains(QStringLiteral("消息%1").arg(i))) << i << " measured again";
     }
+}
+
+// A server that sends more than the 20 messages asked for: the newest page
+// and an older one each get rows for their 20 newest messages, and no other
+// message is measured.
+TEST_F(ConversationTest, APageLongerThanAskedForGetsRowsOnlyForItsNewestMessages) {
+    service().answerWith("GET", kShow, [](const standin::RecordedRequest& request) {
+        return standin::Reply::json(request.param("page") == "1" ? page(1, 300, 300)
+                                                                 : page(1, 280, 300));
+    });
+    QStringList measured;
+    ZDTextMsgCell::setMeasuringHook([&](const QString& text) { measured.append(text); });
+    const std::shared_ptr<void> unhook(nullptr,
+                                       [](void*) { ZDTextMsgCell::setMeasuringHook(nullptr); });
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() >= 20; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(screen->tableViewData().size(), 20);
+    EXPECT_EQ(screen->tableViewData().first()->content, "消息281");
+    EXPECT_EQ(screen->tableViewData().last()->content, "消息300");
+
+    screen->loadMoreData();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() >= 40; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    EXPECT_EQ(lastRequest("GET", kShow).param("page"), "2");
+    EXPECT_EQ(screen->tableViewData().size(), 40);
+    EXPECT_EQ(screen->tableViewData().first()->content, "消息261");
+    for (int i = 1; i <= 260; ++i) {
+        ASSERT_FALSE(measured.contains(QStringLiteral("消息%1").arg(i))) << i << " measured";
+    }
+}
+
+// Two burn texts opened with time left, at the top of the rows, off screen:
+// a rebuild of the table reads whether each still shows, but measures
+// neither text again; one whose time is up is hidden at once.
+TEST_F(ConversationTest, OpenedBurnTextsAreNotMeasuredAgainWhenTheTableIsRebuilt) {
+    const qint64 later =
+        platform::MainQueue::instance().currentDateTime().toMSecsSinceEpoch() + 60000;
+    QJsonArray list;
+    for (int i = 20; i >= 3; --i) {
+        list.append(conversation_test::textMessage(i));
+    }
+    for (const char* id : {"rb2", "rb1"}) {
+        platform::UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey(id), later);
+        list.append(QJsonObject{
+            {"chat_id", QLatin1String(id)},
+            {"content_type", "text_burn"},
+            {"content", QStringLiteral("阅后即焚%1").arg(QLatin1String(id)).repeated(20)},
+            {"is_self", 0},
+            {"created_at", 1456560000}});
+    }
+    service().answer("GET", kShow, standin::Reply::json(conversation_test::pageOf(list, 20)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(50));
+    driver->advance(0.5);
+    ASSERT_EQ(screen->tableViewData().at(1)->chat_id, "rb2");
+    const double opened = screen->tableView()->rectForRow({0, 1}).height();
+    EXPECT_GT(opened, ZDMsgCellUtil::kClosedBurnTextHeight);
+    ASSERT_EQ(screen->tableView()->cellForRow({0, 1}), nullptr) << "the row is on screen";
+
+    QStringList measured;
+    ZDTextMsgCell::setMeasuringHook([&](const QString& text) { measured.append(text); });
+    const std::shared_ptr<void> unhook(nullptr,
+                                       [](void*) { ZDTextMsgCell::setMeasuringHook(nullptr); });
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        screen->reloadTable();
+    }
+    for (const QString& text : measured) {
+        EXPECT_FALSE(text.startsWith(QStringLiteral("阅后即焚"))) << "measured again";
+    }
+    EXPECT_DOUBLE_EQ(screen->tableView()->rectForRow({0, 1}).height(), opened);
+
+    platform::UserDefaults::standard().setInteger(ZDMsgCellUtil::openedKey("rb2"), 0);
+    screen->reloadTable();
+    EXPECT_DOUBLE_EQ(screen->tableView()->rectForRow({0, 1}).height(), 0) << "its time is up";
 }
 
 TEST_F(ConversationTest, AnAcceptedSendChangesOnlyTheSentRowAndTheRowsThePageBrings) {

@@ -1,15 +1,18 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
 #include <algorithm>
 
+#include "FileOpenWatch.h"
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
 #include "Platform/Content/ImageDecoding.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Core/Bundle.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TextView.h"
 #include "Platform/Views/WebView.h"
+#include "PrivateResources.h"
 #include "ViewControllers/Messages/MessageUser.h"
 #include "ViewControllers/Messages/MessageUserCell.h"
 
@@ -335,6 +338,83 @@ TEST_F(AssistantTest, TheInputBarGrowsWithItsTextAndShrinksOnceItIsSent) {
     ASSERT_TRUE(driver->tap(QStringLiteral("assistant.send")));
     driver->advance(0.5);
     EXPECT_DOUBLE_EQ(screen->inputToolBarView()->frame().height(), barHeight);
+}
+
+}  // namespace
+
+namespace {
+
+// `count` one-letter messages numbered from `first`, newest first.
+QString oneLetterMessages(int first, int count, int isSelf) {
+    QStringList list;
+    for (int m = first + count - 1; m >= first; --m) {
+        list.append(
+            QStringLiteral(R"({"chat_id":"m%1","is_self":%2,"content":"a"})").arg(m).arg(isSelf));
+    }
+    return list.join(QLatin1Char(','));
+}
+
+// An answer of 200 messages, to the load and to a send: only the page the
+// screen asks for (60) gets rows, each a page view of its own.
+TEST_F(AssistantTest, AnAnswerLongerThanThePageAskedForGetsRowsForOnePageOnly) {
+    service().answer(
+        QStringLiteral("GET"), kShow,
+        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":true,"list":[%1]})")
+                                 .arg(oneLetterMessages(1, 200, 0))
+                                 .toUtf8()));
+    service().answer(
+        QStringLiteral("POST"), kChat,
+        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":true,"list":[%1]})")
+                                 .arg(oneLetterMessages(1001, 200, 1))
+                                 .toUtf8()));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("5");
+    UsersManager::share().set_userChatter(partner);
+    UsersManager::share().setCanMessage(true);
+    screen = std::make_shared<MessageUser>();
+    show(screen);
+    const auto measured = [&](size_t rows) {
+        return screen->bubbles().size() == rows &&
+               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
+                           [](const auto& bubble) { return bubble.message.isLoad; });
+    };
+    ASSERT_TRUE(settle([&] { return measured(60); }));
+    EXPECT_EQ(screen->bubbles().front().message.chat_id, "m141");
+    EXPECT_EQ(screen->bubbles().back().message.chat_id, "m200");
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.input")));
+    ASSERT_TRUE(driver->type(QStringLiteral("你好")));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(QStringLiteral("assistant.send")));
+    ASSERT_TRUE(settle([&] { return screen->bubbles().back().message.hasChatId(); }));
+    ASSERT_TRUE(settle([&] { return measured(120); }));
+    EXPECT_EQ(screen->bubbles()[60].message.chat_id, "m1200");
+    EXPECT_EQ(screen->bubbles().back().message.chat_id, "m1141");
+}
+
+// The bubble pictures are decoded once for the process: a load of new
+// bubbles opens neither file again.
+TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
+    open(QStringLiteral("0"), false);
+    const QStringList names = {"bubble-flat-right", "bubble-flat-incoming"};
+    testing_support::PrivateResources resources(names);
+    ASSERT_TRUE(resources.isReady());
+    std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
+    for (const QString& name : names) {
+        const QString path = platform::Bundle::imagePath(name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
+        watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
+        ASSERT_TRUE(watches.back().second->isWatching()) << name.toStdString();
+    }
+    const std::shared_ptr<MessageUserCell> before = screen->bubbles()[0].cell;
+    screen->getChatMessages();
+    ASSERT_TRUE(settle([&] { return screen->bubbles()[0].cell != before && loaded(); }));
+    for (const auto& bubble : screen->bubbles()) {
+        EXPECT_FALSE(bubble.cell->_imageViewBackground()->image().isNull());
+    }
+    for (auto& [name, watch] : watches) {
+        EXPECT_EQ(watch->opens(), 0) << name.toStdString() << " decoded again";
+    }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void MessageUser::viewWillAppear(bool animated) {
 
 void MessageUser::getChatMessages() {
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
-                          {QStringLiteral("per_page"), QStringLiteral("60")},
+                          {QStringLiteral("per_page"), QString::number(kPerPage)},
                           {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
     ProgressOverlay::hideOn(view().get(), true);
     hud_ = ProgressOverlay::showOn(view().get(), true);

@@ -9,6 +9,7 @@
 #include "Platform/Views/Label.h"
 #include "Platform/Views/WebView.h"
 #include "Session/UsersManager.h"
+#include "ViewControllers/Messages/MessageCellStyle.h"
 
 using namespace platform;
 
@@ -18,9 +19,10 @@ constexpr double kWebViewLeft = 52;
 constexpr double kWebViewTop = 19;
 constexpr double kPageMargin = 8;  // the page's own margin around its block
 
+// Decoded once for the process (MessageCellStyle keeps it), not per bubble.
 Image bubble(bool own) {
-    return Image::named(own ? QStringLiteral("bubble-flat-right")
-                            : QStringLiteral("bubble-flat-incoming"))
+    return MessageCellStyle::picture(own ? QStringLiteral("bubble-flat-right")
+                                         : QStringLiteral("bubble-flat-incoming"))
         .resizable(EdgeInsets{14, 21, 14, 21});
 }
 

@@ -278,9 +278,12 @@ void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messa
     // The rows replaced let their pictures go with their cells.
     pictureBudget_ =
         std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
-    tableViewData_.reserve(size_t(messages.size()));
-    for (const ModeMessagesUserDialogue& message : messages) {
-        tableViewData_.push_back(Bubble{message, nullptr, 0});
+    // An answer longer than the page asked for keeps its newest messages:
+    // each row is a page of its own, loaded and measured.
+    const qsizetype first = std::max<qsizetype>(0, messages.size() - kPerPage);
+    tableViewData_.reserve(size_t(messages.size() - first));
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        tableViewData_.push_back(Bubble{messages.at(i), nullptr, 0});
     }
     for (size_t row = 0; row < tableViewData_.size(); ++row) {
         makeCell(tableViewData_[row], int(row));
@@ -305,7 +308,9 @@ int MessageUserController::rowOfLocal(quint64 localId) const {
 
 void MessageUserController::replaceRow(int row, const QList<ModeMessagesUserDialogue>& messages) {
     std::vector<Bubble> added;
-    for (const ModeMessagesUserDialogue& message : messages) {
+    // A send's answer brings its message, never more than a page.
+    for (const ModeMessagesUserDialogue& message :
+         messages.first(std::min<qsizetype>(messages.size(), kPerPage))) {
         added.push_back(Bubble{message, nullptr, 0});
     }
     const auto at = tableViewData_.begin() + row;

@@ -37,8 +37,9 @@ class TextView;
 // replaces them all start a new one; the rows replaced let theirs go with
 // their cells). A tapped link never navigates a bubble: it goes to the
 // in-app link router with this screen. A bubble's page is measured once,
-// when it finished loading; the row then takes its height. Main thread
-// only.
+// when it finished loading; the row then takes its height. A load shows at
+// most the page it asks for (kPerPage): of a longer answer only the newest
+// messages get rows and pages. Main thread only.
 class MessageUserController : public platform::ViewController,
                               public platform::TableViewDataSource,
                               public platform::TableViewDelegate,
@@ -48,6 +49,8 @@ class MessageUserController : public platform::ViewController,
     static constexpr double kInputBarHeight = 46;
     static constexpr double kMinTextHeight = 30;
     static constexpr double kMaxTextHeight = 100;
+    // The messages a load asks for, and the most rows it shows.
+    static constexpr int kPerPage = 60;
 
     // One row: the message and the cell made for it (kept with it, so its
     // page loads once).
@@ -105,12 +108,14 @@ class MessageUserController : public platform::ViewController,
     const std::optional<ModeMessageUser>& partner() const { return mssagesUser_; }
 
   protected:
-    // Replaces every row.
+    // Replaces every row: with the newest kPerPage of `messages` (oldest
+    // first), the older ones of a longer list dropped.
     void setRows(const QList<ModeMessagesUserDialogue>& messages);
     // Adds a row at the end; answers its local id.
     quint64 appendRow(const ModeMessagesUserDialogue& message);
     // The row of a local id, or -1.
     int rowOfLocal(quint64 localId) const;
+    // Puts `messages` (at most kPerPage of them, the first) in place of the row.
     void replaceRow(int row, const QList<ModeMessagesUserDialogue>& messages);
 
     std::optional<ModeMessageUser> mssagesUser_;

@@ -315,7 +315,9 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     }
     totalMsgNumber_ = page->total_entries;
     QList<MessageRecord> arrived;
-    for (auto it = page->list->crbegin(); it != page->list->crend(); ++it) {
+    // A page longer than asked for is cut: its newest messages get rows.
+    const auto shown = std::min<qsizetype>(page->list->size(), kPerPage);
+    for (auto it = page->list->crend() - shown; it != page->list->crend(); ++it) {
         if (it->type() == MessageContentType::ImageBurn &&
             BurnedPictures::shared().isSeen(it->chat_id)) {
             BurnedPictures::shared().retry(it->chat_id, partner_.uid);  // seen, not yet deleted
@@ -498,12 +500,18 @@ double MessagerViewController::heightForRow(platform::TableView&, const platform
     if (message.row_height >= 0) {
         return message.row_height;
     }
+    const auto measured = [&] {
+        return measured_.heightOf(message, MessageCellStyle::screenWidth(),
+                                  [&] { return rowHeight(message, isBurn_); });
+    };
     if (!keepsItsHeight(message)) {
-        return rowHeight(message, isBurn_);
+        // Its look (closed, opened, burned) is read each time; the text of
+        // an opened one is measured once, as other rows are.
+        return ZDMsgCellUtil::sharedInstance().showsBurnText(message) ? measured()
+                                                                      : rowHeight(message, isBurn_);
     }
     // Measured once per message, whichever page brought its record.
-    message.row_height = measured_.heightOf(message, MessageCellStyle::screenWidth(),
-                                            [&] { return rowHeight(message, isBurn_); });
+    message.row_height = measured();
     return message.row_height;
 }
 

@@ -40,8 +40,9 @@ class Label;
 // The one-to-one conversation with the partner UsersManager::getMessageUser
 // names when it first shows: the messages, oldest at the top, fetched a page
 // of 20 at a time (the newest page on each appearance and after each send,
-// older pages by pulling the top down), the input bar at the bottom and the
-// gift button above it. The screen keeps that partner: when it shows again
+// older pages by pulling the top down; of a longer page only its 20 newest
+// messages get rows), the input bar at the bottom and the gift button above
+// it. The screen keeps that partner: when it shows again
 // (a conversation pushed above it was left) the partner is made the message
 // user and the gift receiver again.
 //
@@ -178,7 +179,8 @@ class MessagerViewController : public platform::ViewController,
     static double rowHeight(const ModeMessagesUserDialogue& message, bool isBurn);
     // Whether a message's row height stays as measured (kept in row_height):
     // every kind but the burn and bottle texts, whose rows open, count and
-    // vanish.
+    // vanish (their look is read each time; the text an opened one shows is
+    // measured once, as other rows are).
     static bool keepsItsHeight(const ModeMessagesUserDialogue& message);
     // The text a send puts on the wire: none when blank, else cut to 100
     // characters of the trimmed text when it is that long.

@@ -45,13 +45,10 @@ double ZDMsgCellUtil::cellHeightForMsg(const ModeMessagesUserDialogue& message, 
             return ZDTextMsgCell::heightForCellWithMsg(message);
         case MessageContentType::TextBurn:
         case MessageContentType::TextBottle:
-            if (!message.hasChatId()) {
-                return 0;
+            if (showsBurnText(message)) {
+                return ZDTextMsgCell::heightForCellWithMsg(message);
             }
-            if (!isOpened(message.chat_id)) {
-                return kClosedBurnTextHeight;
-            }
-            return isBurnedOut(message) ? 0 : ZDTextMsgCell::heightForCellWithMsg(message);
+            return message.hasChatId() && !isOpened(message.chat_id) ? kClosedBurnTextHeight : 0;
         case MessageContentType::Image:
         case MessageContentType::ImageBurn:
             return ZDPicMsgCell::heightForCellWithMsg(message);
@@ -185,6 +182,10 @@ bool ZDMsgCellUtil::isBurnedOut(const ModeMessagesUserDialogue& message) const {
     }
     const std::optional<int> remaining = remainingCount(message);
     return remaining && *remaining <= 0;
+}
+
+bool ZDMsgCellUtil::showsBurnText(const ModeMessagesUserDialogue& message) const {
+    return message.hasChatId() && isOpened(message.chat_id) && !isBurnedOut(message);
 }
 
 void ZDMsgCellUtil::storeEnd(const QString& chatId, qint64 endMs) {

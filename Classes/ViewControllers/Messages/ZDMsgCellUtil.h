@@ -102,6 +102,9 @@ class ZDMsgCellUtil {
     std::optional<int> remainingCount(const ModeMessagesUserDialogue& message) const;
     // Whether an opened burn text's time is up (its row is hidden).
     bool isBurnedOut(const ModeMessagesUserDialogue& message) const;
+    // Whether a burn or bottle text's row is as tall as its text: opened,
+    // its time not up (otherwise it has a fixed height, closed or hidden).
+    bool showsBurnText(const ModeMessagesUserDialogue& message) const;
     // The shared countdown and one tick of it.
     int count() const { return count_; }
     void setCount(int count) { count_ = count; }
