@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -20,7 +21,8 @@ class Label;
 // gifts, three to a row, paged 20 at a time (pull for page 1, scroll to the
 // end for the next). A tap on a gift opens the give popup; a confirmed give
 // posts the tapped gift, in the chosen count, to the receiver the opener
-// stored in the session (UsersManager::getAcceptUid).
+// stored in the session (UsersManager::getAcceptUid) when the shop opened:
+// the shop keeps that receiver whatever the session names later.
 //
 // Page 1 is loaded each time the shop comes on screen. The next-page counter
 // moves only when its page arrived, so a failed page is asked for again; it
@@ -52,6 +54,8 @@ class GiftShopViewController : public platform::ViewController,
     const QList<ModeGift>& dataArray() const { return dataArray_; }
     int currentPage() const { return current_page_; }
     int totalPages() const { return total_pages_; }
+    // The uid every give of this shop goes to.
+    const QString& receiver() const { return receiver_; }
     platform::Label* giftBeanLabel() const { return giftBeanLabel_.get(); }
     platform::CollectionView* collectionView() const { return collectionView_.get(); }
     CustomNoRecordView* customNoRecordView() const { return customNoRecordView_.get(); }
@@ -69,6 +73,7 @@ class GiftShopViewController : public platform::ViewController,
     void showPlaceholder(bool show);
     void openGivePopup(const ModeGift& gift);
 
+    QString receiver_;
     QList<ModeGift> dataArray_;
     int current_page_ = -2;
     int total_pages_ = -1;
