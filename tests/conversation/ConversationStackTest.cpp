@@ -62,8 +62,8 @@ TEST_F(ConversationScreenTest, TheDialogueUnderAConversationKeepsItsPartnerWhenI
         partner.nickname = QString::fromUtf8(c.nickname);
         UsersManager::share().set_userChatter(partner);
         UsersManager::share().setCanMessage(false);
-        auto made =
-            platform::StoryboardRegistry::shared().makeScreen(QLatin1String(MessageUser::kNibName));
+        auto made = platform::StoryboardRegistry::shared().loadScreenNib(
+            QLatin1String(MessageUser::kNibName));
         auto dialogue = std::dynamic_pointer_cast<MessageUser>(made.value);
         ASSERT_TRUE(dialogue);
         nav->pushViewController(dialogue, false);
