@@ -358,13 +358,15 @@ QString UsersManager::getAcceptUid() const {
 
 void UsersManager::getWelcomePk() {
     Parameters parameters;
-    HttpClientUtil::getPk(parameters,
-                          [](std::optional<ModeWelcomePk> answer, std::optional<ApiError> error) {
-                              if (error || !answer) {
-                                  return;
-                              }
-                              UsersManager::share().welcomePkList_ = answer->list;
-                          });
+    HttpClientUtil::getPk(parameters, [asker = getUid()](std::optional<ModeWelcomePk> answer,
+                                                         std::optional<ApiError> error) {
+        UsersManager& manager = UsersManager::share();
+        // The list is the asker's: once another member signed in, it is dropped.
+        if (error || !answer || manager.getUid() != asker) {
+            return;
+        }
+        manager.welcomePkList_ = answer->list;
+    });
 }
 
 std::optional<QList<ModeWelcomePkUser>> UsersManager::getWelcomePkList() const {

@@ -225,6 +225,8 @@ class UsersManager {
     // --- Welcome recommendations -----------------------------------------
 
     // Fetches them; an answer replaces the kept list, a failure keeps it.
+    // The list is the asking member's: an answer that comes after another
+    // member signed in is dropped.
     void getWelcomePk();
     std::optional<QList<ModeWelcomePkUser>> getWelcomePkList() const;
     void welcomePkListRemoveAll();

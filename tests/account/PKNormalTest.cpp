@@ -1,6 +1,9 @@
 // The daily recommendations at the end of sign-up: pairs from the end of the
 // list, one greeting per pair, and the tab frame once nobody is left.
+#include <atomic>
+
 #include "AccountFixture.h"
+#include "AnswerGate.h"
 #include "Platform/Views/Accessibility.h"
 #include "ViewControllers/Discovery/PKNormal.h"
 
@@ -107,6 +110,39 @@ TEST_F(PKNormalTest, AnEmptyListOrAFailedFetchOpensTheTabFrameAtOnce) {
         EXPECT_TRUE(settle([&] { return otherOnTop() == "YFMain"; }));
     }
     EXPECT_TRUE(greeted().isEmpty());
+}
+
+// The recommendations fetched after a sign-up are the new member's: answered
+// only after that member switched to another account, they are not the
+// list the next member's pairs screen shows.
+TEST_F(PKNormalTest, ALateListForAMemberWhoLeftIsNotTheNextMembersList) {
+    testing_support::AnswerGate gate;
+    auto firstList = gate.holding(standin::Reply::json(listOf({"A1", "A2"})));
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    const QByteArray secondList = listOf({"B1", "B2"});
+    service().answerWith(QStringLiteral("GET"), QStringLiteral("/api/users/pk"),
+                         [=](const standin::RecordedRequest& request) {
+                             return first->exchange(false) ? firstList(request)
+                                                           : standin::Reply::json(secondList);
+                         });
+    show(std::make_shared<platform::ViewController>());
+    UsersManager::share().getWelcomePk();
+    ASSERT_TRUE(settleNow([&] { return requestsTo(QStringLiteral("/api/users/pk")) == 1; }));
+
+    signInAnother(QStringLiteral("880002"), QStringLiteral("secret2"),
+                  QStringLiteral("demo-session-880002"));
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    EXPECT_FALSE(UsersManager::share().getWelcomePkList().has_value());
+
+    show(std::make_shared<platform::ViewController>());
+    AppManager::share().transferPK(nav());
+    driver->advance(0.5);
+    auto* screen = dynamic_cast<PKNormal*>(top());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(settle([&] { return screen->pkUser1().has_value(); }));
+    EXPECT_EQ(screen->pkUser1()->uid, "B2");
+    EXPECT_EQ(screen->pkUser2()->uid, "B1");
 }
 
 }  // namespace

@@ -307,6 +307,52 @@ TEST_F(SystemServicesTest, SwipeFromTheLeftEdgeNeverPopsAScreenThatHidesItsBackC
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+// A left item in place of the back control: the swipe does what a tap on
+// the item does, and nothing where the item has no action or is disabled.
+TEST_F(SystemServicesTest, SwipeFromTheLeftEdgeDoesWhatTheLeftItemInPlaceOfTheBackControlDoes) {
+    auto nav = std::make_shared<NavigationController>(
+        std::make_shared<ColourScreen>(Qt::white, QStringLiteral("会话")));
+    ASSERT_TRUE(driver.start(&delegate, nav));
+    struct Case {
+        const char* name;
+        std::function<BarButtonItemPtr()> item;
+        size_t screensAfter;
+    };
+    const Case cases[] = {
+        {"an item going back two screens",
+         [&] {
+             return BarButtonItem::withTitle(QStringLiteral("返回"), BarButtonItem::Style::Plain,
+                                             [&] { nav->popToRootViewController(true); });
+         },
+         1},
+        {"an item of a view without an action",
+         [] { return BarButtonItem::withCustomView(View::make<View>(QRectF(0, 0, 20, 20))); }, 3},
+        {"a disabled item",
+         [&] {
+             auto item =
+                 BarButtonItem::withTitle(QStringLiteral("返回"), BarButtonItem::Style::Plain,
+                                          [&] { nav->popToRootViewController(true); });
+             item->setEnabled(false);
+             return item;
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewController(false);
+        nav->pushViewController(std::make_shared<ColourScreen>(Qt::white, QStringLiteral("答题")),
+                                false);
+        auto top = std::make_shared<ColourScreen>(Qt::white, QStringLiteral("分数"));
+        top->navigationItem().setLeftBarButtonItem(c.item());
+        nav->pushViewController(top, false);
+        driver.advance(0.5);
+        driver.drag({4, 240}, {200, 245}, 8);
+        driver.advance(1);
+        EXPECT_EQ(nav->viewControllers().size(), c.screensAfter);
+        EXPECT_EQ(nav->topViewController()->view()->frame().x(), 0);
+    }
+}
+
 TEST_F(SystemServicesTest, FadeAndSeeThroughModalsShowWhatIsBelowOnlyWhenAsked) {
     auto below = std::make_shared<ColourScreen>(QColor(0xDF, 0x21, 0x4F), QStringLiteral("资料"));
     ASSERT_TRUE(driver.start(&delegate, below));

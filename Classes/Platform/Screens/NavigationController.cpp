@@ -83,13 +83,31 @@ void NavigationController::updateToolbar() {
     }
 }
 
+namespace {
+
+// The edge swipe goes back as the bar's back control does: a pop, or, where
+// the top screen shows a left item in the back control's place, what tapping
+// that item does (nothing, for an item without an action or disabled: the
+// screen then slides back).
+void swipeBack(NavigationController& nav) {
+    const auto& left = nav.topViewController()->navigationItem().leftBarButtonItems();
+    if (left.empty()) {
+        nav.popViewController(true);
+        return;
+    }
+    const BarButtonItemPtr item = left.front();  // its action may replace the items
+    item->trigger();
+}
+
+}  // namespace
+
 void NavigationController::installPopGesture() {
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     auto self = [weakSelf] {
         return std::static_pointer_cast<NavigationController>(weakSelf.lock());
     };
-    // The top screen follows the finger; let go far or fast enough it
-    // pops, else it slides back.
+    // The top screen follows the finger; let go far or fast enough it goes
+    // back (swipeBack), else it slides back.
     auto pan = PanGestureRecognizer::make([self](GestureRecognizer& g) {
         auto nav = self();
         ViewController* top = nav ? nav->topViewController() : nullptr;
@@ -108,8 +126,11 @@ void NavigationController::installPopGesture() {
                 break;
             case GestureRecognizer::State::Ended:
                 if (dx > frame.width() / 4 || p.velocityInView(view).x() > 500) {
-                    nav->popViewController(true);
-                    break;
+                    const Ptr leaving = top->self();
+                    swipeBack(*nav);
+                    if (nav->transition_ || nav->topViewController() != leaving.get()) {
+                        break;
+                    }
                 }
                 [[fallthrough]];
             default:

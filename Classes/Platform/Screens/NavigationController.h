@@ -33,8 +33,12 @@ class NavigationControllerDelegate {
 //
 // The toolbar (hidden by default) runs along the bottom with the top
 // screen's toolbar items. A finger that starts at the left edge and swipes
-// right (a quarter of the width, or quickly) pops the top screen, unless
-// the swipe-back switch is off or the top screen hides its back button.
+// right (a quarter of the width, or quickly) goes back as the bar does: it
+// pops the top screen, or, where the top screen shows a left item in place
+// of the back control, it does what a tap on that item does (nothing, and
+// the screen slides back, for an item without an action or disabled). No
+// swipe while the swipe-back switch is off or the top screen hides its back
+// button.
 class NavigationController : public ViewController {
   public:
     static constexpr double kBarAnimationDuration = 0.2;

@@ -76,6 +76,9 @@ void GiftShopViewController::loadView() {
 
 void GiftShopViewController::viewDidLoad() {
     setTitle(QStringLiteral("礼物商店"));
+    // The receiver is the one the opener named: screens shown later (another
+    // conversation pushed above) change the session's, not the shop's.
+    receiver_ = UsersManager::share().getAcceptUid();
     dataArray_.clear();
     setupInfinite();
     setupCollectionView();
@@ -251,7 +254,7 @@ void GiftShopViewController::sendGift(int quantity, int giftId) {
     parameters.insert(QStringLiteral("content_type"), QStringLiteral("gift"));
     parameters.insert(QStringLiteral("gift_id"), giftId);
     parameters.insert(QStringLiteral("quantity"), quantity);
-    parameters.insert(QStringLiteral("uid"), UsersManager::share().getAcceptUid());
+    parameters.insert(QStringLiteral("uid"), receiver_);
     ProgressOverlay::hideOn(view().get(), true);
     hud_ = ProgressOverlay::showOn(view().get(), true);
     giving_ = true;

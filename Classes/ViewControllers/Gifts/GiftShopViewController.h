@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -21,7 +22,8 @@ class Label;
 // gifts, three to a row, paged 20 at a time (pull for page 1, scroll to the
 // end for the next). A tap on a gift opens the give popup; a confirmed give
 // posts the tapped gift, in the chosen count, to the receiver the opener
-// stored in the session (UsersManager::getAcceptUid).
+// stored in the session (UsersManager::getAcceptUid) when the shop opened:
+// the shop keeps that receiver whatever the session names later.
 //
 // Page 1 is loaded each time the shop comes on screen. The next-page counter
 // moves only when its page arrived, so a failed page is asked for again; it
@@ -53,6 +55,8 @@ class GiftShopViewController : public platform::ViewController,
     const QList<ModeGift>& dataArray() const { return dataArray_; }
     int currentPage() const { return pages_.page(); }
     int totalPages() const { return pages_.totalPages(); }
+    // The uid every give of this shop goes to.
+    const QString& receiver() const { return receiver_; }
     platform::Label* giftBeanLabel() const { return giftBeanLabel_.get(); }
     platform::CollectionView* collectionView() const { return collectionView_.get(); }
     CustomNoRecordView* customNoRecordView() const { return customNoRecordView_.get(); }
@@ -70,6 +74,7 @@ class GiftShopViewController : public platform::ViewController,
     void showPlaceholder(bool show);
     void openGivePopup(const ModeGift& gift);
 
+    QString receiver_;
     QList<ModeGift> dataArray_;
     PageCursor pages_;
     bool giving_ = false;

@@ -30,7 +30,10 @@ bool MessageUser::mayWrite(bool canMessage) const {
 }
 
 void MessageUser::viewDidLoad() {
+    // The partner and whether they may be written to are read once, here:
+    // a conversation pushed above later changes the session's, not these.
     mssagesUser_ = UsersManager::share().getMessageUser();
+    canMessage_ = UsersManager::share().isCanMessage();
     if (AppDelegate* app = AppDelegate::shared()) {
         app->topWebViewVisible(false);
         app->setShowTopView(false);
@@ -48,8 +51,7 @@ void MessageUser::viewDidLoad() {
 
 void MessageUser::viewWillAppear(bool animated) {
     FrameNotices::keepAway();
-    mssagesUser_ = UsersManager::share().getMessageUser();
-    if (mayWrite(UsersManager::share().isCanMessage())) {
+    if (mayWrite(canMessage_)) {
         setupTableViewandInput();
     } else {
         setupTableView();
@@ -79,6 +81,7 @@ void MessageUser::getChatMessages() {
             const QList<ModeMessagesUserDialogue>& page = answer->messages();
             QList<ModeMessagesUserDialogue> oldestFirst(page.rbegin(), page.rend());
             setRows(oldestFirst);
+            canMessage_ = answer->can_message;
             UsersManager::share().setCanMessage(answer->can_message);
             if (mayWrite(answer->can_message) && !isWritingLayout()) {
                 setupTableViewandInput();
@@ -119,6 +122,7 @@ void MessageUser::sendChatMessage(Parameters parameters, quint64 localId) {
             if (row >= 0 && !answer->messages().isEmpty()) {
                 replaceRow(row, answer->messages());
             }
+            canMessage_ = answer->can_message;
             UsersManager::share().setCanMessage(answer->can_message);
             tableView()->reloadData();
             Show::showSuccessNotificationTop(this, answer->error_reason);

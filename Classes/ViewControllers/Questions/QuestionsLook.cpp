@@ -14,9 +14,16 @@ std::shared_ptr<platform::BarButtonItem> backItem(std::function<void()> back) {
     auto image = platform::View::make<platform::ImageView>(QRectF(0, 0, 18, 16));
     image->setImage(platform::Image::named(QStringLiteral("backbtn")));
     image->setUserInteractionEnabled(true);
+    auto item = platform::BarButtonItem::withCustomView(image);
+    // The item's action is what the tap does, so that the edge swipe does it too.
+    item->setAction(std::move(back));
     image->addGestureRecognizer(platform::TapGestureRecognizer::make(
-        [back = std::move(back)](platform::GestureRecognizer&) { back(); }));
-    return platform::BarButtonItem::withCustomView(image);
+        [weakItem = std::weak_ptr<platform::BarButtonItem>(item)](platform::GestureRecognizer&) {
+            if (auto shown = weakItem.lock()) {
+                shown->trigger();
+            }
+        }));
+    return item;
 }
 
 void applyOnAppear(platform::ViewController& screen) {

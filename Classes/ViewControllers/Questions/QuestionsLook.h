@@ -12,7 +12,8 @@ class ViewController;
 // look each applies when it comes on screen.
 namespace QuestionsLook {
 
-// The "backbtn" picture in an 18 x 16 view; a tap calls `back`.
+// The "backbtn" picture in an 18 x 16 view; a tap calls `back`, the item's
+// action (the navigation's edge swipe runs it too).
 std::shared_ptr<platform::BarButtonItem> backItem(std::function<void()> back);
 // The translucent bar look; the tab frame's notices are kept away.
 void applyOnAppear(platform::ViewController& screen);
