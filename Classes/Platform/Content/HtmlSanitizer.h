@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "Platform/Content/ContentRules.h"
+
 namespace platform {
 
 // Brings HTML from outside (a page, a message, a notice) into a shape Qt's
@@ -47,20 +49,27 @@ namespace platform {
 // time linear in the page.
 class HtmlSanitizer {
   public:
-    static constexpr int kMaxTableDepth = 6;
-    static constexpr int kMaxTables = 1000;
-    static constexpr int kMaxElements = 10000;
-    static constexpr int kMaxDepth = 32;
-    static constexpr int kMaxSpan = 8;
-    static constexpr int kMaxColumns = 64;
-    static constexpr int kMaxCells = 4000;
-    static constexpr int kMaxListItems = 2000;
-    static constexpr int kMaxLinks = 1000;
-    static constexpr int kMaxCharacters = 200000;
-    // What a picture without a height is charged: a line.
+    // The counts of ContentRules.h, by their names here.
+    static constexpr int kMaxTableDepth = content::kMaxTableDepth;
+    static constexpr int kMaxTables = content::kMaxTables;
+    static constexpr int kMaxElements = content::kMaxElements;
+    static constexpr int kMaxDepth = content::kMaxDepth;
+    static constexpr int kMaxSpan = content::kMaxSpan;
+    static constexpr int kMaxColumns = content::kMaxColumns;
+    static constexpr int kMaxCells = content::kMaxCells;
+    static constexpr int kMaxListItems = content::kMaxListItems;
+    static constexpr int kMaxLinks = content::kMaxLinks;
+    static constexpr int kMaxPictures = content::kMaxPictures;
+    static constexpr int kMaxDistinctPictures = content::kMaxDistinctPictures;
+    static constexpr int kMaxCharacters = content::kMaxCharacters;
+    // What a picture of unknown size without a height is charged: a line.
     static constexpr double kPictureLine = 20;
-    static constexpr qsizetype kMaxAddressChars = 2048;
-    static constexpr qsizetype kMaxPictureAddressChars = qsizetype(256) * 1024;
+    static constexpr qsizetype kMaxAddressChars = content::kMaxAddressChars;
+    static constexpr qsizetype kMaxPictureAddressChars = content::kMaxPictureAddressChars;
+    // The one budget of a document: its estimated cost and height.
+    static constexpr double kMaxCost = content::kMaxCost;
+    static constexpr double kMaxEstimatedHeight = content::kMaxEstimatedHeight;
+    static constexpr double kMaxLaidOutHeight = content::kMaxLaidOutHeight;
 
     struct Result {
         QString html;
@@ -72,12 +81,22 @@ class HtmlSanitizer {
         int cells = 0;      // table cells kept
         int listItems = 0;  // list items kept
         int links = 0;      // links (with an address) kept
+        int pictures = 0;   // picture elements kept
         int sheetRules = 0;
+        int sheetPairs = 0;    // selector × declaration pairs of the sheet rules kept
         double heightSum = 0;  // the heights the page names, in pixels
-        bool textCut = false;  // past kMaxCharacters
+        bool textCut = false;  // past kMaxCharacters, or cut at the budget
+        // What the engine is estimated to do with the document, in the
+        // units of kMaxCost, and the height it is estimated to lay out to
+        // at the page width given, in pixels.
+        double cost = 0;
+        double estimatedHeight = 0;
+        bool budgetCut = false;  // cut where the estimate reached the budget
     };
 
-    static Result sanitize(QStringView html);
+    // `pageWidth`: the width the page is laid out at (the estimate assumes
+    // content::kNarrowestPage when it is not known).
+    static Result sanitize(QStringView html, double pageWidth = content::kNarrowestPage);
 };
 
 }  // namespace platform

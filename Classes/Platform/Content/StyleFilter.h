@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
+#include "Platform/Content/ContentRules.h"
+
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace platform {
 
@@ -34,11 +40,12 @@ namespace platform {
 // One per document; not thread-safe (a value used by one pass).
 class StyleFilter {
   public:
-    static constexpr double kMaxLength = 2000;
-    static constexpr double kMaxSheetLength = 100;
-    static constexpr double kMaxHeightSum = 100000;
-    static constexpr double kMaxFontSize = 72;
-    static constexpr int kMaxSheetRules = 32;
+    // The caps of ContentRules.h, by their names here.
+    static constexpr double kMaxLength = content::kMaxLength;
+    static constexpr double kMaxSheetLength = content::kMaxSheetLength;
+    static constexpr double kMaxHeightSum = content::kMaxHeightSum;
+    static constexpr double kMaxFontSize = content::kMaxFontSize;
+    static constexpr int kMaxSheetRules = content::kMaxSheetRules;
 
     // "name:value;name:value" of the declarations kept (empty for none).
     QString declarations(QStringView css);
@@ -66,8 +73,37 @@ class StyleFilter {
     static std::optional<QString> keyword(QStringView value,
                                           std::initializer_list<QStringView> words,
                                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+    static std::optional<QString> keyword(QStringView value, std::span<const QStringView> words,
+                                          Qt::CaseSensitivity cs = Qt::CaseInsensitive);
     // A font family list: letters, digits, spaces, commas, dashes and quotes.
     static std::optional<QString> fontFamily(QStringView value);
+
+    // What the declarations of the last style attribute or sheet rule read
+    // set, in pixels, for the estimate of what a document lays out to.
+    struct Metrics {
+        int declarations = 0;
+        double vertical = 0;    // heights, line heights, top and bottom margins and paddings
+        double fontSize = 0;    // 0: none set (a keyword size counts as kMaxFontSize)
+        double lineHeight = 0;  // 0: none set
+        double indent = 0;      // left and right margins and paddings
+        double width = 0;       // 0: none set, or a percentage
+    };
+    const Metrics& metrics() const { return metrics_; }
+
+    // A rule of a sheet kept: the element each selector's last part names
+    // (empty: any element), whether it is a descendant selector, and what
+    // its declarations set.
+    struct SheetRule {
+        struct Selector {
+            QString element;
+            bool descendant = false;
+        };
+        QList<Selector> selectors;
+        Metrics metrics;
+    };
+    const std::vector<SheetRule>& sheetRules() const { return sheetRules_; }
+    // Asked before a rule is kept; false: it is left out.
+    void setAdmit(std::function<bool(const SheetRule&)> admit) { admit_ = std::move(admit); }
 
     double heightSpent() const { return heightSpent_; }
     int rules() const { return rules_; }
@@ -76,9 +112,16 @@ class StyleFilter {
   private:
     QString declarationList(QStringView css, bool inSheet);
     QString declaration(QStringView name, QStringView value, bool inSheet);
-    std::optional<QString> cssLength(QStringView value, bool vertical, bool percent, bool inSheet);
+    std::optional<QString> cssLength(QStringView value, bool vertical, bool percent, bool inSheet,
+                                     double max);
+    std::optional<QString> box(QStringView value, double max, bool inSheet);
     QString rule(QStringView selectors, QStringView body);
 
+    void measure(QStringView name, QStringView kept);
+
+    Metrics metrics_;
+    std::vector<SheetRule> sheetRules_;
+    std::function<bool(const SheetRule&)> admit_;
     double heightSpent_ = 0;
     int rules_ = 0;
     int droppedRules_ = 0;

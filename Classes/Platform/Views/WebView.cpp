@@ -20,6 +20,7 @@
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PagePictures.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
@@ -379,20 +380,42 @@ void WebView::stopLoading() {
 
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
-    html_ = HtmlSanitizer::sanitize(html).html;
+    html_ = HtmlSanitizer::sanitize(html, bounds().width()).html;
     const quint64 id = loadId_;
     // The page's own document holds the decoding: once the page or the view
     // is gone, its pictures never arrive.
     picturesPending_ = page().setPage(html_, pictureBudget_, [this, id] {
         picturesPending_ = false;
+        boundLaidOutHeight();
         setNeedsDisplay();
         if (id == loadId_ && loading_) {
             finish();
         }
     });
     document_->setTextWidth(bounds().width());
+    boundLaidOutHeight();
     offset_ = 0;
     setNeedsDisplay();
+}
+
+void WebView::boundLaidOutHeight() {
+    if (bounds().width() <= 0) {
+        return;  // not laid out yet
+    }
+    const auto within = [this] {
+        const double height = document_->size().height();
+        return height >= 0 && height <= HtmlSanitizer::kMaxLaidOutHeight;
+    };
+    if (within()) {
+        return;
+    }
+    // Kept as plain text, and halved until it fits.
+    QString text = document_->toPlainText();
+    qCWarning(lcUi).noquote() << "web view: a page laid out past the height bound is cut";
+    do {
+        document_->setPlainText(text + TextRuns::kEllipsis);
+        text.truncate(text.size() / 2);
+    } while (!within() && !text.isEmpty());
 }
 
 void WebView::finishSoon() {
@@ -525,6 +548,7 @@ void WebView::setContentOffset(double offset) {
 void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
     document_->setTextWidth(bounds().width());
+    boundLaidOutHeight();
     offset_ = std::clamp(offset_, 0.0, maxOffset());
 }
 
