@@ -143,7 +143,7 @@ inline constexpr SelectorForm kSelectorForms[] = {SelectorForm::Universal, Selec
 // selector once for each ancestor it may walk), each table cell by its span
 // area and nesting depth, each picture. Past kMaxCost the document is cut
 // there: the rest of it is dropped and an ellipsis ends the text.
-inline constexpr double kMaxCost = 400000;
+inline constexpr double kMaxCost = 300000;
 // The height the document is estimated to lay out to, in pixels, at the
 // narrowest width its margins leave: past it the document is cut as well.
 inline constexpr double kMaxEstimatedHeight = 200000;

@@ -568,7 +568,8 @@ class Pass {
             writeText(u" ");
             return overBudget_ ? cutAt(tag) : tag.end;
         }
-        if (!estimate_.open(element)) {
+        flushText();  // charged in the frame it is laid out in
+        if (stopped_ || !estimate_.open(element)) {
             return cutAt(tag);
         }
         ++result_.elements;
@@ -764,6 +765,7 @@ class Pass {
             grids_.pop_back();
         }
         depth_ -= closesBySibling(tag.name) ? 0 : 1;
+        flushText();
         estimate_.close(tag.name);
         writeMarkup(u"</");
         result_.html += tag.name;

@@ -12,6 +12,8 @@ namespace platform {
 // keeps only what the app's own pages, banners, notices and bubbles use and
 // writes that out anew, so what the engine reads costs a bounded amount
 // whatever else the engine could be made to do:
+// Every element, attribute, property, selector form and count it keeps is
+// read from the tables of ContentRules.h.
 // - elements: an allowlist (text blocks, headings, lists, tables, links,
 //   pictures, the inline styles, and the page's head and title); any other
 //   element is left out and its text kept. Script elements go with what
@@ -27,17 +29,26 @@ namespace platform {
 //   out once the budget cannot pay for it). Handlers and any other
 //   attribute are dropped.
 // - style sheets: kept only as StyleFilter writes them again (few rules of
-//   simple selectors), so the engine matches at most
-//   StyleFilter::kMaxSheetRules × kMaxElements rules and elements.
+//   simple or short descendant selectors).
 // - counts: at most kMaxElements tags, nested at most kMaxDepth deep
 //   (elements the engine closes by themselves, such as paragraphs and list
 //   items, do not count), as the layout of nested blocks grows with the
 //   square of their depth; tables nested deeper than kMaxTableDepth, and
 //   those past the first kMaxTables, are flattened (their cells become
 //   text), as table layout grows exponentially with depth; at most
-//   kMaxCells cells, kMaxColumns spanned columns a row, kMaxListItems list
-//   items and kMaxLinks links. Past a count the element's tag is left out
-//   and its text kept.
+//   kMaxCells cells, kMaxColumns columns a row (those that cells spanning
+//   rows from above hold included), kMaxListItems list items, kMaxLinks
+//   links, kMaxPictures pictures of at most kMaxDistinctPictures addresses
+//   (counted before any picture is read). Past a count the element's tag is
+//   left out and its text kept.
+// - one budget: what the engine will do with the document is estimated as
+//   it is written (DocumentEstimate: sheet pairs × the elements they may
+//   match, cells by span area and nesting, pictures at the height they lay
+//   out to, text lines at the font, line height and width kept, changes of
+//   direction). A sheet rule or a picture the budget cannot pay for is left
+//   out; at any other piece the document is cut there, with an ellipsis,
+//   and nothing after it is read. The cost stays within kMaxCost and the
+//   height within kMaxEstimatedHeight whatever the page combines.
 // - text: as TextRuns writes it (no long run without a break, few marks on
 //   a character), at most kMaxCharacters characters a page; a longer page
 //   is cut with an ellipsis.

@@ -20,10 +20,12 @@ namespace platform {
 // range, so that what the rich-text engine reads costs a bounded amount
 // whatever the page asked for.
 //
-// - Properties: colours, font size (at most kMaxFontSize), weight, style
-//   and family, text decoration and alignment, line height, margins,
-//   paddings, width, height and list style. Any other property, and any
-//   value that does not parse, is left out.
+// - Properties: those of content::kProperties (colours, the colour of a
+//   background shorthand, font size at most kMaxFontSize, weight, style and
+//   family, text decoration and alignment, line height, margins, paddings,
+//   width, height and list style), each read as its rule says. Any other
+//   property, any value that does not parse, and a font size without a unit
+//   (which the engine does not read) are left out.
 // - Lengths: px, pt and em (and % where the property takes one), at most
 //   kMaxLength pixels, never negative.
 // - Heights: the vertical lengths of style attributes (height, line height,
@@ -33,9 +35,11 @@ namespace platform {
 //   element it names, so a sheet's lengths are held to kMaxSheetLength
 //   instead.
 // - Sheets: at most kMaxSheetRules rules per document, each with selectors
-//   that name one element, one class or both ("td.k"); rules with any other
-//   selector, at-rules and comments are dropped. The rules the engine
-//   matches are thus at most kMaxSheetRules × the elements of the page.
+//   of the forms of content::kSelectorForms: one element, one class or both
+//   ("td.k"), or a few of those by spaces (".box p"); rules with any other
+//   selector, at-rules and comments are dropped. Each rule kept is first
+//   put to the document's budget (setAdmit), which charges it for the
+//   elements it may match.
 //
 // One per document; not thread-safe (a value used by one pass).
 class StyleFilter {

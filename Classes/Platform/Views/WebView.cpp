@@ -41,6 +41,31 @@ bool isFileScheme(const QString& scheme) {
     return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
 }
 
+// A page laid out taller than HtmlSanitizer::kMaxLaidOutHeight, or to a
+// negative height (the engine's fixed-point range wrapped round), is kept as
+// plain text, halved until it fits, before it is drawn. The pass's estimate
+// keeps pages far below the bound at the width they are shown at: this
+// holds a page shown narrower later, or one whose pictures lay out taller
+// than their addresses could tell.
+void boundLaidOutHeight(QTextDocument& document, double width) {
+    if (width <= 0) {
+        return;  // not laid out yet
+    }
+    const auto within = [&document] {
+        const double height = document.size().height();
+        return height >= 0 && height <= HtmlSanitizer::kMaxLaidOutHeight;
+    };
+    if (within()) {
+        return;
+    }
+    qCWarning(lcUi).noquote() << "web view: a page laid out past the height bound is cut";
+    QString text = document.toPlainText();
+    do {
+        document.setPlainText(text + TextRuns::kEllipsis);
+        text.truncate(text.size() / 2);
+    } while (!within() && !text.isEmpty());
+}
+
 }  // namespace
 
 std::unique_ptr<QTextDocument> WebView::guardedDocument() {
@@ -386,36 +411,16 @@ void WebView::show(const QString& html, const QString& address) {
     // is gone, its pictures never arrive.
     picturesPending_ = page().setPage(html_, pictureBudget_, [this, id] {
         picturesPending_ = false;
-        boundLaidOutHeight();
+        boundLaidOutHeight(*document_, bounds().width());
         setNeedsDisplay();
         if (id == loadId_ && loading_) {
             finish();
         }
     });
     document_->setTextWidth(bounds().width());
-    boundLaidOutHeight();
+    boundLaidOutHeight(*document_, bounds().width());
     offset_ = 0;
     setNeedsDisplay();
-}
-
-void WebView::boundLaidOutHeight() {
-    if (bounds().width() <= 0) {
-        return;  // not laid out yet
-    }
-    const auto within = [this] {
-        const double height = document_->size().height();
-        return height >= 0 && height <= HtmlSanitizer::kMaxLaidOutHeight;
-    };
-    if (within()) {
-        return;
-    }
-    // Kept as plain text, and halved until it fits.
-    QString text = document_->toPlainText();
-    qCWarning(lcUi).noquote() << "web view: a page laid out past the height bound is cut";
-    do {
-        document_->setPlainText(text + TextRuns::kEllipsis);
-        text.truncate(text.size() / 2);
-    } while (!within() && !text.isEmpty());
 }
 
 void WebView::finishSoon() {
@@ -548,7 +553,7 @@ void WebView::setContentOffset(double offset) {
 void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
     document_->setTextWidth(bounds().width());
-    boundLaidOutHeight();
+    boundLaidOutHeight(*document_, bounds().width());
     offset_ = std::clamp(offset_, 0.0, maxOffset());
 }
 

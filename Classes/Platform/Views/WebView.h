@@ -183,10 +183,6 @@ class WebView : public View {
     // still on their way (they report it when they are in).
     void finishSoon();
     void finish();
-    // A page laid out taller than HtmlSanitizer::kMaxLaidOutHeight, or to a
-    // negative height (the engine's range wrapped round), is kept as plain
-    // text, cut until it fits, before it is drawn.
-    void boundLaidOutHeight();
     PageDocument& page() const;
     double maxOffset() const;
 
