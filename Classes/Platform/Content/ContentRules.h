@@ -77,7 +77,7 @@ inline constexpr int kMaxColumns = 64;  // columns of a row, those rowspans from
 inline constexpr int kMaxSpan = 8;      // colspan, rowspan
 inline constexpr int kMaxListItems = 2000;
 inline constexpr int kMaxLinks = 1000;
-inline constexpr int kMaxPictures = 500;          // picture elements kept
+inline constexpr int kMaxPictures = 2000;         // picture elements kept
 inline constexpr int kMaxDistinctPictures = 100;  // distinct picture addresses among them
 inline constexpr int kMaxCharacters = 200000;
 inline constexpr int kMaxClasses = 4;  // class names on one element
@@ -119,6 +119,7 @@ inline constexpr double kMaxLength = 2000;       // any length, in pixels
 inline constexpr double kMaxSheetLength = 100;   // a length in a style sheet
 inline constexpr double kMaxFontSize = 72;       // pixels
 inline constexpr double kMaxFontPercent = 450;   // a font size in per cent
+inline constexpr double kMaxLineFactor = 10;     // a line height without a unit
 inline constexpr double kMaxHeightSum = 100000;  // the heights a page writes, summed
 
 // ---- Selector forms a sheet keeps ------------------------------------------
@@ -146,7 +147,7 @@ inline constexpr SelectorForm kSelectorForms[] = {SelectorForm::Universal, Selec
 inline constexpr double kMaxCost = 300000;
 // The height the document is estimated to lay out to, in pixels, at the
 // narrowest width its margins leave: past it the document is cut as well.
-inline constexpr double kMaxEstimatedHeight = 200000;
+inline constexpr double kMaxEstimatedHeight = 500000;
 // A laid-out document taller than this (or of a negative height, as the
 // engine's fixed-point range wraps round far above it) is cut again before
 // it is drawn.

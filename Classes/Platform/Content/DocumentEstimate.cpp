@@ -100,7 +100,7 @@ const DocumentEstimate::SheetCharge& DocumentEstimate::sheetCharge(const QString
             }
         }
         if (applies) {
-            charge.vertical += rule.metrics.vertical;
+            charge.vertical += rule.metrics.vertical + rule.metrics.lineHeight;
             charge.fontSize = std::max(charge.fontSize, rule.metrics.fontSize);
             charge.indent += rule.metrics.indent;
         }
@@ -210,7 +210,8 @@ bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
         matched += n;
     }
     matched = std::min(matched, double(allElements_));
-    if (!pay(content::cost::kSheetPair * pairs, matched * rule.metrics.vertical)) {
+    const double height = matched * (rule.metrics.vertical + rule.metrics.lineHeight);
+    if (!pay(content::cost::kSheetPair * pairs, height)) {
         return false;
     }
     rules_.push_back(rule);

@@ -437,37 +437,37 @@ class Pass {
             pending_.clear();
             return;
         }
-        const bool paid = payForText();
-        result_.html += text_.append(pending_);
+        QString written = text_.append(pending_);
+        pending_.clear();
+        const bool paid = payFor(written);
+        result_.html += written;
         if (!paid) {
-            pending_.clear();
             cut();
             return;
         }
-        pending_.clear();
         if (text_.isCut()) {
             result_.textCut = true;
             result_.html += text_.finish();
         }
     }
 
-    // Charges the text waiting to the estimate; false when the budget pays
+    // Charges text as written to the estimate; false when the budget pays
     // for only a part of it, which is all that is left of it then (cut
     // before a reference or a character's second half).
-    bool payForText() {
-        const qsizetype paid = estimate_.text(pending_);
-        if (paid == pending_.size()) {
+    bool payFor(QString& written) {
+        const qsizetype paid = estimate_.text(written);
+        if (paid == written.size()) {
             return true;
         }
         qsizetype end = paid;
-        const qsizetype amp = pending_.lastIndexOf(u'&', end - 1);
-        if (amp >= 0 && end - amp <= 32 && pending_.indexOf(u';', amp) >= end) {
+        const qsizetype amp = end > 0 ? written.lastIndexOf(u'&', end - 1) : -1;
+        if (amp >= 0 && end - amp <= 32 && written.indexOf(u';', amp) >= end) {
             end = amp;
         }
-        if (end > 0 && end < pending_.size() && pending_[end].isLowSurrogate()) {
+        if (end > 0 && end < written.size() && written[end].isLowSurrogate()) {
             --end;
         }
-        pending_.truncate(end);
+        written.truncate(end);
         return false;
     }
 
@@ -697,10 +697,10 @@ class Pass {
         }
         const QString height = valueOf(attributes, u"height");
         const QString align = valueOf(attributes, u"align");
-        if (!estimate_.picture(element, pictureSizes_.value(src),
-                               align == u"left" || align == u"right") ||
-            !style_.chargeHeight(height.isEmpty() ? HtmlSanitizer::kPictureLine
-                                                  : height.toDouble())) {
+        if (!style_.chargeHeight(height.isEmpty() ? HtmlSanitizer::kPictureLine
+                                                  : height.toDouble()) ||
+            !estimate_.picture(element, pictureSizes_.value(src),
+                               align == u"left" || align == u"right")) {
             return false;
         }
         ++result_.pictures;

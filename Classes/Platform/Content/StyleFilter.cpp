@@ -32,11 +32,6 @@ QStringView trimmed(QStringView s) {
     return s.trimmed();
 }
 
-bool isOneOf(QStringView value, std::initializer_list<QStringView> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](QStringView w) { return value.compare(w, Qt::CaseInsensitive) == 0; });
-}
-
 QString number(double v) {
     QString s = QString::number(v, 'f', 2);
     while (s.endsWith(u'0')) {
@@ -136,6 +131,16 @@ std::optional<QString> fontSize(QStringView value, const content::PropertyRule& 
         return number(std::min(l->value, content::kMaxFontPercent)) + QStringLiteral("%");
     }
     return written(clamped(*l, rule.max));
+}
+
+// A line height without a unit, which the engine reads as a factor of the
+// font's line: at most content::kMaxLineFactor.
+std::optional<QString> lineFactor(QStringView value) {
+    const std::optional<Length> l = parseLength(value);
+    if (!l || !l->unit.isEmpty()) {
+        return std::nullopt;
+    }
+    return number(std::min(l->value, content::kMaxLineFactor));
 }
 
 // The colour of a "background" shorthand ("#fff url(x) no-repeat"): its one
@@ -402,6 +407,9 @@ QString StyleFilter::declaration(QStringView name, QStringView value, bool inShe
             break;
         case Value::Length:
             kept = keyword(value, rule->keywords);
+            if (!kept && name == u"line-height") {
+                kept = lineFactor(value);
+            }
             if (!kept) {
                 kept = cssLength(value, rule->axis == content::Axis::Vertical, rule->percent,
                                  inSheet, rule->max);
@@ -449,8 +457,10 @@ void StyleFilter::measure(QStringView name, QStringView kept) {
                             : l->unit == u"%" ? l->value / 100 * kPixelsPerEm
                                               : pixels(*l);
     } else if (name == u"line-height") {
-        metrics_.lineHeight = px(0);
-        metrics_.vertical += px(0);
+        const std::optional<Length> l = parseLength(kept);
+        // A factor of the font: charged at the page's font.
+        const double line = l && l->unit.isEmpty() ? l->value * kPixelsPerEm * 1.3 : px(0);
+        metrics_.lineHeight = line;
     } else if (name == u"width") {
         metrics_.width = px(0);
     } else if (rule && rule->value == content::Value::Box) {
