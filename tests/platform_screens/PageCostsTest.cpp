@@ -15,6 +15,7 @@
 #include "Platform/Views/Font.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
+#include "ViewControllers/Messages/MessageUserController.h"
 
 using namespace platform;
 using testing_support::threadCpuMs;
@@ -112,14 +113,24 @@ TEST(PageCostsTest, StyleSheetsKeepFewRulesOfSimpleSelectors) {
          }},
         {"rules whose selectors reach across elements",
          QStringLiteral("<style>") +
-             repeated(QStringLiteral("div p b{color:red} p>b{color:red} b:hover{color:red} "
-                                     "a[href]{color:red} #x{color:red} p+b{color:red}"),
+             repeated(QStringLiteral("p>b{color:red} b:hover{color:red} a[href]{color:red} "
+                                     "#x{color:red} p+b{color:red} div div p b{color:red}"),
                       2000) +
              QStringLiteral("</style>") +
              repeated(QStringLiteral("<div><p><b>字</b></p></div>"), 2000),
          [](const Result& r) {
              EXPECT_EQ(r.sheetRules, 0);
              EXPECT_FALSE(r.html.contains(QStringLiteral("<style")));
+         }},
+        // Descendant selectors of a few parts are kept, each charged for
+        // the ancestors the engine walks.
+        {"descendant rules over 2,000 nested elements",
+         QStringLiteral("<style>") + repeated(QStringLiteral("div p b{color:red}"), 2000) +
+             QStringLiteral("</style>") +
+             repeated(QStringLiteral("<div><p><b>字</b></p></div>"), 2000),
+         [&](const Result& r) {
+             EXPECT_EQ(r.sheetRules, rules);
+             EXPECT_LE(r.cost, HtmlSanitizer::kMaxCost);
          }},
         {"imports, media blocks and comments",
          QStringLiteral("<style>") +
@@ -238,6 +249,8 @@ TEST(PageCostsTest, TallPagesAndLongListsStayWithinTheirBudgets) {
          [&](const Result& r) {
              EXPECT_EQ(r.html.count(QStringLiteral("height=\"2000\"")), tallOnes);
          }},
+        // 5,000 paragraphs 200 px apart lay out a million pixels tall: the
+        // page is cut at the height budget.
         {"a sheet rule of 9,999 px over 5,000 paragraphs",
          QStringLiteral("<style>p{margin-top:9999px;line-height:9999px}</style>") +
              repeated(QStringLiteral("<p>行</p>"), 5000),
@@ -245,7 +258,9 @@ TEST(PageCostsTest, TallPagesAndLongListsStayWithinTheirBudgets) {
              const double most = StyleFilter::kMaxSheetLength;
              EXPECT_TRUE(
                  r.html.contains(QStringLiteral("p{margin-top:%1px;line-height:%1px}").arg(most)));
-         }},
+             EXPECT_TRUE(r.budgetCut);
+         },
+         false},
         {"a list of 100,000 items",
          QStringLiteral("<ol>") + repeated(QStringLiteral("<li>项"), 100000) +
              QStringLiteral("</ol>"),
@@ -345,6 +360,20 @@ TEST(PageCostsTest, TheAppsOwnPagesLookAsTheyDidUnfiltered) {
         {"member details", filled, 6},
         {"notice question",
          QStringLiteral("<p>你喜欢<b>什么</b>样的<font color=\"#DF214F\">约会</font>？</p>"), 0},
+        // The assistant's bubble: the engine reads no font size without a
+        // unit, so the bubble keeps the page's own.
+        {"assistant bubble",
+         QString(MessageUserController::bubbleTemplate(false, 15))
+             .replace(QStringLiteral("%@"), QStringLiteral("您好，有什么可以帮您？")),
+         1},
+        {"floating picture, background shorthand, sized rule, descendant rule, line factor",
+         QStringLiteral(
+             "<style>.box p{color:#DF214F}</style><div class=box><p><img "
+             "src=\"a.png\" width=40 height=40 align=left>图文环绕的一段文字，"
+             "再长一些好看出环绕。</p></div><p style=\"background: #FFF3F6\">背景"
+             "</p><hr size=4 color=#DF214F width=50%><p style=\"line-height:1.5\">行高一点五倍的"
+             "一段文字，长到折成两行以上才看得出行距。</p>"),
+         1},
         {"help page",
          QStringLiteral("<html><head><meta charset=\"utf-8\"><title>帮助</title></head><body>"
                         "<h3>常见问题</h3><p>如何修改资料？</p><p><a href=\"/m/help/2\">更多"

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <functional>
+
+#include "Platform/Content/ContentRules.h"
+#include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Font.h"
+#include "Platform/Views/WebView.h"
+#include "TestSupport.h"
+
+using namespace platform;
+using testing_support::threadCpuMs;
+
+namespace {
+
+using Result = HtmlSanitizer::Result;
+
+QString repeated(const QString& piece, int times) {
+    QString html;
+    html.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i) {
+        html += piece;
+    }
+    return html;
+}
+
+// A "data:" PNG of `width` × `height`, with `seed` in its first pixel so
+// that each seed is a distinct picture.
+QString dataPng(int width, int height, int seed = 0) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(seed & 0xff, (seed >> 8) & 0xff, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString nestedTables(int depth, const QString& inside) {
+    QString html;
+    for (int i = 0; i < depth; ++i) {
+        html += QStringLiteral("<table><tr><td>");
+    }
+    html += inside;
+    for (int i = 0; i < depth; ++i) {
+        html += QStringLiteral("</td></tr></table>");
+    }
+    return html;
+}
+
+// A tree of tables `depth` levels deep, `cells` cells a table.
+QString tableTree(int depth, int cells) {
+    if (depth == 0) {
+        return QStringLiteral("叶");
+    }
+    QString html = QStringLiteral("<table><tr>");
+    const QString child = tableTree(depth - 1, cells);
+    for (int i = 0; i < cells; ++i) {
+        html += QStringLiteral("<td>") + child + QStringLiteral("</td>");
+    }
+    return html + QStringLiteral("</tr></table>");
+}
+
+QString sheetOfRules(const QString& selector, const QString& declaration) {
+    QString rules;
+    for (int r = 0; r < content::kMaxSheetRules; ++r) {
+        QStringList selectors;
+        for (int s = 0; s < content::kMaxSelectorsPerRule; ++s) {
+            selectors << selector;
+        }
+        rules += selectors.join(u',') + u'{' +
+                 repeated(declaration + u';', content::kMaxDeclarations) + u'}';
+    }
+    return QStringLiteral("<style>") + rules + QStringLiteral("</style>");
+}
+
+struct Case {
+    const char* name;
+    QString body;
+    std::function<void(const Result&)> cause;
+};
+
+// Each page is within the one budget after the pass (its cause asserted),
+// and a page view lays it out within time and within the height bound.
+void expectWithinTheBudget(const Case& c) {
+    SCOPED_TRACE(c.name);
+    MainQueue::instance().useVirtualTime();
+    const QString page = QStringLiteral("<html><body>开头%1</body></html>").arg(c.body);
+    const Result r = HtmlSanitizer::sanitize(page, 320);
+    EXPECT_LE(r.cost, HtmlSanitizer::kMaxCost);
+    EXPECT_LE(r.estimatedHeight, HtmlSanitizer::kMaxEstimatedHeight);
+    c.cause(r);
+    EXPECT_EQ(HtmlSanitizer::sanitize(r.html, 320).html, r.html) << "a second pass changes it";
+    if (::testing::Test::HasFailure()) {
+        return;  // left unbounded: the layout would take minutes
+    }
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    const qint64 start = threadCpuMs();
+    web->loadHTMLString(page);
+    MainQueue::instance().runDue();
+    QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&canvas);
+        web->draw(painter, web->bounds());
+    }
+    EXPECT_LT(threadCpuMs() - start, 8000);
+    EXPECT_GT(web->contentHeight(), 0);
+    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("开头")));
+}
+
+TEST(DocumentBudgetTest, SheetPairsAreChargedForTheElementsTheyMayMatch) {
+    const QString sheet = sheetOfRules(QStringLiteral("b"), QStringLiteral("color:red"));
+    const QString heights =
+        sheetOfRules(QStringLiteral("*"), QStringLiteral("margin-top:100px;padding-bottom:100px"));
+    const double pairsAllowed = HtmlSanitizer::kMaxCost / content::cost::kSheetPair;
+    const Case cases[] = {
+        {"32 rules × 8 selectors × 16 declarations over 10,000 elements",
+         sheet + repeated(QStringLiteral("<b>字</b>"), 10000),
+         [&](const Result& r) {
+             EXPECT_EQ(r.sheetRules, content::kMaxSheetRules);
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LE(r.html.count(QStringLiteral("<b>")) * double(r.sheetPairs), pairsAllowed);
+         }},
+        {"the same sheet after the elements", repeated(QStringLiteral("<b>字</b>"), 9000) + sheet,
+         [&](const Result& r) {
+             EXPECT_EQ(r.html.count(QStringLiteral("<b>")), 9000);
+             EXPECT_LT(r.sheetRules, content::kMaxSheetRules);
+             EXPECT_LE(9000 * double(r.sheetPairs), pairsAllowed);
+         }},
+        {"a descendant sheet over 2,000 nested elements",
+         sheetOfRules(QStringLiteral("div p b"), QStringLiteral("color:red")) +
+             repeated(QStringLiteral("<div><p><b>字</b></p></div>"), 2000),
+         [&](const Result& r) { EXPECT_TRUE(r.budgetCut); }},
+        {"a sheet's vertical lengths over 10,000 line breaks",
+         heights + repeated(QStringLiteral("<br>"), 10000),
+         [&](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(QStringLiteral("<br>")), 1000);
+         }},
+    };
+    for (const Case& c : cases) {
+        expectWithinTheBudget(c);
+    }
+}
+
+TEST(DocumentBudgetTest, CellsAreWeightedByTheirSpanAndDepthInTheColumnsTheyTake) {
+    const Case cases[] = {
+        {"a cell pushed past the last column by the rowspans above",
+         QStringLiteral("<table><tr>") +
+             repeated(QStringLiteral("<td rowspan=8 colspan=8>格</td>"), 8) +
+             QStringLiteral("</tr><tr><td>推</td></tr></table>"),
+         [](const Result& r) {
+             EXPECT_EQ(r.cells, 8);
+             EXPECT_TRUE(r.html.contains(QStringLiteral("推")));
+         }},
+        {"4,000 cells of rowspan 8 colspan 8",
+         QStringLiteral("<table>") +
+             repeated(QStringLiteral("<tr>") +
+                          repeated(QStringLiteral("<td rowspan=8 colspan=8>格</td>"), 8) +
+                          QStringLiteral("</tr>"),
+                      500) +
+             QStringLiteral("</table>"),
+         [](const Result& r) { EXPECT_LT(r.cells * 64 * content::cost::kCell, r.cost + 1); }},
+        {"six nested tables around 3,990 cells",
+         nestedTables(5, QStringLiteral("<table>") +
+                             repeated(QStringLiteral("<tr><td>格</td><td>格</td></tr>"), 1995) +
+                             QStringLiteral("</table>")),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.cells, 1000);
+         }},
+        {"a tree of tables six levels deep, four cells each", tableTree(6, 4),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.cells, 4 + 16 + 64 + 256 + 1024 + 4096);
+         }},
+    };
+    for (const Case& c : cases) {
+        expectWithinTheBudget(c);
+    }
+}
+
+TEST(DocumentBudgetTest, TheHeightIsEstimatedAsTheEngineLaysItOut) {
+    const QString tall = dataPng(1, 1000);
+    const Case cases[] = {
+        {"850 pictures of 1 × 1000 at width 10",
+         repeated(QStringLiteral("<img src=\"%1\" width=10>").arg(tall), 850),
+         [](const Result& r) {
+             EXPECT_LE(r.pictures, HtmlSanitizer::kMaxEstimatedHeight / 10000);
+             EXPECT_GT(r.pictures, 0);
+         }},
+        {"a 1 × 65535 picture at width 2000",
+         QStringLiteral("<img src=\"%1\" width=2000>").arg(dataPng(1, 65535)),
+         [](const Result& r) { EXPECT_EQ(r.pictures, 0); }},
+        {"120,000 Chinese characters at 72 px inside a 2,000 px margin",
+         QStringLiteral("<div style=\"margin-left:2000px;font-size:72px\">") +
+             repeated(QStringLiteral("汉"), 120000) + QStringLiteral("</div>"),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(QStringLiteral("汉")), HtmlSanitizer::kMaxEstimatedHeight / 72);
+         }},
+    };
+    for (const Case& c : cases) {
+        expectWithinTheBudget(c);
+    }
+}
+
+TEST(DocumentBudgetTest, PicturesAndDirectionChangesAreCountedBeforeTheEngineSeesThem) {
+    QString pictures;
+    for (int i = 0; i < 5000; ++i) {
+        pictures += QStringLiteral("<img src=\"%1\" width=4 height=4>").arg(dataPng(2, 2, i));
+    }
+    QString bidi;
+    for (int i = 0; i < 100000; ++i) {
+        bidi += QStringLiteral("a\u05d0");
+    }
+    const Case cases[] = {
+        {"5,000 distinct data: pictures", pictures,
+         [](const Result& r) { EXPECT_EQ(r.pictures, HtmlSanitizer::kMaxDistinctPictures); }},
+        {"200,000 alternating Latin and Hebrew letters", bidi,
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.size(), 100000);
+         }},
+    };
+    for (const Case& c : cases) {
+        expectWithinTheBudget(c);
+    }
+}
+
+// A page estimated at one width and laid out far narrower is cut at the
+// height bound after layout.
+TEST(DocumentBudgetTest, APageLaidOutPastTheHeightBoundIsCut) {
+    MainQueue::instance().useVirtualTime();
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    web->loadHTMLString(repeated(QStringLiteral("汉"), 60000));
+    MainQueue::instance().runDue();
+    ASSERT_FALSE(HtmlSanitizer::sanitize(web->html(), 320).budgetCut);
+    web->setFrame(QRectF(0, 0, 4, 480));
+    EXPECT_GT(web->contentHeight(), 0);
+    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
+}
+
+}  // namespace
