@@ -8,8 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Content/ContentRules.h"
+#include "Platform/Content/DocumentEstimate.h"
+#include "Platform/Content/PictureHeader.h"
 #include "Platform/Content/StyleFilter.h"
 #include "Platform/Content/TextRuns.h"
+#include "Platform/Views/WebView.h"
 
 namespace platform {
 
@@ -144,72 +148,36 @@ std::optional<Tag> readTag(QStringView html, qsizetype at) {
     }
 }
 
+// The rule of an element kept; null for any other element.
+const content::ElementRule* keptElement(const QString& name) {
+    static const QHash<QString, const content::ElementRule*> index = [] {
+        QHash<QString, const content::ElementRule*> rules;
+        for (const content::ElementRule& rule : content::kElements) {
+            rules.insert(rule.name.toString(), &rule);
+        }
+        return rules;
+    }();
+    return index.value(name, nullptr);
+}
+
+bool hasTrait(const QString& name, unsigned trait) {
+    const content::ElementRule* rule = keptElement(name);
+    return rule && (rule->traits & trait) != 0;
+}
+
 bool isTablePart(const QString& name) {
-    static const QStringList parts = {
-        QStringLiteral("tr"),      QStringLiteral("td"),    QStringLiteral("th"),
-        QStringLiteral("thead"),   QStringLiteral("tbody"), QStringLiteral("tfoot"),
-        QStringLiteral("caption"), QStringLiteral("col"),   QStringLiteral("colgroup")};
-    return parts.contains(name);
+    return hasTrait(name, content::kTablePart);
 }
 
 // Elements that hold nothing and have no closing tag.
 bool isVoid(const QString& name) {
-    static const QStringList names = {
-        QStringLiteral("area"),  QStringLiteral("base"),  QStringLiteral("br"),
-        QStringLiteral("col"),   QStringLiteral("embed"), QStringLiteral("hr"),
-        QStringLiteral("img"),   QStringLiteral("input"), QStringLiteral("link"),
-        QStringLiteral("meta"),  QStringLiteral("param"), QStringLiteral("source"),
-        QStringLiteral("track"), QStringLiteral("wbr")};
-    return names.contains(name);
+    return hasTrait(name, content::kVoid);
 }
 
 // Elements the engine closes by itself when the next of their kind starts:
 // they never nest by being left open.
 bool closesBySibling(const QString& name) {
-    static const QStringList names = {QStringLiteral("p"),     QStringLiteral("li"),
-                                      QStringLiteral("dt"),    QStringLiteral("dd"),
-                                      QStringLiteral("tr"),    QStringLiteral("td"),
-                                      QStringLiteral("th"),    QStringLiteral("thead"),
-                                      QStringLiteral("tbody"), QStringLiteral("tfoot")};
-    return names.contains(name);
-}
-
-// The elements kept, each with the attributes it keeps besides "style" and
-// "class".
-const QHash<QString, QStringList>& knownElements() {
-    static const QHash<QString, QStringList> elements = [] {
-        QHash<QString, QStringList> e;
-        for (const char* name :
-             {"html", "head", "title", "body",       "span",  "b",      "strong", "i",
-              "em",   "u",    "s",     "strike",     "small", "big",    "sub",    "sup",
-              "code", "tt",   "pre",   "blockquote", "br",    "hr",     "dl",     "dt",
-              "dd",   "li",   "thead", "tbody",      "tfoot", "caption"}) {
-            e.insert(QString::fromLatin1(name), {});
-        }
-        for (const char* name : {"p", "div", "center", "h1", "h2", "h3", "h4", "h5", "h6"}) {
-            e.insert(QString::fromLatin1(name), {QStringLiteral("align")});
-        }
-        const QStringList cell = {QStringLiteral("colspan"), QStringLiteral("rowspan"),
-                                  QStringLiteral("width"),   QStringLiteral("height"),
-                                  QStringLiteral("bgcolor"), QStringLiteral("align"),
-                                  QStringLiteral("valign")};
-        e.insert(QStringLiteral("td"), cell);
-        e.insert(QStringLiteral("th"), cell);
-        e.insert(QStringLiteral("tr"),
-                 {QStringLiteral("bgcolor"), QStringLiteral("align"), QStringLiteral("valign")});
-        e.insert(QStringLiteral("table"), {QStringLiteral("border"), QStringLiteral("cellpadding"),
-                                           QStringLiteral("cellspacing"), QStringLiteral("width"),
-                                           QStringLiteral("bgcolor"), QStringLiteral("align")});
-        e.insert(QStringLiteral("a"), {QStringLiteral("href"), QStringLiteral("name")});
-        e.insert(QStringLiteral("img"),
-                 {QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height")});
-        e.insert(QStringLiteral("font"),
-                 {QStringLiteral("color"), QStringLiteral("size"), QStringLiteral("face")});
-        e.insert(QStringLiteral("ol"), {QStringLiteral("type")});
-        e.insert(QStringLiteral("ul"), {QStringLiteral("type")});
-        return e;
-    }();
-    return elements;
+    return hasTrait(name, content::kClosesBySibling);
 }
 
 bool isHidden(const Tag& tag) {
@@ -250,10 +218,10 @@ std::optional<QString> address(QStringView value, qsizetype max) {
     return v.toString();
 }
 
-std::optional<QString> classes(QStringView value) {
+std::optional<QString> classes(QStringView value, int most) {
     QStringList kept;
     for (const QStringView name : value.split(u' ', Qt::SkipEmptyParts)) {
-        if (!isPlainName(name, 32) || kept.size() >= 4) {
+        if (!isPlainName(name, 32) || kept.size() >= most) {
             return std::nullopt;
         }
         kept << name.toString();
@@ -261,71 +229,61 @@ std::optional<QString> classes(QStringView value) {
     return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept.join(u' '));
 }
 
-std::optional<QString> fontSize(QStringView value) {
-    return StyleFilter::keyword(value, {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"+1", u"+2",
-                                        u"+3", u"+4", u"-1", u"-2", u"-3", u"-4"});
+std::optional<QString> integerValue(QStringView value, const content::AttributeRule& rule) {
+    const auto n = integer(value, int(rule.min), int(rule.max));
+    return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
 }
 
-// The value `a` keeps on `element`, written anew; none when it is left out.
-std::optional<QString> keptValue(const QString& element, const QString& name, QStringView value,
-                                 StyleFilter& style) {
+// A length attribute as `rule` keeps it: a vertical one is charged to the
+// height budget; one of no axis (a picture's height, charged with the
+// picture) is whole pixels.
+std::optional<QString> lengthValue(QStringView value, const content::AttributeRule& rule,
+                                   StyleFilter& style) {
     using Axis = StyleFilter::Axis;
-    if (name == u"style") {
-        const QString kept = style.declarations(value);
-        return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept);
+    if (rule.axis == content::Axis::None) {
+        const auto px = StyleFilter::htmlPixels(value, rule.max);
+        return px ? std::optional<QString>(QString::number(qRound(*px))) : std::nullopt;
     }
-    if (name == u"class") {
-        return classes(value);
+    if (rule.axis == content::Axis::Horizontal && !rule.percent && value.trimmed().endsWith(u'%')) {
+        return std::nullopt;
     }
-    if (name == u"align") {
-        return StyleFilter::keyword(value, {u"left", u"right", u"center", u"justify"});
-    }
-    if (name == u"valign") {
-        return StyleFilter::keyword(value, {u"top", u"middle", u"bottom", u"baseline"});
-    }
-    if (name == u"bgcolor" || name == u"color") {
-        return StyleFilter::color(value);
-    }
-    if (name == u"href") {
-        return address(value, HtmlSanitizer::kMaxAddressChars);
-    }
-    if (name == u"src") {
-        return address(value, HtmlSanitizer::kMaxPictureAddressChars);
-    }
-    if (name == u"name") {
-        return isPlainName(value, 64) ? std::optional<QString>(value.toString()) : std::nullopt;
-    }
-    if (name == u"width") {
-        return style.htmlLength(value, Axis::Horizontal);
-    }
-    if (name == u"height") {
-        // A picture's height is charged by the pass, with the picture.
-        if (element == u"img") {
-            const auto px = StyleFilter::htmlPixels(value);
-            return px ? std::optional<QString>(QString::number(qRound(*px))) : std::nullopt;
+    return style.htmlLength(
+        value, rule.axis == content::Axis::Vertical ? Axis::Vertical : Axis::Horizontal, rule.max);
+}
+
+// The value an attribute keeps as `rule` reads it, written anew; none when
+// it is left out.
+std::optional<QString> keptValue(const content::AttributeRule& rule, QStringView value,
+                                 StyleFilter& style) {
+    using content::Value;
+    switch (rule.value) {
+        case Value::Declarations: {
+            const QString kept = style.declarations(value);
+            return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept);
         }
-        return style.htmlLength(value, Axis::Vertical);
+        case Value::Classes:
+            return classes(value, int(rule.max));
+        case Value::Keyword:
+        case Value::FontSize:
+            return StyleFilter::keyword(
+                value, rule.keywords, rule.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        case Value::Colour:
+            return StyleFilter::color(value);
+        case Value::Address:
+            return address(value, qsizetype(rule.max));
+        case Value::Name:
+            return isPlainName(value, qsizetype(rule.max))
+                       ? std::optional<QString>(value.toString())
+                       : std::nullopt;
+        case Value::Length:
+            return lengthValue(value, rule, style);
+        case Value::Integer:
+            return integerValue(value, rule);
+        case Value::FontFamily:
+            return StyleFilter::fontFamily(value);
+        default:
+            return std::nullopt;
     }
-    if (name == u"colspan" || name == u"rowspan") {
-        const auto span = integer(value, 1, HtmlSanitizer::kMaxSpan);
-        return span ? std::optional<QString>(QString::number(*span)) : std::nullopt;
-    }
-    if (name == u"border" || name == u"cellpadding" || name == u"cellspacing") {
-        const auto n = integer(value, 0, name == u"border" ? 8 : 32);
-        return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
-    }
-    if (name == u"size") {
-        return fontSize(value);
-    }
-    if (name == u"face") {
-        return StyleFilter::fontFamily(value);
-    }
-    if (name == u"type") {
-        return StyleFilter::keyword(value,
-                                    {u"1", u"a", u"A", u"i", u"I", u"disc", u"circle", u"square"},
-                                    Qt::CaseSensitive);
-    }
-    return std::nullopt;
 }
 
 struct KeptAttribute {
@@ -335,15 +293,16 @@ struct KeptAttribute {
 
 // The attributes `tag` keeps, in its order, each once.
 QList<KeptAttribute> keptAttributes(const Tag& tag, StyleFilter& style) {
-    const QStringList& allowed = knownElements().value(tag.name);
+    const content::ElementRule* element = keptElement(tag.name);
     QList<KeptAttribute> kept;
     for (const Attribute& a : tag.attributes) {
         const QString name = a.name.toString().toLower();
-        if (!a.hasValue || (name != u"style" && name != u"class" && !allowed.contains(name)) ||
+        const content::AttributeRule* rule = element ? content::attribute(*element, name) : nullptr;
+        if (!a.hasValue || !rule ||
             std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.name == name; })) {
             continue;
         }
-        if (auto value = keptValue(tag.name, name, a.value, style)) {
+        if (auto value = keptValue(*rule, a.value, style)) {
             kept.append({name, *value});
         }
     }
@@ -426,13 +385,20 @@ class ClosingTags {
 // nothing escaped), tags are read, judged and written anew.
 class Pass {
   public:
-    explicit Pass(QStringView html) : html_(html), closings_(html) {
+    Pass(QStringView html, double pageWidth) : html_(html), closings_(html), estimate_(pageWidth) {
         result_.html.reserve(html.size() + html.size() / 8);
+        style_.setAdmit([this](const StyleFilter::SheetRule& rule) {
+            if (!estimate_.sheetRule(rule)) {
+                return false;
+            }
+            result_.sheetPairs += int(rule.selectors.size()) * rule.metrics.declarations;
+            return true;
+        });
     }
 
     HtmlSanitizer::Result run() {
         qsizetype i = 0;
-        while (i < html_.size()) {
+        while (i < html_.size() && !stopped_) {
             const qsizetype lt = html_.indexOf(u'<', i);
             const qsizetype textEnd = lt < 0 ? html_.size() : lt;
             writeText(html_.mid(i, textEnd - i));
@@ -444,6 +410,8 @@ class Pass {
         flushText();
         result_.sheetRules = style_.rules();
         result_.heightSum = style_.heightSpent();
+        result_.cost = estimate_.cost();
+        result_.estimatedHeight = estimate_.height();
         return std::move(result_);
     }
 
@@ -465,16 +433,55 @@ class Pass {
     // The text waiting, as TextRuns writes it: runs broken, marks held, and
     // the page cut with an ellipsis once it has kMaxCharacters characters.
     void flushText() {
-        if (pending_.isEmpty() || text_.isCut()) {
+        if (pending_.isEmpty() || text_.isCut() || stopped_) {
             pending_.clear();
             return;
         }
+        const bool paid = payForText();
         result_.html += text_.append(pending_);
+        if (!paid) {
+            pending_.clear();
+            cut();
+            return;
+        }
         pending_.clear();
         if (text_.isCut()) {
             result_.textCut = true;
             result_.html += text_.finish();
         }
+    }
+
+    // Charges the text waiting to the estimate; false when the budget pays
+    // for only a part of it, which is all that is left of it then (cut
+    // before a reference or a character's second half).
+    bool payForText() {
+        const qsizetype paid = estimate_.text(pending_);
+        if (paid == pending_.size()) {
+            return true;
+        }
+        qsizetype end = paid;
+        const qsizetype amp = pending_.lastIndexOf(u'&', end - 1);
+        if (amp >= 0 && end - amp <= 32 && pending_.indexOf(u';', amp) >= end) {
+            end = amp;
+        }
+        if (end > 0 && end < pending_.size() && pending_[end].isLowSurrogate()) {
+            --end;
+        }
+        pending_.truncate(end);
+        return false;
+    }
+
+    // The document is cut here, at its budget: the text before is written,
+    // an ellipsis ends it and nothing after is read.
+    void cut() {
+        if (stopped_) {
+            return;
+        }
+        flushText();
+        stopped_ = true;
+        result_.budgetCut = true;
+        result_.textCut = true;
+        result_.html += TextRuns::kEllipsis;
     }
 
     // Markup written after the text before it.
@@ -532,7 +539,7 @@ class Pass {
         if (tag.name == u"style") {
             return styleElement(tag);
         }
-        if (!knownElements().contains(tag.name)) {
+        if (!keptElement(tag.name)) {
             ++result_.droppedElements;
             return tag.end;
         }
@@ -555,10 +562,15 @@ class Pass {
             return tag.end;
         }
         const QList<KeptAttribute> attributes = keptAttributes(tag, style_);
-        if (!withinCounts(tag.name, attributes)) {
+        DocumentEstimate::Element element = facts(tag.name, attributes, holdsNothing);
+        if (!withinCounts(element, attributes)) {
             ++result_.droppedElements;
             writeText(u" ");
-            return tag.end;
+            return overBudget_ ? cutAt(tag) : tag.end;
+        }
+        flushText();  // charged in the frame it is laid out in
+        if (stopped_ || !estimate_.open(element)) {
+            return cutAt(tag);
         }
         ++result_.elements;
         if (!holdsNothing) {
@@ -566,7 +578,7 @@ class Pass {
             if (tag.name == u"table") {
                 ++tables_;
                 ++allTables_;
-                rowColumns_.push_back(0);
+                grids_.emplace_back();
             }
             depth_ += nests ? 1 : 0;
         }
@@ -575,27 +587,50 @@ class Pass {
         return tag.end;
     }
 
-    // Whether the counts of the page have room for one more of `name`, and
-    // if so counts it: cells, spanned columns of the row, list items, links
-    // and the heights of pictures.
-    bool withinCounts(const QString& name, const QList<KeptAttribute>& attributes) {
+    // The document cut at `tag`, which is left out with all after it.
+    qsizetype cutAt(const Tag& tag) {
+        ++result_.droppedElements;
+        cut();
+        return tag.end;
+    }
+
+    // What the estimate reads of an element kept with `attributes`.
+    DocumentEstimate::Element facts(const QString& name, const QList<KeptAttribute>& attributes,
+                                    bool holdsNothing) const {
+        DocumentEstimate::Element e;
+        e.name = name;
+        e.holdsNothing = holdsNothing;
+        for (const KeptAttribute& a : attributes) {
+            if (a.name == u"style") {
+                e.style = style_.metrics();
+            } else if (a.name == u"width") {
+                (a.value.endsWith(u'%') ? e.percentWidth : e.width) =
+                    QStringView(a.value).chopped(a.value.endsWith(u'%') ? 1 : 0).toDouble();
+            } else if (a.name == u"height") {
+                e.height = a.value.toDouble();
+            } else if (a.name == u"size" && name == u"font") {
+                const int size = a.value.toInt();
+                e.fontSize = a.value.startsWith(u'+') || a.value.startsWith(u'-') ? 3 + size : size;
+            }
+        }
+        return e;
+    }
+
+    // Whether the counts of the page have room for one more element, and
+    // if so counts it: cells, the columns of the row, list items, links
+    // and pictures. A cell the budget cannot pay for sets overBudget_.
+    bool withinCounts(DocumentEstimate::Element& element, const QList<KeptAttribute>& attributes) {
+        const QString& name = element.name;
         if (name == u"tr") {
             if (result_.cells >= HtmlSanitizer::kMaxCells) {
                 return false;
             }
-            if (!rowColumns_.empty()) {
-                rowColumns_.back() = 0;
+            if (!grids_.empty()) {
+                ++grids_.back().row;
+                grids_.back().column = 0;
             }
         } else if (name == u"td" || name == u"th") {
-            int* columns = rowColumns_.empty() ? nullptr : &rowColumns_.back();
-            if (result_.cells >= HtmlSanitizer::kMaxCells ||
-                (columns && *columns >= HtmlSanitizer::kMaxColumns)) {
-                return false;
-            }
-            ++result_.cells;
-            if (columns) {
-                *columns += std::max(1, valueOf(attributes, u"colspan").toInt());
-            }
+            return cellWithinCounts(element, attributes);
         } else if (name == u"li") {
             if (result_.listItems >= HtmlSanitizer::kMaxListItems) {
                 return false;
@@ -607,11 +642,78 @@ class Pass {
             }
             ++result_.links;
         } else if (name == u"img") {
-            const QString height = valueOf(attributes, u"height");
-            return style_.chargeHeight(height.isEmpty() ? HtmlSanitizer::kPictureLine
-                                                        : height.toDouble());
+            return pictureWithinCounts(element, attributes);
         }
         return true;
+    }
+
+    // A cell takes the first column of its row that no cell spanning rows
+    // from above holds, and its span from there must fit the row.
+    bool cellWithinCounts(DocumentEstimate::Element& element,
+                          const QList<KeptAttribute>& attributes) {
+        if (result_.cells >= HtmlSanitizer::kMaxCells) {
+            return false;
+        }
+        const int colspan = std::max(1, valueOf(attributes, u"colspan").toInt());
+        const int rowspan = std::max(1, valueOf(attributes, u"rowspan").toInt());
+        if (!grids_.empty()) {
+            Grid& grid = grids_.back();
+            int column = grid.column;
+            while (column < HtmlSanitizer::kMaxColumns && grid.until[size_t(column)] > grid.row) {
+                ++column;
+            }
+            if (column + colspan > HtmlSanitizer::kMaxColumns) {
+                return false;
+            }
+            for (int c = column; c < column + colspan; ++c) {
+                grid.until[size_t(c)] = grid.row + rowspan;
+            }
+            grid.column = column + colspan;
+            grid.columns = std::max(grid.columns, grid.column);
+            element.share = double(colspan) / grid.columns;
+        }
+        if (!estimate_.cell(colspan * rowspan, tables_, 0)) {
+            overBudget_ = true;
+            return false;
+        }
+        ++result_.cells;
+        return true;
+    }
+
+    // A picture is kept within the count of pictures and of distinct
+    // addresses (counted before any is read), and charged at the height it
+    // lays out to: the size a "data:" picture's header gives, scaled to the
+    // width kept.
+    bool pictureWithinCounts(const DocumentEstimate::Element& element,
+                             const QList<KeptAttribute>& attributes) {
+        const QString src = valueOf(attributes, u"src");
+        const bool known = pictureSizes_.contains(src);
+        if (result_.pictures >= HtmlSanitizer::kMaxPictures ||
+            (!known && pictureSizes_.size() >= HtmlSanitizer::kMaxDistinctPictures)) {
+            return false;
+        }
+        if (!known) {
+            pictureSizes_.insert(src, naturalSize(src));
+        }
+        const QString height = valueOf(attributes, u"height");
+        const QString align = valueOf(attributes, u"align");
+        if (!estimate_.picture(element, pictureSizes_.value(src),
+                               align == u"left" || align == u"right") ||
+            !style_.chargeHeight(height.isEmpty() ? HtmlSanitizer::kPictureLine
+                                                  : height.toDouble())) {
+            return false;
+        }
+        ++result_.pictures;
+        return true;
+    }
+
+    // The size a picture's header gives, read from its own bytes for a
+    // "data:" address; invalid for any other.
+    static QSize naturalSize(const QString& src) {
+        if (!src.startsWith(u"data:", Qt::CaseInsensitive)) {
+            return {};
+        }
+        return PictureHeader::read(WebView::dataPictureBytes(src)).frameSize();
     }
 
     // A style element and its sheet, up to its closing tag: the sheet as
@@ -660,9 +762,11 @@ class Pass {
         --*open;
         if (tag.name == u"table") {
             --tables_;
-            rowColumns_.pop_back();
+            grids_.pop_back();
         }
         depth_ -= closesBySibling(tag.name) ? 0 : 1;
+        flushText();
+        estimate_.close(tag.name);
         writeMarkup(u"</");
         result_.html += tag.name;
         result_.html += u'>';
@@ -676,17 +780,29 @@ class Pass {
     QString pending_;           // text not written yet
     QHash<QString, int> open_;  // elements kept and not closed yet, by name
     HtmlSanitizer::Result result_;
-    std::vector<int> rowColumns_;  // of the row open in each table open and kept
-    int tables_ = 0;               // tables open and kept
-    int flattened_ = 0;            // tables open and flattened
-    int depth_ = 0;                // elements open and kept that nest
-    int allTables_ = 0;            // tables kept so far
+    // The rows of a table open and kept: until which row each column is
+    // held by a cell spanning rows, the row and column reached.
+    struct Grid {
+        std::vector<int> until = std::vector<int>(size_t(HtmlSanitizer::kMaxColumns), 0);
+        int row = 0;
+        int column = 0;
+        int columns = 0;
+    };
+    std::vector<Grid> grids_;  // of each table open and kept
+    DocumentEstimate estimate_;
+    QHash<QString, QSize> pictureSizes_;  // of each distinct picture address kept
+    bool overBudget_ = false;
+    bool stopped_ = false;  // cut at the budget: nothing more is read
+    int tables_ = 0;        // tables open and kept
+    int flattened_ = 0;     // tables open and flattened
+    int depth_ = 0;         // elements open and kept that nest
+    int allTables_ = 0;     // tables kept so far
 };
 
 }  // namespace
 
-HtmlSanitizer::Result HtmlSanitizer::sanitize(QStringView html) {
-    return Pass(html).run();
+HtmlSanitizer::Result HtmlSanitizer::sanitize(QStringView html, double pageWidth) {
+    return Pass(html, pageWidth > 0 ? pageWidth : content::kNarrowestPage).run();
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "Platform/Content/ContentRules.h"
+
 namespace platform {
 
 // Brings HTML from outside (a page, a message, a notice) into a shape Qt's
@@ -10,6 +12,8 @@ namespace platform {
 // keeps only what the app's own pages, banners, notices and bubbles use and
 // writes that out anew, so what the engine reads costs a bounded amount
 // whatever else the engine could be made to do:
+// Every element, attribute, property, selector form and count it keeps is
+// read from the tables of ContentRules.h.
 // - elements: an allowlist (text blocks, headings, lists, tables, links,
 //   pictures, the inline styles, and the page's head and title); any other
 //   element is left out and its text kept. Script elements go with what
@@ -25,17 +29,26 @@ namespace platform {
 //   out once the budget cannot pay for it). Handlers and any other
 //   attribute are dropped.
 // - style sheets: kept only as StyleFilter writes them again (few rules of
-//   simple selectors), so the engine matches at most
-//   StyleFilter::kMaxSheetRules × kMaxElements rules and elements.
+//   simple or short descendant selectors).
 // - counts: at most kMaxElements tags, nested at most kMaxDepth deep
 //   (elements the engine closes by themselves, such as paragraphs and list
 //   items, do not count), as the layout of nested blocks grows with the
 //   square of their depth; tables nested deeper than kMaxTableDepth, and
 //   those past the first kMaxTables, are flattened (their cells become
 //   text), as table layout grows exponentially with depth; at most
-//   kMaxCells cells, kMaxColumns spanned columns a row, kMaxListItems list
-//   items and kMaxLinks links. Past a count the element's tag is left out
-//   and its text kept.
+//   kMaxCells cells, kMaxColumns columns a row (those that cells spanning
+//   rows from above hold included), kMaxListItems list items, kMaxLinks
+//   links, kMaxPictures pictures of at most kMaxDistinctPictures addresses
+//   (counted before any picture is read). Past a count the element's tag is
+//   left out and its text kept.
+// - one budget: what the engine will do with the document is estimated as
+//   it is written (DocumentEstimate: sheet pairs × the elements they may
+//   match, cells by span area and nesting, pictures at the height they lay
+//   out to, text lines at the font, line height and width kept, changes of
+//   direction). A sheet rule or a picture the budget cannot pay for is left
+//   out; at any other piece the document is cut there, with an ellipsis,
+//   and nothing after it is read. The cost stays within kMaxCost and the
+//   height within kMaxEstimatedHeight whatever the page combines.
 // - text: as TextRuns writes it (no long run without a break, few marks on
 //   a character), at most kMaxCharacters characters a page; a longer page
 //   is cut with an ellipsis.
@@ -47,20 +60,27 @@ namespace platform {
 // time linear in the page.
 class HtmlSanitizer {
   public:
-    static constexpr int kMaxTableDepth = 6;
-    static constexpr int kMaxTables = 1000;
-    static constexpr int kMaxElements = 10000;
-    static constexpr int kMaxDepth = 32;
-    static constexpr int kMaxSpan = 8;
-    static constexpr int kMaxColumns = 64;
-    static constexpr int kMaxCells = 4000;
-    static constexpr int kMaxListItems = 2000;
-    static constexpr int kMaxLinks = 1000;
-    static constexpr int kMaxCharacters = 200000;
-    // What a picture without a height is charged: a line.
+    // The counts of ContentRules.h, by their names here.
+    static constexpr int kMaxTableDepth = content::kMaxTableDepth;
+    static constexpr int kMaxTables = content::kMaxTables;
+    static constexpr int kMaxElements = content::kMaxElements;
+    static constexpr int kMaxDepth = content::kMaxDepth;
+    static constexpr int kMaxSpan = content::kMaxSpan;
+    static constexpr int kMaxColumns = content::kMaxColumns;
+    static constexpr int kMaxCells = content::kMaxCells;
+    static constexpr int kMaxListItems = content::kMaxListItems;
+    static constexpr int kMaxLinks = content::kMaxLinks;
+    static constexpr int kMaxPictures = content::kMaxPictures;
+    static constexpr int kMaxDistinctPictures = content::kMaxDistinctPictures;
+    static constexpr int kMaxCharacters = content::kMaxCharacters;
+    // What a picture of unknown size without a height is charged: a line.
     static constexpr double kPictureLine = 20;
-    static constexpr qsizetype kMaxAddressChars = 2048;
-    static constexpr qsizetype kMaxPictureAddressChars = qsizetype(256) * 1024;
+    static constexpr qsizetype kMaxAddressChars = content::kMaxAddressChars;
+    static constexpr qsizetype kMaxPictureAddressChars = content::kMaxPictureAddressChars;
+    // The one budget of a document: its estimated cost and height.
+    static constexpr double kMaxCost = content::kMaxCost;
+    static constexpr double kMaxEstimatedHeight = content::kMaxEstimatedHeight;
+    static constexpr double kMaxLaidOutHeight = content::kMaxLaidOutHeight;
 
     struct Result {
         QString html;
@@ -72,12 +92,22 @@ class HtmlSanitizer {
         int cells = 0;      // table cells kept
         int listItems = 0;  // list items kept
         int links = 0;      // links (with an address) kept
+        int pictures = 0;   // picture elements kept
         int sheetRules = 0;
+        int sheetPairs = 0;    // selector × declaration pairs of the sheet rules kept
         double heightSum = 0;  // the heights the page names, in pixels
-        bool textCut = false;  // past kMaxCharacters
+        bool textCut = false;  // past kMaxCharacters, or cut at the budget
+        // What the engine is estimated to do with the document, in the
+        // units of kMaxCost, and the height it is estimated to lay out to
+        // at the page width given, in pixels.
+        double cost = 0;
+        double estimatedHeight = 0;
+        bool budgetCut = false;  // cut where the estimate reached the budget
     };
 
-    static Result sanitize(QStringView html);
+    // `pageWidth`: the width the page is laid out at (the estimate assumes
+    // content::kNarrowestPage when it is not known).
+    static Result sanitize(QStringView html, double pageWidth = content::kNarrowestPage);
 };
 
 }  // namespace platform

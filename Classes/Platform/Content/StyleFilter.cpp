@@ -1,6 +1,9 @@
 #include "Platform/Content/StyleFilter.h"
 
+#include <QColor>
 #include <QList>
+
+#include "Platform/Content/ContentRules.h"
 
 #include <algorithm>
 
@@ -8,9 +11,8 @@ namespace platform {
 
 namespace {
 
-// Longer values are no value a page of the app writes.
-constexpr qsizetype kMaxValueChars = 64;
-constexpr int kMaxDeclarations = 16;
+using content::kMaxDeclarations;
+using content::kMaxValueChars;
 constexpr double kPixelsPerEm = 16;
 constexpr double kPixelsPerPoint = 4.0 / 3.0;
 
@@ -101,10 +103,11 @@ QString written(const Length& l) {
     return number(l.value) + (l.unit.isEmpty() ? QStringLiteral("px") : l.unit);
 }
 
-std::optional<QString> textDecoration(QStringView value) {
+// Words of `words` separated by spaces (text-decoration), in lower case.
+std::optional<QString> keywordList(QStringView value, std::span<const QStringView> words) {
     QStringList kept;
     for (const QStringView word : value.split(u' ', Qt::SkipEmptyParts)) {
-        if (!isOneOf(word, {u"none", u"underline", u"overline", u"line-through"})) {
+        if (!StyleFilter::keyword(word, words)) {
             return std::nullopt;
         }
         kept << word.toString().toLower();
@@ -112,27 +115,44 @@ std::optional<QString> textDecoration(QStringView value) {
     return kept.isEmpty() ? std::nullopt : std::optional<QString>(kept.join(u' '));
 }
 
-std::optional<QString> listIndent(QStringView value) {
+std::optional<QString> listIndent(QStringView value, double most) {
     bool ok = false;
     const int indent = value.toInt(&ok);
-    return ok && indent >= 0 && indent <= 8 ? std::optional<QString>(QString::number(indent))
-                                            : std::nullopt;
+    return ok && indent >= 0 && indent <= most ? std::optional<QString>(QString::number(indent))
+                                               : std::nullopt;
 }
 
-std::optional<QString> fontSize(QStringView value) {
-    if (auto word =
-            StyleFilter::keyword(value, {u"xx-small", u"x-small", u"small", u"medium", u"large",
-                                         u"x-large", u"xx-large", u"smaller", u"larger"})) {
+// A font size as `rule` keeps it. A number without a unit is no size the
+// engine reads (it keeps the size it had), so it is left out as well.
+std::optional<QString> fontSize(QStringView value, const content::PropertyRule& rule) {
+    if (auto word = StyleFilter::keyword(value, rule.keywords)) {
         return word;
     }
     const std::optional<Length> l = parseLength(value);
-    if (!l) {
+    if (!l || l->unit.isEmpty()) {
         return std::nullopt;
     }
     if (l->unit == u"%") {
-        return number(std::min(l->value, 450.0)) + QStringLiteral("%");
+        return number(std::min(l->value, content::kMaxFontPercent)) + QStringLiteral("%");
     }
-    return written(clamped(*l, StyleFilter::kMaxFontSize));
+    return written(clamped(*l, rule.max));
+}
+
+// The colour of a "background" shorthand ("#fff url(x) no-repeat"): its one
+// word that is a colour; none when it has none or several.
+std::optional<QString> backgroundColour(QStringView value) {
+    std::optional<QString> colour;
+    for (const QStringView word : value.split(u' ', Qt::SkipEmptyParts)) {
+        const bool named = word[0] == u'#' || word.startsWith(u"rgb", Qt::CaseInsensitive) ||
+                           QColor::isValidColorName(word);
+        if (auto c = named ? StyleFilter::color(word) : std::nullopt) {
+            if (colour) {
+                return std::nullopt;
+            }
+            colour = c;
+        }
+    }
+    return colour;
 }
 
 // A selector naming one element, one class or both; "*" names every
@@ -152,6 +172,31 @@ bool isSimpleSelector(QStringView s) {
     };
     return (element.isEmpty() || plain(element, true)) && (dot < 0 || plain(klass, false)) &&
            (dot >= 0 || !element.isEmpty());
+}
+
+// A selector of a form kept, written anew (element names in lower case,
+// class names as written, the parts of a descendant selector by one
+// space); none for any other.
+std::optional<QString> keptSelector(QStringView selector) {
+    QString spaced = selector.toString();
+    for (QChar& c : spaced) {
+        c = isSpace(c) ? u' ' : c;
+    }
+    const QStringList parts = spaced.split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > content::kMaxSelectorCompounds) {
+        return std::nullopt;
+    }
+    QStringList kept;
+    for (QString part : parts) {
+        const qsizetype dot = part.indexOf(u'.');
+        const qsizetype end = dot < 0 ? part.size() : dot;
+        part.replace(0, end, part.left(end).toLower());
+        if (!isSimpleSelector(part) || (parts.size() > 1 && part == u"*")) {
+            return std::nullopt;
+        }
+        kept << part;
+    }
+    return kept.join(u' ');
 }
 
 // `css` without its comments.
@@ -194,6 +239,17 @@ qsizetype pastAtRule(QStringView css, qsizetype i) {
 
 std::optional<QString> StyleFilter::keyword(QStringView value,
                                             std::initializer_list<QStringView> words,
+                                            Qt::CaseSensitivity cs) {
+    value = trimmed(value);
+    for (const QStringView w : words) {
+        if (value.compare(w, cs) == 0) {
+            return w.toString();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> StyleFilter::keyword(QStringView value, std::span<const QStringView> words,
                                             Qt::CaseSensitivity cs) {
     value = trimmed(value);
     for (const QStringView w : words) {
@@ -275,7 +331,7 @@ std::optional<QString> StyleFilter::htmlLength(QStringView value, Axis axis, dou
 }
 
 std::optional<QString> StyleFilter::cssLength(QStringView value, bool vertical, bool percent,
-                                              bool inSheet) {
+                                              bool inSheet, double max) {
     std::optional<Length> l = parseLength(value);
     if (!l || (l->unit == u"%" && !percent)) {
         return std::nullopt;
@@ -283,77 +339,85 @@ std::optional<QString> StyleFilter::cssLength(QStringView value, bool vertical, 
     if (l->unit == u"%") {
         return number(std::min(l->value, 100.0)) + QStringLiteral("%");
     }
-    const Length kept = clamped(*l, inSheet ? kMaxSheetLength : kMaxLength);
+    const Length kept = clamped(*l, inSheet ? std::min(max, kMaxSheetLength) : max);
     if (vertical && !inSheet && !chargeHeight(pixels(kept))) {
         return std::nullopt;
     }
     return written(kept);
 }
 
-QString StyleFilter::declaration(QStringView name, QStringView value, bool inSheet) {
-    std::optional<QString> kept;
-    if (name == u"color" || name == u"background-color") {
-        kept = color(value);
-    } else if (name == u"font-size") {
-        kept = fontSize(value);
-    } else if (name == u"font-weight") {
-        kept = keyword(value, {u"normal", u"bold", u"bolder", u"lighter", u"100", u"200", u"300",
-                               u"400", u"500", u"600", u"700", u"800", u"900"});
-    } else if (name == u"font-style") {
-        kept = keyword(value, {u"normal", u"italic", u"oblique"});
-    } else if (name == u"font-family") {
-        kept = fontFamily(value);
-    } else if (name == u"text-decoration") {
-        kept = textDecoration(value);
-    } else if (name == u"text-align") {
-        kept = keyword(value, {u"left", u"right", u"center", u"justify"});
-    } else if (name == u"vertical-align") {
-        kept = keyword(value, {u"baseline", u"sub", u"super", u"middle", u"top", u"bottom",
-                               u"text-top", u"text-bottom"});
-    } else if (name == u"list-style-type" || name == u"list-style") {
-        kept = keyword(value, {u"none", u"disc", u"circle", u"square", u"decimal", u"lower-alpha",
-                               u"upper-alpha", u"lower-roman", u"upper-roman"});
-    } else if (name == u"-qt-list-indent") {
-        kept = listIndent(value);
-    } else if (name == u"line-height") {
-        kept = keyword(value, {u"normal"});
-        if (!kept) {
-            kept = cssLength(value, true, true, inSheet);
-        }
-    } else if (name == u"width") {
-        kept = cssLength(value, false, true, inSheet);
-    } else if (name == u"height" || name == u"margin-top" || name == u"margin-bottom" ||
-               name == u"padding-top" || name == u"padding-bottom") {
-        kept = cssLength(value, true, false, inSheet);
-    } else if (name == u"margin-left" || name == u"margin-right" || name == u"padding-left" ||
-               name == u"padding-right") {
-        kept = cssLength(value, false, false, inSheet);
-    } else if (name == u"margin" || name == u"padding") {
-        // One to four lengths: the first and third (or the only one, twice)
-        // are vertical.
-        const QList<QStringView> parts = value.split(u' ', Qt::SkipEmptyParts);
-        if (parts.isEmpty() || parts.size() > 4) {
-            return {};
-        }
-        QStringList out;
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const bool vertical = i % 2 == 0;
-            const int times = parts.size() <= 2 && vertical ? 2 : 1;
-            std::optional<QString> part;
-            for (int t = 0; t < times && (t == 0 || part); ++t) {
-                part = cssLength(parts[i], vertical, false, inSheet);
-            }
-            if (!part) {
-                return {};
-            }
-            out << *part;
-        }
-        kept = out.join(u' ');
+// One to four lengths (margin, padding): the first and third (or the only
+// one, twice) are vertical.
+std::optional<QString> StyleFilter::box(QStringView value, double max, bool inSheet) {
+    const QList<QStringView> parts = value.split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 4) {
+        return std::nullopt;
     }
-    return kept ? name.toString() + u':' + *kept : QString();
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool vertical = i % 2 == 0;
+        const int times = parts.size() <= 2 && vertical ? 2 : 1;
+        std::optional<QString> part;
+        for (int t = 0; t < times && (t == 0 || part); ++t) {
+            part = cssLength(parts[i], vertical, false, inSheet, max);
+        }
+        if (!part) {
+            return std::nullopt;
+        }
+        out << *part;
+    }
+    return out.join(u' ');
+}
+
+QString StyleFilter::declaration(QStringView name, QStringView value, bool inSheet) {
+    using content::Value;
+    const content::PropertyRule* rule = content::property(name);
+    if (!rule) {
+        return {};
+    }
+    std::optional<QString> kept;
+    QString keptName = name.toString();
+    switch (rule->value) {
+        case Value::Colour:
+            kept = color(value);
+            break;
+        case Value::Background:
+            kept = backgroundColour(value);
+            keptName = QStringLiteral("background-color");
+            break;
+        case Value::FontSize:
+            kept = fontSize(value, *rule);
+            break;
+        case Value::Keyword:
+            kept = keyword(value, rule->keywords);
+            break;
+        case Value::Keywords:
+            kept = keywordList(value, rule->keywords);
+            break;
+        case Value::FontFamily:
+            kept = fontFamily(value);
+            break;
+        case Value::Integer:
+            kept = listIndent(value, rule->max);
+            break;
+        case Value::Length:
+            kept = keyword(value, rule->keywords);
+            if (!kept) {
+                kept = cssLength(value, rule->axis == content::Axis::Vertical, rule->percent,
+                                 inSheet, rule->max);
+            }
+            break;
+        case Value::Box:
+            kept = box(value, rule->max, inSheet);
+            break;
+        default:
+            break;
+    }
+    return kept ? keptName + u':' + *kept : QString();
 }
 
 QString StyleFilter::declarationList(QStringView css, bool inSheet) {
+    metrics_ = Metrics{};
     QStringList out;
     for (const QStringView part : css.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = part.indexOf(u':');
@@ -365,9 +429,39 @@ QString StyleFilter::declarationList(QStringView css, bool inSheet) {
         const QString kept = declaration(name, value, inSheet);
         if (!kept.isEmpty()) {
             out << kept;
+            ++metrics_.declarations;
+            measure(name, kept.mid(name.size() + 1));
         }
     }
     return out.join(u';');
+}
+
+void StyleFilter::measure(QStringView name, QStringView kept) {
+    const QList<QStringView> parts = kept.split(u' ', Qt::SkipEmptyParts);
+    const auto px = [&](qsizetype i) {
+        const std::optional<Length> l = i < parts.size() ? parseLength(parts[i]) : std::nullopt;
+        return l && l->unit != u"%" ? pixels(*l) : 0.0;
+    };
+    const content::PropertyRule* rule = content::property(name);
+    if (name == u"font-size") {
+        const std::optional<Length> l = parseLength(kept);
+        metrics_.fontSize = !l                ? kMaxFontSize
+                            : l->unit == u"%" ? l->value / 100 * kPixelsPerEm
+                                              : pixels(*l);
+    } else if (name == u"line-height") {
+        metrics_.lineHeight = px(0);
+        metrics_.vertical += px(0);
+    } else if (name == u"width") {
+        metrics_.width = px(0);
+    } else if (rule && rule->value == content::Value::Box) {
+        const qsizetype n = parts.size();
+        metrics_.vertical += px(0) + px(n >= 3 ? 2 : 0);
+        metrics_.indent += n == 1 ? 2 * px(0) : px(1) + px(n == 4 ? 3 : 1);
+    } else if (rule && rule->axis == content::Axis::Vertical) {
+        metrics_.vertical += px(0);
+    } else if (rule && rule->axis == content::Axis::Horizontal) {
+        metrics_.indent += px(0);
+    }
 }
 
 QString StyleFilter::declarations(QStringView css) {
@@ -380,22 +474,28 @@ QString StyleFilter::rule(QStringView selectors, QStringView body) {
         return {};
     }
     QStringList kept;
+    SheetRule sheetRule;
     for (const QStringView s : selectors.split(u',')) {
-        // Element names are matched in any case, class names as written.
-        QString selector = trimmed(s).toString();
-        const qsizetype dot = selector.indexOf(u'.');
-        selector.replace(0, dot < 0 ? selector.size() : dot,
-                         selector.left(dot < 0 ? selector.size() : dot).toLower());
-        if (isSimpleSelector(selector) && kept.size() < 8) {
-            kept << selector;
+        const std::optional<QString> selector = keptSelector(s);
+        if (!selector || kept.size() >= content::kMaxSelectorsPerRule) {
+            continue;
         }
+        kept << *selector;
+        // The engine tries a rule on the elements its last part names.
+        const QString last = selector->mid(selector->lastIndexOf(u' ') + 1);
+        const QString element =
+            last.left(last.indexOf(u'.') < 0 ? last.size() : last.indexOf(u'.'));
+        sheetRule.selectors.append(
+            {element == u"*" ? QString() : element, selector->contains(u' ')});
     }
     const QString declared = declarationList(body, true);
-    if (kept.isEmpty() || declared.isEmpty()) {
+    sheetRule.metrics = metrics_;
+    if (kept.isEmpty() || declared.isEmpty() || (admit_ && !admit_(sheetRule))) {
         ++droppedRules_;
         return {};
     }
     ++rules_;
+    sheetRules_.push_back(std::move(sheetRule));
     return kept.join(u',') + u'{' + declared + u'}';
 }
 

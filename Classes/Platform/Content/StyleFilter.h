@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
+#include "Platform/Content/ContentRules.h"
+
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace platform {
 
@@ -14,10 +20,12 @@ namespace platform {
 // range, so that what the rich-text engine reads costs a bounded amount
 // whatever the page asked for.
 //
-// - Properties: colours, font size (at most kMaxFontSize), weight, style
-//   and family, text decoration and alignment, line height, margins,
-//   paddings, width, height and list style. Any other property, and any
-//   value that does not parse, is left out.
+// - Properties: those of content::kProperties (colours, the colour of a
+//   background shorthand, font size at most kMaxFontSize, weight, style and
+//   family, text decoration and alignment, line height, margins, paddings,
+//   width, height and list style), each read as its rule says. Any other
+//   property, any value that does not parse, and a font size without a unit
+//   (which the engine does not read) are left out.
 // - Lengths: px, pt and em (and % where the property takes one), at most
 //   kMaxLength pixels, never negative.
 // - Heights: the vertical lengths of style attributes (height, line height,
@@ -27,18 +35,21 @@ namespace platform {
 //   element it names, so a sheet's lengths are held to kMaxSheetLength
 //   instead.
 // - Sheets: at most kMaxSheetRules rules per document, each with selectors
-//   that name one element, one class or both ("td.k"); rules with any other
-//   selector, at-rules and comments are dropped. The rules the engine
-//   matches are thus at most kMaxSheetRules × the elements of the page.
+//   of the forms of content::kSelectorForms: one element, one class or both
+//   ("td.k"), or a few of those by spaces (".box p"); rules with any other
+//   selector, at-rules and comments are dropped. Each rule kept is first
+//   put to the document's budget (setAdmit), which charges it for the
+//   elements it may match.
 //
 // One per document; not thread-safe (a value used by one pass).
 class StyleFilter {
   public:
-    static constexpr double kMaxLength = 2000;
-    static constexpr double kMaxSheetLength = 100;
-    static constexpr double kMaxHeightSum = 100000;
-    static constexpr double kMaxFontSize = 72;
-    static constexpr int kMaxSheetRules = 32;
+    // The caps of ContentRules.h, by their names here.
+    static constexpr double kMaxLength = content::kMaxLength;
+    static constexpr double kMaxSheetLength = content::kMaxSheetLength;
+    static constexpr double kMaxHeightSum = content::kMaxHeightSum;
+    static constexpr double kMaxFontSize = content::kMaxFontSize;
+    static constexpr int kMaxSheetRules = content::kMaxSheetRules;
 
     // "name:value;name:value" of the declarations kept (empty for none).
     QString declarations(QStringView css);
@@ -66,8 +77,37 @@ class StyleFilter {
     static std::optional<QString> keyword(QStringView value,
                                           std::initializer_list<QStringView> words,
                                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+    static std::optional<QString> keyword(QStringView value, std::span<const QStringView> words,
+                                          Qt::CaseSensitivity cs = Qt::CaseInsensitive);
     // A font family list: letters, digits, spaces, commas, dashes and quotes.
     static std::optional<QString> fontFamily(QStringView value);
+
+    // What the declarations of the last style attribute or sheet rule read
+    // set, in pixels, for the estimate of what a document lays out to.
+    struct Metrics {
+        int declarations = 0;
+        double vertical = 0;    // heights, line heights, top and bottom margins and paddings
+        double fontSize = 0;    // 0: none set (a keyword size counts as kMaxFontSize)
+        double lineHeight = 0;  // 0: none set
+        double indent = 0;      // left and right margins and paddings
+        double width = 0;       // 0: none set, or a percentage
+    };
+    const Metrics& metrics() const { return metrics_; }
+
+    // A rule of a sheet kept: the element each selector's last part names
+    // (empty: any element), whether it is a descendant selector, and what
+    // its declarations set.
+    struct SheetRule {
+        struct Selector {
+            QString element;
+            bool descendant = false;
+        };
+        QList<Selector> selectors;
+        Metrics metrics;
+    };
+    const std::vector<SheetRule>& sheetRules() const { return sheetRules_; }
+    // Asked before a rule is kept; false: it is left out.
+    void setAdmit(std::function<bool(const SheetRule&)> admit) { admit_ = std::move(admit); }
 
     double heightSpent() const { return heightSpent_; }
     int rules() const { return rules_; }
@@ -76,9 +116,16 @@ class StyleFilter {
   private:
     QString declarationList(QStringView css, bool inSheet);
     QString declaration(QStringView name, QStringView value, bool inSheet);
-    std::optional<QString> cssLength(QStringView value, bool vertical, bool percent, bool inSheet);
+    std::optional<QString> cssLength(QStringView value, bool vertical, bool percent, bool inSheet,
+                                     double max);
+    std::optional<QString> box(QStringView value, double max, bool inSheet);
     QString rule(QStringView selectors, QStringView body);
 
+    void measure(QStringView name, QStringView kept);
+
+    Metrics metrics_;
+    std::vector<SheetRule> sheetRules_;
+    std::function<bool(const SheetRule&)> admit_;
     double heightSpent_ = 0;
     int rules_ = 0;
     int droppedRules_ = 0;

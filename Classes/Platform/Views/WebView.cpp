@@ -20,6 +20,7 @@
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PagePictures.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
 #include "Platform/Views/Font.h"
@@ -38,6 +39,31 @@ bool isWebScheme(const QString& scheme) {
 
 bool isFileScheme(const QString& scheme) {
     return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+}
+
+// A page laid out taller than HtmlSanitizer::kMaxLaidOutHeight, or to a
+// negative height (the engine's fixed-point range wrapped round), is kept as
+// plain text, halved until it fits, before it is drawn. The pass's estimate
+// keeps pages far below the bound at the width they are shown at: this
+// holds a page shown narrower later, or one whose pictures lay out taller
+// than their addresses could tell.
+void boundLaidOutHeight(QTextDocument& document, double width) {
+    if (width <= 0) {
+        return;  // not laid out yet
+    }
+    const auto within = [&document] {
+        const double height = document.size().height();
+        return height >= 0 && height <= HtmlSanitizer::kMaxLaidOutHeight;
+    };
+    if (within()) {
+        return;
+    }
+    qCWarning(lcUi).noquote() << "web view: a page laid out past the height bound is cut";
+    QString text = document.toPlainText();
+    do {
+        document.setPlainText(text + TextRuns::kEllipsis);
+        text.truncate(text.size() / 2);
+    } while (!within() && !text.isEmpty());
 }
 
 }  // namespace
@@ -379,18 +405,20 @@ void WebView::stopLoading() {
 
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
-    html_ = HtmlSanitizer::sanitize(html).html;
+    html_ = HtmlSanitizer::sanitize(html, bounds().width()).html;
     const quint64 id = loadId_;
     // The page's own document holds the decoding: once the page or the view
     // is gone, its pictures never arrive.
     picturesPending_ = page().setPage(html_, pictureBudget_, [this, id] {
         picturesPending_ = false;
+        boundLaidOutHeight(*document_, bounds().width());
         setNeedsDisplay();
         if (id == loadId_ && loading_) {
             finish();
         }
     });
     document_->setTextWidth(bounds().width());
+    boundLaidOutHeight(*document_, bounds().width());
     offset_ = 0;
     setNeedsDisplay();
 }
@@ -525,6 +553,7 @@ void WebView::setContentOffset(double offset) {
 void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
     document_->setTextWidth(bounds().width());
+    boundLaidOutHeight(*document_, bounds().width());
     offset_ = std::clamp(offset_, 0.0, maxOffset());
 }
 

@@ -1,0 +1,245 @@
+#include "Platform/Content/DocumentEstimate.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Content/ContentRules.h"
+
+namespace platform {
+
+namespace {
+
+// The page's own font (14 pt) in pixels, and a line of a font.
+constexpr double kDefaultFont = 19;
+constexpr double kLinePerFont = 1.3;
+constexpr double kDocumentMargins = 16;
+// A font element's sizes 1–7, and the headings' sizes, in pixels.
+constexpr double kFontSizes[] = {10, 13, 16, 18, 24, 32, 48};
+constexpr double kHeadingSizes[] = {32, 24, 19, 16, 13, 11};
+// A character of a Latin script, a space, and a wide one, in fonts.
+constexpr double kNarrow = 0.6;
+constexpr double kSpace = 0.3;
+// A picture of unknown size without a width or height: a line.
+constexpr double kPictureLine = 20;
+
+bool isBlock(const QString& name) {
+    static const QStringList blocks = {
+        QStringLiteral("p"),  QStringLiteral("div"),        QStringLiteral("center"),
+        QStringLiteral("h1"), QStringLiteral("h2"),         QStringLiteral("h3"),
+        QStringLiteral("h4"), QStringLiteral("h5"),         QStringLiteral("h6"),
+        QStringLiteral("li"), QStringLiteral("dt"),         QStringLiteral("dd"),
+        QStringLiteral("tr"), QStringLiteral("table"),      QStringLiteral("pre"),
+        QStringLiteral("ul"), QStringLiteral("blockquote"), QStringLiteral("ol"),
+        QStringLiteral("dl"), QStringLiteral("hr"),         QStringLiteral("br"),
+        QStringLiteral("td"), QStringLiteral("th"),         QStringLiteral("caption")};
+    return blocks.contains(name);
+}
+
+// Whether an element `name` opening closes the element `open` left open
+// (as the engine closes a paragraph at the next one).
+bool closes(const QString& name, const QString& open) {
+    if (name == open) {
+        return true;
+    }
+    const auto in = [](const QString& n, std::initializer_list<QStringView> names) {
+        return std::any_of(names.begin(), names.end(), [&](QStringView x) { return n == x; });
+    };
+    if (in(name, {u"td", u"th"})) {
+        return in(open, {u"td", u"th"});
+    }
+    if (name == u"tr") {
+        return in(open, {u"td", u"th"});
+    }
+    if (in(name, {u"thead", u"tbody", u"tfoot"})) {
+        return in(open, {u"td", u"th", u"tr", u"thead", u"tbody", u"tfoot"});
+    }
+    if (in(name, {u"dt", u"dd"})) {
+        return in(open, {u"dt", u"dd"});
+    }
+    return false;
+}
+
+double widthOf(QChar c, double font) {
+    if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\r') {
+        return kSpace * font;
+    }
+    return c.unicode() >= 0x1100 ? font : kNarrow * font;
+}
+
+}  // namespace
+
+DocumentEstimate::DocumentEstimate(double pageWidth) {
+    frames_.push_back(Frame{QString(), kDefaultFont, kDefaultFont * kLinePerFont,
+                            std::max(0.0, pageWidth - kDocumentMargins), false});
+}
+
+bool DocumentEstimate::pay(double cost, double height) {
+    if (cost_ + cost > content::kMaxCost || height_ + height > content::kMaxEstimatedHeight) {
+        return false;
+    }
+    cost_ += cost;
+    height_ += height;
+    return true;
+}
+
+const DocumentEstimate::SheetCharge& DocumentEstimate::sheetCharge(const QString& name) {
+    const auto found = charges_.constFind(name);
+    if (found != charges_.constEnd()) {
+        return *found;
+    }
+    SheetCharge charge;
+    for (const StyleFilter::SheetRule& rule : rules_) {
+        bool applies = false;
+        for (const StyleFilter::SheetRule::Selector& s : rule.selectors) {
+            if (s.element.isEmpty() || s.element == name) {
+                applies = true;
+                (s.descendant ? charge.descendantPairs : charge.simplePairs) +=
+                    rule.metrics.declarations;
+            }
+        }
+        if (applies) {
+            charge.vertical += rule.metrics.vertical;
+            charge.fontSize = std::max(charge.fontSize, rule.metrics.fontSize);
+            charge.indent += rule.metrics.indent;
+        }
+    }
+    return *charges_.insert(name, charge);
+}
+
+DocumentEstimate::Frame DocumentEstimate::frameOf(const Element& e, const Frame& parent) {
+    Frame frame = parent;
+    frame.name = e.name;
+    frame.closesBySibling = false;
+    if (e.name.size() == 2 && e.name[0] == u'h' && e.name[1] >= u'1' && e.name[1] <= u'6') {
+        frame.font = kHeadingSizes[e.name[1].unicode() - u'1'];
+    }
+    if (e.fontSize >= 1 && e.fontSize <= 7) {
+        frame.font = kFontSizes[e.fontSize - 1];
+    }
+    if (e.style.fontSize > 0) {
+        frame.font = e.style.fontSize;
+    }
+    const SheetCharge& sheet = sheetCharge(e.name);
+    frame.font = std::max(frame.font, sheet.fontSize);
+    frame.line = std::max(frame.font * kLinePerFont, e.style.lineHeight);
+    frame.width = parent.width * e.share - e.style.indent - sheet.indent;
+    if (e.width > 0) {
+        frame.width = std::min(frame.width, e.width);
+    }
+    if (e.percentWidth > 0) {
+        frame.width = std::min(frame.width, parent.width * e.percentWidth / 100);
+    }
+    if (e.style.width > 0) {
+        frame.width = std::min(frame.width, e.style.width);
+    }
+    frame.width = std::max(0.0, frame.width);
+    return frame;
+}
+
+void DocumentEstimate::closeSiblings(const QString& name) {
+    while (frames_.size() > 1 && frames_.back().closesBySibling &&
+           closes(name, frames_.back().name)) {
+        frames_.pop_back();
+    }
+}
+
+bool DocumentEstimate::open(const Element& e) {
+    closeSiblings(e.name);
+    const SheetCharge& sheet = sheetCharge(e.name);
+    const double depth = double(frames_.size());
+    const double pairs = sheet.simplePairs + sheet.descendantPairs * depth;
+    Frame frame = frameOf(e, frames_.back());
+    const bool block = isBlock(e.name);
+    const double height = sheet.vertical + e.style.vertical + (block ? frame.line : 0);
+    if (!pay(content::cost::kElement + content::cost::kSheetPair * pairs, height)) {
+        return false;
+    }
+    ++elements_[e.name];
+    ++allElements_;
+    if (!e.holdsNothing) {
+        frame.closesBySibling = content::element(e.name) &&
+                                (content::element(e.name)->traits & content::kClosesBySibling);
+        frames_.push_back(std::move(frame));
+    }
+    return true;
+}
+
+void DocumentEstimate::close(const QString& name) {
+    for (auto it = frames_.rbegin(); it != frames_.rend() && std::next(it) != frames_.rend();
+         ++it) {
+        if (it->name == name) {
+            frames_.erase(std::next(it).base(), frames_.end());
+            return;
+        }
+    }
+}
+
+bool DocumentEstimate::cell(int area, int depth, int columns) {
+    Q_UNUSED(columns);
+    const double weight = std::ldexp(1.0, std::clamp(depth, 1, 30) - 1);
+    return pay(content::cost::kCell * area * weight, 0);
+}
+
+bool DocumentEstimate::picture(const Element& e, QSize natural, bool floats) {
+    const Frame& parent = frames_.back();
+    double width = e.width > 0 ? e.width : parent.width * e.percentWidth / 100;
+    double height = e.height;
+    if (natural.isValid() && !natural.isEmpty()) {
+        if (width > 0 && height <= 0) {
+            height = width * natural.height() / natural.width();
+        } else if (width <= 0 && height <= 0) {
+            height = natural.height();
+        }
+    } else if (height <= 0) {
+        // Unknown: a refused picture is laid out as a square of its width.
+        height = width > 0 ? width : kPictureLine;
+    }
+    const double cost = content::cost::kPicture + (floats ? content::cost::kFloat : 0);
+    return pay(cost, height);
+}
+
+bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
+    const double depth = double(frames_.size());
+    double pairs = 0;
+    double matched = 0;
+    for (const StyleFilter::SheetRule::Selector& s : rule.selectors) {
+        const double n = s.element.isEmpty() ? allElements_ : elements_.value(s.element);
+        pairs += n * rule.metrics.declarations * (s.descendant ? std::max(depth, 4.0) : 1);
+        matched += n;
+    }
+    matched = std::min(matched, double(allElements_));
+    if (!pay(content::cost::kSheetPair * pairs, matched * rule.metrics.vertical)) {
+        return false;
+    }
+    rules_.push_back(rule);
+    charges_.clear();
+    return true;
+}
+
+qsizetype DocumentEstimate::text(QStringView text) {
+    const Frame& frame = frames_.back();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isLowSurrogate()) {
+            continue;
+        }
+        const double w = widthOf(c, frame.font);
+        const double lines = w / std::max(frame.width, w);
+        double cost = content::cost::kCharacter + lines * content::cost::kLine;
+        const QChar::Direction d = c.direction();
+        const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+        const bool rtl = d != QChar::DirL;
+        if (strong && rtl != rtl_) {
+            cost += content::cost::kBidiCharacter;
+        }
+        if (!pay(cost, lines * frame.line)) {
+            return i;
+        }
+        rtl_ = strong ? rtl : rtl_;
+    }
+    return text.size();
+}
+
+}  // namespace platform
