@@ -9,6 +9,7 @@
 //   bench_hostile                 every input, one table
 //   bench_hostile --only WORD     the inputs whose name holds WORD (the option
 //                                 repeated: any of the words), and the anchors
+//   bench_hostile --skip WORD     all but the inputs whose name holds WORD
 //   bench_hostile --from NAME     the inputs from the one of that name on
 //   bench_hostile <input> <file>  one input made before, in this process (what
 //                                 a child runs)
@@ -902,16 +903,23 @@ void runChild(const char* self, const Input& input, const QString& path) {
 }
 
 // The inputs the arguments choose: "--only WORD" (repeated: any of them)
-// keeps those whose name holds a word, and the anchors; "--from NAME" starts
-// at the input of that name.
+// keeps those whose name holds a word, and the anchors; "--skip WORD" leaves
+// out those whose name holds it; "--from NAME" starts at the input of that
+// name.
 struct Choice {
     QStringList only;
+    QStringList skip;
     QString from;
 
     Choice(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; i += 2) {
-            (QByteArray(argv[i]) == "--from" ? from : only.emplace_back()) =
-                QString::fromUtf8(argv[i + 1]);
+            const QByteArray option(argv[i]);
+            const QString word = QString::fromUtf8(argv[i + 1]);
+            if (option == "--from") {
+                from = word;
+            } else {
+                (option == "--skip" ? skip : only).append(word);
+            }
         }
     }
     bool takes(const QString& name) {
@@ -919,9 +927,12 @@ struct Choice {
             return false;
         }
         from.clear();
+        const auto holds = [&](const QString& word) { return name.contains(word); };
+        if (std::any_of(skip.begin(), skip.end(), holds)) {
+            return false;
+        }
         return only.isEmpty() || name.contains(u"anchor") ||
-               std::any_of(only.begin(), only.end(),
-                           [&](const QString& word) { return name.contains(word); });
+               std::any_of(only.begin(), only.end(), holds);
     }
 };
 

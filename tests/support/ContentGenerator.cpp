@@ -268,14 +268,22 @@ int cellsARow() {
     return std::max(1, content::kMaxColumns / content::kMaxSpan);
 }
 
+// Variants of an element a page cycles through: enough for every keyword
+// and every window of the properties to appear (each is made once).
+constexpr int kVariants = 52;
+
 // `count` of the element in a row, each holding `inner` (cells in rows).
 QString sequence(const ElementRule& rule, int count, const QString& inner) {
+    QStringList variants;
+    for (int v = 0; v < kVariants; ++v) {
+        variants << element(rule, v, held(rule, inner));
+    }
     QString body;
     for (int i = 0; i < count; ++i) {
         if (isCell(rule.name) && i % cellsARow() == 0) {
             body += QStringLiteral("<tr>");
         }
-        body += element(rule, i, held(rule, inner));
+        body += variants.at(i % kVariants);
     }
     return inContext(rule, body);
 }
@@ -283,6 +291,15 @@ QString sequence(const ElementRule& rule, int count, const QString& inner) {
 // One of the element, in its context, holding `inner`.
 QString one(const ElementRule& rule, int variant, const QString& inner) {
     return inContext(rule, element(rule, variant, held(rule, inner)));
+}
+
+// The kVariants of one() holding `inner`.
+QStringList variantsOf(const ElementRule& rule, const QString& inner) {
+    QStringList variants;
+    for (int v = 0; v < kVariants; ++v) {
+        variants << one(rule, v, inner);
+    }
+    return variants;
 }
 
 QString emojiText(int length) {
@@ -309,18 +326,20 @@ QString fillDepth(const ElementRule& rule, int cap) {
 }
 
 QString fillCells(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("格"));
     QString table = QStringLiteral("<table>");
     for (int i = 0; i < cap; ++i) {
         table += (i % cellsARow() == 0 ? QStringLiteral("<tr>") : QString()) + spannedCell() +
-                 one(rule, i, QStringLiteral("格"));
+                 variants.at(i % kVariants);
     }
     return table + QStringLiteral("</table>");
 }
 
 QString fillListItems(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("项"));
     QString list = QStringLiteral("<ol>");
     for (int i = 0; i < cap; ++i) {
-        list += QStringLiteral("<li>") + one(rule, i, QStringLiteral("项"));
+        list += QStringLiteral("<li>") + variants.at(i % kVariants);
     }
     return list + QStringLiteral("</ol>");
 }
@@ -328,22 +347,27 @@ QString fillListItems(const ElementRule& rule, int cap) {
 QString fillLinks(const ElementRule& rule, int cap) {
     const ElementRule* link = content::element(u"a");
     const AttributeRule* href = link ? content::attribute(*link, u"href") : nullptr;
+    QStringList variants = variantsOf(rule, QStringLiteral("链"));
+    for (int v = 0; v < kVariants; ++v) {
+        const QString address =
+            href ? attributeValue(*href, v) : QStringLiteral("http://example.com/%1").arg(v);
+        variants[v] =
+            QStringLiteral("<a href=\"%1\">").arg(address) + variants[v] + QStringLiteral("</a>");
+    }
     QString links;
     for (int i = 0; i < cap; ++i) {
-        const QString address =
-            href ? attributeValue(*href, i) : QStringLiteral("http://example.com/%1").arg(i);
-        links += QStringLiteral("<a href=\"%1\">").arg(address) +
-                 one(rule, i, QStringLiteral("链")) + QStringLiteral("</a>");
+        links += variants.at(i % kVariants);
     }
     return links;
 }
 
 QString fillPictures(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("图"));
     QString pictures;
     for (int i = 0; i < cap; ++i) {
-        pictures += one(rule, i, QStringLiteral("图")) +
-                    QStringLiteral("<img width=\"%1\" src=\"%2\">")
-                        .arg(number(content::kMaxLength), tallPicture(i));
+        pictures +=
+            variants.at(i % kVariants) + QStringLiteral("<img width=\"%1\" src=\"%2\">")
+                                             .arg(number(content::kMaxLength), tallPicture(i));
     }
     return pictures;
 }
@@ -517,7 +541,7 @@ QString asReferences(const QString& text) {
 QList<Row> tableRows() {
     const int cells = content::kMaxCells;
     return {
-        {QStringLiteral("tables %1 deep × span area %2², rowspans pushing columns")
+        {QStringLiteral("tables %1 deep × cells spanning %2 by %2, rowspans pushing columns")
              .arg(content::kMaxTableDepth)
              .arg(content::kMaxSpan),
          nestedSpannedTables},

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ContentRulesStandIn.h"
+#include "Platform/Content/ContentRules.h"
 
 // The worst pages the allowlist lets through, made from the allowlist's own
 // tables (ContentRules.h): every element kept, each with every attribute it
