@@ -7,6 +7,10 @@
 // kLimitSeconds is killed and shown as such.
 //
 //   bench_hostile                 every input, one table
+//   bench_hostile --only WORD     the inputs whose name holds WORD (the option
+//                                 repeated: any of the words), and the anchors
+//   bench_hostile --skip WORD     all but the inputs whose name holds WORD
+//   bench_hostile --from NAME     the inputs from the one of that name on
 //   bench_hostile <input> <file>  one input made before, in this process (what
 //                                 a child runs)
 #include <QApplication>
@@ -15,8 +19,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/resource.h>
@@ -31,21 +39,35 @@
 #include <thread>
 #include <vector>
 
+#include "App/AppScreens.h"
 #include "App/NoticeCardPage.h"
+#include "BenchService.h"
+#include "ContentGenerator.h"
 #include "HostilePictures.h"
 #include "Models/Messages/ModeMessagesUser.h"
 #include "Models/Messages/ModeMessagesUserDialogue.h"
+#include "Network/ApiSessionClient.h"
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/StyleFilter.h"
+#include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "Platform/Views/WebView.h"
+#include "Session/UsersManager.h"
 #include "StandinService.h"
 #include "TestSupport.h"
+#include "UIExtensions/UIView/AttributedLabel.h"
+#include "ViewControllers/Messages/ConversationScreens.h"
 #include "ViewControllers/Messages/MessageUserController.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
 #include "ViewControllers/Messages/ZDPicMsgCell.h"
 #include "ViewControllers/Messages/ZDTextMsgCell.h"
 
@@ -59,6 +81,21 @@ double threadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs the event loop and the main queue until `done`, or for `seconds`,
+// asleep while nothing comes: the picture pool and the stand-in service work
+// on threads of their own, and waiting for them is not the main thread's
+// time.
+void runUntil(const std::function<bool()>& done, int seconds = kLimitSeconds) {
+    QTimer wake;  // a turn now and then, should a condition change unannounced
+    wake.start(5);
+    QElapsedTimer wall;
+    wall.start();
+    while (!done() && wall.elapsed() < 1000 * seconds) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        MainQueue::instance().runDue();
+    }
 }
 
 QString repeated(const QString& piece, int times) {
@@ -197,12 +234,7 @@ QString showAssistant(const QByteArray& bytes) {
         return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
                              [](const auto& bubble) { return bubble.message.isLoad; });
     };
-    QElapsedTimer wall;
-    wall.start();
-    while (measured() < rows.size() && wall.elapsed() < 1000 * kLimitSeconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        MainQueue::instance().runDue();
-    }
+    runUntil([&] { return measured() >= rows.size(); });
     return QStringLiteral("%1 of %2 bubbles measured, ").arg(measured()).arg(rows.size()) +
            megabytesDecoded(pixels, mainPixels);
 }
@@ -227,12 +259,7 @@ QString showPageWithPictures(const QByteArray& bytes) {
     Outcome outcome;
     web->setDelegate(&outcome);
     web->loadHTMLString(QString::fromUtf8(bytes), QUrl(QStringLiteral("http://example.com/")));
-    QElapsedTimer wall;
-    wall.start();
-    while (outcome.text.isEmpty() && wall.elapsed() < 1000 * kLimitSeconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        MainQueue::instance().runDue();
-    }
+    runUntil([&] { return !outcome.text.isEmpty(); });
     Renderer::render(*web, 1);
     return QStringLiteral("%1 pt tall, ").arg(web->contentHeight(), 0, 'f', 0) +
            megabytesDecoded(pixels, mainPixels);
@@ -262,9 +289,10 @@ QString measureChatPicture(const QByteArray& bytes) {
 // An input: how its bytes are made (outside the time and memory counted,
 // by the parent), and what the app does with them.
 struct Input {
-    const char* name;
+    QByteArray name;
     std::function<QByteArray()> make;
     std::function<QString(const QByteArray&)> take;
+    int limitSeconds = kLimitSeconds;  // killed when still busy after this
 };
 
 QString pageOf(const QByteArray& bytes) {
@@ -476,10 +504,340 @@ const std::vector<Input>& textInputs() {
     return all;
 }
 
-// Every input: the pages and pictures, then the texts and lists.
+// --- Costs the engine multiplies: sheets by elements, heights the page does
+// not name, colour emoji, tables within the caps, heavy lists of rows, text
+// written as references --------------------------------------------------------
+
+// Inputs the code of their time never finishes, or finishes in minutes:
+// killed sooner, so that the whole run stays short.
+constexpr int kShortLimitSeconds = 20;
+
+// The most a sheet may keep: kMaxSheetRules rules of 8 selectors that all
+// match `element`, each with 16 declarations, vertical lengths among them.
+QString fullSheet(const QString& element) {
+    const QString selectors = QStringLiteral("*,%1,").arg(element).repeated(4);
+    const QString declarations = QStringLiteral(
+        "color:#123456;background-color:#abcdef;font-size:20px;font-weight:bold;"
+        "font-style:italic;font-family:serif;text-decoration:underline;text-align:center;"
+        "vertical-align:middle;line-height:100px;margin-top:100px;margin-bottom:100px;"
+        "padding-top:100px;padding-bottom:100px;margin-left:100px;padding-left:100px");
+    QString sheet = QStringLiteral("<style>");
+    for (int rule = 0; rule < StyleFilter::kMaxSheetRules; ++rule) {
+        sheet += selectors.chopped(1) + u'{' + declarations + u'}';
+    }
+    return sheet + QStringLiteral("</style>");
+}
+
+QString sheetOver(const QString& element, int elements) {
+    const QString one =
+        element == u"br" ? QStringLiteral("<br>") : QStringLiteral("<%1>a</%1>").arg(element);
+    return fullSheet(element) + repeated(one, elements);
+}
+
+// A "data:" PNG of one colour.
+QString dataPng(const QSize& size, QRgb colour = 0xFF3366) {
+    return QStringLiteral("data:image/png;base64,") +
+           QString::fromLatin1(testing_support::solidPng(size, QColor::fromRgb(colour)).toBase64());
+}
+
+const QString& grinning() {
+    static const QString face = QString::fromUcs4(U"\U0001F600");
+    return face;
+}
+
+const QString& family() {
+    static const QString pair = QString::fromUcs4(U"\U0001F468\u200D\U0001F469 ");
+    return pair;
+}
+
+QString noticeCard(const QByteArray& bytes) {
+    CustomNotifies notice;
+    notice.question = QString::fromUtf8(bytes);
+    notice.first_answer = QStringLiteral("是");
+    notice.second_answer = QStringLiteral("否");
+    NoticeCardPage card(notice, 320);
+    Renderer::render(card, 1);
+    return QStringLiteral("question %1 pt tall")
+        .arg(card.questionLabel()->frame().height(), 0, 'f', 0);
+}
+
+QString colouredLabel(const QByteArray& bytes) {
+    auto label = View::make<AttributedLabel>(QRectF(0, 0, 300, 400));
+    label->setNumberOfLines(0);
+    label->setText(QString::fromUtf8(bytes));
+    label->setColor(Qt::red, 0, 2);
+    const QSizeF size = label->sizeThatFits(QSizeF(300, 0));
+    Renderer::render(*label, 1);
+    return QStringLiteral("label %1 pt tall").arg(size.height(), 0, 'f', 0);
+}
+
+// The assistant's answer of one message a line, shown until its bubbles stop
+// changing (those it makes measured).
+QString assistantAnswer(const QByteArray& bytes) {
+    QList<ModeMessagesUserDialogue> rows;
+    for (const QString& content : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        ModeMessagesUserDialogue row;
+        row.content = content;
+        rows.append(row);
+    }
+    BenchDialogue screen;
+    screen.setRows(rows);
+    const auto measured = [&screen] {
+        return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
+                             [](const auto& bubble) { return bubble.message.isLoad; });
+    };
+    QElapsedTimer still;
+    still.start();
+    auto last = measured();
+    runUntil([&] {
+        if (const auto now = measured(); now != last) {
+            last = now;
+            still.restart();
+        }
+        return last >= rows.size() || still.elapsed() > 300;
+    });
+    return QStringLiteral("%1 of %2 bubbles measured").arg(measured()).arg(rows.size());
+}
+
+// A page of received texts as the server answers the conversation screen,
+// whatever number of them the screen asked for.
+QByteArray conversationAnswer(const QString& text, int texts) {
+    QJsonArray list;
+    for (int i = texts; i >= 1; --i) {
+        list.append(QJsonObject{{"chat_id", QString::number(i)},
+                                {"content_type", "text"},
+                                {"content", text},
+                                {"is_self", 0},
+                                {"created_at", 1456560000 + i}});
+    }
+    return QJsonDocument(
+               QJsonObject{
+                   {"error", 0}, {"can_message", true}, {"total_entries", texts}, {"list", list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The conversation screen opened on a partner whose newest page the stand-in
+// answers with `bytes`, shown and painted in its window.
+QString conversationScreen(const QByteArray& bytes) {
+    QTemporaryDir folders;
+    const std::unique_ptr<standin::StandinService> service = startBenchService(folders);
+    if (!service) {
+        return QStringLiteral("no service");
+    }
+    service->answer(QStringLiteral("GET"), QStringLiteral("/api/messages/show"),
+                    standin::Reply::json(bytes));
+    AppScreens::wireSession();
+    ConversationScreens::registerScreens();
+    DeviceInfo::setScreenSize(QSize(320, 568));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("880101");
+    partner.nickname = QStringLiteral("晓晴");
+    UsersManager::share().set_userChatter(partner);
+    ApplicationDelegate delegate;
+    ScreenDriver driver{QSizeF(320, 568)};
+    auto nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    driver.start(&delegate, nav);
+    auto screen = std::dynamic_pointer_cast<MessagerViewController>(
+        StoryboardRegistry::shared()
+            .makeScreen(QLatin1String(MessagerViewController::kSceneName))
+            .value);
+    nav->pushViewController(screen, false);
+    driver.advance(0.1);
+    runUntil([&] { return !screen->tableViewData().isEmpty(); });
+    runUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
+    driver.advance(1);
+    driver.keyWindow().window().widget()->repaint();
+    const qsizetype rows = screen->tableViewData().size();
+    screen.reset();
+    Application::shared().reset();
+    return QStringLiteral("%1 rows shown").arg(rows);
+}
+
+// Six tables, one in a cell of the other, the innermost of `cells` cells
+// (42 a row).
+QString tablesAround(int cells) {
+    QString inner = QStringLiteral("<table border=1>");
+    for (int cell = 0; cell < cells; ++cell) {
+        inner += (cell % 42 == 0 ? QStringLiteral("<tr>") : QString()) + QStringLiteral("<td>格");
+    }
+    inner += QStringLiteral("</table>");
+    return repeated(QStringLiteral("<table border=1><tr><td>"), 5) + inner +
+           repeated(QStringLiteral("</td></tr></table>"), 5);
+}
+
+// A table of `fanOut` cells, each holding such a table, `depth` levels down.
+QString tableTree(int depth, int fanOut) {
+    if (depth == 0) {
+        return QStringLiteral("叶");
+    }
+    const QString cell = QStringLiteral("<td>") + tableTree(depth - 1, fanOut);
+    return QStringLiteral("<table border=1><tr>") + repeated(cell, fanOut) +
+           QStringLiteral("</table>");
+}
+
+// `cells` cells spanning 8 × 8, as many a row as the column cap lets in: the
+// rowspans from above push each row's cells past the columns written.
+QString spannedSquares(int cells) {
+    const int perRow = HtmlSanitizer::kMaxColumns / HtmlSanitizer::kMaxSpan;
+    QString html = QStringLiteral("<table border=1>");
+    for (int cell = 0; cell < cells; ++cell) {
+        html += (cell % perRow == 0 ? QStringLiteral("<tr>") : QString()) +
+                QStringLiteral("<td rowspan=8 colspan=8>格");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+// Text as a server that escapes every character past ASCII writes it.
+QString asReferences(const QString& text) {
+    QString html;
+    for (const char32_t c : text.toUcs4()) {
+        html += c < 0x80 ? QString(QChar(c)) : QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return html;
+}
+
+QString distinctDataPictures(int pictures) {
+    QString html = QStringLiteral("<p>小图</p>");
+    for (int i = 0; i < pictures; ++i) {
+        html += QStringLiteral("<img src=\"%1\">").arg(dataPng(QSize(1, 1), QRgb(0x100000 + i)));
+    }
+    return html;
+}
+
+const std::vector<Input>& sheetAndHeightInputs() {
+    static const std::vector<Input> all = {
+        {"full-sheet-over-10000-b", [] { return utf8(sheetOver(QStringLiteral("b"), 10000)); },
+         pageOf, kShortLimitSeconds},
+        {"full-sheet-over-10000-b-notice-card",
+         [] { return utf8(sheetOver(QStringLiteral("b"), 10000)); }, noticeCard,
+         kShortLimitSeconds},
+        {"full-sheet-over-10000-b-assistant",
+         [] { return utf8(sheetOver(QStringLiteral("b"), 10000)); }, assistantAnswer,
+         kShortLimitSeconds},
+        {"full-sheet-over-2000-b", [] { return utf8(sheetOver(QStringLiteral("b"), 2000)); },
+         pageOf, kShortLimitSeconds},
+        {"full-sheet-over-10000-br", [] { return utf8(sheetOver(QStringLiteral("br"), 10000)); },
+         pageOf, kShortLimitSeconds},
+        {"850-img-width-10-of-a-1x1000-png",
+         [] {
+             return utf8(repeated(
+                 QStringLiteral("<img width=10 src=\"%1\">").arg(dataPng(QSize(1, 1000))), 850));
+         },
+         showPageWithPictures, kShortLimitSeconds},
+        {"800-img-width-10-of-a-1x1000-png",
+         [] {
+             return utf8(repeated(
+                 QStringLiteral("<img width=10 src=\"%1\">").arg(dataPng(QSize(1, 1000))), 800));
+         },
+         showPageWithPictures, kShortLimitSeconds},
+        {"120000-han-at-72px-margin-left-2000px",
+         [] {
+             return utf8(QStringLiteral("<div style=\"margin-left:2000px;font-size:72px\">") +
+                         QStringLiteral("汉").repeated(120000) + QStringLiteral("</div>"));
+         },
+         pageOf, kShortLimitSeconds},
+        {"one-1x65535-png-at-width-2000",
+         [] {
+             return utf8(
+                 QStringLiteral("<img width=2000 src=\"%1\">").arg(dataPng(QSize(1, 65535))));
+         },
+         showPageWithPictures, kShortLimitSeconds},
+    };
+    return all;
+}
+
+const std::vector<Input>& emojiInputs() {
+    static const std::vector<Input> all = {
+        {"chat-text-2500-emoji", [] { return utf8(grinning().repeated(2500)); }, chatRow,
+         kShortLimitSeconds},
+        {"chat-text-1000-families", [] { return utf8(family().repeated(1000)); }, chatRow,
+         kShortLimitSeconds},
+        {"conversation-20-ordinary-texts (anchor)",
+         [] {
+             return conversationAnswer(QStringLiteral("今天天气很好，我们一起去公园散步吧"), 20);
+         },
+         conversationScreen, kShortLimitSeconds},
+        {"conversation-20-texts-of-2500-emoji",
+         [] { return conversationAnswer(grinning().repeated(2500), 20); }, conversationScreen,
+         kShortLimitSeconds},
+        {"conversation-400-texts-of-2500-emoji",
+         [] { return conversationAnswer(grinning().repeated(2500), 400); }, conversationScreen,
+         kShortLimitSeconds},
+        {"label-2500-emoji", [] { return utf8(grinning().repeated(2500)); }, plainLabel,
+         kShortLimitSeconds},
+        {"coloured-label-2500-emoji", [] { return utf8(grinning().repeated(2500)); }, colouredLabel,
+         kShortLimitSeconds},
+        {"page-of-99000-emoji",
+         [] { return utf8(QStringLiteral("<p>") + grinning().repeated(99000)); }, pageOf,
+         kShortLimitSeconds},
+        {"notice-card-99000-emoji", [] { return utf8(grinning().repeated(99000)); }, noticeCard,
+         kShortLimitSeconds},
+    };
+    return all;
+}
+
+const std::vector<Input>& tableAndListInputs() {
+    static const std::vector<Input> all = {
+        {"six-nested-tables-around-3990-cells", [] { return utf8(tablesAround(3990)); }, pageOf,
+         kShortLimitSeconds},
+        {"tree-of-tables-6-deep-4-cells", [] { return utf8(tableTree(6, 4)); }, pageOf,
+         kShortLimitSeconds},
+        {"4000-cells-rowspan-8-colspan-8", [] { return utf8(spannedSquares(4000)); }, pageOf,
+         kShortLimitSeconds},
+        {"4000-cells-rowspan-8-colspan-8-notice-card", [] { return utf8(spannedSquares(4000)); },
+         noticeCard, kShortLimitSeconds},
+        {"assistant-4999-one-letter-messages",
+         [] { return utf8(QStringLiteral("a\n").repeated(4998) + QStringLiteral("a")); },
+         assistantAnswer, kShortLimitSeconds},
+        {"conversation-800-texts-of-5000-letters",
+         [] { return conversationAnswer(QString(5000, QLatin1Char('a')), 800); },
+         conversationScreen, kShortLimitSeconds},
+        {"page-of-200000-han-as-references",
+         [] {
+             return utf8(
+                 QStringLiteral("<p>") +
+                 asReferences(QStringLiteral("另一个世界的故事，").repeated(22223).left(200000)));
+         },
+         pageOf, kShortLimitSeconds},
+        {"page-a-and-100000-marks-as-references",
+         [] { return utf8(QStringLiteral("<p>a") + QStringLiteral("&#769;").repeated(100000)); },
+         pageOf, kShortLimitSeconds},
+        {"page-of-5000-distinct-data-pictures", [] { return utf8(distinctDataPictures(5000)); },
+         showPageWithPictures, kShortLimitSeconds},
+        {"bidi-page-of-200000-characters",
+         [] {
+             return utf8(QStringLiteral("<p>") +
+                         (QStringLiteral("a") + QChar(0x05D0)).repeated(100000));
+         },
+         pageOf, kShortLimitSeconds},
+    };
+    return all;
+}
+
+// The generator's worst pages (tests/support/ContentGenerator.h), each laid
+// out as a page with its pictures.
+constexpr int kGeneratedLimitSeconds = 10;
+
+std::vector<Input> generatedInputs() {
+    std::vector<Input> all;
+    for (const content_generator::Row& row : content_generator::worstPages()) {
+        all.push_back({(QStringLiteral("generated: ") + row.name).toUtf8(),
+                       [make = row.make] { return utf8(make()); }, showPageWithPictures,
+                       kGeneratedLimitSeconds});
+    }
+    return all;
+}
+
+// Every input: the pages and pictures, the texts and lists, the costs the
+// engine multiplies, then the generator's pages.
 std::vector<Input> allInputs() {
     std::vector<Input> all = inputs();
-    all.insert(all.end(), textInputs().begin(), textInputs().end());
+    for (const auto* more :
+         {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(), &tableAndListInputs()}) {
+        all.insert(all.end(), more->begin(), more->end());
+    }
+    const std::vector<Input> generated = generatedInputs();
+    all.insert(all.end(), generated.begin(), generated.end());
     return all;
 }
 
@@ -490,7 +848,7 @@ int runOne(const QString& name, const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     for (const Input& input : allInputs()) {
-        if (name == QLatin1String(input.name)) {
+        if (name == QString::fromUtf8(input.name)) {
             const double cpu = threadSeconds();
             QElapsedTimer wall;
             wall.start();
@@ -515,7 +873,7 @@ void runChild(const char* self, const Input& input, const QString& path) {
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
-        execl(self, self, input.name, file.constData(), static_cast<char*>(nullptr));
+        execl(self, self, input.name.constData(), file.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -525,7 +883,7 @@ void runChild(const char* self, const Input& input, const QString& path) {
     rusage usage{};
     pid_t done = 0;
     while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 &&
-           wall.elapsed() < kLimitSeconds * 1000) {
+           wall.elapsed() < input.limitSeconds * 1000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (done == 0) {
@@ -536,13 +894,47 @@ void runChild(const char* self, const Input& input, const QString& path) {
     const ssize_t got = read(out[0], line, sizeof line - 1);
     close(out[0]);
     QString said = got > 0 ? QString::fromUtf8(line, int(got)).trimmed()
-                           : QStringLiteral("- - killed after %1 s").arg(kLimitSeconds);
+                           : QStringLiteral("- - killed after %1 s").arg(input.limitSeconds);
     const QStringList parts = said.split(QLatin1Char(' '));
-    std::printf("%-34s %10s %8s %8.0f  %s\n", input.name, qPrintable(parts.value(0)),
+    std::printf("%-44s %10s %8s %8.0f  %s\n", input.name.constData(), qPrintable(parts.value(0)),
                 qPrintable(parts.value(1)), double(usage.ru_maxrss) / 1024,
                 qPrintable(parts.mid(2).join(QLatin1Char(' '))));
     std::fflush(stdout);
 }
+
+// The inputs the arguments choose: "--only WORD" (repeated: any of them)
+// keeps those whose name holds a word, and the anchors; "--skip WORD" leaves
+// out those whose name holds it; "--from NAME" starts at the input of that
+// name.
+struct Choice {
+    QStringList only;
+    QStringList skip;
+    QString from;
+
+    Choice(int argc, char** argv) {
+        for (int i = 1; i + 1 < argc; i += 2) {
+            const QByteArray option(argv[i]);
+            const QString word = QString::fromUtf8(argv[i + 1]);
+            if (option == "--from") {
+                from = word;
+            } else {
+                (option == "--skip" ? skip : only).append(word);
+            }
+        }
+    }
+    bool takes(const QString& name) {
+        if (!from.isEmpty() && name != from) {
+            return false;
+        }
+        from.clear();
+        const auto holds = [&](const QString& word) { return name.contains(word); };
+        if (std::any_of(skip.begin(), skip.end(), holds)) {
+            return false;
+        }
+        return only.isEmpty() || name.contains(u"anchor") ||
+               std::any_of(only.begin(), only.end(), holds);
+    }
+};
 
 }  // namespace
 
@@ -553,16 +945,22 @@ int main(int argc, char** argv) {
     if (argc > 2 && argv[1][0] != '-') {
         return runOne(QString::fromUtf8(argv[1]), QString::fromLocal8Bit(argv[2]));
     }
+    Choice choice(argc, argv);
     QTemporaryDir made;
-    std::printf("%-34s %10s %8s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB", "outcome");
+    std::printf("%-44s %10s %8s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB", "outcome");
+    int count = 0;
     for (const Input& input : allInputs()) {
-        const QString path = made.filePath(QString::fromLatin1(input.name));
+        if (!choice.takes(QString::fromUtf8(input.name))) {
+            continue;
+        }
+        const QString path = made.filePath(QString::number(++count));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(input.make()) < 0) {
             return 1;
         }
         file.close();
         runChild(argv[0], input, path);
+        file.remove();
     }
     return 0;
 }

@@ -1,12 +1,17 @@
 // Fuzzes the web view's page handling: the sanitising pass never leaves a
-// script element behind and is stable, the hostile page is laid out and
-// drawn without a crash and in time (with the view's refusal of every
+// script element behind and is stable, the hostile page is laid out with its
+// pictures (decoded on the pool; the page finishes once they are in) and
+// drawn without a crash, in time (libFuzzer's -timeout is the limit of an
+// input) and within the height bound (with the view's refusal of every
 // resource but bundle and small data pictures in force), and a link from a
 // page on the network never leads anywhere but http and https.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdint>
@@ -28,14 +33,34 @@ bool isWeb(const QString& address) {
 }
 
 // The page itself is shown; no link is ever followed: the fuzzer only looks
-// at what a link would load.
+// at what a link would load. Notes when the page has finished (or failed).
 class Refuser : public platform::WebViewDelegate {
   public:
     bool shouldStartLoad(WebView&, const platform::WebRequest&,
                          platform::WebNavigationType type) override {
         return type != platform::WebNavigationType::LinkClicked;
     }
+    void didFinishLoad(WebView&) override { ended = true; }
+    void didFailLoad(WebView&, const platform::PlatformError&) override { ended = true; }
+    bool ended = false;
 };
+
+// Runs the event loop and the main queue until the page has ended, asleep
+// while its pictures are decoded on the pool. A page that has not ended
+// after far longer than an input's limit never will: that is a finding.
+void untilEnded(const Refuser& refuser) {
+    QTimer wake;  // a turn now and then: the pictures arrive as a main-queue task
+    wake.start(2);
+    QElapsedTimer waited;
+    waited.start();
+    while (!refuser.ended) {
+        if (waited.elapsed() > 60000) {
+            std::abort();
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        platform::MainQueue::instance().runDue();
+    }
+}
 
 }  // namespace
 
@@ -77,11 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Refuser refuser;
     web->setDelegate(&refuser);
     web->loadHTMLString(html, QUrl(page));
-    // Lay the page out and draw it, as a bubble is measured and shown. A
-    // page without text has no block size (the empty size); any other size
-    // is a real one.
+    untilEnded(refuser);
+    // Lay the page out with its pictures and draw it, as a bubble is
+    // measured and shown. A page without text has no block size (the empty
+    // size); any other size is a real one.
     const QSizeF block = web->contentBlockSize();
-    if (web->contentHeight() < 0 || (block != QSizeF() && !block.isValid())) {
+    if (web->contentHeight() < 0 || web->contentHeight() > HtmlSanitizer::kMaxLaidOutHeight ||
+        (block != QSizeF() && !block.isValid())) {
         std::abort();
     }
     static QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);

@@ -1,0 +1,613 @@
+#include "ContentGenerator.h"
+
+#include <QColor>
+#include <QSize>
+#include <QStringList>
+
+#include <algorithm>
+#include <span>
+
+#include "TestSupport.h"
+
+namespace content_generator {
+
+namespace content = platform::content;
+using content::AttributeRule;
+using content::ElementRule;
+using content::PropertyRule;
+using content::SelectorForm;
+using content::Value;
+
+namespace {
+
+// The tallest picture for its bytes: one pixel wide, as tall as a PNG side
+// the decoders take, and laid out at the widest width kept.
+constexpr QSize kTallestPicture(1, 65535);
+const QString kHan = QStringLiteral("汉字排版测试");
+
+QString number(double value) {
+    return QString::number(value, 'g', 12);
+}
+
+// The picture of `variant` (of kMaxDistinctPictures), as a "data:" address.
+const QString& tallPicture(int variant) {
+    static const QStringList pictures = [] {
+        QStringList all;
+        for (int i = 0; i < content::kMaxDistinctPictures; ++i) {
+            const QByteArray png =
+                testing_support::solidPng(kTallestPicture, QColor::fromRgb(0x204060 + i * 97));
+            all << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        }
+        return all;
+    }();
+    return pictures.at(variant % int(pictures.size()));
+}
+
+QString classNames() {
+    QStringList names;
+    for (int i = 0; i < content::kMaxClasses; ++i) {
+        names << QStringLiteral("k%1").arg(i);
+    }
+    return names.join(u' ');
+}
+
+// `text` repeated to `length` characters.
+QString textOf(const QString& text, int length) {
+    return text.repeated(length / int(text.size()) + 1).left(length);
+}
+
+QString keywordOf(std::span<const QStringView> keywords, int variant) {
+    return keywords.empty() ? QString() : keywords[size_t(variant) % keywords.size()].toString();
+}
+
+QString allKeywords(std::span<const QStringView> keywords) {
+    QStringList all;
+    for (const QStringView word : keywords) {
+        all << word.toString();
+    }
+    return all.join(u' ');
+}
+
+QString colour(int variant) {
+    static const QString colours[] = {QStringLiteral("#12345678"),
+                                      QStringLiteral("rgba(10,20,30,0.5)"), QStringLiteral("#abc"),
+                                      QStringLiteral("teal")};
+    return colours[variant % 4];
+}
+
+QString fontFamily(double maxChars) {
+    return textOf(QStringLiteral("Noto Color Emoji,serif,"), int(maxChars)).chopped(1);
+}
+
+// kMaxDeclarations declarations, starting at property `first` of kProperties.
+QString declarations(int first, int variant) {
+    const std::span<const PropertyRule> all(content::kProperties);
+    QStringList out;
+    for (int i = 0; i < content::kMaxDeclarations; ++i) {
+        out << declaration(all[size_t(first + i) % all.size()], variant + i);
+    }
+    return out.join(u';');
+}
+
+}  // namespace
+
+QString attributeValue(const AttributeRule& rule, int variant) {
+    switch (rule.value) {
+        case Value::Keyword:
+        case Value::FontSize:
+            return keywordOf(rule.keywords, variant);
+        case Value::Keywords:
+            return allKeywords(rule.keywords);
+        case Value::Colour:
+        case Value::Background:
+            return colour(variant);
+        case Value::Length:
+        case Value::Box:
+            return rule.percent && variant % 2 == 1 ? QStringLiteral("100%") : number(rule.max);
+        case Value::Integer:
+            return number(rule.max);
+        case Value::Address:
+            return rule.name == u"src"
+                       ? tallPicture(variant)
+                       : textOf(QStringLiteral("http://example.com/%1/").arg(variant),
+                                int(rule.max));
+        case Value::Name:
+            return textOf(QStringLiteral("n%1-").arg(variant), int(rule.max));
+        case Value::Classes:
+            return classNames();
+        case Value::FontFamily:
+            return fontFamily(rule.max);
+        case Value::Declarations:
+            return declarations(variant * content::kMaxDeclarations, variant);
+    }
+    return {};
+}
+
+QString declaration(const PropertyRule& rule, int variant) {
+    const QString px = number(rule.max) + QStringLiteral("px");
+    QString value;
+    switch (rule.value) {
+        case Value::Colour:
+        case Value::Background:
+            value = colour(variant);
+            break;
+        case Value::FontSize:
+            value = px;
+            break;
+        case Value::Keyword:
+            value = keywordOf(rule.keywords, variant);
+            break;
+        case Value::Keywords:
+            value = allKeywords(rule.keywords);
+            break;
+        case Value::Length:
+            value = rule.percent && variant % 3 == 2 ? QStringLiteral("100%") : px;
+            break;
+        case Value::Box:
+            value = QStringList(4, px).join(u' ');
+            break;
+        case Value::Integer:
+            value = number(rule.max);
+            break;
+        case Value::FontFamily:
+            value = fontFamily(rule.max);
+            break;
+        case Value::Address:
+        case Value::Name:
+        case Value::Classes:
+        case Value::Declarations:
+            break;
+    }
+    return rule.name.toString() + u':' + value;
+}
+
+QString selector(SelectorForm form, QStringView element, int variant) {
+    const QString klass = QStringLiteral(".k%1").arg(variant % content::kMaxClasses);
+    switch (form) {
+        case SelectorForm::Universal:
+            return QStringLiteral("*");
+        case SelectorForm::Element:
+            return element.toString();
+        case SelectorForm::Class:
+            return klass;
+        case SelectorForm::ElementClass:
+            return element.toString() + klass;
+        case SelectorForm::Descendant: {
+            // Ancestors that every element may have, then the element: the
+            // engine walks up the tree for each compound.
+            QStringList compounds;
+            for (int i = 1; i < content::kMaxSelectorCompounds; ++i) {
+                compounds << QStringLiteral(".k%1").arg((variant + i) % content::kMaxClasses);
+            }
+            return (compounds << element.toString()).join(u' ');
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// A sheet of kMaxSheetRules rules, each of kMaxSelectorsPerRule selectors
+// (of the forms `forms` in turn) naming `element`, each of kMaxDeclarations
+// declarations (every property in turn).
+QString sheetOf(QStringView element, std::span<const SelectorForm> forms) {
+    QString sheet = QStringLiteral("<style>");
+    int next = 0;
+    for (int rule = 0; rule < content::kMaxSheetRules; ++rule) {
+        QStringList selectors;
+        for (int s = 0; s < content::kMaxSelectorsPerRule; ++s, ++next) {
+            selectors << selector(forms[size_t(next) % forms.size()], element, next);
+        }
+        sheet += selectors.join(u',') + u'{' +
+                 declarations(rule * content::kMaxDeclarations, rule) + u'}';
+    }
+    return sheet + QStringLiteral("</style>");
+}
+
+}  // namespace
+
+QString fullSheet(QStringView element) {
+    return sheetOf(element, content::kSelectorForms);
+}
+
+QString element(const ElementRule& rule, int variant, const QString& inner) {
+    const QString name = rule.name.toString();
+    QString tag = u'<' + name;
+    const auto write = [&](std::span<const AttributeRule> attributes) {
+        for (const AttributeRule& attribute : attributes) {
+            tag += QStringLiteral(" %1=\"%2\"")
+                       .arg(attribute.name.toString(), attributeValue(attribute, variant));
+        }
+    };
+    write(content::kCommonAttributes);
+    write(rule.attributes);
+    tag += u'>';
+    if ((rule.traits & content::kVoid) != 0) {
+        return tag + inner;
+    }
+    return tag + inner + QStringLiteral("</%1>").arg(name);
+}
+
+namespace {
+
+bool isCell(QStringView name) {
+    return name == u"td" || name == u"th";
+}
+
+// The parent an element needs to be what it is: a table for the parts of a
+// table, a list for an item.
+QString inContext(const ElementRule& rule, const QString& body) {
+    const QStringView name = rule.name;
+    if ((rule.traits & content::kTablePart) != 0) {
+        return QStringLiteral("<table>") + body + QStringLiteral("</table>");
+    }
+    if (name == u"li") {
+        return QStringLiteral("<ul>") + body + QStringLiteral("</ul>");
+    }
+    if (name == u"dt" || name == u"dd") {
+        return QStringLiteral("<dl>") + body + QStringLiteral("</dl>");
+    }
+    return body;
+}
+
+// What an element holds to be laid out as it is: a row holds a cell, a
+// table section a row.
+QString held(const ElementRule& rule, const QString& inner) {
+    const QStringView name = rule.name;
+    if (name == u"tr") {
+        return QStringLiteral("<td>") + inner;
+    }
+    if ((rule.traits & content::kTablePart) != 0 && !isCell(name) && name != u"caption") {
+        return QStringLiteral("<tr><td>") + inner;
+    }
+    return inner;
+}
+
+// Cells a row, each spanning kMaxSpan columns: as many as the columns let in.
+int cellsARow() {
+    return std::max(1, content::kMaxColumns / content::kMaxSpan);
+}
+
+// Variants of an element a page cycles through: enough for every keyword
+// and every window of the properties to appear (each is made once).
+constexpr int kVariants = 52;
+
+// `count` of the element in a row, each holding `inner` (cells in rows).
+QString sequence(const ElementRule& rule, int count, const QString& inner) {
+    QStringList variants;
+    for (int v = 0; v < kVariants; ++v) {
+        variants << element(rule, v, held(rule, inner));
+    }
+    QString body;
+    for (int i = 0; i < count; ++i) {
+        if (isCell(rule.name) && i % cellsARow() == 0) {
+            body += QStringLiteral("<tr>");
+        }
+        body += variants.at(i % kVariants);
+    }
+    return inContext(rule, body);
+}
+
+// One of the element, in its context, holding `inner`.
+QString one(const ElementRule& rule, int variant, const QString& inner) {
+    return inContext(rule, element(rule, variant, held(rule, inner)));
+}
+
+// The kVariants of one() holding `inner`.
+QStringList variantsOf(const ElementRule& rule, const QString& inner) {
+    QStringList variants;
+    for (int v = 0; v < kVariants; ++v) {
+        variants << one(rule, v, inner);
+    }
+    return variants;
+}
+
+QString emojiText(int length) {
+    return textOf(QString::fromUcs4(U"\U0001F600\U0001F468\u200D\U0001F469 "), length);
+}
+
+QString spannedCell() {
+    return QStringLiteral("<td rowspan=%1 colspan=%1>").arg(content::kMaxSpan);
+}
+
+// The crossed counts: the page of an element with the count at `cap`.
+using Fill = QString (*)(const ElementRule& rule, int cap);
+
+QString fillElements(const ElementRule& rule, int cap) {
+    return sequence(rule, cap, QStringLiteral("字"));
+}
+
+QString fillDepth(const ElementRule& rule, int cap) {
+    QString inner = QStringLiteral("深");
+    for (int d = 0; d < cap; ++d) {
+        inner = one(rule, d, inner);
+    }
+    return inner;
+}
+
+QString fillCells(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("格"));
+    QString table = QStringLiteral("<table>");
+    for (int i = 0; i < cap; ++i) {
+        table += (i % cellsARow() == 0 ? QStringLiteral("<tr>") : QString()) + spannedCell() +
+                 variants.at(i % kVariants);
+    }
+    return table + QStringLiteral("</table>");
+}
+
+QString fillListItems(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("项"));
+    QString list = QStringLiteral("<ol>");
+    for (int i = 0; i < cap; ++i) {
+        list += QStringLiteral("<li>") + variants.at(i % kVariants);
+    }
+    return list + QStringLiteral("</ol>");
+}
+
+QString fillLinks(const ElementRule& rule, int cap) {
+    const ElementRule* link = content::element(u"a");
+    const AttributeRule* href = link ? content::attribute(*link, u"href") : nullptr;
+    QStringList variants = variantsOf(rule, QStringLiteral("链"));
+    for (int v = 0; v < kVariants; ++v) {
+        const QString address =
+            href ? attributeValue(*href, v) : QStringLiteral("http://example.com/%1").arg(v);
+        variants[v] =
+            QStringLiteral("<a href=\"%1\">").arg(address) + variants[v] + QStringLiteral("</a>");
+    }
+    QString links;
+    for (int i = 0; i < cap; ++i) {
+        links += variants.at(i % kVariants);
+    }
+    return links;
+}
+
+QString fillPictures(const ElementRule& rule, int cap) {
+    const QStringList variants = variantsOf(rule, QStringLiteral("图"));
+    QString pictures;
+    for (int i = 0; i < cap; ++i) {
+        pictures +=
+            variants.at(i % kVariants) + QStringLiteral("<img width=\"%1\" src=\"%2\">")
+                                             .arg(number(content::kMaxLength), tallPicture(i));
+    }
+    return pictures;
+}
+
+QString fillCharacters(const ElementRule& rule, int cap) {
+    return one(rule, 0, textOf(kHan, cap));
+}
+
+QString fillEmoji(const ElementRule& rule, int cap) {
+    return one(rule, 0, emojiText(cap));
+}
+
+struct Crossed {
+    QStringView count;
+    Fill fill;
+};
+constexpr Crossed kCrossed[] = {
+    {u"elements", fillElements},     {u"depth", fillDepth}, {u"cells", fillCells},
+    {u"list items", fillListItems},  {u"links", fillLinks}, {u"pictures", fillPictures},
+    {u"characters", fillCharacters},
+};
+
+struct Carried {
+    QStringView count;
+    Reach reach;
+};
+// Counts every page carries at their caps (the full sheet; the spans and
+// classes of every element), and those a product row reaches.
+constexpr Carried kCarried[] = {
+    {u"span", Reach::EveryPage},         {u"classes", Reach::EveryPage},
+    {u"sheet rules", Reach::EveryPage},  {u"selectors a rule", Reach::EveryPage},
+    {u"declarations", Reach::EveryPage}, {u"selector compounds", Reach::EveryPage},
+    {u"table depth", Reach::Product},    {u"tables", Reach::Product},
+    {u"columns", Reach::Product},        {u"distinct pictures", Reach::Product},
+};
+
+const Crossed* crossed(QStringView count) {
+    const auto* found = std::find_if(std::begin(kCrossed), std::end(kCrossed),
+                                     [&](const Crossed& c) { return c.count == count; });
+    return found == std::end(kCrossed) ? nullptr : found;
+}
+
+}  // namespace
+
+Reach reachOf(QStringView count) {
+    if (crossed(count)) {
+        return Reach::Crossed;
+    }
+    for (const Carried& carried : kCarried) {
+        if (carried.count == count) {
+            return carried.reach;
+        }
+    }
+    return Reach::None;
+}
+
+QList<Row> elementRows() {
+    QList<Row> rows;
+    for (const ElementRule& r : content::kElements) {
+        const ElementRule* rule = &r;
+        const QString name = r.name.toString();
+        const auto add = [&](const QString& count, Fill fill, int cap) {
+            rows.append({name + QStringLiteral(" × ") + count,
+                         [rule, fill, cap] { return fullSheet(rule->name) + fill(*rule, cap); }});
+        };
+        for (const content::CountCap& count : content::kCounts) {
+            if (const Crossed* c = crossed(count.name)) {
+                add(count.name.toString(), c->fill, int(count.value));
+            }
+        }
+        add(QStringLiteral("emoji"), fillEmoji, content::kMaxCharacters);
+    }
+    for (const content::CountCap& count : content::kCounts) {
+        if (reachOf(count.name) == Reach::None) {
+            rows.append({QStringLiteral("%1: no page reaches it").arg(count.name.toString()),
+                         [] { return QString(); }});
+        }
+    }
+    return rows;
+}
+
+namespace {
+
+// Every element of the page under kMaxSelectorCompounds ancestors that
+// carry every class, so that each compound of a descendant selector walks.
+QString underAncestors(const QString& body) {
+    const QString ancestor = QStringLiteral("<div class=\"%1\">").arg(classNames());
+    return ancestor.repeated(content::kMaxSelectorCompounds) + body +
+           QStringLiteral("</div>").repeated(content::kMaxSelectorCompounds);
+}
+
+QString sheetOfForm(SelectorForm form) {
+    const SelectorForm forms[] = {form};
+    const QString span = QStringLiteral("<span class=\"%1\">a</span>").arg(classNames());
+    return sheetOf(u"span", forms) + underAncestors(span.repeated(content::kMaxElements));
+}
+
+QString selectorFormName(SelectorForm form) {
+    switch (form) {
+        case SelectorForm::Universal:
+            return QStringLiteral("universal");
+        case SelectorForm::Element:
+            return QStringLiteral("element");
+        case SelectorForm::Class:
+            return QStringLiteral("class");
+        case SelectorForm::ElementClass:
+            return QStringLiteral("element.class");
+        case SelectorForm::Descendant:
+            return QStringLiteral("descendant");
+    }
+    return {};
+}
+
+// Tables nested kMaxTableDepth deep, each row of cells spanning kMaxSpan
+// both ways (the rowspans push the next rows' cells along), the innermost
+// taking the cells left of kMaxCells.
+QString nestedSpannedTables() {
+    const int depth = content::kMaxTableDepth;
+    const int outer = (depth - 1) * cellsARow();
+    QString inner = QStringLiteral("<table border=8 cellpadding=32 cellspacing=32>");
+    for (int i = 0; i < content::kMaxCells - outer; ++i) {
+        inner += (i % cellsARow() == 0 ? QStringLiteral("<tr>") : QString()) + spannedCell() +
+                 QStringLiteral("格");
+    }
+    inner += QStringLiteral("</table>");
+    for (int d = 1; d < depth; ++d) {
+        inner = QStringLiteral("<table border=8 cellpadding=32 cellspacing=32><tr>") +
+                (spannedCell() + QStringLiteral("格")).repeated(cellsARow() - 1) + spannedCell() +
+                inner + QStringLiteral("</table>");
+    }
+    return inner;
+}
+
+// kMaxCells cells of one column each spanning kMaxSpan rows, kMaxColumns a
+// row: the rows below start where the rowspans end.
+QString rowspansPushingColumns() {
+    QString table = QStringLiteral("<table border=1>");
+    for (int i = 0; i < content::kMaxCells; ++i) {
+        table += (i % content::kMaxColumns == 0 ? QStringLiteral("<tr>") : QString()) +
+                 QStringLiteral("<td rowspan=%1>格").arg(content::kMaxSpan);
+    }
+    return table + QStringLiteral("</table>");
+}
+
+QString tableTree(int depth, int fanOut) {
+    if (depth == 0) {
+        return QStringLiteral("叶");
+    }
+    return QStringLiteral("<table border=1><tr>") +
+           (QStringLiteral("<td>") + tableTree(depth - 1, fanOut)).repeated(fanOut) +
+           QStringLiteral("</table>");
+}
+
+QString tallPictures() {
+    QString page;
+    for (int i = 0; i < content::kMaxPictures; ++i) {
+        page += QStringLiteral("<img width=\"%1\" src=\"%2\">")
+                    .arg(number(content::kMaxLength), tallPicture(i));
+    }
+    return page;
+}
+
+QString asReferences(const QString& text) {
+    QString html;
+    for (const char32_t c : text.toUcs4()) {
+        html += c < 0x80 ? QString(QChar(c)) : QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return html;
+}
+
+QList<Row> tableRows() {
+    const int cells = content::kMaxCells;
+    return {
+        {QStringLiteral("tables %1 deep × cells spanning %2 by %2, rowspans pushing columns")
+             .arg(content::kMaxTableDepth)
+             .arg(content::kMaxSpan),
+         nestedSpannedTables},
+        {QStringLiteral("%1 cells of rowspan %2, %3 a row")
+             .arg(cells)
+             .arg(content::kMaxSpan)
+             .arg(content::kMaxColumns),
+         rowspansPushingColumns},
+        {QStringLiteral("a tree of tables %1 deep × 4 cells").arg(content::kMaxTableDepth),
+         [] { return tableTree(content::kMaxTableDepth, 4); }},
+        {QStringLiteral("%1 tables of a spanned cell").arg(content::kMaxTables),
+         [] {
+             return (QStringLiteral("<table><tr>") + spannedCell() + QStringLiteral("格</table>"))
+                 .repeated(content::kMaxTables);
+         }},
+    };
+}
+
+QList<Row> heightAndTextRows() {
+    const QString length = number(content::kMaxLength) + QStringLiteral("px");
+    const int characters = content::kMaxCharacters;
+    return {
+        {QStringLiteral("%1 of %2 distinct 1×65535 pictures at width %3")
+             .arg(content::kMaxPictures)
+             .arg(content::kMaxDistinctPictures)
+             .arg(content::kMaxLength),
+         tallPictures},
+        {QStringLiteral("characters at the largest font, line and margin"),
+         [=] {
+             return QStringLiteral("<div style=\"margin-left:%1;font-size:%2px;line-height:%1\">")
+                        .arg(length, number(content::kMaxFontSize)) +
+                    textOf(kHan, characters) + QStringLiteral("</div>");
+         }},
+        {QStringLiteral("elements as paragraphs of the tallest line and margins"),
+         [=] {
+             return QStringLiteral("<p style=\"line-height:%1;margin-top:%1;padding-bottom:%1\">字")
+                 .arg(length)
+                 .repeated(content::kMaxElements);
+         }},
+        {QStringLiteral("characters in colour emoji"),
+         [=] { return QStringLiteral("<p>") + emojiText(characters); }},
+        {QStringLiteral("characters written as references"),
+         [=] { return QStringLiteral("<p>") + asReferences(textOf(kHan, characters)); }},
+        {QStringLiteral("a letter and marks written as references"),
+         [=] { return QStringLiteral("<p>a") + QStringLiteral("&#769;").repeated(characters); }},
+        {QStringLiteral("characters of both directions in turn"),
+         [=] {
+             return QStringLiteral("<p>") + textOf(QStringLiteral("a") + QChar(0x05D0), characters);
+         }},
+    };
+}
+
+}  // namespace
+
+QList<Row> productRows() {
+    QList<Row> rows;
+    for (const SelectorForm form : content::kSelectorForms) {
+        rows.append({QStringLiteral("sheet of %1 selectors × elements").arg(selectorFormName(form)),
+                     [form] { return sheetOfForm(form); }});
+    }
+    rows << tableRows() << heightAndTextRows();
+    return rows;
+}
+
+QList<Row> worstPages() {
+    return elementRows() << productRows();
+}
+
+}  // namespace content_generator

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+#include "Platform/Content/ContentRules.h"
+
+// The worst pages the allowlist lets through, made from the allowlist's own
+// tables (ContentRules.h): every element kept, each with every attribute it
+// keeps at its cap, every style property at its cap (inline and in a full
+// sheet of every selector form), crossed with every count a page is held
+// to, and the products whose cost the engine multiplies (a sheet's selector
+// and declaration pairs over the elements they match, tables nested with
+// their span areas and the columns rowspans push cells into, heights the
+// page does not write, colour emoji). A rule added to the tables enters
+// these pages by construction; a count the generator does not know how to
+// reach is a row of its own that makes nothing (`make` answers an empty
+// page), so a check over the rows sees it.
+//
+// The pages are large (up to some megabytes): each row makes its page when
+// asked. Plain functions; any thread.
+namespace content_generator {
+
+struct Row {
+    QString name;  // what the page multiplies, e.g. "td × cells"
+    std::function<QString()> make;
+};
+
+// Every row: each element crossed with each count, then the products.
+QList<Row> worstPages();
+// The rows of one kind, for a test or a benchmark that takes a share.
+QList<Row> elementRows();  // each element × each crossed count
+QList<Row> productRows();  // sheets, tables, heights, emoji, text forms
+
+// How the generator reaches a count of ContentRules' kCounts: crossed with
+// every element, carried by every page (the full sheet, the attributes of
+// each element), or by a product row of its own. None: it does not know it.
+enum class Reach { None, Crossed, EveryPage, Product };
+Reach reachOf(QStringView count);
+
+// The parts, each at its cap (`variant` cycles through the keywords and the
+// properties, so that every one of them appears over a page):
+// an attribute's value, a property's declaration, a selector of a form
+// naming `element` with the classes every element carries, a full sheet
+// over `element`, and one element with `inner` inside (in the context it
+// needs: a cell in a row of a table, an item in a list).
+QString attributeValue(const platform::content::AttributeRule& rule, int variant);
+QString declaration(const platform::content::PropertyRule& rule, int variant);
+QString selector(platform::content::SelectorForm form, QStringView element, int variant);
+QString fullSheet(QStringView element);
+QString element(const platform::content::ElementRule& rule, int variant, const QString& inner);
+
+}  // namespace content_generator
