@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,7 @@
 #include "Models/Profiles/ModeVisit.h"
 #include "Network/ApiError.h"
 #include "Network/Parameters.h"
-#include "Util/NewestLoad.h"
+#include "Util/NewestAnswer.h"
 
 class ProgressOverlay;
 
@@ -212,9 +213,13 @@ class UsersManager {
     // Saves one privacy switch on the server. The value an answer confirms
     // becomes the held flag whatever became of the screen that asked, unless
     // another member signed in meanwhile; a refusal, a failure or an answer
-    // without the switch keeps the flag. `answered` gets every outcome (bind
-    // it to the screen) but that of a change overtaken by a newer change of
-    // the same switch: the newest change's answer alone decides the flag.
+    // without the switch keeps the flag. Of several changes of one switch on
+    // their way, the newest confirmed one decides: an older confirmation is
+    // dropped once a newer one came, and held while a newer change is still
+    // out; when every newer change fails, the last confirmed one decides,
+    // since the server holds what it confirmed. `answered` (bind it to the
+    // screen) gets the outcome that decides: that confirmation, or the
+    // newest change's failure once no older change can still be confirmed.
     void setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallback answered);
     // Asks the service for the member's privacy switches (location, push)
     // and the radar confirmation, and keeps what comes; a failed privacy
@@ -275,11 +280,21 @@ class UsersManager {
                       std::function<void()> failed = {});
 
     // Refreshes the own profile; an answer that is not a refusal becomes the
-    // owner (also when the view is gone by then). The callback gets every
-    // readable answer, refusals included. Dropped: an answer that comes after
-    // another member signed in, and that of a refresh overtaken by a newer
-    // one (the newest refresh decides the owner). While a profile edit is
-    // open the answer leaves the parts being edited as the owner holds them.
+    // owner (also when the view is gone by then). Dropped: an answer that
+    // comes after another member signed in, and an older accepted answer
+    // once a newer one became the owner; while a newer refresh is out an
+    // older answer is held, and it becomes the owner when every newer
+    // refresh failed (the last accepted answer decides). While a profile
+    // edit is open the answer leaves the fields the member changed in it as
+    // the owner holds them and brings every other field.
+    //
+    // The callback follows the same rule among the refreshes of its asker
+    // (the view when no asker is named) only: a newer refresh of another
+    // asker does not keep an answer from it. It gets the deciding answer, or
+    // a refusal of the asker's newest refresh once no older one of it can
+    // still be accepted; a transport failure reaches no callback.
+    void getUserSync(const void* asker, platform::View* view,
+                     std::function<void(const ModeUser&)> callback);
     void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
     void getUserSync(platform::View* view);
     void getUserSync();
@@ -365,8 +380,14 @@ class UsersManager {
     void dropProfileEdit();
     // Whether an editor of the part is open or a save of it is out.
     bool isProfilePartBusy(ProfilePart part) const;
-    // Takes a refreshed own record in, keeping the parts being edited.
+    // Takes a refreshed own record in, keeping what the member changed in
+    // the parts being edited.
     void takeOwnRecord(const ModeUser& record);
+    // The answer of own-record refresh `load` (of `asker`, for `member`).
+    void ownRecordAnswered(int load, const QString& member, const std::optional<ModeUser>& answer);
+    void askerAnswered(const void* asker, int load, const QString& member,
+                       const std::optional<ModeUser>& answer,
+                       const std::function<void(const ModeUser&)>& callback);
     void keepChangedPassword(ModeUser answer, const ModeUser& asker, const QString& password);
     // The owner's uid; null without an owner (no fall-back to a saved login).
     QString ownerUid() const;
@@ -382,11 +403,13 @@ class UsersManager {
     // Numbers the profile edits ended by a sign-in: a save answers into the
     // edit it was sent in only.
     int profileEdit_ = 0;
-    // The own-profile refreshes and the changes of each privacy switch
-    // (Location, Push): the newest decides. They keep counting across
+    // The own-profile refreshes (all of them, and those of each asker with
+    // a callback) and the changes of each privacy switch (Location, Push):
+    // the newest accepted answer decides. They keep counting across
     // resetState, so that no earlier answer passes for a later request.
-    NewestLoad ownRecordLoads_;
-    NewestLoad privacyLoads_[2];
+    NewestAnswer ownRecordLoads_;
+    std::map<const void*, NewestAnswer> askerLoads_;
+    NewestAnswer privacyLoads_[2];
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

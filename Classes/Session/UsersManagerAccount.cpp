@@ -122,24 +122,32 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
     parameters.insert(location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
                       on ? QStringLiteral("1") : QStringLiteral("0"));
     const int slot = location ? 0 : 1;
-    HttpClientUtil::setPrivacy(
-        parameters, [location, slot, change = privacyLoads_[slot].start(), asker = getUid(),
-                     answered = std::move(answered)](std::optional<ModePrivacy> answer,
-                                                     std::optional<ApiError> error) {
+    HttpClientUtil::setPrivacy(parameters, [location, slot, change = privacyLoads_[slot].start(),
+                                            asker = getUid(), answered = std::move(answered)](
+                                               std::optional<ModePrivacy> answer,
+                                               std::optional<ApiError> error) mutable {
+        if (error) {
+            answer.reset();
+        }
+        std::optional<bool> confirmed;
+        if (answer && answer->error >= 0) {
+            confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
+        }
+        NewestAnswer& changes = UsersManager::share().privacyLoads_[slot];
+        if (!confirmed) {
+            // Only the newest change's failure is told, once no older
+            // change can still be confirmed.
+            changes.failed(change, [answered = std::move(answered), answer = std::move(answer)] {
+                if (answered) {
+                    answered(answer, std::nullopt);
+                }
+            });
+            return;
+        }
+        changes.accepted(change, [location, asker, confirmed, answered = std::move(answered),
+                                  answer = std::move(answer)] {
             UsersManager& manager = UsersManager::share();
-            // A newer change of the switch went out: its answer decides.
-            if (!manager.privacyLoads_[slot].end(change)) {
-                qCInfo(lcApp) << "privacy change overtaken by a newer one: dropped";
-                return;
-            }
-            if (error) {
-                answer.reset();
-            }
-            std::optional<bool> confirmed;
-            if (answer && answer->error >= 0) {
-                confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
-            }
-            if (confirmed && manager.getUid() == asker) {
+            if (manager.getUid() == asker) {
                 if (location) {
                     manager.setCanLoccation(*confirmed);
                 } else {
@@ -147,7 +155,8 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
                 }
             }
             if (answered) {
-                answered(std::move(answer), confirmed);
+                answered(answer, confirmed);
             }
         });
+    });
 }

@@ -223,6 +223,11 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
 
 void UsersManager::getUserSync(platform::View* view,
                                std::function<void(const ModeUser&)> callback) {
+    getUserSync(view, view, std::move(callback));
+}
+
+void UsersManager::getUserSync(const void* asker, platform::View* view,
+                               std::function<void(const ModeUser&)> callback) {
     showOverlay(view);
     // The overlay and the callback go with the view; the refreshed member is
     // the session's and is kept even when the view that asked is gone.
@@ -234,33 +239,63 @@ void UsersManager::getUserSync(platform::View* view,
     if (callback) {
         callback = platform::boundTo(view, std::move(callback));
     }
+    // Only an asker with a callback has answers of its own to keep apart.
+    const int askerLoad = callback ? askerLoads_[asker].start() : 0;
     HttpClientUtil::getUserSelf([settleOverlay = std::move(settleOverlay),
-                                 callback = std::move(callback), asker = getUid(),
-                                 load = ownRecordLoads_.start()](std::optional<ModeUser> answer,
-                                                                 std::optional<ApiError> error) {
+                                 callback = std::move(callback), member = getUid(), asker,
+                                 askerLoad, load = ownRecordLoads_.start()](
+                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
         settleOverlay();
-        UsersManager& manager = UsersManager::share();
-        if (!manager.ownRecordLoads_.end(load)) {
-            qCInfo(lcApp) << "own profile overtaken by a newer refresh: dropped";
-            return;
-        }
-        if (error || !answer) {
+        if (error) {
             qCInfo(lcApp) << "  getUserSelf error ";
-            return;
+            answer.reset();
         }
-        // The asker's record never becomes a member who signed in since.
-        if (manager.getUid() != asker) {
-            qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
-            return;
-        }
-        // A refusal carries no member: the signed-in member stays as it was.
-        if (answer->error >= 0) {
-            manager.takeOwnRecord(*answer);
-        }
+        UsersManager& manager = UsersManager::share();
+        manager.ownRecordAnswered(load, member, answer);
         if (callback) {
-            callback(*answer);
+            manager.askerAnswered(asker, askerLoad, member, answer, callback);
         }
     });
+}
+
+void UsersManager::ownRecordAnswered(int load, const QString& member,
+                                     const std::optional<ModeUser>& answer) {
+    // The asker's record never becomes a member who signed in since; a
+    // refusal carries no member.
+    if (!answer || answer->error < 0 || getUid() != member) {
+        ownRecordLoads_.failed(load, {});
+        return;
+    }
+    ownRecordLoads_.accepted(load, [member, record = *answer] {
+        UsersManager& manager = UsersManager::share();
+        if (manager.getUid() == member) {
+            manager.takeOwnRecord(record);
+        } else {
+            qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
+        }
+    });
+}
+
+void UsersManager::askerAnswered(const void* asker, int load, const QString& member,
+                                 const std::optional<ModeUser>& answer,
+                                 const std::function<void(const ModeUser&)>& callback) {
+    NewestAnswer& loads = askerLoads_[asker];
+    const auto tell = [member, callback, record = answer.value_or(ModeUser{})] {
+        if (UsersManager::share().getUid() == member) {
+            callback(record);
+        }
+    };
+    if (!answer || getUid() != member) {
+        loads.failed(load, {});
+    } else if (answer->error < 0) {
+        loads.failed(load, tell);
+    } else {
+        loads.accepted(load, tell);
+    }
+    const auto done = askerLoads_.find(asker);
+    if (done != askerLoads_.end() && !done->second.isLoading()) {
+        askerLoads_.erase(done);
+    }
 }
 
 void UsersManager::getUserSync(platform::View* view) {

@@ -18,7 +18,11 @@ void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to) {
     copyProfileFields(from, to, Part::Requirements);
 }
 
-void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to, ProfilePart part) {
+namespace {
+
+// The fields of each part, as a save sends them.
+template <typename Visit>
+void forEachField(UsersManager::ProfilePart part, Visit visit) {
     QString ModeUser::*const profile[] = {
         &ModeUser::monologue,
         &ModeUser::nickname,
@@ -52,14 +56,20 @@ void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to, Profile
     };
     if (part == Part::Profile) {
         for (QString ModeUser::*field : profile) {
-            to.*field = from.*field;
+            visit(field);
         }
-        to.allow_mobile_show = from.allow_mobile_show;
+        visit(&ModeUser::allow_mobile_show);
     } else {
         for (QString ModeUser::*field : requirements) {
-            to.*field = from.*field;
+            visit(field);
         }
     }
+}
+
+}  // namespace
+
+void UsersManager::copyProfileFields(const ModeUser& from, ModeUser& to, ProfilePart part) {
+    forEachField(part, [&](auto field) { to.*field = from.*field; });
 }
 
 void UsersManager::beginProfileEdit(ProfilePart part) {
@@ -100,16 +110,22 @@ void UsersManager::takeOwnRecord(const ModeUser& record) {
         setUserOwner(record);
         return;
     }
-    // The part being edited stays as the editor left it; the other part is
-    // the server's now, in the kept profile too, so that closing the edit
-    // puts back the refreshed values.
+    // In a part being edited the fields the member changed (those the owner
+    // holds apart from the kept profile) stay as the editor left them; every
+    // other field is the server's now, in the kept profile too, so that
+    // closing the edit puts back the refreshed values and a save sends them.
     ModeUser refreshed = record;
     for (const Part part : {Part::Profile, Part::Requirements}) {
         if (isProfilePartBusy(part)) {
-            copyProfileFields(*userOwner_, refreshed, part);
-        } else {
-            copyProfileFields(record, *profileSaved_, part);
+            const ModeUser& shown = *userOwner_;
+            const ModeUser& kept = *profileSaved_;
+            forEachField(part, [&](auto field) {
+                if (shown.*field != kept.*field) {
+                    refreshed.*field = shown.*field;
+                }
+            });
         }
+        copyProfileFields(record, *profileSaved_, part);
     }
     userOwner_ = std::move(refreshed);
 }

@@ -2,9 +2,12 @@
 // what it reports.
 #include <QImage>
 
+#include <atomic>
+
 #include "AnswerGate.h"
 #include "GiftFixture.h"
 #include "HostilePictures.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Content/ImageDecoding.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
@@ -194,6 +197,40 @@ TEST_F(GivePopupTest, AGiveBeforeTheLookupAnswersReportsNothingThenTheRealId) {
     EXPECT_TRUE(reports[0].send);
     EXPECT_EQ(reports[0].count, 1);
     EXPECT_EQ(reports[0].giftId, 42);
+}
+
+// The popup looks its gift up at each appearance. The first lookup is
+// answered last, after the member came back from a screen pushed over it and
+// the newer lookup brought the new price: the newer details stay.
+TEST_F(GivePopupTest, AnOlderLookupAnsweredLastLeavesTheNewerDetails) {
+    testing_support::AnswerGate gate;
+    auto held = gate.holding(
+        standin::Reply::json(R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90})"));
+    const standin::Reply newer =
+        standin::Reply::json(R"({"error":0,"id":42,"name":"钻戒","amount":120,"vip_amount":100})");
+    auto count = std::make_shared<std::atomic<int>>(0);
+    service().answerWith(QStringLiteral("GET"), kDetail,
+                         [held, newer, count](const standin::RecordedRequest& request) {
+                             return count->fetch_add(1) == 0 ? held(request) : newer;
+                         });
+    auto popup = showMessagePopup(0);
+    ASSERT_TRUE(settle([&] { return requestsTo(kDetail) == 1; }));
+    nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    nav()->popViewController(false);
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(kDetail) == 2 &&
+               ApiSessionClient::sharedClient().requestsInFlight() == 1 &&
+               popup->data().has_value() && popup->data()->amount == 120;
+    }));
+    driver->advance(0.5);
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    ASSERT_TRUE(popup->data().has_value());
+    EXPECT_EQ(popup->data()->amount, 120);
+    EXPECT_EQ(popup->data()->vip_amount, 100);
 }
 
 TEST_F(GivePopupTest, AFailedLookupDisablesGivingWithAToast) {

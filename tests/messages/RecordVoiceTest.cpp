@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cmath>
 
+#include "AnswerGate.h"
 #include "MessagesFixture.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Services/FakeAudioInput.h"
 #include "Platform/Services/FakeAudioPlayer.h"
 #include "Platform/Views/Button.h"
@@ -238,6 +241,45 @@ TEST_F(RecordVoiceTest, PlaybackCountsDownFromTheNewRecordingsLength) {
         seen.append(screen->playVoiceLabel()->text());
     }
     EXPECT_EQ(seen, (QStringList{"剩余4秒", "剩余3秒", "剩余2秒", "剩余1秒", "点击播放"}));
+}
+
+// From the user centre the greeting is loaded at each appearance. The first
+// load is answered last, after the member came back from a screen pushed over
+// the recorder and the newer load brought the greeting recorded since: the
+// newer greeting stays.
+TEST_F(RecordVoiceTest, AnOlderGreetingAnsweredLastLeavesTheNewerOne) {
+    testing_support::AnswerGate gate;
+    const auto greeting = [&](const char* file, int duration) {
+        return standin::Reply::json(
+            QStringLiteral(R"({"error":0,"content":"%1/media/%2","duration":%3})")
+                .arg(service().baseUrl(), QLatin1String(file))
+                .arg(duration)
+                .toUtf8());
+    };
+    auto held = gate.holding(greeting("old.mp3", 5));
+    const standin::Reply newer = greeting("new.mp3", 9);
+    auto count = std::make_shared<std::atomic<int>>(0);
+    service().answerWith(QStringLiteral("GET"), kRing,
+                         [held, newer, count](const standin::RecordedRequest& request) {
+                             return count->fetch_add(1) == 0 ? held(request) : newer;
+                         });
+    open(1);
+    ASSERT_TRUE(settle([&] { return requestsTo(kRing) == 1; }));
+    nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    nav()->popViewController(false);
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(kRing) == 2 && ApiSessionClient::sharedClient().requestsInFlight() <= 1 &&
+               screen->voiceTime() == 11;
+    }));
+    driver->advance(0.5);
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    ASSERT_TRUE(screen->model().has_value());
+    EXPECT_TRUE(screen->model()->content.endsWith("/media/new.mp3"));
+    EXPECT_EQ(screen->voiceTime(), 11);
 }
 
 TEST_F(RecordVoiceTest, AGreetingWithoutContentIsNoGreeting) {

@@ -1,7 +1,10 @@
 // The question set editor: loading the set, the category grid, the empty
 // state, saving and where an accepted save returns to.
+#include <atomic>
+
 #include "AnswerGate.h"
 #include "App/MainTabBarController.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TextField.h"
@@ -250,6 +253,39 @@ TEST_F(SetEditorTest, ACategoryOpensThePickerWithTheEditorsOwnSelection) {
     EXPECT_EQ(picker->need_question_num, 5);
     EXPECT_EQ(picker->categoryArr.size(), 7);
     EXPECT_EQ(&picker->resetQuestion()->selection(), &editor->selection());
+}
+
+// The set is fetched at each appearance. The first appearance's fetch is
+// answered last, after the member came back from another screen and the
+// newer fetch brought a second question: the list and the selection stay
+// those of the newer answer.
+TEST_F(SetEditorTest, AnOlderFetchAnsweredLastLeavesTheNewerSetShown) {
+    testing_support::AnswerGate gate;
+    auto held = gate.holding(standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012)}))));
+    const standin::Reply newer =
+        standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012), question(102, 4, 1023)})));
+    auto count = std::make_shared<std::atomic<int>>(0);
+    service().answerWith("GET", kSet, [held, newer, count](const standin::RecordedRequest& r) {
+        return count->fetch_add(1) == 0 ? held(r) : newer;
+    });
+    editor = std::make_shared<ZDResetQuestionInfoController>();
+    push(editor);
+    ASSERT_TRUE(settle([&] { return requestsOf("GET", kSet).size() == 1; }));
+    nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    nav()->popViewController(false);
+    const auto listsTwo = [&] { return editor->resetQuestion()->myQuestionArr().size() == 2; };
+    ASSERT_TRUE(settle([&] {
+        return requestsOf("GET", kSet).size() == 2 &&
+               ApiSessionClient::sharedClient().requestsInFlight() == 1 && listsTwo();
+    }));
+    driver->advance(0.5);
+
+    gate.open();
+    drain();
+    EXPECT_TRUE(listsTwo());
+    EXPECT_EQ(editor->selection().selectedTotalArray, (QStringList{"101", "102"}));
+    EXPECT_EQ(editor->layout().myAnswerViewHeight, 100);
 }
 
 }  // namespace

@@ -278,4 +278,39 @@ TEST_F(EditSessionTest, AnOwnRecordAnsweredDuringAnEditKeepsWhatIsBeingEdited) {
     }
 }
 
+// The own record is refreshed while the editor is open, after the server
+// bound another mobile number and reset the nickname: the height the member
+// picked stays, everything the member left alone is the server's now, and the
+// save sends it so.
+TEST_F(EditSessionTest, AnOwnRecordAnsweredDuringAnEditBringsWhatTheMemberLeftAlone) {
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), kProfile,
+        gate.holding(standin::Reply::json(
+            R"({"error":0,"uid":"880001","sid":"demo-session-880001","nickname":"用户880001",)"
+            R"("birthday":"1992-02-02","height":"170","mobile":"13900000009","qq":"11111",)"
+            R"("re_min_age":"21","re_max_age":"25"})")));
+    openEditor();
+    UsersManager::share().getUserSync();
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile) == 1; }));
+    chooseHeight(QStringLiteral("180"));
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    const ModeUser& owner = *UsersManager::share().getUserOwner();
+    EXPECT_EQ(owner.nickname, "用户880001");
+    EXPECT_EQ(owner.height, "180");
+    EXPECT_EQ(owner.mobile, "13900000009");
+
+    service().answer(QStringLiteral("POST"), kSave,
+                     standin::Reply::json(R"({"error":0,"error_reason":"资料已保存"})"));
+    editor->updateUser();
+    awaitSave(1);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("height")), "180");
+    EXPECT_EQ(sentByLastSave(QStringLiteral("mobile")), "13900000009");
+    EXPECT_EQ(sentByLastSave(QStringLiteral("nickname")), "用户880001");
+    EXPECT_EQ(sentByLastSave(QStringLiteral("qq")), "11111");
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 // Two requests of one kind out at once, the older one answered last: what
-// the screen shows and what the session holds are the newer request's.
+// the screen shows and what the session holds are the newer request's; where
+// the newer one fails, the older one's answer decides. Two screens asking for
+// the own record each get their own answer.
 #include <atomic>
 
 #include "AnswerGate.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Switch.h"
 #include "UserCenterFixture.h"
@@ -14,31 +17,65 @@ namespace {
 
 using standin::Reply;
 
+const QString kProfile = QStringLiteral("/api/users/profile");
+const QString kPrivacy = QStringLiteral("/api/users/privacy");
+const QString kHonest = QStringLiteral("/api/users/honest");
+
+// The answer of a request that did not get through.
+Reply serverError() {
+    return Reply::json("", 500);
+}
+
 class NewestAnswerTest : public UserCenterTest {
   protected:
-    // The first request to `path` gets `older` once the gate opens; every
-    // later one gets `newer` at once.
-    void answerFirstHeld(testing_support::AnswerGate& gate, const QString& method,
-                         const QString& path, const Reply& older, const Reply& newer) {
+    // The older request to `path` gets `older` once the gate opens, every
+    // other one `newer` at once. The older one is told by what it asks when
+    // `isOlder` is given, otherwise it is the first to come.
+    void answerOlderHeld(testing_support::AnswerGate& gate, const QString& path, const Reply& older,
+                         const Reply& newer,
+                         std::function<bool(const standin::RecordedRequest&)> isOlder = {}) {
         auto held = gate.holding(older);
         auto count = std::make_shared<std::atomic<int>>(0);
-        service().answerWith(method, path,
-                             [held, count, newer](const standin::RecordedRequest& request) {
-                                 return count->fetch_add(1) == 0 ? held(request) : newer;
-                             });
+        service().answerWith(
+            QStringLiteral("GET"), path,
+            [held, count, newer, isOlder](const standin::RecordedRequest& request) {
+                const bool first = count->fetch_add(1) == 0;
+                return (isOlder ? isOlder(request) : first) ? held(request) : newer;
+            });
     }
-};
-
-TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
-    std::shared_ptr<UserCenter> centre;
-    std::shared_ptr<SettingViewController> privacy;
-    std::shared_ptr<Credit> credit;
-    const auto reappear = [&] {
+    // Both requests to `path` went out and the newer one's answer is in: only
+    // the held one is still on its way.
+    void awaitNewerAnswer(const QString& path, const std::function<bool()>& shown = {}) {
+        ASSERT_TRUE(settle([&] {
+            return requestsTo(path).size() == 2 &&
+                   ApiSessionClient::sharedClient().requestsInFlight() == 1 && (!shown || shown());
+        }));
+        driver->advance(0.5);
+    }
+    void freshSession() {
+        dropDriver();
+        UsersManager::share().resetState();
+        service().clearRequests();
+        Show::clearShown();
+        signIn();
+    }
+    void reappear() {
         nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
         driver->advance(0.5);
         nav()->popViewController(false);
         driver->advance(0.5);
-    };
+    }
+    static bool asksLocationOn(const standin::RecordedRequest& request) {
+        return request.param(QStringLiteral("allow_location")) == "1";
+    }
+};
+
+// The gate opens only once the newer answer is in, so that the older answer
+// is the last to come in every run.
+TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
+    std::shared_ptr<UserCenter> centre;
+    std::shared_ptr<SettingViewController> privacy;
+    std::shared_ptr<Credit> credit;
     struct Case {
         const char* name;
         QString path;
@@ -47,9 +84,11 @@ TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
         std::function<void()> ask;  // first the older request, then the newer
         std::function<void()> askAgain;
         std::function<bool()> showsNewer;
+        std::function<bool(const standin::RecordedRequest&)> isOlder;
     };
     const Case cases[] = {
-        {"own record refreshed twice", "/api/users/profile",
+        {"own record refreshed twice",
+         kProfile,
          Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"旧名字"})"),
          Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"新名字"})"),
          [&] {
@@ -60,8 +99,9 @@ TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
          [&] {
              return UsersManager::share().getUserNickName() == "新名字" && centre->thisUser() &&
                     centre->thisUser()->nickname == "新名字";
-         }},
-        {"location switched on, then off", "/api/users/privacy",
+         },
+         {}},
+        {"location switched on, then off", kPrivacy,
          Reply::json(R"({"error":0,"allow_location":1})"),
          Reply::json(R"({"error":0,"allow_location":0})"),
          [&] {
@@ -72,29 +112,30 @@ TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
              ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location")));
          },
          [&] { ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location"))); },
-         [&] { return !UsersManager::share().getLocation() && !privacy->userSwitch()->isOn(); }},
-        {"integrity centre shown twice", "/api/users/honest",
-         Reply::json(R"({"error":0,"total":3})"), Reply::json(R"({"error":0,"total":5})"),
+         [&] { return !UsersManager::share().getLocation() && !privacy->userSwitch()->isOn(); },
+         asksLocationOn},
+        {"integrity centre shown twice",
+         kHonest,
+         Reply::json(R"({"error":0,"total":3})"),
+         Reply::json(R"({"error":0,"total":5})"),
          [&] {
              show(std::make_shared<platform::ViewController>());
              credit = std::make_shared<Credit>();
              nav()->pushViewController(credit, false);
          },
-         reappear, [&] { return credit->creditLabel()->text() == "5星"; }},
+         [&] { reappear(); },
+         [&] { return credit->creditLabel()->text() == "5星"; },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dropDriver();
-        UsersManager::share().resetState();
-        service().clearRequests();
-        Show::clearShown();
-        signIn();
+        freshSession();
         testing_support::AnswerGate gate;
-        answerFirstHeld(gate, QStringLiteral("GET"), c.path, c.older, c.newer);
+        answerOlderHeld(gate, c.path, c.older, c.newer, c.isOlder);
         c.ask();
         ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 1; }));
         c.askAgain();
-        ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 2 && c.showsNewer(); }));
+        awaitNewerAnswer(c.path, c.showsNewer);
 
         gate.open();
         ASSERT_TRUE(testing_support::letAnswersArrive(100));
@@ -102,6 +143,108 @@ TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
         EXPECT_TRUE(c.showsNewer());
         EXPECT_EQ(toastTexts(), QStringList());
     }
+}
+
+// The older request went through; the newer one fails (refused, or no
+// answer). What the older one brought is shown and held, as the server has
+// it: a privacy switch the server took is not shown off, an own record or
+// integrity count that came is not dropped.
+TEST_F(NewestAnswerTest, WhereTheNewestRequestFailsTheOlderAnswerThatCameDecides) {
+    std::shared_ptr<UserCenter> centre;
+    std::shared_ptr<SettingViewController> privacy;
+    std::shared_ptr<Credit> credit;
+    struct Case {
+        const char* name;
+        QString path;
+        Reply older;
+        Reply newer;
+        std::function<void()> ask;  // first the older request, then the newer
+        std::function<void()> askAgain;
+        std::function<bool()> showsOlder;
+        std::function<bool(const standin::RecordedRequest&)> isOlder;
+    };
+    const Case cases[] = {
+        {"location on taken, off refused", kPrivacy,
+         Reply::json(R"({"error":0,"allow_location":1})"),
+         Reply::json(R"({"error":-1,"error_reason":"操作太频繁"})"),
+         [&] {
+             UsersManager::share().setCanLoccation(false);
+             privacy = std::make_shared<SettingViewController>();
+             show(privacy);
+             driver->advance(0.5);
+             ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location")));
+         },
+         [&] { ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location"))); },
+         [&] { return UsersManager::share().getLocation() && privacy->userSwitch()->isOn(); },
+         asksLocationOn},
+        {"own record, the newer refresh lost",
+         kProfile,
+         Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"新名字"})"),
+         serverError(),
+         [&] {
+             centre = std::make_shared<UserCenter>();
+             show(centre);
+         },
+         [&] { reappear(); },
+         [&] {
+             return UsersManager::share().getUserNickName() == "新名字" && centre->thisUser() &&
+                    centre->thisUser()->nickname == "新名字";
+         },
+         {}},
+        {"integrity centre, the newer fetch lost",
+         kHonest,
+         Reply::json(R"({"error":0,"total":3})"),
+         serverError(),
+         [&] {
+             show(std::make_shared<platform::ViewController>());
+             credit = std::make_shared<Credit>();
+             nav()->pushViewController(credit, false);
+         },
+         [&] { reappear(); },
+         [&] { return credit->creditLabel()->text() == "3星"; },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSession();
+        testing_support::AnswerGate gate;
+        answerOlderHeld(gate, c.path, c.older, c.newer, c.isOlder);
+        c.ask();
+        ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 1; }));
+        c.askAgain();
+        awaitNewerAnswer(c.path);
+
+        gate.open();
+        ASSERT_TRUE(testing_support::letAnswersArrive(100));
+        driver->advance(0.5);
+        EXPECT_TRUE(c.showsOlder());
+    }
+}
+
+// The user centre's fetch is answered after the search screen's refresh,
+// which went out later: the centre still gets its own answer and shows the
+// visitors the session holds.
+TEST_F(NewestAnswerTest, AnotherScreensNewerRefreshDoesNotKeepTheCentresAnswerFromIt) {
+    freshSession();
+    const Reply record = Reply::json(
+        R"({"error":0,"uid":"880001","sid":"s1","nickname":"小雨","total_visitors":7})");
+    testing_support::AnswerGate gate;
+    answerOlderHeld(gate, kProfile, record, record);
+    auto centre = std::make_shared<UserCenter>();
+    show(centre);
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile).size() == 1; }));
+    // The search screen's refresh, as a page that allows searching online
+    // makes it.
+    UsersManager::share().getUserSync();
+    awaitNewerAnswer(kProfile,
+                     [] { return UsersManager::share().getUserOwner()->total_visitors == 7; });
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    ASSERT_TRUE(centre->thisUser().has_value());
+    EXPECT_EQ(centre->thisUser()->total_visitors, 7);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->total_visitors, 7);
 }
 
 }  // namespace

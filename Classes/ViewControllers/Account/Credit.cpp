@@ -141,14 +141,13 @@ void Credit::getThisUserIntegrity() {
         parameters,
         platform::boundTo(this, [this, fetch = fetches_.start()](std::optional<ModeHonest> answer,
                                                                  std::optional<ApiError> error) {
-            if (!fetches_.end(fetch)) {
-                return;  // a later appearance's fetch decides
-            }
+            // The newest appearance's answer decides; where it fails, the
+            // last one that came.
             if (error || !answer) {
-                Show::showNotification(this, kLoadFailed);
+                fetches_.failed(fetch, [this] { Show::showNotification(this, kLoadFailed); });
                 return;
             }
-            showHonest(*answer);
+            fetches_.accepted(fetch, [this, honest = *answer] { showHonest(honest); });
         }));
 }
 

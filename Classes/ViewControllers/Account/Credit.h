@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Platform/Screens/ViewController.h"
-#include "Util/NewestLoad.h"
+#include "Util/NewestAnswer.h"
 
 struct ModeHonest;
 
@@ -18,9 +18,12 @@ class View;
 // the four actions that earn more (fill in the profile, upload photos,
 // verify the mobile number, verify the identity). The counts are fetched on
 // every appearance, so coming back from an action shows the new figures;
-// only the newest fetch's answer is shown.
+// of the fetches on their way the newest that brings figures decides (an
+// older answer is held while a newer fetch is out, and shown when every
+// newer one fails).
 //
-// A failed fetch keeps the figures shown before and says so in a toast. While
+// When the newest fetch fails and no older one brings figures, the figures
+// shown before stay and a toast says so. While
 // the screen shows, the tab bar, the notice banner and the bottom notice
 // card stay away. Main thread only; answers arriving after the screen is gone
 // are dropped.
@@ -68,5 +71,5 @@ class Credit : public platform::ViewController {
     std::shared_ptr<platform::Label> phoneNum_;
     std::shared_ptr<platform::Label> phoneApproveLabel_;
     std::shared_ptr<platform::Label> approveLabel_;
-    NewestLoad fetches_;
+    NewestAnswer fetches_;
 };

@@ -211,16 +211,21 @@ void Custom2ViewController::setGiveEnabled(bool enabled) {
 
 void Custom2ViewController::lookUpGift() {
     HttpClientUtil::getGiftDesc(
-        giftId_, platform::boundTo(this, [this](std::optional<ModeGiftDesc> answer,
-                                                std::optional<ApiError> error) {
+        giftId_, platform::boundTo(this, [this, lookup = lookups_.start()](
+                                             std::optional<ModeGiftDesc> answer,
+                                             std::optional<ApiError> error) {
             // Without the gift's details there is nothing that could be given.
             if (error || !answer || answer->id == 0) {
-                Show::showNotification(this, QStringLiteral("获取礼物信息失败，请稍后再试"));
+                lookups_.failed(lookup, [this] {
+                    Show::showNotification(this, QStringLiteral("获取礼物信息失败，请稍后再试"));
+                });
                 return;
             }
-            data_ = *answer;
-            refreshGiftView2(*data_);
-            setGiveEnabled(true);
+            lookups_.accepted(lookup, [this, details = *answer] {
+                data_ = details;
+                refreshGiftView2(*data_);
+                setGiveEnabled(true);
+            });
         }));
 }
 

@@ -9,6 +9,7 @@
 #include "Models/Gifts/ModeGift.h"
 #include "Models/Gifts/ModeGiftDesc.h"
 #include "Platform/Screens/ViewController.h"
+#include "Util/NewestAnswer.h"
 
 class GifView;
 
@@ -31,7 +32,9 @@ class View;
 // choice through its callbacks and the opener gives and dismisses it. A
 // message's gift can be given only once its lookup has answered: the give
 // button stays disabled while the lookup is on its way, and when it fails a
-// toast says so. Main thread only; answers arriving after the popup is gone
+// toast says so. Of the lookups on their way (one per appearance) the newest
+// that brings the details decides; an older one answered last changes
+// nothing. Main thread only; answers arriving after the popup is gone
 // are dropped.
 class Custom2ViewController : public platform::ViewController {
   public:
@@ -104,6 +107,9 @@ class Custom2ViewController : public platform::ViewController {
     std::function<void()> pushGiftActionBlock_;
     int currentGiftNum_ = 1;
     std::optional<ModeGiftDesc> data_;
+    // The lookups, one per appearance: the newest answer that brings the
+    // details decides.
+    NewestAnswer lookups_;
     std::shared_ptr<GifView> gifView_;
 
     std::shared_ptr<platform::View> bgView_;

@@ -365,22 +365,28 @@ void RecordVoiceViewController::fingerLifted() {
 void RecordVoiceViewController::getVoiceRingMsg() {
     Parameters parameters;
     HttpClientUtil::getVoiceRingMessages(
-        parameters, platform::boundTo(this, [this](std::optional<ModeRingMsg> answer,
-                                                   std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, load = greetingLoads_.start()](
+                                                std::optional<ModeRingMsg> answer,
+                                                std::optional<ApiError> error) {
             if (error || !answer || answer->error != 0) {
-                return;  // the panels stay as they are
-            }
-            if (answer->content.isEmpty()) {
-                changeRecordStatus(true);  // no greeting yet
+                greetingLoads_.failed(load, {});  // the panels stay as they are
                 return;
             }
-            recordVoiceView_->setHidden(true);
-            recordVoiceFinishView_->setHidden(false);
-            model_ = *answer;
-            voiceTime_ = answer->duration + 2;
-            fetchGreetingFile(answer->content, UsersManager::share().getUid());
-            saveBtn_->setHidden(true);
+            greetingLoads_.accepted(load, [this, greeting = *answer] { showGreeting(greeting); });
         }));
+}
+
+void RecordVoiceViewController::showGreeting(const ModeRingMsg& greeting) {
+    if (greeting.content.isEmpty()) {
+        changeRecordStatus(true);  // no greeting yet
+        return;
+    }
+    recordVoiceView_->setHidden(true);
+    recordVoiceFinishView_->setHidden(false);
+    model_ = greeting;
+    voiceTime_ = greeting.duration + 2;
+    fetchGreetingFile(greeting.content, UsersManager::share().getUid());
+    saveBtn_->setHidden(true);
 }
 
 void RecordVoiceViewController::fetchGreetingFile(const QString& address, const QString& uid) {

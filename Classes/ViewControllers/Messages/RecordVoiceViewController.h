@@ -9,6 +9,7 @@
 #include "Models/Messages/ModeRingMsg.h"
 #include "Platform/Screens/ViewController.h"
 #include "Session/ZDChatManagerMedia.h"
+#include "Util/NewestAnswer.h"
 
 namespace platform {
 class Button;
@@ -22,8 +23,9 @@ class View;
 // seconds, at most 60), and the recording is uploaded as the member's voice
 // greeting the moment it is accepted; it can then be played back with a
 // countdown, or recorded again. From the user centre (pushType 1) the
-// screen first loads the current greeting (cached as audio/<uid>.mp3 of the
-// media cache) and offers it for playing; in sign-up (pushType 0) it is a
+// screen loads the current greeting at each appearance (cached as
+// audio/<uid>.mp3 of the media cache; of the loads on their way the newest
+// that brings it decides) and offers it for playing; in sign-up (pushType 0) it is a
 // step titled "注册" whose Skip goes on to the daily recommendations.
 //
 // The screen draws its own title bar: it hides the navigation and tab bars
@@ -97,6 +99,7 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     void clockTick();
     void resetClock();
     void fingerLifted();
+    void showGreeting(const ModeRingMsg& greeting);
     void fetchGreetingFile(const QString& address, const QString& uid);
     void countdownTick();
     void levelTick();
@@ -105,6 +108,9 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     int pushType_ = 0;  // the sign-up step unless the opener says otherwise
     ZDChatManagerMedia* media_ = nullptr;
     std::optional<ModeRingMsg> model_;
+    // The greeting's loads, one per appearance: the newest answer that
+    // brings it decides.
+    NewestAnswer greetingLoads_;
     QString filePath2_;
     bool playsGreeting_ = false;  // filePath2 is the cached current greeting
     std::shared_ptr<platform::Timer> timer_;

@@ -162,13 +162,16 @@ void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(kLoading);
     HttpClientUtil::getQuesAndQuesCategory(platform::boundTo(
-        this, [this](std::optional<ModeQuesAndQuesType> record, std::optional<ApiError> error) {
+        this, [this, fetch = fetches_.start()](std::optional<ModeQuesAndQuesType> record,
+                                               std::optional<ApiError> error) {
             platform::ProgressHUD::hideForView(view().get(), true);
             if (error || !record) {
-                Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
+                fetches_.failed(fetch, [this] {
+                    Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
+                });
                 return;
             }
-            setRecord(*record);
+            fetches_.accepted(fetch, [this, set = *record] { setRecord(set); });
         }));
 }
 

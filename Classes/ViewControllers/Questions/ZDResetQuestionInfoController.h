@@ -9,6 +9,7 @@
 #include "Models/Questions/ModeQuesAndQuesType.h"
 #include "Models/Questions/QuestionSelection.h"
 #include "Platform/Screens/ViewController.h"
+#include "Util/NewestAnswer.h"
 
 class ZDCategoryBtn;
 class ZDQuestionResetController;
@@ -27,13 +28,13 @@ class View;
 // whole set.
 //
 // The set is loaded again each time the screen comes on screen, so what the
-// picker saved shows on return; the grid is built once, from the first
-// answer. The selection (QuestionSelection) is made here and shared with the
-// list and the picker. A save the service refused keeps the screen and its
-// picks and shows the service's text, as does one lost on its way (with a
-// text of its own); an accepted one leaves for the screen the editor was
-// reached from. A save is sent once: taps while it is on its way do nothing.
-// Answers arriving after the screen is gone are dropped. Main thread only.
+// picker saved shows on return; of the loads on their way the newest that
+// brings the set decides (an older one answered last changes nothing). The
+// grid is built once, from the first answer. The selection (QuestionSelection) is made here and
+// shared with the list and the picker. A save the service refused keeps the screen and its picks
+// and shows the service's text, as does one lost on its way (with a text of its own); an accepted
+// one leaves for the screen the editor was reached from. A save is sent once: taps while it is on
+// its way do nothing. Answers arriving after the screen is gone are dropped. Main thread only.
 class ZDResetQuestionInfoController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ZDResetQuestionInfoController";
@@ -89,6 +90,9 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     QString messageToSave() const;
 
     std::optional<ModeQuesAndQuesType> record_;
+    // The set's fetches, one per appearance: the newest answer that brings
+    // the set decides.
+    NewestAnswer fetches_;
     std::shared_ptr<QuestionSelection> selection_;
     std::shared_ptr<ZDQuestionResetController> resetQuestion_;
     std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;

@@ -105,8 +105,10 @@ void UserCenter::viewWillDisappear(bool) {
 
 void UserCenter::getUserData() {
     const quint64 fetch = ++recordFetches_;
+    // This screen's answers are its own: another screen's newer refresh
+    // does not keep them from it.
     UsersManager::share().getUserSync(
-        nullptr, platform::boundTo(this, [this, fetch](const ModeUser& member) {
+        this, nullptr, platform::boundTo(this, [this, fetch](const ModeUser& member) {
             if (member.error < 0) {
                 return;
             }

@@ -39,8 +39,10 @@ class TableViewCell;
 // and its answer leaves the avatar view and badge alone. A refused upload
 // shows the avatar from the record again at once.
 //
-// The own record is fetched again each time the screen comes on screen; a
-// failed fetch leaves everything as shown. Answers and picture loads end
+// The own record is fetched again each time the screen comes on screen; of
+// this screen's fetches the newest that brings the record decides (another
+// screen's newer refresh does not keep its answer from it), and when every
+// fetch fails everything stays as shown. Answers and picture loads end
 // with the screen. The most recently loaded user centre is reachable as
 // share() while it lives. Main thread only.
 class UserCenter : public platform::ViewController,

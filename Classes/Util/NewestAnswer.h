@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
+
+// The answers of one asker's requests for one value, several of which may be
+// on their way at once: each request gets a number, and the value shown is
+// the one the newest accepted answer brought.
+//
+// - An accepted answer is taken (its outcome runs) unless a newer answer was
+//   taken already. While a newer request is still on its way it is held: a
+//   newer accepted answer drops it, and it is taken once every newer request
+//   failed. So where the newest request fails, the last accepted answer
+//   decides.
+// - A failed answer (refusal, transport failure) is reported only when it is
+//   the newest request's and no older request still on its way ends accepted;
+//   older failures are never reported.
+//
+// Outcomes run inside accepted()/failed(), after the bookkeeping. Plain
+// data, main thread only.
+class NewestAnswer {
+  public:
+    using Outcome = std::function<void()>;
+
+    // Numbers a new request.
+    int start() {
+        out_.insert(++newest_);
+        return newest_;
+    }
+    // The answer of `request` was accepted; `take` shows it, now, later or never.
+    void accepted(int request, Outcome take) {
+        out_.erase(request);
+        if (request <= taken_) {
+            return;  // a newer answer is shown already
+        }
+        if (newerOut(request)) {
+            if (!held_ || held_->first < request) {
+                held_.emplace(request, std::move(take));
+            }
+            return;
+        }
+        held_.reset();
+        failure_.reset();
+        taken_ = request;
+        if (take) {
+            take();
+        }
+        settle();
+    }
+    // The answer of `request` brought nothing to show; `report` says so,
+    // when it is the final word.
+    void failed(int request, Outcome report) {
+        out_.erase(request);
+        if (request == newest_ && request > taken_) {
+            failure_ = std::move(report);
+        }
+        settle();
+    }
+    // Whether a request is still on its way.
+    bool isLoading() const { return !out_.empty(); }
+
+  private:
+    bool newerOut(int request) const { return !out_.empty() && *out_.rbegin() > request; }
+    void settle() {
+        if (held_ && !newerOut(held_->first)) {
+            auto take = std::move(held_->second);
+            taken_ = held_->first;
+            held_.reset();
+            failure_.reset();
+            if (take) {
+                take();
+            }
+            return;
+        }
+        if (failure_ && !held_ && out_.empty()) {
+            auto report = std::move(*failure_);
+            failure_.reset();
+            if (report) {
+                report();
+            }
+        }
+    }
+
+    int newest_ = 0;
+    int taken_ = 0;
+    std::set<int> out_;
+    std::optional<std::pair<int, Outcome>> held_;
+    std::optional<Outcome> failure_;
+};
