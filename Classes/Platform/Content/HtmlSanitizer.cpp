@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Content/CharacterReferences.h"
 #include "Platform/Content/StyleFilter.h"
 #include "Platform/Content/TextRuns.h"
 
@@ -422,8 +423,9 @@ class ClosingTags {
     QHash<QString, std::size_t> cursor_;
 };
 
-// The one pass: text is written as TextRuns bounds it (a '<' opening
-// nothing escaped), tags are read, judged and written anew.
+// The one pass: text is read as the characters it shows, written as
+// TextRuns bounds it and escaped ('&' and '<' as references), tags are
+// read, judged and written anew.
 class Pass {
   public:
     explicit Pass(QStringView html) : html_(html), closings_(html) {
@@ -442,6 +444,7 @@ class Pass {
             i = markup(lt);
         }
         flushText();
+        result_.colourEmoji = text_.colourEmoji();
         result_.sheetRules = style_.rules();
         result_.heightSum = style_.heightSpent();
         return std::move(result_);
@@ -450,26 +453,31 @@ class Pass {
   private:
     // Text waits until the next tag written, so that TextRuns sees all the
     // text between two tags kept as one piece, as a second pass does. It is
-    // held in its written form ('<' escaped) without breaks a pass before
-    // put in, so that a second pass puts them in at the same places.
+    // held as the characters it shows (its references read) without breaks
+    // a pass before put in, so that runs, marks and length are counted on
+    // what the engine lays out, and a second pass puts the breaks in at the
+    // same places.
     void writeText(QStringView text) {
-        for (const QChar c : text) {
-            if (c == u'<') {
-                pending_ += u"&lt;";
-            } else if (c != TextRuns::kBreak) {
-                pending_ += c;
+        const qsizetype from = pending_.size();
+        CharacterReferences::appendDecoded(text, pending_);
+        qsizetype kept = from;
+        for (qsizetype i = from; i < pending_.size(); ++i) {
+            if (pending_[i] != TextRuns::kBreak) {
+                pending_[kept++] = pending_[i];
             }
         }
+        pending_.truncate(kept);
     }
 
     // The text waiting, as TextRuns writes it: runs broken, marks held, and
-    // the page cut with an ellipsis once it has kMaxCharacters characters.
+    // the page cut with an ellipsis once it has kMaxCharacters characters;
+    // then escaped, so that no break falls inside a reference.
     void flushText() {
         if (pending_.isEmpty() || text_.isCut()) {
             pending_.clear();
             return;
         }
-        result_.html += text_.append(pending_);
+        CharacterReferences::appendEscaped(text_.append(pending_), result_.html);
         pending_.clear();
         if (text_.isCut()) {
             result_.textCut = true;
@@ -672,7 +680,7 @@ class Pass {
     QStringView html_;
     ClosingTags closings_;
     StyleFilter style_;
-    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters};
+    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters, HtmlSanitizer::kMaxColourEmoji};
     QString pending_;           // text not written yet
     QHash<QString, int> open_;  // elements kept and not closed yet, by name
     HtmlSanitizer::Result result_;

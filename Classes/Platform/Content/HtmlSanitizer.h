@@ -36,9 +36,12 @@ namespace platform {
 //   kMaxCells cells, kMaxColumns spanned columns a row, kMaxListItems list
 //   items and kMaxLinks links. Past a count the element's tag is left out
 //   and its text kept.
-// - text: as TextRuns writes it (no long run without a break, few marks on
-//   a character), at most kMaxCharacters characters a page; a longer page
-//   is cut with an ellipsis.
+// - text: read as the characters it shows (CharacterReferences), written as
+//   TextRuns writes it (no long run without a break, few marks on a
+//   character, few colour emoji), at most kMaxCharacters characters a page
+//   (a longer page is cut with an ellipsis), then escaped: runs, marks and
+//   length count what the engine lays out, and no break falls inside a
+//   reference.
 // A closing tag is kept only for an element kept and still open, and a '<'
 // that opens no tag is written as "&lt;", so what comes out holds no
 // "<script" and no tag the engine could read otherwise than this pass did;
@@ -57,6 +60,8 @@ class HtmlSanitizer {
     static constexpr int kMaxListItems = 2000;
     static constexpr int kMaxLinks = 1000;
     static constexpr int kMaxCharacters = 200000;
+    // Characters drawn from the colour emoji font (TextRuns::isColourEmoji).
+    static constexpr int kMaxColourEmoji = 1000;
     // What a picture without a height is charged: a line.
     static constexpr double kPictureLine = 20;
     static constexpr qsizetype kMaxAddressChars = 2048;
@@ -74,7 +79,8 @@ class HtmlSanitizer {
         int links = 0;      // links (with an address) kept
         int sheetRules = 0;
         double heightSum = 0;  // the heights the page names, in pixels
-        bool textCut = false;  // past kMaxCharacters
+        int colourEmoji = 0;   // characters kept that the colour emoji font draws
+        bool textCut = false;  // past kMaxCharacters or kMaxColourEmoji
     };
 
     static Result sanitize(QStringView html);
