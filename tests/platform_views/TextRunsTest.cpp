@@ -123,8 +123,8 @@ TEST(TextRuns, ColourEmojiPastTheCapAreCutWithAnEllipsis) {
          repeated(QStringLiteral("⚽ "), max) + ellipsis},
         {"flags count each letter", repeated(QStringLiteral("🇨🇳"), max),
          repeated(QStringLiteral("🇨🇳"), max / 2) + ellipsis},
-        {"symbols of the text font are no emoji", repeated(QStringLiteral("©®™★☆①→♥"), 200),
-         repeated(QStringLiteral("©®™★☆①→♥"), 200)},
+        {"symbols of the text font are no emoji", repeated(QStringLiteral("©®™★☆①→♥ "), 200),
+         repeated(QStringLiteral("©®™★☆①→♥ "), 200)},
         {"a few emoji in a sentence", QStringLiteral("生日快乐🎂🎉，明天见👋"),
          QStringLiteral("生日快乐🎂🎉，明天见👋")},
     };
