@@ -1,5 +1,6 @@
 #include "DiscoveryFixture.h"
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
 #include "Platform/Views/Label.h"
@@ -128,4 +129,15 @@ TEST_F(SearchCellTest, AReusedCellOfAVipShowsNoBadgeOrColourForAMemberWhoIsNot) 
     ASSERT_EQ(reused, cell);
     EXPECT_TRUE(reused->_vipImang().isHidden());
     EXPECT_EQ(reused->_lable_nickname().textColor(), QColor(Qt::darkGray));
+}
+
+// A nickname of thousands of emoji (each a picture the engine decodes again
+// at every measure) is measured in the form its label draws.
+TEST(SearchCellNicknameTest, IsMeasuredInTheFormItsLabelDraws) {
+    const QString nickname = QStringLiteral("😀").repeated(2500);
+    const qint64 start = testing_support::threadCpuMs();
+    const double width = SearchCell::nicknameWidth(nickname);
+    EXPECT_LT(testing_support::threadCpuMs() - start, 1000);
+    EXPECT_DOUBLE_EQ(
+        width, SearchCell::nicknameWidth(TextRuns::canonical(nickname, Label::kMaxCharacters)));
 }

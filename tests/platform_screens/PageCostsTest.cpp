@@ -304,6 +304,13 @@ TEST(PageCostsTest, ThePagesTextIsWrittenInItsBoundedForm) {
              EXPECT_GE(breaks(r), HtmlSanitizer::kMaxCharacters / TextRuns::kMaxRunLength);
          },
          false},
+        {"99,000 colour emoji", QStringLiteral("\U0001F600").repeated(99000),
+         [](const Result& r) {
+             EXPECT_TRUE(r.textCut);
+             EXPECT_EQ(r.colourEmoji, HtmlSanitizer::kMaxColourEmoji);
+             EXPECT_EQ(TextRuns::colourEmoji(r.html), HtmlSanitizer::kMaxColourEmoji);
+         },
+         false},
         {"a million alternating Latin and Hebrew letters", mixed,
          [](const Result& r) {
              EXPECT_TRUE(r.textCut);
@@ -389,6 +396,87 @@ TEST(PageCostsTest, TheAppsOwnPagesLookAsTheyDidUnfiltered) {
         EXPECT_EQ(r.droppedElements, p.html.count(QStringLiteral("<meta")));
         EXPECT_TRUE(drawn(r.html) == drawn(p.html));
     }
+}
+
+// The text of a page as the engine shows it, without the breaks the pass
+// puts into long runs.
+QString shownText(const QString& html) {
+    const std::unique_ptr<QTextDocument> document = WebView::guardedDocument();
+    document->setHtml(html);
+    return document->toPlainText().remove(TextRuns::kBreak);
+}
+
+QString inBody(const QString& body) {
+    return QStringLiteral("<html><body>开头%1结尾</body></html>").arg(body);
+}
+
+// Each character written as a decimal reference, as servers that escape
+// everything past ASCII write it.
+QString asReferences(const QString& text) {
+    QString written;
+    for (const QChar c : text) {
+        written += QStringLiteral("&#%1;").arg(int(c.unicode()));
+    }
+    return written;
+}
+
+// Runs, marks and length are counted on the characters the page shows, not
+// on how it writes them: a break never falls inside a reference, and a
+// reference counts one character.
+TEST(PageCostsTest, TheTextIsCountedAsTheCharactersItShows) {
+    const QString sentence = QStringLiteral("另外，我们周末一起去看电影吧，好吗？").repeated(100);
+    const QString address =
+        QStringLiteral("http://m.example.cn/a") + QStringLiteral("&amp;b").repeated(60);
+    const auto showsAsUnfiltered = [](const QString& body) {
+        const QString expected = shownText(inBody(body));
+        return [expected](const Result& r) {
+            const QString shown = shownText(r.html);
+            EXPECT_EQ(shown, expected) << shown.left(80).toStdString();
+            EXPECT_FALSE(r.textCut);
+        };
+    };
+    const Case cases[] = {
+        {"a Chinese sentence written as references", asReferences(sentence),
+         showsAsUnfiltered(asReferences(sentence))},
+        {"40 non-breaking spaces",
+         QStringLiteral("a") + QStringLiteral("&nbsp;").repeated(40) + "b",
+         showsAsUnfiltered(QStringLiteral("a") + QStringLiteral("&nbsp;").repeated(40) + "b")},
+        {"an address with 60 '&amp;'", address, showsAsUnfiltered(address)},
+        {"a letter with 1,000 marks written as references",
+         QStringLiteral("a") + QStringLiteral("&#769;").repeated(1000),
+         [](const Result& r) {
+             EXPECT_LE(TextRuns::mostCombiningMarks(shownText(r.html)),
+                       TextRuns::kMaxCombiningMarks);
+         }},
+        {"250,000 ideographs written as references", QStringLiteral("&#x4E00;").repeated(250000),
+         [](const Result& r) {
+             EXPECT_TRUE(r.textCut);
+             const QString shown = shownText(r.html);
+             EXPECT_GE(shown.count(QChar(0x4E00)), HtmlSanitizer::kMaxCharacters - 10);
+             EXPECT_LE(shown.size(), HtmlSanitizer::kMaxCharacters + 1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        expectBoundedAndShown(c);
+    }
+}
+
+TEST(PageCostsTest, AnOrdinaryPageWrittenWithReferencesKeepsItsPlainText) {
+    const QString page =
+        QStringLiteral("<html><head><title>&#24110;&#21161;</title></head><body><h3>") +
+        asReferences(QStringLiteral("常见问题")) + QStringLiteral("</h3><p>") +
+        asReferences(QStringLiteral("如何修改资料？请在个人中心点击编辑，然后保存。").repeated(4)) +
+        QStringLiteral(
+            "</p><p>Tom &amp; Jerry &lt;3 &quot;hi&quot; &copy; 2024&nbsp;&nbsp;"
+            "&mdash; &#x4F60;&#X597D;&#150; AT&T &unknown; 5 &gt; 3 &#128512;</p>"
+            "<p><a href=\"/m/help?a=1&amp;b=2\">&#26356;&#22810;</a></p>"
+            "</body></html>");
+    const Result r = HtmlSanitizer::sanitize(page);
+    EXPECT_EQ(shownText(r.html), shownText(page));
+    EXPECT_FALSE(shownText(r.html).contains(QStringLiteral("&#")));
+    EXPECT_EQ(HtmlSanitizer::sanitize(r.html).html, r.html);
+    EXPECT_TRUE(drawn(r.html) == drawn(page));
 }
 
 }  // namespace

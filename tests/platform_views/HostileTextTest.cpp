@@ -4,9 +4,11 @@
 
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Font.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/RichLabel.h"
+#include "Platform/Views/TextBlock.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -33,6 +35,11 @@ std::vector<HostileText> hostileTexts() {
         {"an address of 100,000 characters",
          QStringLiteral("http://example.com/") + QString(100000, QLatin1Char('x'))},
         {"1,000,000 ideographs", QString(1000000, QChar(0x4F60))},
+        // Each glyph of the colour emoji font is a PNG picture decoded again
+        // at every measure: about 0.1 ms each.
+        {"2,500 colour emoji", QStringLiteral("\U0001F600").repeated(2500)},
+        {"1,000 joined families", QStringLiteral("\U0001F468\u200D\U0001F469 ").repeated(1000)},
+        {"3,000 footballs and flags", QStringLiteral("\u26BD\U0001F1E8\U0001F1F3").repeated(1000)},
     };
 }
 
@@ -42,6 +49,7 @@ void expectBounded(const QString& laidOut, int maxCharacters) {
     EXPECT_LE(TextRuns::longestRun(laidOut), TextRuns::kMaxRunLength);
     EXPECT_LE(TextRuns::mostCombiningMarks(laidOut), TextRuns::kMaxCombiningMarks);
     EXPECT_LE(laidOut.size() - laidOut.count(TextRuns::kBreak), maxCharacters + 1);
+    EXPECT_LE(TextRuns::colourEmoji(laidOut), TextRuns::kMaxColourEmoji);
 }
 
 class HostileTextTest : public ::testing::Test {
@@ -128,6 +136,21 @@ TEST_F(HostileTextTest, APlainLabelLaysOutABoundedFormQuickly) {
             }
             EXPECT_EQ(label->text(), c.text);
         }
+    }
+}
+
+// A text measured for a frame (a cell's height, a notice card's bubble) is
+// measured in the form the label draws: as fast, and to the same size.
+TEST_F(HostileTextTest, AMeasuredTextIsMeasuredInItsBoundedForm) {
+    for (const HostileText& c : hostileTexts()) {
+        SCOPED_TRACE(c.name);
+        const Font font = Font::systemFont(12);
+        const qint64 start = testing_support::threadCpuMs();
+        const QSizeF size = TextBlock::measure(c.text, font, QSizeF(180, 0));
+        EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+        const QString bounded = TextRuns::canonical(c.text, TextBlock::kMaxMeasuredCharacters);
+        EXPECT_EQ(size, TextBlock(bounded, font, 180, 0, LineBreakMode::WordWrap).size());
+        expectBounded(bounded, TextBlock::kMaxMeasuredCharacters);
     }
 }
 

@@ -105,6 +105,38 @@ TEST(TextRuns, ALongTextIsCutWithAnEllipsis) {
     }
 }
 
+// The glyphs of the colour emoji font are PNG pictures the engine decodes
+// again at every measure: past the cap the text is cut, as at its length.
+TEST(TextRuns, ColourEmojiPastTheCapAreCutWithAnEllipsis) {
+    const int max = TextRuns::kMaxColourEmoji;
+    const QString ellipsis(TextRuns::kEllipsis);
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"2,500 smileys", repeated(QStringLiteral("😀"), 2500),
+         repeated(QStringLiteral("😀"), max) + ellipsis},
+        {"skin tones are part of their emoji", repeated(QStringLiteral("👍🏽"), max + 50),
+         repeated(QStringLiteral("👍🏽"), max) + ellipsis},
+        {"footballs of the basic plane", repeated(QStringLiteral("⚽ "), max + 50),
+         repeated(QStringLiteral("⚽ "), max) + ellipsis},
+        {"flags count each letter", repeated(QStringLiteral("🇨🇳"), max),
+         repeated(QStringLiteral("🇨🇳"), max / 2) + ellipsis},
+        {"symbols of the text font are no emoji", repeated(QStringLiteral("©®™★☆①→♥ "), 200),
+         repeated(QStringLiteral("©®™★☆①→♥ "), 200)},
+        {"a few emoji in a sentence", QStringLiteral("生日快乐🎂🎉，明天见👋"),
+         QStringLiteral("生日快乐🎂🎉，明天见👋")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = TextRuns::canonical(c.text, 20000);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_LE(TextRuns::colourEmoji(out), max);
+    }
+    EXPECT_EQ(TextRuns::colourEmoji(QStringLiteral("😀👍🏽⚽🇨🇳©★a一")), 5);
+}
+
 // A text marked up in pieces (a link inside a word, a picture) is held to
 // the same bounds as the whole: runs, marks and characters carry over.
 TEST(TextRuns, AWriterCarriesTheBoundsAcrossPieces) {

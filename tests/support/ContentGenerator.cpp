@@ -387,7 +387,7 @@ struct Crossed {
 constexpr Crossed kCrossed[] = {
     {u"elements", fillElements},     {u"depth", fillDepth}, {u"cells", fillCells},
     {u"list items", fillListItems},  {u"links", fillLinks}, {u"pictures", fillPictures},
-    {u"characters", fillCharacters},
+    {u"characters", fillCharacters}, {u"colour emoji", fillEmoji},
 };
 
 struct Carried {

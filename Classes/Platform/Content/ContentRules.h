@@ -80,6 +80,7 @@ inline constexpr int kMaxLinks = 1000;
 inline constexpr int kMaxPictures = 2000;         // picture elements kept
 inline constexpr int kMaxDistinctPictures = 100;  // distinct picture addresses among them
 inline constexpr int kMaxCharacters = 200000;
+inline constexpr int kMaxColourEmoji = 1000;  // characters the colour emoji font draws
 inline constexpr int kMaxClasses = 4;  // class names on one element
 inline constexpr int kMaxSheetRules = 32;
 inline constexpr int kMaxSelectorsPerRule = 8;
@@ -106,6 +107,7 @@ inline constexpr CountCap kCounts[] = {
     {u"pictures", kMaxPictures},
     {u"distinct pictures", kMaxDistinctPictures},
     {u"characters", kMaxCharacters},
+    {u"colour emoji", kMaxColourEmoji},
     {u"classes", kMaxClasses},
     {u"sheet rules", kMaxSheetRules},
     {u"selectors a rule", kMaxSelectorsPerRule},
@@ -165,6 +167,9 @@ inline constexpr double kSheetPair = 0.2;  // a selector and a declaration tried
 inline constexpr double kCell = 20;        // times its span area and its table depth's weight
 inline constexpr double kPicture = 40;
 inline constexpr double kFloat = 40;  // a floating picture
+// A glyph of the colour emoji font: Qt keeps no glyph cache for such fonts,
+// so each layout decodes the glyph's picture again (about 0.13 ms).
+inline constexpr double kColourEmoji = 130;
 }  // namespace cost
 
 // ---- Keyword lists -----------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Platform/Content/ContentRules.h"
+#include "Platform/Content/TextRuns.h"
 
 namespace platform {
 
@@ -229,6 +230,12 @@ qsizetype DocumentEstimate::text(QStringView text) {
         const double w = widthOf(c, frame.font);
         const double lines = w / std::max(frame.width, w);
         double cost = content::cost::kCharacter + lines * content::cost::kLine;
+        const char32_t code = c.isHighSurrogate() && i + 1 < text.size()
+                                  ? QChar::surrogateToUcs4(c, text[i + 1])
+                                  : char32_t(c.unicode());
+        if (TextRuns::isColourEmoji(code)) {
+            cost += content::cost::kColourEmoji;
+        }
         const QChar::Direction d = c.direction();
         const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
         const bool rtl = d != QChar::DirL;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/Content/CharacterReferences.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/DocumentEstimate.h"
 #include "Platform/Content/PictureHeader.h"
@@ -381,8 +382,9 @@ class ClosingTags {
     QHash<QString, std::size_t> cursor_;
 };
 
-// The one pass: text is written as TextRuns bounds it (a '<' opening
-// nothing escaped), tags are read, judged and written anew.
+// The one pass: text is read as the characters it shows, written as
+// TextRuns bounds it and escaped ('&' and '<' as references), tags are
+// read, judged and written anew.
 class Pass {
   public:
     Pass(QStringView html, double pageWidth) : html_(html), closings_(html), estimate_(pageWidth) {
@@ -408,6 +410,7 @@ class Pass {
             i = markup(lt);
         }
         flushText();
+        result_.colourEmoji = text_.colourEmoji();
         result_.sheetRules = style_.rules();
         result_.heightSum = style_.heightSpent();
         result_.cost = estimate_.cost();
@@ -418,20 +421,25 @@ class Pass {
   private:
     // Text waits until the next tag written, so that TextRuns sees all the
     // text between two tags kept as one piece, as a second pass does. It is
-    // held in its written form ('<' escaped) without breaks a pass before
-    // put in, so that a second pass puts them in at the same places.
+    // held as the characters it shows (its references read) without breaks
+    // a pass before put in, so that runs, marks and length are counted on
+    // what the engine lays out, and a second pass puts the breaks in at the
+    // same places.
     void writeText(QStringView text) {
-        for (const QChar c : text) {
-            if (c == u'<') {
-                pending_ += u"&lt;";
-            } else if (c != TextRuns::kBreak) {
-                pending_ += c;
+        const qsizetype from = pending_.size();
+        CharacterReferences::appendDecoded(text, pending_);
+        qsizetype kept = from;
+        for (qsizetype i = from; i < pending_.size(); ++i) {
+            if (pending_[i] != TextRuns::kBreak) {
+                pending_[kept++] = pending_[i];
             }
         }
+        pending_.truncate(kept);
     }
 
     // The text waiting, as TextRuns writes it: runs broken, marks held, and
-    // the page cut with an ellipsis once it has kMaxCharacters characters.
+    // the page cut with an ellipsis once it has kMaxCharacters characters;
+    // then escaped, so that no break falls inside a reference.
     void flushText() {
         if (pending_.isEmpty() || text_.isCut() || stopped_) {
             pending_.clear();
@@ -440,7 +448,7 @@ class Pass {
         QString written = text_.append(pending_);
         pending_.clear();
         const bool paid = payFor(written);
-        result_.html += written;
+        CharacterReferences::appendEscaped(written, result_.html);
         if (!paid) {
             cut();
             return;
@@ -451,19 +459,15 @@ class Pass {
         }
     }
 
-    // Charges text as written to the estimate; false when the budget pays
-    // for only a part of it, which is all that is left of it then (cut
-    // before a reference or a character's second half).
+    // Charges text (as it shows, before it is escaped) to the estimate;
+    // false when the budget pays for only a part of it, which is all that
+    // is left of it then (never a character's first half alone).
     bool payFor(QString& written) {
         const qsizetype paid = estimate_.text(written);
         if (paid == written.size()) {
             return true;
         }
         qsizetype end = paid;
-        const qsizetype amp = end > 0 ? written.lastIndexOf(u'&', end - 1) : -1;
-        if (amp >= 0 && end - amp <= 32 && written.indexOf(u';', amp) >= end) {
-            end = amp;
-        }
         if (end > 0 && end < written.size() && written[end].isLowSurrogate()) {
             --end;
         }
@@ -776,7 +780,7 @@ class Pass {
     QStringView html_;
     ClosingTags closings_;
     StyleFilter style_;
-    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters};
+    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters, HtmlSanitizer::kMaxColourEmoji};
     QString pending_;           // text not written yet
     QHash<QString, int> open_;  // elements kept and not closed yet, by name
     HtmlSanitizer::Result result_;

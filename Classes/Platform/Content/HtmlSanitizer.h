@@ -45,13 +45,17 @@ namespace platform {
 //   it is written (DocumentEstimate: sheet pairs × the elements they may
 //   match, cells by span area and nesting, pictures at the height they lay
 //   out to, text lines at the font, line height and width kept, changes of
-//   direction). A sheet rule or a picture the budget cannot pay for is left
-//   out; at any other piece the document is cut there, with an ellipsis,
-//   and nothing after it is read. The cost stays within kMaxCost and the
-//   height within kMaxEstimatedHeight whatever the page combines.
-// - text: as TextRuns writes it (no long run without a break, few marks on
-//   a character), at most kMaxCharacters characters a page; a longer page
-//   is cut with an ellipsis.
+//   direction, glyphs of the colour emoji font). A sheet rule or a picture
+//   the budget cannot pay for is left out; at any other piece the document
+//   is cut there, with an ellipsis, and nothing after it is read. The cost
+//   stays within kMaxCost and the height within kMaxEstimatedHeight
+//   whatever the page combines.
+// - text: read as the characters it shows (CharacterReferences), written as
+//   TextRuns writes it (no long run without a break, few marks on a
+//   character, at most kMaxColourEmoji colour emoji), at most kMaxCharacters
+//   characters a page (a longer page is cut with an ellipsis), then escaped:
+//   runs, marks, length and cost count what the engine lays out, and no
+//   break falls inside a reference.
 // A closing tag is kept only for an element kept and still open, and a '<'
 // that opens no tag is written as "&lt;", so what comes out holds no
 // "<script" and no tag the engine could read otherwise than this pass did;
@@ -73,6 +77,8 @@ class HtmlSanitizer {
     static constexpr int kMaxPictures = content::kMaxPictures;
     static constexpr int kMaxDistinctPictures = content::kMaxDistinctPictures;
     static constexpr int kMaxCharacters = content::kMaxCharacters;
+    // Characters drawn from the colour emoji font (TextRuns::isColourEmoji).
+    static constexpr int kMaxColourEmoji = content::kMaxColourEmoji;
     // What a picture of unknown size without a height is charged: a line.
     static constexpr double kPictureLine = 20;
     static constexpr qsizetype kMaxAddressChars = content::kMaxAddressChars;
@@ -96,7 +102,8 @@ class HtmlSanitizer {
         int sheetRules = 0;
         int sheetPairs = 0;    // selector × declaration pairs of the sheet rules kept
         double heightSum = 0;  // the heights the page names, in pixels
-        bool textCut = false;  // past kMaxCharacters, or cut at the budget
+        int colourEmoji = 0;   // characters kept that the colour emoji font draws
+        bool textCut = false;  // past kMaxCharacters or kMaxColourEmoji, or cut at the budget
         // What the engine is estimated to do with the document, in the
         // units of kMaxCost, and the height it is estimated to lay out to
         // at the page width given, in pixels.

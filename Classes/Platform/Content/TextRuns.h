@@ -15,7 +15,12 @@ namespace platform {
 //  - at most kMaxCombiningMarks marks (or joiners, emoji skin tones) after a
 //    base character: the marks beyond are dropped;
 //  - at most `maxCharacters` UTF-16 units of the text kept (dropped marks
-//    and put-in breaks not counted); a text cut there ends with "…".
+//    and put-in breaks not counted); a text cut there ends with "…";
+//  - at most `maxColourEmoji` characters drawn from the colour emoji font
+//    (isColourEmoji): the text is cut with "…" before the next one. The
+//    colour emoji font keeps its glyphs as PNG pictures, and the engine
+//    keeps no glyph cache for such a font, so it decodes the picture of each
+//    of them again whenever it measures or lays them out (about 0.1 ms each).
 // Ordinary text (words, Chinese sentences, emoji, accents) comes back
 // unchanged. A Writer does the same for a text given in consecutive pieces,
 // so that a caller can mark up parts of it (links, pictures). Values and
@@ -26,8 +31,18 @@ class TextRuns {
     static constexpr int kMaxCombiningMarks = 4;
     static constexpr QChar kBreak{0x200B};
     static constexpr QChar kEllipsis{0x2026};
+    // The colour emoji laid out in one label or chat row.
+    static constexpr int kMaxColourEmoji = 100;
 
-    static QString canonical(const QString& text, int maxCharacters);
+    static QString canonical(const QString& text, int maxCharacters,
+                             int maxColourEmoji = kMaxColourEmoji);
+
+    // Whether the character is drawn from the colour emoji font: the
+    // characters that font has and the app's text family lacks (emoji,
+    // pictographs, flags' letters), skin tones and joiners left out.
+    static bool isColourEmoji(char32_t c);
+    // How many characters of the text are drawn from the colour emoji font.
+    static int colourEmoji(QStringView text);
 
     // The longest stretch of the text without a line-break opportunity.
     static int longestRun(const QString& text);
@@ -39,7 +54,7 @@ class TextRuns {
     // carry over from one piece to the next.
     class Writer {
       public:
-        explicit Writer(int maxCharacters);
+        explicit Writer(int maxCharacters, int maxColourEmoji = kMaxColourEmoji);
         // The canonical form of the next piece (empty once the text is cut).
         QString append(QStringView piece);
         // Counts one object laid out inline (a picture) as a character;
@@ -49,13 +64,17 @@ class TextRuns {
         bool isCut() const { return cut_; }
         // What ends the text: the ellipsis when it was cut.
         QString finish();
+        // The colour emoji kept so far.
+        int colourEmoji() const { return emoji_; }
 
       private:
         QString kept(QStringView piece);
         void appendRun(QString& out, const QString& text, qsizetype from, qsizetype to);
 
         int maxCharacters_;
+        int maxEmoji_;
         qsizetype characters_ = 0;
+        int emoji_ = 0;
         int marks_ = 0;
         qsizetype run_ = 0;
         bool cut_ = false;

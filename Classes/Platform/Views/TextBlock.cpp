@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/Content/TextRuns.h"
+
 namespace platform {
 
 struct TextBlock::Line {
@@ -259,7 +261,8 @@ QSizeF TextBlock::measure(const QString& text, const Font& font, const QSizeF& m
         const int fit = std::max(1, int(std::floor(maxSize.height() / font.lineHeight())));
         maxLines = fit;
     }
-    TextBlock block(text, font, maxSize.width(), maxLines, mode);
+    TextBlock block(TextRuns::canonical(text, kMaxMeasuredCharacters), font, maxSize.width(),
+                    maxLines, mode);
     return block.size();
 }
 

@@ -57,7 +57,12 @@ class TextBlock {
     std::vector<QRectF> rangeRects(int from, int to) const;
     double lineHeight() const { return lineHeight_; }
 
-    // The size a text needs inside maxSize (a height of 0 or less: no limit).
+    // The size a text needs inside maxSize (a height of 0 or less: no limit),
+    // laid out in the bounded form a label draws (TextRuns: at most
+    // kMaxMeasuredCharacters characters and TextRuns::kMaxColourEmoji colour
+    // emoji, long runs broken), so that no text from outside costs more to
+    // measure than to draw.
+    static constexpr int kMaxMeasuredCharacters = 5000;
     static QSizeF measure(const QString& text, const Font& font, const QSizeF& maxSize,
                           LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0);
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/LocationProvider.h"
@@ -98,8 +99,10 @@ void SearchCell::setGreeted(bool greeted) {
 }
 
 double SearchCell::nicknameWidth(const QString& nickname) {
+    // The form the nickname's label lays out: a nickname of thousands of
+    // emoji costs no more to measure than to draw.
     return QFontMetricsF(Font::named(QStringLiteral("HelveticaNeue"), 14).qfont())
-        .horizontalAdvance(nickname);
+        .horizontalAdvance(TextRuns::canonical(nickname, Label::kMaxCharacters));
 }
 
 void SearchCell::setVip(bool vip) {
