@@ -4,11 +4,15 @@
 // app's thread is timed (its processor time; waits for the stand-in sleep).
 //  - the append: the row shown at once and the table laid out again, with
 //    100, 200, 1,000 and 10,000 rows shown (paged back to that many);
-//  - the frame after a send: the same append, then the window's paint, at
-//    the phone's scale. Its anchor, from the same run and interleaved with
-//    it, is a still frame: the window painted again with nothing changed.
-//    The goal: a median of at most twice the still frame, and 9 sends of 10
-//    within one frame of 16.7 ms (p90_ms);
+//  - the frame after a send: the append, then the window's paint, at the
+//    phone's scale, for sends the server accepts, ten in a series on one
+//    screen (each answer and the newest page it brings taken in before the
+//    next send), the first send of each screen and the later ones reported
+//    apart. Its anchor, from the same run and interleaved with it, is a
+//    still frame of the same screen just before each send: the window
+//    painted again with nothing changed. The goal: every send's frame at
+//    most twice the still frame and within one frame of 16.7 ms. The same
+//    for sends the server refuses (the row goes again), beside it;
 //  - the send cycle in conversations of 100, 1,000 and 10,000 messages: the
 //    append and its frame, the server's answer, the newest page fetched
 //    again (one message more: the server's copy), its rows shown and the
@@ -31,6 +35,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "App/AppScreens.h"
@@ -287,8 +292,105 @@ BENCHMARK(BM_AppendASentText)
     ->UseManualTime()
     ->Iterations(30);
 
-void BM_FrameAfterASend(benchmark::State& state) {
+void BM_FrameAfterARefusedSend(benchmark::State& state) {
     appendASentText(state, true);
+}
+BENCHMARK(BM_FrameAfterARefusedSend)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(50);
+
+// The frames of accepted sends, apart: the first of a screen, the later ones.
+struct SendFrames {
+    std::vector<double> first, later, stillFirst, stillLater;
+    int over = 0;
+
+    void add(int send, double ms, double still) {
+        (send == 0 ? first : later).push_back(ms);
+        (send == 0 ? stillFirst : stillLater).push_back(still);
+        over += ms > kFrameBudgetMs ? 1 : 0;
+    }
+    void report(benchmark::State& state, int rows) const {
+        const auto most = [](const std::vector<double>& values) {
+            return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+        };
+        state.counters["rows"] = rows;
+        state.counters["first_ms"] = median(first);
+        state.counters["first_still_ms"] = median(stillFirst);
+        state.counters["first_x_still"] = median(first) / std::max(1e-9, median(stillFirst));
+        state.counters["later_ms"] = median(later);
+        state.counters["later_still_ms"] = median(stillLater);
+        state.counters["later_x_still"] = median(later) / std::max(1e-9, median(stillLater));
+        state.counters["later_p90_ms"] = ninetiethPercentile(later);
+        state.counters["max_ms"] = std::max(most(first), most(later));
+        state.counters["over_16.7ms"] = over;
+    }
+};
+
+// The three frames apart, each a function of its own, so that a profile
+// (valgrind --tool=callgrind) counts each on its own: never inlined, and
+// never folded into one though two have the same body.
+#if defined(__clang__)
+#define FRAME_APART [[gnu::noinline]]
+#else
+#define FRAME_APART [[gnu::noipa]]
+#endif
+FRAME_APART void stillFrame(OpenConversation& open) {
+    open.paint();
+}
+FRAME_APART void firstSendsFrame(OpenConversation& open) {
+    open.send();
+    open.paint();
+}
+FRAME_APART void laterSendsFrame(OpenConversation& open) {
+    open.send();
+    open.paint();
+}
+
+// Accepted sends in a series, each screen opened afresh at `count` rows:
+// before each send a still frame, then the send with its frame (timed), then
+// the answer and the newest page with the server's copy taken in and the
+// animations ended, untimed.
+void BM_FrameAfterASend(benchmark::State& state) {
+    constexpr int kSends = 10;  // on each screen
+    const int count = int(state.range(0));
+    const int most = count + kSends * int(state.max_iterations + 1);
+    auto conversation = std::make_shared<PagedConversation>(count, most);
+    serve(conversation, true);
+    const auto acceptedSend = [&](OpenConversation& open, bool first) {
+        open.paint();
+        const double still = timed([&] { stillFrame(open); });
+        const double ms = timed([&] { first ? firstSendsFrame(open) : laterSendsFrame(open); });
+        runUntil([&] {
+            return open.screen->tableViewData().last()->chat_id == conversation->newestId();
+        });
+        settle(open.driver);
+        return std::pair{ms, still};
+    };
+    {
+        OpenConversation warm(MessagerViewController::kPerPage);  // fonts and caches, untimed
+        for (int send = 0; send < 3; ++send) {
+            acceptedSend(warm, send == 0);
+        }
+    }
+    SendFrames frames;
+    int rows = 0;
+    for (auto _ : state) {
+        OpenConversation open(count);
+        rows = open.rows();
+        double total = 0;
+        for (int send = 0; send < kSends; ++send) {
+            const auto [ms, still] = acceptedSend(open, send == 0);
+            frames.add(send, ms, still);
+            total += ms;
+        }
+        state.SetIterationTime(total / kSends / 1e3);
+    }
+    frames.report(state, rows);
 }
 BENCHMARK(BM_FrameAfterASend)
     ->Arg(100)
@@ -297,7 +399,7 @@ BENCHMARK(BM_FrameAfterASend)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(50);
+    ->Iterations(5);
 
 // The whole send: the append and its frame, the answer, the newest page
 // fetched again with the server's copy, its rows and the frame that shows
