@@ -71,11 +71,12 @@ sed -E 's# -Winvalid-pch -include [^ ]*cmake_pch\.hxx##g' "$BUILD_DIR/compile_co
   >"$TIDY_DB/compile_commands.json"
 # A digest of how the files of Classes/ are compiled (defines, include
 # folders, language and warning options), with this checkout's and the
-# build's folders taken out: a change there can change any finding.
+# build's folders and the debugging data's options taken out: a change there
+# can change any finding.
 flags_digest() {
   grep -E '"command": .*/Classes/[^ ]*\.cpp"' "$TIDY_DB/compile_commands.json" |
     sed -E "s#\"command\": \"[^ ]*ccache #\"command\": \"#; s#$(cd "$BUILD_DIR" && pwd)/#BUILD/#g;
-      s#$(pwd)/##g; s# -o [^ ]+##; s# -c [^ ]+\"##" |
+      s#$(pwd)/##g; s# -o [^ ]+##; s# -c [^ ]+\"##; s# -g[a-z0-9-]*( |$)# #g" |
     { sort -u; echo "run-clang-tidy ${TIDY_ARGS[*]}"; } | sha256sum | cut -c1-16
 }
 

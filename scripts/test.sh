@@ -22,8 +22,10 @@ bash scripts/check-layers.sh
 BUILD_DIR=${VELAMOR_TEST_BUILD_DIR:-build-test}
 JOBS=${VELAMOR_JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELAMOR_SANITIZE=ON \
-  -DVELAMOR_BENCHMARKS=ON -DVELAMOR_WERROR=ON -DBUILD_SHARED_LIBS=ON
+# Line tables are what the sanitizers' reports need of the debugging data;
+# the full data would make the build a fifth slower.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DVELAMOR_SANITIZE=ON -DVELAMOR_BENCHMARKS=ON -DVELAMOR_WERROR=ON -DBUILD_SHARED_LIBS=ON
 VELAMOR_TIDY=off bash scripts/lint.sh "$BUILD_DIR"
 phase_done "configure, format"
 cmake --build "$BUILD_DIR" -j "$JOBS"
@@ -48,6 +50,7 @@ phase_done clang-tidy
 FUZZ_DIR=${VELAMOR_FUZZ_BUILD_DIR:-build-fuzz}
 FUZZ_SECONDS=${VELAMOR_FUZZ_SECONDS:-20}
 cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_COMPILER=clang++ -DVELAMOR_FUZZ=ON -DVELAMOR_BENCHMARKS=OFF
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_decode fuzz_richlabel fuzz_chatrow \
   fuzz_webview fuzz_push
