@@ -22,12 +22,7 @@ namespace {
 using Result = HtmlSanitizer::Result;
 
 QString repeated(const QString& piece, int times) {
-    QString html;
-    html.reserve(piece.size() * times);
-    for (int i = 0; i < times; ++i) {
-        html += piece;
-    }
-    return html;
+    return piece.repeated(times);
 }
 
 // A "data:" PNG of `width` × `height`, with `seed` in its first pixel so

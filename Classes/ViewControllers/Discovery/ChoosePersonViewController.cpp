@@ -199,14 +199,7 @@ QRectF ChoosePersonViewController::backbackCardViewFrame() const {
 }
 
 void ChoosePersonViewController::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    pageOnItsWay_ = true;
-    FatePages::next(
-        *this, currentPage_, hud_, kPerPage,
-        [this, completion = std::move(completion)](QList<ModeSearchItem> members) {
-            pageOnItsWay_ = false;
-            completion(std::move(members));
-        },
-        [this] { pageOnItsWay_ = false; });
+    FatePages::next(*this, currentPage_, hud_, kPerPage, pageOnItsWay_, std::move(completion));
 }
 
 void ChoosePersonViewController::initData() {

@@ -38,4 +38,16 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
                           }));
 }
 
+void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
+          int perPage, bool& onItsWay, std::function<void(QList<ModeSearchItem>)> completion) {
+    onItsWay = true;
+    next(
+        screen, currentPage, hud, perPage,
+        [&onItsWay, completion = std::move(completion)](QList<ModeSearchItem> members) {
+            onItsWay = false;
+            completion(std::move(members));
+        },
+        [&onItsWay] { onItsWay = false; });
+}
+
 }  // namespace FatePages

@@ -25,4 +25,9 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
           int perPage, std::function<void(QList<ModeSearchItem>)> completion,
           std::function<void()> failed = {});
 
+// The same, one page on its way at a time: `onItsWay` (the screen's) is true
+// from the call until the page's answer, or its failure, came.
+void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
+          int perPage, bool& onItsWay, std::function<void(QList<ModeSearchItem>)> completion);
+
 }  // namespace FatePages

@@ -210,14 +210,7 @@ void PhotoStack::initData() {
 }
 
 void PhotoStack::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    pageOnItsWay_ = true;
-    FatePages::next(
-        *this, currentPage_, hud_, kPerPage,
-        [this, completion = std::move(completion)](QList<ModeSearchItem> members) {
-            pageOnItsWay_ = false;
-            completion(std::move(members));
-        },
-        [this] { pageOnItsWay_ = false; });
+    FatePages::next(*this, currentPage_, hud_, kPerPage, pageOnItsWay_, std::move(completion));
 }
 
 QRectF PhotoStack::cardFrame() const {
