@@ -144,7 +144,7 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
         {"<p>好</p>", "<p>好</p>"},
         {"<a href='yf://1' onclick=\"x()\">看</a>", "<a href=\"yf://1\">看</a>"},
         {"<br/><img src=x.png width=20>", "<br/><img src=\"x.png\" width=\"20\">"},
-        {"1 < 2 && 3 > 2", "1 &lt; 2 && 3 > 2"},
+        {"1 < 2 && 3 > 2", "1 &lt; 2 &amp;&amp; 3 > 2"},
         {"<scr<script>x</script>ipt>alert(1)</script>", "&lt;script>alert(1)"},
         {"<!-- <b> -->a<!DOCTYPE html>b", "ab"},
         {"<a href='\"<script>'>t</a>", "<a href=\"&quot;&lt;script&gt;\">t</a>"},
