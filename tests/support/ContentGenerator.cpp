@@ -385,8 +385,8 @@ struct Crossed {
     Fill fill;
 };
 constexpr Crossed kCrossed[] = {
-    {u"elements", fillElements},     {u"depth", fillDepth}, {u"cells", fillCells},
-    {u"list items", fillListItems},  {u"links", fillLinks}, {u"pictures", fillPictures},
+    {u"elements", fillElements},     {u"depth", fillDepth},        {u"cells", fillCells},
+    {u"list items", fillListItems},  {u"links", fillLinks},        {u"pictures", fillPictures},
     {u"characters", fillCharacters}, {u"colour emoji", fillEmoji},
 };
 
