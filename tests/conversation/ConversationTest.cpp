@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "ConversationFixture.h"
-#include "FileOpenWatch.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Core/Application.h"
@@ -661,15 +660,8 @@ TEST_F(ConversationTest, ASentTextsRowIsLaidOutWithoutDecodingTheRowPicturesAgai
     // Copies of the row pictures of this process's own: the other test
     // processes that read the bundle meanwhile are not counted.
     const QStringList names = {"bubble-flat-right", "JF_text", "JF_text_left"};
-    testing_support::PrivateResources resources(names);
-    ASSERT_TRUE(resources.isReady());
-    std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
-    for (const QString& name : names) {
-        const QString path = platform::Bundle::imagePath(name);
-        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
-        watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
-        ASSERT_TRUE(watches.back().second->isWatching()) << name.toStdString();
-    }
+    testing_support::BundlePictureOpens pictures(names);
+    ASSERT_TRUE(pictures.isReady());
     // The sent row scrolls in, then takes its server copy (message 21).
     service().answer("GET", kShow, standin::Reply::json(page(2, 20, 21)));
     screen->didSendText(QStringLiteral("消息21"));
@@ -685,9 +677,7 @@ TEST_F(ConversationTest, ASentTextsRowIsLaidOutWithoutDecodingTheRowPicturesAgai
     auto* sent = dynamic_cast<ZDTextMsgCell*>(screen->tableView()->cellForRow({0, 19}));
     ASSERT_NE(sent, nullptr);
     EXPECT_EQ(sent->dialogue(), screen->tableViewData().last());
-    for (auto& [name, watch] : watches) {
-        EXPECT_EQ(watch->opens(), 0) << name.toStdString() << " decoded again";
-    }
+    EXPECT_EQ(pictures.opened(), QStringList()) << "decoded again";
 }
 
 TEST_F(ConversationTest, ARefusedOrLostTextStaysMarkedAsFailed) {

@@ -1,7 +1,6 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
 #include <algorithm>
 
-#include "FileOpenWatch.h"
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
 #include "Platform/Content/ImageDecoding.h"
@@ -397,24 +396,15 @@ TEST_F(AssistantTest, AnAnswerLongerThanThePageAskedForGetsRowsForOnePageOnly) {
 TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
     open(QStringLiteral("0"), false);
     const QStringList names = {"bubble-flat-right", "bubble-flat-incoming"};
-    testing_support::PrivateResources resources(names);
-    ASSERT_TRUE(resources.isReady());
-    std::vector<std::pair<QString, std::unique_ptr<testing_support::FileOpenWatch>>> watches;
-    for (const QString& name : names) {
-        const QString path = platform::Bundle::imagePath(name);
-        ASSERT_FALSE(path.isEmpty()) << name.toStdString();
-        watches.emplace_back(name, std::make_unique<testing_support::FileOpenWatch>(path));
-        ASSERT_TRUE(watches.back().second->isWatching()) << name.toStdString();
-    }
+    testing_support::BundlePictureOpens pictures(names);
+    ASSERT_TRUE(pictures.isReady());
     const std::shared_ptr<MessageUserCell> before = screen->bubbles()[0].cell;
     screen->getChatMessages();
     ASSERT_TRUE(settle([&] { return screen->bubbles()[0].cell != before && loaded(); }));
     for (const auto& bubble : screen->bubbles()) {
         EXPECT_FALSE(bubble.cell->_imageViewBackground()->image().isNull());
     }
-    for (auto& [name, watch] : watches) {
-        EXPECT_EQ(watch->opens(), 0) << name.toStdString() << " decoded again";
-    }
+    EXPECT_EQ(pictures.opened(), QStringList()) << "decoded again";
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "Core/AppConfig.h"
+#include "FileOpenWatch.h"
 #include "Platform/Core/Bundle.h"
 
 namespace testing_support {
@@ -60,6 +65,42 @@ class PrivateResources {
 
     QString original_;
     QTemporaryDir dir_;
+    bool ok_ = true;
+};
+
+// The bundle pictures named, copied for this process (PrivateResources) and
+// each watched (FileOpenWatch) from now on: shows that code meant to keep a
+// decoded picture never reads its file again.
+class BundlePictureOpens {
+  public:
+    explicit BundlePictureOpens(const QStringList& names) : resources_(names) {
+        for (const QString& name : names) {
+            const QString path = platform::Bundle::imagePath(name);
+            if (path.isEmpty()) {
+                ok_ = false;
+                continue;
+            }
+            watches_.emplace_back(name, std::make_unique<FileOpenWatch>(path));
+            ok_ &= watches_.back().second->isWatching();
+        }
+    }
+
+    bool isReady() const { return ok_ && resources_.isReady(); }
+
+    // The pictures whose file was opened since the last call.
+    QStringList opened() {
+        QStringList names;
+        for (auto& [name, watch] : watches_) {
+            if (watch->opens() > 0) {
+                names.append(name);
+            }
+        }
+        return names;
+    }
+
+  private:
+    PrivateResources resources_;
+    std::vector<std::pair<QString, std::unique_ptr<FileOpenWatch>>> watches_;
     bool ok_ = true;
 };
 

@@ -28,6 +28,36 @@ Reply serverError() {
 
 class NewestAnswerTest : public UserCenterTest {
   protected:
+    // One request to `path`, then a second for the same thing; the older
+    // one's answer held until the newer one's came.
+    struct Case {
+        const char* name;
+        QString path;
+        Reply older;
+        Reply newer;
+        std::function<void()> ask;  // first the older request, then the newer
+        std::function<void()> askAgain;
+        std::function<bool()> shows;  // what the case expects once both came
+        std::function<bool(const standin::RecordedRequest&)> isOlder;
+    };
+
+    // Plays `c` from a fresh session: the older answer comes last. When
+    // `newerShowsFirst`, the newer answer must already show what `c.shows`
+    // expects before the older one is let through.
+    void playOlderLast(const Case& c, bool newerShowsFirst) {
+        freshSession();
+        testing_support::AnswerGate gate;
+        answerOlderHeld(gate, c.path, c.older, c.newer, c.isOlder);
+        c.ask();
+        ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 1; }));
+        c.askAgain();
+        awaitNewerAnswer(c.path, newerShowsFirst ? c.shows : std::function<bool()>());
+
+        gate.open();
+        ASSERT_TRUE(testing_support::letAnswersArrive(100));
+        driver->advance(0.5);
+    }
+
     // The older request to `path` gets `older` once the gate opens, every
     // other one `newer` at once. The older one is told by what it asks when
     // `isOlder` is given, otherwise it is the first to come.
@@ -68,79 +98,79 @@ class NewestAnswerTest : public UserCenterTest {
     static bool asksLocationOn(const standin::RecordedRequest& request) {
         return request.param(QStringLiteral("allow_location")) == "1";
     }
+
+    // The screens the cases ask from.
+    void openCentre() {
+        centre = std::make_shared<UserCenter>();
+        show(centre);
+    }
+    bool centreShowsNickname(const QString& nickname) const {
+        return UsersManager::share().getUserNickName() == nickname && centre->thisUser() &&
+               centre->thisUser()->nickname == nickname;
+    }
+    // The privacy screen with location sharing off, then switched on.
+    void switchLocationOnFromOff() {
+        UsersManager::share().setCanLoccation(false);
+        privacy = std::make_shared<SettingViewController>();
+        show(privacy);
+        driver->advance(0.5);
+        ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location")));
+    }
+    void tapLocation() { ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location"))); }
+    bool locationShown(bool on) const {
+        return UsersManager::share().getLocation() == on && privacy->userSwitch()->isOn() == on;
+    }
+    void openCredit() {
+        show(std::make_shared<platform::ViewController>());
+        credit = std::make_shared<Credit>();
+        nav()->pushViewController(credit, false);
+    }
+
+    // The screens go before the service and the session they talk to.
+    void TearDown() override {
+        centre.reset();
+        privacy.reset();
+        credit.reset();
+        UserCenterTest::TearDown();
+    }
+
+    std::shared_ptr<UserCenter> centre;
+    std::shared_ptr<SettingViewController> privacy;
+    std::shared_ptr<Credit> credit;
 };
 
 // The gate opens only once the newer answer is in, so that the older answer
 // is the last to come in every run.
 TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
-    std::shared_ptr<UserCenter> centre;
-    std::shared_ptr<SettingViewController> privacy;
-    std::shared_ptr<Credit> credit;
-    struct Case {
-        const char* name;
-        QString path;
-        Reply older;
-        Reply newer;
-        std::function<void()> ask;  // first the older request, then the newer
-        std::function<void()> askAgain;
-        std::function<bool()> showsNewer;
-        std::function<bool(const standin::RecordedRequest&)> isOlder;
-    };
     const Case cases[] = {
         {"own record refreshed twice",
          kProfile,
          Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"旧名字"})"),
          Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"新名字"})"),
-         [&] {
-             centre = std::make_shared<UserCenter>();
-             show(centre);
-         },
+         [&] { openCentre(); },
          [&] { centre->getUserData(); },
-         [&] {
-             return UsersManager::share().getUserNickName() == "新名字" && centre->thisUser() &&
-                    centre->thisUser()->nickname == "新名字";
-         },
+         [&] { return centreShowsNickname(QStringLiteral("新名字")); },
          {}},
         {"location switched on, then off", kPrivacy,
          Reply::json(R"({"error":0,"allow_location":1})"),
-         Reply::json(R"({"error":0,"allow_location":0})"),
-         [&] {
-             UsersManager::share().setCanLoccation(false);
-             privacy = std::make_shared<SettingViewController>();
-             show(privacy);
-             driver->advance(0.5);
-             ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location")));
-         },
-         [&] { ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location"))); },
-         [&] { return !UsersManager::share().getLocation() && !privacy->userSwitch()->isOn(); },
-         asksLocationOn},
+         Reply::json(R"({"error":0,"allow_location":0})"), [&] { switchLocationOnFromOff(); },
+         [&] { tapLocation(); }, [&] { return locationShown(false); }, asksLocationOn},
         {"integrity centre shown twice",
          kHonest,
          Reply::json(R"({"error":0,"total":3})"),
          Reply::json(R"({"error":0,"total":5})"),
-         [&] {
-             show(std::make_shared<platform::ViewController>());
-             credit = std::make_shared<Credit>();
-             nav()->pushViewController(credit, false);
-         },
+         [&] { openCredit(); },
          [&] { reappear(); },
          [&] { return credit->creditLabel()->text() == "5星"; },
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshSession();
-        testing_support::AnswerGate gate;
-        answerOlderHeld(gate, c.path, c.older, c.newer, c.isOlder);
-        c.ask();
-        ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 1; }));
-        c.askAgain();
-        awaitNewerAnswer(c.path, c.showsNewer);
-
-        gate.open();
-        ASSERT_TRUE(testing_support::letAnswersArrive(100));
-        driver->advance(0.5);
-        EXPECT_TRUE(c.showsNewer());
+        playOlderLast(c, true);
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_TRUE(c.shows());
         EXPECT_EQ(toastTexts(), QStringList());
     }
 }
@@ -150,74 +180,36 @@ TEST_F(NewestAnswerTest, AnOlderAnswerArrivingLastChangesNothing) {
 // it: a privacy switch the server took is not shown off, an own record or
 // integrity count that came is not dropped.
 TEST_F(NewestAnswerTest, WhereTheNewestRequestFailsTheOlderAnswerThatCameDecides) {
-    std::shared_ptr<UserCenter> centre;
-    std::shared_ptr<SettingViewController> privacy;
-    std::shared_ptr<Credit> credit;
-    struct Case {
-        const char* name;
-        QString path;
-        Reply older;
-        Reply newer;
-        std::function<void()> ask;  // first the older request, then the newer
-        std::function<void()> askAgain;
-        std::function<bool()> showsOlder;
-        std::function<bool(const standin::RecordedRequest&)> isOlder;
-    };
     const Case cases[] = {
         {"location on taken, off refused", kPrivacy,
          Reply::json(R"({"error":0,"allow_location":1})"),
          Reply::json(R"({"error":-1,"error_reason":"操作太频繁"})"),
-         [&] {
-             UsersManager::share().setCanLoccation(false);
-             privacy = std::make_shared<SettingViewController>();
-             show(privacy);
-             driver->advance(0.5);
-             ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location")));
-         },
-         [&] { ASSERT_TRUE(driver->tap(QStringLiteral("privacy.location"))); },
-         [&] { return UsersManager::share().getLocation() && privacy->userSwitch()->isOn(); },
-         asksLocationOn},
+         [&] { switchLocationOnFromOff(); }, [&] { tapLocation(); },
+         [&] { return locationShown(true); }, asksLocationOn},
         {"own record, the newer refresh lost",
          kProfile,
          Reply::json(R"({"error":0,"uid":"880001","sid":"s1","nickname":"新名字"})"),
          serverError(),
-         [&] {
-             centre = std::make_shared<UserCenter>();
-             show(centre);
-         },
+         [&] { openCentre(); },
          [&] { reappear(); },
-         [&] {
-             return UsersManager::share().getUserNickName() == "新名字" && centre->thisUser() &&
-                    centre->thisUser()->nickname == "新名字";
-         },
+         [&] { return centreShowsNickname(QStringLiteral("新名字")); },
          {}},
         {"integrity centre, the newer fetch lost",
          kHonest,
          Reply::json(R"({"error":0,"total":3})"),
          serverError(),
-         [&] {
-             show(std::make_shared<platform::ViewController>());
-             credit = std::make_shared<Credit>();
-             nav()->pushViewController(credit, false);
-         },
+         [&] { openCredit(); },
          [&] { reappear(); },
          [&] { return credit->creditLabel()->text() == "3星"; },
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshSession();
-        testing_support::AnswerGate gate;
-        answerOlderHeld(gate, c.path, c.older, c.newer, c.isOlder);
-        c.ask();
-        ASSERT_TRUE(settle([&] { return requestsTo(c.path).size() == 1; }));
-        c.askAgain();
-        awaitNewerAnswer(c.path);
-
-        gate.open();
-        ASSERT_TRUE(testing_support::letAnswersArrive(100));
-        driver->advance(0.5);
-        EXPECT_TRUE(c.showsOlder());
+        playOlderLast(c, false);
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_TRUE(c.shows());
     }
 }
 
@@ -230,8 +222,7 @@ TEST_F(NewestAnswerTest, AnotherScreensNewerRefreshDoesNotKeepTheCentresAnswerFr
         R"({"error":0,"uid":"880001","sid":"s1","nickname":"小雨","total_visitors":7})");
     testing_support::AnswerGate gate;
     answerOlderHeld(gate, kProfile, record, record);
-    auto centre = std::make_shared<UserCenter>();
-    show(centre);
+    openCentre();
     ASSERT_TRUE(settle([&] { return requestsTo(kProfile).size() == 1; }));
     // The search screen's refresh, as a page that allows searching online
     // makes it.
