@@ -643,11 +643,21 @@ QString conversationScreen(const QByteArray& bytes) {
             .value);
     nav->pushViewController(screen, false);
     driver.advance(0.1);
-    runUntil([&] { return !screen->tableViewData().isEmpty(); });
+    // Until the page is shown, or its answer came and was refused (no row).
+    runUntil([&] {
+        return !screen->tableViewData().isEmpty() ||
+               (!service->requests().isEmpty() &&
+                ApiSessionClient::sharedClient().requestsInFlight() == 0);
+    });
     runUntil([] { return ApiSessionClient::sharedClient().requestsInFlight() == 0; });
     driver.advance(1);
     driver.keyWindow().window().widget()->repaint();
     const qsizetype rows = screen->tableViewData().size();
+    if (rows == 0) {
+        screen.reset();
+        Application::shared().reset();
+        return QStringLiteral("refused, no row shown");
+    }
     screen.reset();
     Application::shared().reset();
     return QStringLiteral("%1 rows shown").arg(rows);
@@ -792,6 +802,12 @@ const std::vector<Input>& tableAndListInputs() {
         {"conversation-800-texts-of-5000-letters",
          [] { return conversationAnswer(QString(5000, QLatin1Char('a')), 800); },
          conversationScreen, kShortLimitSeconds},
+        {"conversation-5000-texts-of-one-letter",  // the record cap
+         [] { return conversationAnswer(QStringLiteral("a"), 5000); }, conversationScreen,
+         kShortLimitSeconds},
+        {"conversation-5000-texts-of-2500-emoji",
+         [] { return conversationAnswer(grinning().repeated(2500), 5000); }, conversationScreen,
+         kShortLimitSeconds},
         {"page-of-200000-han-as-references",
          [] {
              return utf8(
