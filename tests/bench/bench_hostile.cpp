@@ -219,22 +219,31 @@ QString megabytesDecoded(qint64 pixelsBefore, qint64 mainPixelsBefore) {
              0, 'f', 0);
 }
 
-QString showAssistant(const QByteArray& bytes) {
-    const qint64 pixels = ImageDecoding::pixelsDecoded();
-    const qint64 mainPixels = ImageDecoding::pixelsDecodedOnMainThread();
+// The assistant's messages of an answer, one a line of `bytes`.
+QList<ModeMessagesUserDialogue> dialogueRows(const QByteArray& bytes) {
     QList<ModeMessagesUserDialogue> rows;
     for (const QString& content : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
         ModeMessagesUserDialogue row;
         row.content = content;
         rows.append(row);
     }
+    return rows;
+}
+
+// How many of the dialogue's bubbles are measured.
+qsizetype measuredBubbles(const BenchDialogue& screen) {
+    return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
+                         [](const auto& bubble) { return bubble.message.isLoad; });
+}
+
+QString showAssistant(const QByteArray& bytes) {
+    const qint64 pixels = ImageDecoding::pixelsDecoded();
+    const qint64 mainPixels = ImageDecoding::pixelsDecodedOnMainThread();
+    const QList<ModeMessagesUserDialogue> rows = dialogueRows(bytes);
     BenchDialogue screen;
     screen.setRows(rows);
-    const auto measured = [&screen] {
-        return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
-                             [](const auto& bubble) { return bubble.message.isLoad; });
-    };
-    runUntil([&] { return measured() >= rows.size(); });
+    const auto measured = [&screen] { return measuredBubbles(screen); };
+    runUntil([&] { return measured() >= qsizetype(screen.bubbles().size()); });
     return QStringLiteral("%1 of %2 bubbles measured, ").arg(measured()).arg(rows.size()) +
            megabytesDecoded(pixels, mainPixels);
 }
@@ -574,18 +583,10 @@ QString colouredLabel(const QByteArray& bytes) {
 // The assistant's answer of one message a line, shown until its bubbles stop
 // changing (those it makes measured).
 QString assistantAnswer(const QByteArray& bytes) {
-    QList<ModeMessagesUserDialogue> rows;
-    for (const QString& content : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
-        ModeMessagesUserDialogue row;
-        row.content = content;
-        rows.append(row);
-    }
+    const QList<ModeMessagesUserDialogue> rows = dialogueRows(bytes);
     BenchDialogue screen;
     screen.setRows(rows);
-    const auto measured = [&screen] {
-        return std::count_if(screen.bubbles().begin(), screen.bubbles().end(),
-                             [](const auto& bubble) { return bubble.message.isLoad; });
-    };
+    const auto measured = [&screen] { return measuredBubbles(screen); };
     QElapsedTimer still;
     still.start();
     auto last = measured();
@@ -594,7 +595,7 @@ QString assistantAnswer(const QByteArray& bytes) {
             last = now;
             still.restart();
         }
-        return last >= rows.size() || still.elapsed() > 300;
+        return last >= qsizetype(screen.bubbles().size()) || still.elapsed() > 300;
     });
     return QStringLiteral("%1 of %2 bubbles measured").arg(measured()).arg(rows.size());
 }
