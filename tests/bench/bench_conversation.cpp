@@ -11,7 +11,8 @@
 //    apart. Its anchor, from the same run and interleaved with it, is a
 //    still frame of the same screen just before each send: the window
 //    painted again with nothing changed. The goal: every send's frame at
-//    most twice the still frame and within one frame of 16.7 ms. The same
+//    most twice the still frame just before it (max_x_own_still) and within
+//    one frame of 16.7 ms (over_16.7ms counts those past it). The same
 //    for sends the server refuses (the row goes again), beside it;
 //  - the send cycle in conversations of 100, 1,000 and 10,000 messages: the
 //    append and its frame, the server's answer, the newest page fetched
@@ -307,11 +308,13 @@ BENCHMARK(BM_FrameAfterARefusedSend)
 // The frames of accepted sends, apart: the first of a screen, the later ones.
 struct SendFrames {
     std::vector<double> first, later, stillFirst, stillLater;
+    double mostTimesItsStill = 0;  // the largest of each send over its own still frame
     int over = 0;
 
     void add(int send, double ms, double still) {
         (send == 0 ? first : later).push_back(ms);
         (send == 0 ? stillFirst : stillLater).push_back(still);
+        mostTimesItsStill = std::max(mostTimesItsStill, ms / std::max(1e-9, still));
         over += ms > kFrameBudgetMs ? 1 : 0;
     }
     void report(benchmark::State& state, int rows) const {
@@ -327,6 +330,7 @@ struct SendFrames {
         state.counters["later_x_still"] = median(later) / std::max(1e-9, median(stillLater));
         state.counters["later_p90_ms"] = ninetiethPercentile(later);
         state.counters["max_ms"] = std::max(most(first), most(later));
+        state.counters["max_x_own_still"] = mostTimesItsStill;
         state.counters["over_16.7ms"] = over;
     }
 };
