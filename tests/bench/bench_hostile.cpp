@@ -580,10 +580,9 @@ QString colouredLabel(const QByteArray& bytes) {
     return QStringLiteral("label %1 pt tall").arg(size.height(), 0, 'f', 0);
 }
 
-// The assistant's answer of one message a line, shown until its bubbles stop
-// changing (those it makes measured).
-QString assistantAnswer(const QByteArray& bytes) {
-    const QList<ModeMessagesUserDialogue> rows = dialogueRows(bytes);
+// The assistant's answer of `rows`, shown until its bubbles stop changing
+// (those it makes measured).
+QString answerOf(const QList<ModeMessagesUserDialogue>& rows) {
     BenchDialogue screen;
     screen.setRows(rows);
     const auto measured = [&screen] { return measuredBubbles(screen); };
@@ -598,6 +597,18 @@ QString assistantAnswer(const QByteArray& bytes) {
         return last >= qsizetype(screen.bubbles().size()) || still.elapsed() > 300;
     });
     return QStringLiteral("%1 of %2 bubbles measured").arg(measured()).arg(rows.size());
+}
+
+// The assistant's answer of one message a line.
+QString assistantAnswer(const QByteArray& bytes) {
+    return answerOf(dialogueRows(bytes));
+}
+
+// The assistant's answer of one message: the whole of `bytes`.
+QString assistantMessage(const QByteArray& bytes) {
+    ModeMessagesUserDialogue row;
+    row.content = QString::fromUtf8(bytes);
+    return answerOf({row});
 }
 
 // A page of received texts as the server answers the conversation screen,
@@ -831,16 +842,25 @@ const std::vector<Input>& tableAndListInputs() {
     return all;
 }
 
-// The generator's worst pages (tests/support/ContentGenerator.h), each laid
-// out as a page with its pictures.
+// The generator's worst pages (tests/support/ContentGenerator.h), each shown
+// by every screen that shows outside markup: laid out as a page with its
+// pictures, as a notice card's question and as one assistant message.
 constexpr int kGeneratedLimitSeconds = 10;
 
 std::vector<Input> generatedInputs() {
+    const struct {
+        const char* screen;
+        std::function<QString(const QByteArray&)> take;
+    } screens[] = {{"", showPageWithPictures},
+                   {" (notice card)", noticeCard},
+                   {" (assistant)", assistantMessage}};
     std::vector<Input> all;
-    for (const content_generator::Row& row : content_generator::worstPages()) {
-        all.push_back({(QStringLiteral("generated: ") + row.name).toUtf8(),
-                       [make = row.make] { return utf8(make()); }, showPageWithPictures,
-                       kGeneratedLimitSeconds});
+    for (const auto& screen : screens) {
+        for (const content_generator::Row& row : content_generator::worstPages()) {
+            all.push_back(
+                {(QStringLiteral("generated: ") + row.name + QLatin1String(screen.screen)).toUtf8(),
+                 [make = row.make] { return utf8(make()); }, screen.take, kGeneratedLimitSeconds});
+        }
     }
     return all;
 }

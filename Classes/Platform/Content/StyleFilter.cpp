@@ -245,13 +245,7 @@ qsizetype pastAtRule(QStringView css, qsizetype i) {
 std::optional<QString> StyleFilter::keyword(QStringView value,
                                             std::initializer_list<QStringView> words,
                                             Qt::CaseSensitivity cs) {
-    value = trimmed(value);
-    for (const QStringView w : words) {
-        if (value.compare(w, cs) == 0) {
-            return w.toString();
-        }
-    }
-    return std::nullopt;
+    return keyword(value, std::span<const QStringView>(words.begin(), words.size()), cs);
 }
 
 std::optional<QString> StyleFilter::keyword(QStringView value, std::span<const QStringView> words,
