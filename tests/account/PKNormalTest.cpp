@@ -1,6 +1,5 @@
 // The daily recommendations at the end of sign-up: pairs from the end of the
 // list, one greeting per pair, and the tab frame once nobody is left.
-#include <atomic>
 
 #include "AccountFixture.h"
 #include "AnswerGate.h"
@@ -117,14 +116,9 @@ TEST_F(PKNormalTest, AnEmptyListOrAFailedFetchOpensTheTabFrameAtOnce) {
 // list the next member's pairs screen shows.
 TEST_F(PKNormalTest, ALateListForAMemberWhoLeftIsNotTheNextMembersList) {
     testing_support::AnswerGate gate;
-    auto firstList = gate.holding(standin::Reply::json(listOf({"A1", "A2"})));
-    auto first = std::make_shared<std::atomic<bool>>(true);
-    const QByteArray secondList = listOf({"B1", "B2"});
     service().answerWith(QStringLiteral("GET"), QStringLiteral("/api/users/pk"),
-                         [=](const standin::RecordedRequest& request) {
-                             return first->exchange(false) ? firstList(request)
-                                                           : standin::Reply::json(secondList);
-                         });
+                         gate.holdingFirst(standin::Reply::json(listOf({"A1", "A2"})),
+                                           standin::Reply::json(listOf({"B1", "B2"}))));
     show(std::make_shared<platform::ViewController>());
     UsersManager::share().getWelcomePk();
     ASSERT_TRUE(settleNow([&] { return requestsTo(QStringLiteral("/api/users/pk")) == 1; }));

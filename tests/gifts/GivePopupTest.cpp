@@ -2,8 +2,6 @@
 // what it reports.
 #include <QImage>
 
-#include <atomic>
-
 #include "AnswerGate.h"
 #include "GiftFixture.h"
 #include "HostilePictures.h"
@@ -204,15 +202,13 @@ TEST_F(GivePopupTest, AGiveBeforeTheLookupAnswersReportsNothingThenTheRealId) {
 // the newer lookup brought the new price: the newer details stay.
 TEST_F(GivePopupTest, AnOlderLookupAnsweredLastLeavesTheNewerDetails) {
     testing_support::AnswerGate gate;
-    auto held = gate.holding(
-        standin::Reply::json(R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90})"));
-    const standin::Reply newer =
-        standin::Reply::json(R"({"error":0,"id":42,"name":"钻戒","amount":120,"vip_amount":100})");
-    auto count = std::make_shared<std::atomic<int>>(0);
-    service().answerWith(QStringLiteral("GET"), kDetail,
-                         [held, newer, count](const standin::RecordedRequest& request) {
-                             return count->fetch_add(1) == 0 ? held(request) : newer;
-                         });
+    service().answerWith(
+        QStringLiteral("GET"), kDetail,
+        gate.holdingFirst(
+            standin::Reply::json(
+                R"({"error":0,"id":42,"name":"钻戒","amount":99,"vip_amount":90})"),
+            standin::Reply::json(
+                R"({"error":0,"id":42,"name":"钻戒","amount":120,"vip_amount":100})")));
     auto popup = showMessagePopup(0);
     ASSERT_TRUE(settle([&] { return requestsTo(kDetail) == 1; }));
     nav()->pushViewController(std::make_shared<platform::ViewController>(), false);

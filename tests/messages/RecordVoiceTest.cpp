@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <atomic>
 #include <cmath>
 
 #include "AnswerGate.h"
@@ -256,13 +255,8 @@ TEST_F(RecordVoiceTest, AnOlderGreetingAnsweredLastLeavesTheNewerOne) {
                 .arg(duration)
                 .toUtf8());
     };
-    auto held = gate.holding(greeting("old.mp3", 5));
-    const standin::Reply newer = greeting("new.mp3", 9);
-    auto count = std::make_shared<std::atomic<int>>(0);
     service().answerWith(QStringLiteral("GET"), kRing,
-                         [held, newer, count](const standin::RecordedRequest& request) {
-                             return count->fetch_add(1) == 0 ? held(request) : newer;
-                         });
+                         gate.holdingFirst(greeting("old.mp3", 5), greeting("new.mp3", 9)));
     open(1);
     ASSERT_TRUE(settle([&] { return requestsTo(kRing) == 1; }));
     nav()->pushViewController(std::make_shared<platform::ViewController>(), false);

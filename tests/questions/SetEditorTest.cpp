@@ -1,6 +1,5 @@
 // The question set editor: loading the set, the category grid, the empty
 // state, saving and where an accepted save returns to.
-#include <atomic>
 
 #include "AnswerGate.h"
 #include "App/MainTabBarController.h"
@@ -261,13 +260,11 @@ TEST_F(SetEditorTest, ACategoryOpensThePickerWithTheEditorsOwnSelection) {
 // those of the newer answer.
 TEST_F(SetEditorTest, AnOlderFetchAnsweredLastLeavesTheNewerSetShown) {
     testing_support::AnswerGate gate;
-    auto held = gate.holding(standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012)}))));
-    const standin::Reply newer =
-        standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012), question(102, 4, 1023)})));
-    auto count = std::make_shared<std::atomic<int>>(0);
-    service().answerWith("GET", kSet, [held, newer, count](const standin::RecordedRequest& r) {
-        return count->fetch_add(1) == 0 ? held(r) : newer;
-    });
+    service().answerWith(
+        "GET", kSet,
+        gate.holdingFirst(standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012)}))),
+                          standin::Reply::json(json(
+                              setAnswer(3, {question(101, 3, 1012), question(102, 4, 1023)})))));
     editor = std::make_shared<ZDResetQuestionInfoController>();
     push(editor);
     ASSERT_TRUE(settle([&] { return requestsOf("GET", kSet).size() == 1; }));

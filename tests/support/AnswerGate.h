@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -28,6 +29,20 @@ class AnswerGate {
             std::unique_lock lock(state->mutex);
             state->opened.wait(lock, [&] { return state->open; });
             return reply;
+        };
+    }
+    // A handler that holds the first request (or, given `isOlder`, each one
+    // it tells by what it asks) and answers it `older` once the gate is open;
+    // every other request gets `newer` at once.
+    std::function<standin::Reply(const standin::RecordedRequest&)> holdingFirst(
+        standin::Reply older, standin::Reply newer,
+        std::function<bool(const standin::RecordedRequest&)> isOlder = {}) {
+        auto held = holding(std::move(older));
+        auto count = std::make_shared<std::atomic<int>>(0);
+        return [held, newer = std::move(newer), count,
+                isOlder = std::move(isOlder)](const standin::RecordedRequest& request) {
+            const bool first = count->fetch_add(1) == 0;
+            return (isOlder ? isOlder(request) : first) ? held(request) : newer;
         };
     }
     void open() {

@@ -2,7 +2,6 @@
 // the screen shows and what the session holds are the newer request's; where
 // the newer one fails, the older one's answer decides. Two screens asking for
 // the own record each get their own answer.
-#include <atomic>
 
 #include "AnswerGate.h"
 #include "Network/ApiSessionClient.h"
@@ -64,14 +63,8 @@ class NewestAnswerTest : public UserCenterTest {
     void answerOlderHeld(testing_support::AnswerGate& gate, const QString& path, const Reply& older,
                          const Reply& newer,
                          std::function<bool(const standin::RecordedRequest&)> isOlder = {}) {
-        auto held = gate.holding(older);
-        auto count = std::make_shared<std::atomic<int>>(0);
-        service().answerWith(
-            QStringLiteral("GET"), path,
-            [held, count, newer, isOlder](const standin::RecordedRequest& request) {
-                const bool first = count->fetch_add(1) == 0;
-                return (isOlder ? isOlder(request) : first) ? held(request) : newer;
-            });
+        service().answerWith(QStringLiteral("GET"), path,
+                             gate.holdingFirst(older, newer, std::move(isOlder)));
     }
     // Both requests to `path` went out and the newer one's answer is in: only
     // the held one is still on its way.
