@@ -209,9 +209,6 @@ void ChoosePersonViewController::initData() {
     }
     // A refill while a page is on its way waits for that page, so the same
     // page is neither asked nor dealt twice.
-    if (pageOnItsWay_) {
-        return;
-    }
     getFate([this](QList<ModeSearchItem> members) {
         for (const auto& card : {frontCardView_, backCardView_, backbackCardView_}) {
             if (auto shown = card.lock()) {

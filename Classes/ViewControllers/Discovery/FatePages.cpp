@@ -40,6 +40,9 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
 
 void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
           int perPage, bool& onItsWay, std::function<void(QList<ModeSearchItem>)> completion) {
+    if (onItsWay) {
+        return;
+    }
     onItsWay = true;
     next(
         screen, currentPage, hud, perPage,

@@ -26,7 +26,8 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
           std::function<void()> failed = {});
 
 // The same, one page on its way at a time: `onItsWay` (the screen's) is true
-// from the call until the page's answer, or its failure, came.
+// from the call until the page's answer, or its failure, came; a call while
+// it is true asks nothing and drops `completion` (the page on its way deals).
 void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
           int perPage, bool& onItsWay, std::function<void(QList<ModeSearchItem>)> completion);
 

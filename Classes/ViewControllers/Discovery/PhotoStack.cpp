@@ -196,9 +196,6 @@ void PhotoStack::initData() {
         return;
     }
     // A refill while a page is on its way waits for that page.
-    if (pageOnItsWay_) {
-        return;
-    }
     getFate([this](QList<ModeSearchItem> members) {
         // Only cards on the stack stay on screen.
         for (const auto& card : std::exchange(photos_, {})) {
