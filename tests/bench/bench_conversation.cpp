@@ -281,29 +281,25 @@ void appendASentText(benchmark::State& state, bool withFrame) {
     }
 }
 
+// Conversations of 100, 200, 1,000 and 10,000 messages, timed by hand.
+void atTheFourSizes(benchmark::internal::Benchmark* sizes) {
+    sizes->Arg(100)
+        ->Arg(200)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
 void BM_AppendASentText(benchmark::State& state) {
     appendASentText(state, false);
 }
-BENCHMARK(BM_AppendASentText)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(30);
+BENCHMARK(BM_AppendASentText)->Apply(atTheFourSizes)->Iterations(30);
 
 void BM_FrameAfterARefusedSend(benchmark::State& state) {
     appendASentText(state, true);
 }
-BENCHMARK(BM_FrameAfterARefusedSend)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(50);
+BENCHMARK(BM_FrameAfterARefusedSend)->Apply(atTheFourSizes)->Iterations(50);
 
 // The frames of accepted sends, apart: the first of a screen, the later ones.
 struct SendFrames {
@@ -396,14 +392,7 @@ void BM_FrameAfterASend(benchmark::State& state) {
     }
     frames.report(state, rows);
 }
-BENCHMARK(BM_FrameAfterASend)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_FrameAfterASend)->Apply(atTheFourSizes)->Iterations(5);
 
 // The whole send: the append and its frame, the answer, the newest page
 // fetched again with the server's copy, its rows and the frame that shows

@@ -687,16 +687,6 @@ QString tablesAround(int cells) {
            repeated(QStringLiteral("</td></tr></table>"), 5);
 }
 
-// A table of `fanOut` cells, each holding such a table, `depth` levels down.
-QString tableTree(int depth, int fanOut) {
-    if (depth == 0) {
-        return QStringLiteral("叶");
-    }
-    const QString cell = QStringLiteral("<td>") + tableTree(depth - 1, fanOut);
-    return QStringLiteral("<table border=1><tr>") + repeated(cell, fanOut) +
-           QStringLiteral("</table>");
-}
-
 // `cells` cells spanning 8 × 8, as many a row as the column cap lets in: the
 // rowspans from above push each row's cells past the columns written.
 QString spannedSquares(int cells) {
@@ -707,15 +697,6 @@ QString spannedSquares(int cells) {
                 QStringLiteral("<td rowspan=8 colspan=8>格");
     }
     return html + QStringLiteral("</table>");
-}
-
-// Text as a server that escapes every character past ASCII writes it.
-QString asReferences(const QString& text) {
-    QString html;
-    for (const char32_t c : text.toUcs4()) {
-        html += c < 0x80 ? QString(QChar(c)) : QStringLiteral("&#%1;").arg(uint(c));
-    }
-    return html;
 }
 
 QString distinctDataPictures(int pictures) {
@@ -802,8 +783,8 @@ const std::vector<Input>& tableAndListInputs() {
     static const std::vector<Input> all = {
         {"six-nested-tables-around-3990-cells", [] { return utf8(tablesAround(3990)); }, pageOf,
          kShortLimitSeconds},
-        {"tree-of-tables-6-deep-4-cells", [] { return utf8(tableTree(6, 4)); }, pageOf,
-         kShortLimitSeconds},
+        {"tree-of-tables-6-deep-4-cells", [] { return utf8(content_generator::tableTree(6, 4)); },
+         pageOf, kShortLimitSeconds},
         {"4000-cells-rowspan-8-colspan-8", [] { return utf8(spannedSquares(4000)); }, pageOf,
          kShortLimitSeconds},
         {"4000-cells-rowspan-8-colspan-8-notice-card", [] { return utf8(spannedSquares(4000)); },
@@ -822,9 +803,9 @@ const std::vector<Input>& tableAndListInputs() {
          kShortLimitSeconds},
         {"page-of-200000-han-as-references",
          [] {
-             return utf8(
-                 QStringLiteral("<p>") +
-                 asReferences(QStringLiteral("另一个世界的故事，").repeated(22223).left(200000)));
+             return utf8(QStringLiteral("<p>") +
+                         content_generator::asReferences(
+                             QStringLiteral("另一个世界的故事，").repeated(22223).left(200000)));
          },
          pageOf, kShortLimitSeconds},
         {"page-a-and-100000-marks-as-references",

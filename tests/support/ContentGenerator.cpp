@@ -449,6 +449,23 @@ QList<Row> elementRows() {
     return rows;
 }
 
+QString tableTree(int depth, int fanOut) {
+    if (depth == 0) {
+        return QStringLiteral("叶");
+    }
+    return QStringLiteral("<table border=1><tr>") +
+           (QStringLiteral("<td>") + tableTree(depth - 1, fanOut)).repeated(fanOut) +
+           QStringLiteral("</table>");
+}
+
+QString asReferences(const QString& text) {
+    QString html;
+    for (const char32_t c : text.toUcs4()) {
+        html += c < 0x80 ? QString(QChar(c)) : QStringLiteral("&#%1;").arg(uint(c));
+    }
+    return html;
+}
+
 namespace {
 
 // Every element of the page under kMaxSelectorCompounds ancestors that
@@ -512,15 +529,6 @@ QString rowspansPushingColumns() {
     return table + QStringLiteral("</table>");
 }
 
-QString tableTree(int depth, int fanOut) {
-    if (depth == 0) {
-        return QStringLiteral("叶");
-    }
-    return QStringLiteral("<table border=1><tr>") +
-           (QStringLiteral("<td>") + tableTree(depth - 1, fanOut)).repeated(fanOut) +
-           QStringLiteral("</table>");
-}
-
 QString tallPictures() {
     QString page;
     for (int i = 0; i < content::kMaxPictures; ++i) {
@@ -528,14 +536,6 @@ QString tallPictures() {
                     .arg(number(content::kMaxLength), tallPicture(i));
     }
     return page;
-}
-
-QString asReferences(const QString& text) {
-    QString html;
-    for (const char32_t c : text.toUcs4()) {
-        html += c < 0x80 ? QString(QChar(c)) : QStringLiteral("&#%1;").arg(uint(c));
-    }
-    return html;
 }
 
 QList<Row> tableRows() {

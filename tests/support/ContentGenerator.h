@@ -53,4 +53,10 @@ QString selector(platform::content::SelectorForm form, QStringView element, int 
 QString fullSheet(QStringView element);
 QString element(const platform::content::ElementRule& rule, int variant, const QString& inner);
 
+// Shapes the product rows are made of, for a benchmark's own inputs: a table
+// of `fanOut` cells, each holding such a table, `depth` levels down; and
+// text as a server that escapes every character past ASCII writes it.
+QString tableTree(int depth, int fanOut);
+QString asReferences(const QString& text);
+
 }  // namespace content_generator
