@@ -5,6 +5,7 @@
 #include "Platform/Screens/BarButtonItem.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/ScreenDriver.h"
+#include "Platform/Screens/TabBarItem.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "TestSupport.h"
@@ -121,6 +122,37 @@ TEST_F(NavigationBarTest, MakingTheBarOpaqueWhileTheScreenShowsMovesTheScreenBel
     EXPECT_EQ(screen->view()->frame().top(), NavigationBar::kHeight);
     nav->navigationBar().setTranslucent(true);
     EXPECT_EQ(screen->view()->frame().top(), 0);
+}
+
+// A screen sets its title again with every message sent; the bars showing it
+// are told only when the text changes.
+TEST(BarItemTitleTest, TheSameTitleAgainTellsNoBar) {
+    NavigationItem navigationItem;
+    TabBarItem tabBarItem;
+    struct Case {
+        const char* name;
+        std::function<void(std::function<void()>)> listen;
+        std::function<void(const QString&)> setTitle;
+    };
+    const Case cases[] = {
+        {"navigation item",
+         [&](std::function<void()> told) { navigationItem.setChangeHandler(std::move(told)); },
+         [&](const QString& title) { navigationItem.setTitle(title); }},
+        {"tab bar item",
+         [&](std::function<void()> told) { tabBarItem.setChangeHandler(std::move(told)); },
+         [&](const QString& title) { tabBarItem.setTitle(title); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int told = 0;
+        c.listen([&told] { ++told; });
+        c.setTitle(QStringLiteral("晓晴"));
+        c.setTitle(QStringLiteral("晓晴"));
+        EXPECT_EQ(told, 1);
+        c.setTitle(QStringLiteral("晓晴的相册"));
+        c.setTitle(QString());
+        EXPECT_EQ(told, 3);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ void NavigationItem::notify() {
 }
 
 void NavigationItem::setTitle(const QString& title) {
+    // The same title again leaves the bar as it is (screens set it again on
+    // every message sent, for one).
+    if (title == title_) {
+        return;
+    }
     title_ = title;
     notify();
 }

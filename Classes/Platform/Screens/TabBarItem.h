@@ -13,7 +13,11 @@ namespace platform {
 class TabBarItem {
   public:
     QString title() const { return title_; }
-    void setTitle(const QString& title) { title_ = title, notify(); }
+    void setTitle(const QString& title) {
+        if (title != title_) {
+            title_ = title, notify();
+        }
+    }
     Image image() const { return image_; }
     void setImage(const Image& image) { image_ = image, notify(); }
     Image selectedImage() const { return selectedImage_; }
