@@ -11,14 +11,19 @@
 //    apart. Its anchor, from the same run and interleaved with it, is a
 //    still frame of the same screen just before each send: the window
 //    painted again with nothing changed. The goal: every send's frame at
-//    most twice the still frame just before it (max_x_own_still) and within
-//    one frame of 16.7 ms (over_16.7ms counts those past it). The same
-//    for sends the server refuses (the row goes again), beside it;
+//    most twice the still frame just before it (max_x_own_still;
+//    sends_over_2x counts those past it) and within one frame of 16.7 ms
+//    (over_16.7ms). A single frame's time swings with the machine, so the
+//    still frames give the floor of that swing too: still_pairs_over_2x
+//    counts still frames of one screen, doing the same work, that are more
+//    than twice apart. The same for sends the server refuses (the row goes
+//    again), beside it;
 //  - the send cycle in conversations of 100, 1,000 and 10,000 messages: the
 //    append and its frame, the server's answer, the newest page fetched
 //    again (one message more: the server's copy), its rows shown and the
 //    frame painted; beside it the still frame of the same screen.
-// Figures are medians over the timed sends (the Time column is their mean).
+// A member is signed in throughout, as when sending. Figures are medians
+// over the timed sends (the Time column is their mean).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -305,12 +310,27 @@ BENCHMARK(BM_FrameAfterARefusedSend)->Apply(atTheFourSizes)->Iterations(50);
 struct SendFrames {
     std::vector<double> first, later, stillFirst, stillLater;
     double mostTimesItsStill = 0;  // the largest of each send over its own still frame
+    int sendsOverTwice = 0;        // sends past twice their own still frame
+    // The noise floor beside it: still frames past twice the still frame of
+    // the same screen before them, which did the same work.
+    int stillsOverTwice = 0;
+    int stillPairs = 0;
+    double previousStill = 0;
     int over = 0;
 
     void add(int send, double ms, double still) {
         (send == 0 ? first : later).push_back(ms);
         (send == 0 ? stillFirst : stillLater).push_back(still);
-        mostTimesItsStill = std::max(mostTimesItsStill, ms / std::max(1e-9, still));
+        const double times = ms / std::max(1e-9, still);
+        mostTimesItsStill = std::max(mostTimesItsStill, times);
+        sendsOverTwice += times > 2 ? 1 : 0;
+        if (send > 0) {
+            ++stillPairs;
+            const double apart =
+                std::max(still, previousStill) / std::max(1e-9, std::min(still, previousStill));
+            stillsOverTwice += apart > 2 ? 1 : 0;
+        }
+        previousStill = still;
         over += ms > kFrameBudgetMs ? 1 : 0;
     }
     void report(benchmark::State& state, int rows) const {
@@ -327,6 +347,10 @@ struct SendFrames {
         state.counters["later_p90_ms"] = ninetiethPercentile(later);
         state.counters["max_ms"] = std::max(most(first), most(later));
         state.counters["max_x_own_still"] = mostTimesItsStill;
+        state.counters["sends"] = double(first.size() + later.size());
+        state.counters["sends_over_2x"] = sendsOverTwice;
+        state.counters["still_pairs"] = stillPairs;
+        state.counters["still_pairs_over_2x"] = stillsOverTwice;
         state.counters["over_16.7ms"] = over;
     }
 };
@@ -455,6 +479,12 @@ int main(int argc, char** argv) {
     AppScreens::wireSession();
     ConversationScreens::registerScreens();
     platform::DeviceInfo::setScreenSize(QSize(320, 568));
+    // Signed in, as a member is when sending: the session comes from the
+    // signed-in member, not from the store.
+    ModeUser member;
+    member.uid = QStringLiteral("1001");
+    member.sid = QStringLiteral("sid-1001");
+    UsersManager::share().setUserOwner(member);
     ModeMessageUser partner;
     partner.uid = QStringLiteral("880101");
     partner.nickname = QStringLiteral("晓晴");
