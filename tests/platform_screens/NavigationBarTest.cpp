@@ -124,33 +124,41 @@ TEST_F(NavigationBarTest, MakingTheBarOpaqueWhileTheScreenShowsMovesTheScreenBel
     EXPECT_EQ(screen->view()->frame().top(), 0);
 }
 
-// A screen sets its title again with every message sent; the bars showing it
-// are told only when the text changes.
-TEST(BarItemTitleTest, TheSameTitleAgainTellsNoBar) {
+// A screen sets its title again with every message sent, and the unread
+// count comes again with every poll; the bars showing them are told only when
+// the text changes.
+TEST(BarItemTextTest, TheSameTextAgainTellsNoBar) {
     NavigationItem navigationItem;
     TabBarItem tabBarItem;
     struct Case {
         const char* name;
         std::function<void(std::function<void()>)> listen;
-        std::function<void(const QString&)> setTitle;
+        std::function<void(const QString&)> set;
+        QString text, changed;
     };
     const Case cases[] = {
         {"navigation item",
          [&](std::function<void()> told) { navigationItem.setChangeHandler(std::move(told)); },
-         [&](const QString& title) { navigationItem.setTitle(title); }},
+         [&](const QString& title) { navigationItem.setTitle(title); }, QStringLiteral("晓晴"),
+         QStringLiteral("晓晴的相册")},
         {"tab bar item",
          [&](std::function<void()> told) { tabBarItem.setChangeHandler(std::move(told)); },
-         [&](const QString& title) { tabBarItem.setTitle(title); }},
+         [&](const QString& title) { tabBarItem.setTitle(title); }, QStringLiteral("消息"),
+         QStringLiteral("聊天")},
+        {"tab bar badge",
+         [&](std::function<void()> told) { tabBarItem.setChangeHandler(std::move(told)); },
+         [&](const QString& badge) { tabBarItem.setBadgeValue(badge); }, QStringLiteral("3"),
+         QStringLiteral("4")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int told = 0;
         c.listen([&told] { ++told; });
-        c.setTitle(QStringLiteral("晓晴"));
-        c.setTitle(QStringLiteral("晓晴"));
+        c.set(c.text);
+        c.set(c.text);
         EXPECT_EQ(told, 1);
-        c.setTitle(QStringLiteral("晓晴的相册"));
-        c.setTitle(QString());
+        c.set(c.changed);
+        c.set(QString());
         EXPECT_EQ(told, 3);
     }
 }

@@ -23,7 +23,11 @@ class TabBarItem {
     Image selectedImage() const { return selectedImage_; }
     void setSelectedImage(const Image& image) { selectedImage_ = image, notify(); }
     QString badgeValue() const { return badge_; }
-    void setBadgeValue(const QString& badge) { badge_ = badge, notify(); }
+    void setBadgeValue(const QString& badge) {
+        if (badge != badge_) {
+            badge_ = badge, notify();
+        }
+    }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
