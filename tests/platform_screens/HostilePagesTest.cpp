@@ -179,6 +179,40 @@ TEST(HostilePagesTest, TheSanitisedPageKeepsOrdinaryMarkupAndNothingElse) {
     EXPECT_EQ(deep.html.count(QStringLiteral("层")), 1000);
 }
 
+// An attribute's value is judged as the engine reads it (its references
+// read) and written escaped, so a second pass reads and judges the same
+// value: an address at its length limit with characters that are written
+// as references is kept twice, not dropped the second time.
+TEST(HostilePagesTest, AnAttributeIsJudgedAsTheEngineReadsItAndKeptByASecondPass) {
+    const QString atLimit =
+        repeated(QStringLiteral("<>\"&"), int(HtmlSanitizer::kMaxAddressChars / 4));
+    const QString atLimitWritten =
+        repeated(QStringLiteral("&lt;&gt;&quot;&amp;"), int(HtmlSanitizer::kMaxAddressChars / 4));
+    struct Case {
+        QString html;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<a href='%1'>t</a>").arg(atLimit),
+         QStringLiteral("<a href=\"%1\">t</a>").arg(atLimitWritten)},
+        {QStringLiteral("<a href='%1x'>t</a>").arg(atLimit), QStringLiteral("<a>t</a>")},
+        {QStringLiteral("<a href='%1'>t</a>").arg(repeated(QStringLiteral("&amp;"), 2048)),
+         QStringLiteral("<a href=\"%1\">t</a>").arg(repeated(QStringLiteral("&amp;"), 2048))},
+        {QStringLiteral("<a href=\"?a=1&b=2&amp;c=3\">t</a>"),
+         QStringLiteral("<a href=\"?a=1&amp;b=2&amp;c=3\">t</a>")},
+        {QStringLiteral("<a href=\"&#1;yf://1\">t</a>"), QStringLiteral("<a>t</a>")},
+        {QStringLiteral("<font color=\"&#35;FFF\">t</font>"),
+         QStringLiteral("<font color=\"#fff\">t</font>")},
+        {QStringLiteral("<b style=\"display&#58;none\">藏</b>露"), QStringLiteral("露")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html.left(80).toStdString());
+        const QString once = HtmlSanitizer::sanitize(c.html).html;
+        EXPECT_EQ(once, c.out);
+        EXPECT_EQ(HtmlSanitizer::sanitize(once).html, once);
+    }
+}
+
 // A style sheet ends only at a "</style" that reads as a tag; one never
 // closed runs to the end. Either way what is kept is the sheet's rules
 // written anew, and a second pass changes nothing, so the engine never

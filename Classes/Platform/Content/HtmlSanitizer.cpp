@@ -186,7 +186,7 @@ bool isHidden(const Tag& tag) {
                                                 QRegularExpression::CaseInsensitiveOption);
     for (const Attribute& a : tag.attributes) {
         if (a.hasValue && a.name.compare(u"style", Qt::CaseInsensitive) == 0 &&
-            displayNone.match(a.value.toString()).hasMatch()) {
+            displayNone.match(CharacterReferences::decoded(a.value)).hasMatch()) {
             return true;
         }
     }
@@ -292,7 +292,9 @@ struct KeptAttribute {
     QString value;
 };
 
-// The attributes `tag` keeps, in its order, each once.
+// The attributes `tag` keeps, in its order, each once. A value is judged
+// as the engine reads it, its references read, and written escaped, so a
+// second pass reads and judges the very same value.
 QList<KeptAttribute> keptAttributes(const Tag& tag, StyleFilter& style) {
     const content::ElementRule* element = keptElement(tag.name);
     QList<KeptAttribute> kept;
@@ -303,7 +305,7 @@ QList<KeptAttribute> keptAttributes(const Tag& tag, StyleFilter& style) {
             std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.name == name; })) {
             continue;
         }
-        if (auto value = keptValue(*rule, a.value, style)) {
+        if (auto value = keptValue(*rule, CharacterReferences::decoded(a.value), style)) {
             kept.append({name, *value});
         }
     }
@@ -321,7 +323,9 @@ QString valueOf(const QList<KeptAttribute>& attributes, QStringView name) {
 
 void writeValue(QString& out, QStringView value) {
     for (const QChar c : value) {
-        if (c == u'"') {
+        if (c == u'&') {
+            out += u"&amp;";
+        } else if (c == u'"') {
             out += u"&quot;";
         } else if (c == u'<') {
             out += u"&lt;";

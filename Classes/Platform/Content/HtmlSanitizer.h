@@ -21,8 +21,9 @@ namespace platform {
 //   (up to the first closing tag of its name; an element never closed loses
 //   only its tag). Comments, declarations and linked style sheets are
 //   dropped.
-// - attributes: a short list per element, each value parsed and written
-//   anew within a range (StyleFilter holds the ranges of lengths and of the
+// - attributes: a short list per element, each value read as the engine
+//   reads it (its character references read), parsed and written anew,
+//   escaped, within a range (StyleFilter holds the ranges of lengths and of the
 //   style attribute): colspan and rowspan at most kMaxSpan, pictures and
 //   cells within kMaxLength, every height of the page within one budget (a
 //   picture is charged its height, or kPictureLine without one, and is left
