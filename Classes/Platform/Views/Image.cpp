@@ -11,6 +11,7 @@
 #include "Platform/Content/ImageDecoding.h"
 #include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/Bundle.h"
+#include "Platform/Views/DevicePicture.h"
 
 namespace platform {
 
@@ -186,8 +187,10 @@ QByteArray Image::jpegData(double quality) const {
     return bytes;
 }
 
+// As a bitmap of the device pixels it covers when the painter only scales
+// and moves (DevicePicture), else scaled as it is drawn.
 void Image::draw(QPainter& painter, const QRectF& target) const {
-    if (bitmap_.isNull() || target.isEmpty()) {
+    if (bitmap_.isNull() || target.isEmpty() || DevicePicture::draw(painter, *this, target)) {
         return;
     }
     const QRectF source(0, 0, bitmap_.width(), bitmap_.height());
