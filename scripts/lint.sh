@@ -98,11 +98,19 @@ files_since_base() {
   fi
   # Each object of the library with the files it was compiled from; an
   # object whose source or any included file differs names its source.
-  ninja -C "$BUILD_DIR" -t deps 2>/dev/null | awk -v root="$(pwd)/" -v list="$differ" '
+  # Ninja names a file inside the source tree relative to the build when
+  # the build lies in the tree: each is made absolute first.
+  local build
+  build=$(cd "$BUILD_DIR" && pwd)
+  ninja -C "$BUILD_DIR" -t deps 2>/dev/null | awk -v root="$(pwd)/" -v build="$build/" -v list="$differ" '
     BEGIN { n = split(list, names, "\n"); for (i = 1; i <= n; i++) if (names[i] != "") hit[root names[i]] = 1 }
     /^[^ ].*\.o: #deps/ { source = ""; stale = 0; next }
     /^    / {
       dep = substr($0, 5)
+      if (dep !~ /^\//) {
+        dep = build dep
+        while (sub(/\/[^\/]+\/\.\.\//, "/", dep)) {}
+      }
       if (source == "" && dep ~ /\/Classes\/.*\.cpp$/) source = dep
       if (dep in hit && source != "" && !(source in printed)) { print source; printed[source] = 1 }
       next
