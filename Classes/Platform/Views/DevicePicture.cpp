@@ -1,12 +1,12 @@
 #include "Platform/Views/DevicePicture.h"
 
+#include <QCache>
+#include <QHashFunctions>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
 
 #include <cmath>
-#include <list>
-#include <unordered_map>
 
 #include "Platform/Views/Image.h"
 
@@ -24,62 +24,19 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-        std::size_t h = std::hash<qint64>()(k.bitmap);
-        for (const int part : {k.size.width(), k.size.height(), k.left, k.top, k.right, k.bottom,
-                               int(k.stretchable)}) {
-            h = h * 1000003U ^ std::hash<int>()(part);
-        }
-        return h;
-    }
-};
+size_t qHash(const Key& k, size_t seed = 0) {
+    return qHashMulti(seed, k.bitmap, k.size.width(), k.size.height(), k.left, k.top, k.right,
+                      k.bottom, k.stretchable);
+}
 
 qint64 bytesOf(const QSize& size) {
     return qint64(size.width()) * size.height() * 4;
 }
 
-// The bitmaps of one thread, the most recently drawn first.
-class Kept {
-  public:
-    const QImage* find(const Key& key) {
-        const auto found = index_.find(key);
-        if (found == index_.end()) {
-            return nullptr;
-        }
-        order_.splice(order_.begin(), order_, found->second);
-        return &found->second->second;
-    }
-
-    const QImage& add(const Key& key, QImage picture) {
-        bytes_ += picture.sizeInBytes();
-        order_.emplace_front(key, std::move(picture));
-        index_[key] = order_.begin();
-        while (bytes_ > DevicePicture::kMaxBytes && order_.size() > 1) {
-            bytes_ -= order_.back().second.sizeInBytes();
-            index_.erase(order_.back().first);
-            order_.pop_back();
-        }
-        return order_.front().second;
-    }
-
-    int count() const { return int(order_.size()); }
-    qint64 bytes() const { return bytes_; }
-    void clear() {
-        index_.clear();
-        order_.clear();
-        bytes_ = 0;
-    }
-
-  private:
-    using Entry = std::pair<Key, QImage>;
-    std::list<Entry> order_;
-    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-    qint64 bytes_ = 0;
-};
-
-Kept& kept() {
-    thread_local Kept pictures;
+// The bitmaps of one thread, each costing its bytes; the least recently
+// drawn go first.
+QCache<Key, QImage>& kept() {
+    thread_local QCache<Key, QImage> pictures(DevicePicture::kMaxBytes);
     return pictures;
 }
 
@@ -169,9 +126,10 @@ bool DevicePicture::draw(QPainter& painter, const Image& image, const QRectF& ta
                   stretchable ? inPixels(caps.right, scaleX) : 0,
                   stretchable ? inPixels(caps.bottom, scaleY) : 0,
                   stretchable};
-    const QImage* picture = kept().find(key);
+    QImage* picture = kept().object(key);
     if (picture == nullptr) {
-        picture = &kept().add(key, rendered(image, pixels->size(), scaleX, scaleY));
+        picture = new QImage(rendered(image, pixels->size(), scaleX, scaleY));
+        kept().insert(key, picture, picture->sizeInBytes());  // within kMaxBytes: kept
     }
     // Device pixels one to one: the copy needs no scaling.
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
@@ -181,11 +139,11 @@ bool DevicePicture::draw(QPainter& painter, const Image& image, const QRectF& ta
 }
 
 int DevicePicture::keptCount() {
-    return kept().count();
+    return int(kept().count());
 }
 
 qint64 DevicePicture::keptBytes() {
-    return kept().bytes();
+    return kept().totalCost();
 }
 
 void DevicePicture::clear() {
