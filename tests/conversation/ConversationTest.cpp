@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "AnswerGate.h"
 #include "ConversationFixture.h"
 #include "Models/ModeUser.h"
 #include "Network/ApiSessionClient.h"
@@ -310,6 +311,37 @@ TEST_F(ConversationTest, OneLoadAtATimeTheNewestWinsAndEachMessageIsOneRow) {
         driver.reset();
         platform::Application::shared().reset();
     }
+}
+
+// The conversation shown, the member leaves it and comes back twice: the
+// first fetch back is slow and brings a new message, the second fails. The
+// slow one's page is shown.
+TEST_F(ConversationTest, ANewestPageThatCameIsShownWhenTheNewerFetchFails) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 20, 20)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 20; }));
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        "GET", kShow,
+        gate.holdingFirst(standin::Reply::json(page(2, 20, 21)), standin::Reply::dropped()));
+    service().clearRequests();
+    auto* stack = screen->navigationController();
+    ASSERT_NE(stack, nullptr);
+    for (int visit = 1; visit <= 2; ++visit) {
+        stack->pushViewController(std::make_shared<platform::ViewController>(), false);
+        driver->advance(0.5);
+        stack->popViewController(false);
+        ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == visit; }));
+    }
+    ASSERT_TRUE(settle([&] {
+        return ProgressOverlay::visibleCount(screen->view().get()) == 0;  // the newer fetch failed
+    }));
+    driver->advance(0.3);
+    EXPECT_EQ(contents().last(), "消息20");
+
+    gate.open();
+    EXPECT_TRUE(settle([&] { return !contents().isEmpty() && contents().last() == "消息21"; }));
+    EXPECT_EQ(screen->tableViewData().size(), 20);
 }
 
 TEST_F(ConversationTest, OlderPagesAddOnlyTheMessagesNotShownAndAFailedOneIsAskedAgainByAPull) {

@@ -5,6 +5,7 @@
 
 #include "AnswerGate.h"
 #include "GiftFixture.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Views/Label.h"
 #include "ViewControllers/Gifts/GiftShopViewController.h"
 #include "ViewControllers/Gifts/MyGiftListViewController.h"
@@ -219,4 +220,76 @@ TEST_F(GiftPagingTest, ATabSwitchStartsThePageCounterAgainWithItsRows) {
     EXPECT_EQ(asked.param("gift_type"), "send");
     EXPECT_EQ(rows(), (QStringList{"p1given", "p1given"}));
     EXPECT_EQ(myGifts->giftNumLabel()->text(), "6件");
+}
+
+// Page 1 shown; the member leaves and comes back (page 1 again, slow), then
+// once more (page 1 again, which fails): the slow page, which came last, is
+// the list, and no loading box is left.
+TEST_F(GiftPagingTest, AReloadThatCameIsShownWhenTheNewerReloadFails) {
+    for (const List& list : kLists) {
+        SCOPED_TRACE(list.name);
+        service().answerWith(QStringLiteral("GET"), list.path,
+                             [path = list.path](const standin::RecordedRequest& request) {
+                                 return standin::Reply::json(pageOf(path, request));
+                             });
+        open(list);
+        const QByteArray fresh =
+            list.path == kShop
+                ? R"({"error":0,"money":90,"total_page":1,"list":[{"id":91,"name":"fresh"}]})"
+                : R"({"error":0,"total_pages":1,"total_quantity":1,"list":[)"
+                  R"({"sender_uid":880103,"receiver_uid":880107,"quantity":1,"name":"fresh"}]})";
+        testing_support::AnswerGate gate;
+        service().answerWith(
+            QStringLiteral("GET"), list.path,
+            gate.holdingFirst(standin::Reply::json(fresh), standin::Reply::dropped()));
+        service().clearRequests();
+        for (int visit = 1; visit <= 2; ++visit) {
+            nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+            driver->advance(0.5);
+            nav()->popViewController(false);
+            ASSERT_TRUE(settle([&] { return requestsTo(list.path) == visit; }));
+        }
+        ASSERT_TRUE(settle([&] { return overlays() == 0; }));  // the newer page 1 failed
+        driver->advance(0.3);
+        EXPECT_EQ(rows().size(), 2);
+
+        gate.open();
+        EXPECT_TRUE(settle([&] { return rows() == QStringList{"fresh"} && overlays() == 0; }));
+        reset();
+    }
+}
+
+// The received tab's page 1 is slow; the member switches to the given tab,
+// whose page 1 is slow too. The received page comes first: it is dropped and
+// asks nothing; then the given page comes and is shown.
+TEST_F(GiftPagingTest, ALatePageOfTheTabLeftAsksNothingAndTheShownTabKeepsItsPage) {
+    testing_support::AnswerGate received;
+    testing_support::AnswerGate given;
+    const auto isGiven = [](const standin::RecordedRequest& request) {
+        return request.param(QStringLiteral("gift_type")) == "send";
+    };
+    const auto heldReceived = received.holding(standin::Reply::json(
+        R"({"error":0,"total_pages":1,"total_quantity":1,"list":[{"name":"received"}]})"));
+    const auto heldGiven = given.holdingFirst(
+        standin::Reply::json(
+            R"({"error":0,"total_pages":1,"total_quantity":1,"list":[{"name":"given"}]})"),
+        standin::Reply::dropped());
+    service().answerWith(QStringLiteral("GET"), kMyGifts,
+                         [=](const standin::RecordedRequest& request) {
+                             return isGiven(request) ? heldGiven(request) : heldReceived(request);
+                         });
+    myGifts = std::make_shared<MyGiftListViewController>();
+    show(myGifts);
+    ASSERT_TRUE(settle([&] { return requestsTo(kMyGifts) == 1; }));
+    driver->advance(0.5);
+    myGifts->chooseMenuBtnAction(1);  // the tab bar's choice of "送出礼物"
+    ASSERT_TRUE(settle([&] { return requestsTo(kMyGifts) == 2; }));
+
+    received.open();
+    ASSERT_TRUE(settle([] { return ApiSessionClient::sharedClient().requestsInFlight() == 1; }));
+    driver->advance(0.3);
+    given.open();
+    EXPECT_TRUE(settle([&] { return rows() == QStringList{"given"} && overlays() == 0; }));
+    EXPECT_EQ(requestsTo(kMyGifts), 2);
+    EXPECT_EQ(myGifts->giftNumLabel()->text(), "1件");
 }

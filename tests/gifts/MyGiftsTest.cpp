@@ -121,12 +121,13 @@ TEST_F(MyGiftsTest, SwitchingTabsWhileLoadingNeverShowsTheOtherTabsRows) {
     ASSERT_TRUE(settle([&] { return givenRequests() >= 1; }));
     testing_support::spin(50);
     EXPECT_EQ(givenRequests(), 1);
-    ASSERT_TRUE(settle([&] { return requestsTo(kGifts) >= 3; }));
     ASSERT_TRUE(settle([&] {
         return ProgressOverlay::visibleCount(screen->view().get()) == 0 &&
                !screen->dataArray().isEmpty();
     }));
+    ASSERT_TRUE(testing_support::letAnswersArrive(500));  // the received page comes late
     driver->advance(1);
+    EXPECT_EQ(requestsTo(kGifts), 2);  // and asks nothing
     ASSERT_EQ(screen->dataArray().size(), 1);
     EXPECT_EQ(screen->dataArray()[0].nickname, "安然");
     EXPECT_EQ(screen->giftNumLabel()->text(), "1件");

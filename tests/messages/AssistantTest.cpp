@@ -1,6 +1,7 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
 #include <algorithm>
 
+#include "AnswerGate.h"
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
 #include "Platform/Content/ImageDecoding.h"
@@ -147,6 +148,39 @@ TEST_F(AssistantTest, TheInputBarComesOnlyForAPartnerOtherThanTheAssistantWhoMay
         driver.reset();
         platform::Application::shared().reset();
     }
+}
+
+// The dialogue shown, the member leaves it and comes back twice: the first
+// load back is slow and brings a new message, the second fails. The slow
+// one's messages are shown.
+TEST_F(AssistantTest, ALoadThatCameIsShownWhenTheNewerLoadFails) {
+    open(QStringLiteral("0"), false);
+    const QByteArray fourth =
+        R"({"error":0,"can_message":false,"list":[)"
+        R"({"chat_id":"c4","is_self":0,"created_at":1456714800,"content":"第四条"},)"
+        R"({"chat_id":"c3","is_self":0,"created_at":1456628400,"content":"第三条"},)"
+        R"({"chat_id":"c2","is_self":1,"created_at":1456542000,"content":"第二条"},)"
+        R"({"chat_id":"c1","is_self":0,"created_at":1456455600,"content":"第一条"}]})";
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), kShow,
+        gate.holdingFirst(standin::Reply::json(fourth), standin::Reply::dropped()));
+    service().clearRequests();
+    for (int visit = 1; visit <= 2; ++visit) {
+        nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+        driver->advance(0.5);
+        nav()->popViewController(false);
+        ASSERT_TRUE(settle([&] { return requestsTo(kShow) == visit; }));
+    }
+    ASSERT_TRUE(settle([&] {
+        return ProgressOverlay::visibleCount(screen->view().get()) == 0;  // the newer load failed
+    }));
+    driver->advance(0.3);
+    EXPECT_EQ(screen->bubbles().size(), 3u);
+
+    gate.open();
+    EXPECT_TRUE(settle([&] { return screen->bubbles().size() == 4; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
 }
 
 TEST_F(AssistantTest, TheNewestMessageComesLastAndEveryBubbleIsMeasured) {

@@ -124,6 +124,11 @@ TEST_F(MessagesListTest, ScrollingPastTheLastPageSaysSoAndAsksNothing) {
 TEST_F(MessagesListTest, TheNextPageIsAppendedAndAFailedPageLeavesTheCounter) {
     service().answer(QStringLiteral("GET"), kMessages, standin::Reply::json(conversations(3)));
     open();
+    service().answer(QStringLiteral("GET"), kMessages,
+                     standin::Reply::json(R"({"error":0,"total_pages":3,"list":[)"
+                                          R"({"uid":"20003","nickname":"甲"},)"
+                                          R"({"uid":"20004","nickname":"乙"},)"
+                                          R"({"uid":"20005","nickname":"丙"}]})"));
     screen->insertRowAtBottom();
     ASSERT_TRUE(settle([&] { return screen->rows().size() == 6; }));
     EXPECT_EQ(lastRequestTo(kMessages).param("page"), "2");
@@ -377,6 +382,49 @@ TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
     EXPECT_TRUE(driver->savePng(testing_support::outputPath(QStringLiteral("messages-tab.png"))));
 }
 
+// The conversation list's page 1 is slow; the member leaves the tab and
+// comes back, and the page 1 asked then fails: the page that came is shown,
+// and no loading box is left over the list.
+TEST_F(MessagesListTest, AFirstPageThatCameIsShownWhenTheNewerOneFails) {
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), kMessages,
+        gate.holdingFirst(standin::Reply::json(conversations()), standin::Reply::dropped()));
+    MainFrameScenes::registerScenes();
+    MessagesScreens::registerScreens();
+    auto frame =
+        platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
+    ASSERT_TRUE(frame);
+    driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+    ASSERT_TRUE(driver->start(&delegate, frame.value));
+    driver->advance(0.5);
+    auto* tabs = dynamic_cast<MainTabBarController*>(frame.value.get());
+    ASSERT_NE(tabs, nullptr);
+    tabs->tapTab(2);
+    ASSERT_TRUE(settle([&] { return requestsTo(kMessages) == 1; }));
+    auto* stack = dynamic_cast<platform::NavigationController*>(tabs->selectedViewController());
+    ASSERT_NE(stack, nullptr);
+    auto* list = dynamic_cast<Messages*>(stack->topViewController());
+    ASSERT_NE(list, nullptr);
+
+    tabs->tapTab(0);
+    driver->advance(0.5);
+    tabs->tapTab(2);
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(kMessages) == 2 &&
+               ProgressOverlay::visibleCount(list->view().get()) == 0;  // the newer page 1 failed
+    }));
+    driver->advance(0.5);
+    EXPECT_TRUE(list->rows().empty());
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return list->rows().size() == 3; }));
+    driver->advance(0.5);
+    EXPECT_EQ(list->currentPage(), 1);
+    EXPECT_EQ(ProgressOverlay::visibleCount(list->view().get()), 0);
+    EXPECT_NE(driver->find(QStringLiteral("小雨 ")), nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -570,4 +618,58 @@ TEST_F(MessagesListTest, ASegmentSwitchStartsThePageCounterAgainWithItsRows) {
     EXPECT_EQ(pageAsked(lastRequestTo(kFollowers)), "1");
     EXPECT_EQ(screen->rows().size(), 4u);  // the count row and page 1
     EXPECT_EQ(screen->currentPage(), 1);
+}
+
+// The list moved on the server between two pages: the next page repeats a
+// member already listed. Each member keeps one row.
+TEST_F(MessagesListTest, ANextPageAddsOnlyTheMembersNotListedYet) {
+    struct Case {
+        const char* name;
+        int segment;
+        QString path;
+        QByteArray first;
+        size_t firstRows;
+        QStringList uids;  // of the rows after page 2
+    };
+    const QByteArray twoPages =
+        R"({"error":0,"total_pages":2,"followers_num":4,"list":[)"
+        R"({"uid":"30001","nickname":"甲"},{"uid":"30002","nickname":"乙"}]})";
+    const Case cases[] = {
+        {"conversations",
+         Messages::kConversations,
+         kMessages,
+         twoPages,
+         2,
+         {"30001", "30002", "30003"}},
+        {"follows", Messages::kFollows, kFollowers, twoPages, 3, {"", "30001", "30002", "30003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray second =
+            R"({"error":0,"total_pages":2,"followers_num":4,"list":[)"
+            R"({"uid":"30002","nickname":"乙"},{"uid":"30003","nickname":"丙"}]})";
+        service().answerWith(QStringLiteral("GET"), c.path,
+                             [first = c.first, second](const standin::RecordedRequest& request) {
+                                 return standin::Reply::json(
+                                     pageAsked(request) == QLatin1String("2") ? second : first);
+                             });
+        screen = std::make_shared<Messages>();
+        show(screen);
+        if (c.segment == Messages::kFollows) {
+            switchTo(Messages::kFollows);
+        }
+        ASSERT_TRUE(settle([&] { return screen->rows().size() == c.firstRows; }));
+        screen->insertRowAtBottom();
+        ASSERT_TRUE(settle([&] { return screen->currentPage() == 2; }));
+        driver->advance(0.3);
+        QStringList uids;
+        for (const auto& row : screen->rows()) {
+            uids.append(std::visit([](const auto& entry) { return entry.uid; }, row));
+        }
+        EXPECT_EQ(uids, c.uids);
+        EXPECT_EQ(screen->tableView()->numberOfRows(0), int(c.uids.size()));
+        driver.reset();
+        screen.reset();
+        platform::Application::shared().reset();
+    }
 }

@@ -1,6 +1,8 @@
 // The category picker: the highlighted category, paging, switching, the
 // counter, leaving and saving.
+#include "AnswerGate.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/TableView.h"
@@ -155,6 +157,33 @@ TEST_F(PickerTest, AnotherCategoryStartsThePageCounterAgainWithItsRows) {
     ASSERT_EQ(list()->myQuestionArr().size(), 20);
     EXPECT_EQ(list()->myQuestionArr().first().id, 11001);
     EXPECT_EQ(picker->currentPage(), 1);
+}
+
+// A category tapped while another's page is on its way: the page left for
+// it is dropped, and its loading box goes with its answer, so the picker can
+// still be left.
+TEST_F(PickerTest, APageDroppedForAnotherCategoryStillEndsItsLoadingBox) {
+    open();
+    testing_support::AnswerGate gate;
+    const auto held = gate.holding(standin::Reply::json(page(11, 1)));
+    service().answerWith("GET", kList, [held](const standin::RecordedRequest& request) {
+        const int category = request.param("category_id").toInt();
+        return category == 11 ? held(request) : standin::Reply::json(page(category, 1));
+    });
+    ASSERT_TRUE(driver->tap(picker->categoryButtons()[0].get()));
+    ASSERT_TRUE(settle([&] { return pages().size() == 2; }));
+    ASSERT_TRUE(driver->tap(picker->categoryButtons()[1].get()));
+    ASSERT_TRUE(settle([&] { return list()->myQuestionArr().size() == 20; }));
+    EXPECT_EQ(list()->myQuestionArr().first().id, 22001);
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(1);
+    EXPECT_EQ(list()->myQuestionArr().first().id, 22001);
+    EXPECT_EQ(platform::ProgressHUD::forView(picker->view().get()), nullptr);
+    ASSERT_TRUE(driver->tap(QStringLiteral("question.back")));
+    driver->advance(0.8);
+    EXPECT_NE(nav()->topViewController(), picker.get());
 }
 
 TEST_F(PickerTest, TappingTheHighlightedCategoryDoesNotReload) {

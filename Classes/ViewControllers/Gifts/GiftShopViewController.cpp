@@ -125,29 +125,33 @@ GiftShopViewController::GiftShopViewController() {
     setHidesBottomBarWhenPushed(true);
 }
 
-void GiftShopViewController::getShopGiftList(bool showOverlay) {
+std::shared_ptr<ProgressOverlay> GiftShopViewController::showOverlay() {
+    ProgressOverlay::hideOn(view().get(), true);
+    return ProgressOverlay::showOn(view().get(), true);
+}
+
+void GiftShopViewController::getShopGiftList(bool withOverlay) {
     const PageCursor::Ticket ticket = pages_.reload();
     Parameters parameters = pageParameters(ticket.page);
-    if (showOverlay) {
-        ProgressOverlay::hideOn(view().get(), true);
-        hud_ = ProgressOverlay::showOn(view().get(), true);
-    }
+    std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
     HttpClientUtil::getShopGifts(
         parameters,
-        platform::boundTo(this, [this, showOverlay, ticket](std::optional<ModeShopGiftList> page,
-                                                            std::optional<ApiError> error) {
+        platform::boundTo(this, [this, box, ticket](std::optional<ModeShopGiftList> page,
+                                                    std::optional<ApiError> error) {
             stopPullToRefreshAnimation();
-            if (showOverlay) {
-                ProgressOverlay::hideOn(view().get(), true);
-                hud_.reset();
+            if (box) {
+                box->hide(true);
             }
-            if (error || !page || !pages_.arrived(ticket, giftPageCount(*page))) {
+            if (error || !page) {
+                pages_.failed(ticket, {});
                 return;
             }
-            giftBeanLabel_->setText(QStringLiteral("%1颗红豆").arg(page->money));
-            dataArray_ = page->list;
-            showPlaceholder(dataArray_.isEmpty());
-            collectionView_->reloadData();
+            pages_.arrived(ticket, giftPageCount(*page), [this, shop = *page] {
+                giftBeanLabel_->setText(QStringLiteral("%1颗红豆").arg(shop.money));
+                dataArray_ = shop.list;
+                showPlaceholder(dataArray_.isEmpty());
+                collectionView_->reloadData();
+            });
         }));
 }
 
@@ -165,21 +169,23 @@ void GiftShopViewController::insertRowAtBottom() {
     }
     const PageCursor::Ticket ticket = pages_.next();
     Parameters parameters = pageParameters(ticket.page);
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = showOverlay();
     HttpClientUtil::getShopGifts(
-        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeShopGiftList> page,
-                                                           std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+        parameters,
+        platform::boundTo(this, [this, box, ticket](std::optional<ModeShopGiftList> page,
+                                                    std::optional<ApiError> error) {
+            box->hide(true);
             collectionView_->loadMoreControl()->endLoading();
-            // A page asked before a reload of the shop is dropped, and
-            // asked again at the next end of the grid.
-            if (error || !page || !pages_.arrived(ticket, giftPageCount(*page))) {
+            // A page of rows a reload replaced is dropped, and asked again at
+            // the next end of the grid.
+            if (error || !page) {
+                pages_.failed(ticket, {});
                 return;
             }
-            dataArray_.append(page->list);
-            collectionView_->reloadData();
+            pages_.arrived(ticket, giftPageCount(*page), [this, gifts = page->list] {
+                dataArray_.append(gifts);
+                collectionView_->reloadData();
+            });
         }));
 }
 

@@ -25,13 +25,15 @@ class Label;
 // stored in the session (UsersManager::getAcceptUid) when the shop opened:
 // the shop keeps that receiver whatever the session names later.
 //
-// Page 1 is loaded each time the shop comes on screen. The next-page counter
-// moves only when its page arrived, so a failed page is asked for again; it
-// stays with the rows it describes while the shop is away and while a reload
-// of page 1 fails; a next page answered after a reload is dropped. A
-// give in flight is not sent a second time, and a give lost on its way
-// shows a toast. Main thread only; answers arriving after the screen is gone
-// are dropped.
+// Page 1 is loaded each time the shop comes on screen; the pages are
+// ordered by a PageCursor: a page 1 that came is held while a newer one is on
+// its way and shown if every newer one fails. The next-page counter moves
+// only when its page arrived, so a failed page is asked for again; it stays
+// with the rows it describes while the shop is away and while a reload of
+// page 1 fails; a next page of rows a reload replaced is dropped. Each page
+// request hides the loading box it showed. A give in flight is not sent a
+// second time, and a give lost on its way shows a toast. Main thread only;
+// answers arriving after the screen is gone are dropped.
 class GiftShopViewController : public platform::ViewController,
                                public platform::CollectionViewDataSource,
                                public platform::CollectionViewDelegate {
@@ -68,6 +70,8 @@ class GiftShopViewController : public platform::ViewController,
     void didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) override;
 
   private:
+    // A new loading box in place of any shown; the page request hides it.
+    std::shared_ptr<ProgressOverlay> showOverlay();
     void setupInfinite();
     void setupCollectionView();
     void stopPullToRefreshAnimation();

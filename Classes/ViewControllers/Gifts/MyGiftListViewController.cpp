@@ -163,40 +163,31 @@ void MyGiftListViewController::requestPage(int tab, int page, std::function<void
     }
 }
 
-void MyGiftListViewController::showOverlay() {
+std::shared_ptr<ProgressOverlay> MyGiftListViewController::showOverlay() {
     ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-}
-
-void MyGiftListViewController::hideOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_.reset();
+    return ProgressOverlay::showOn(view().get(), true);
 }
 
 void MyGiftListViewController::getGiftStatus(bool withOverlay, int tab) {
-    if (withOverlay) {
-        showOverlay();
-    }
+    std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
     const PageCursor::Ticket ticket = pages_.reload();
-    requestPage(tab, ticket.page, [this, tab, withOverlay, ticket](const Page& page) {
+    requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
+        if (box) {
+            box->hide(true);
+        }
         if (currentIndex_ != tab) {
-            // The member moved to the other tab meanwhile: that tab's page 1.
-            getGiftStatus(withOverlay, int(currentIndex_));
+            return;  // the tab left: the page of the tab shown is on its way
+        }
+        stopPullToRefreshAnimation();
+        if (!page.arrived) {
+            pages_.failed(ticket, {});
             return;
         }
-        pageOneArrived(ticket, withOverlay, page);
+        pages_.arrived(ticket, page.totalPages, [this, page] { showPageOne(page); });
     });
 }
 
-void MyGiftListViewController::pageOneArrived(const PageCursor::Ticket& ticket, bool withOverlay,
-                                              const Page& page) {
-    stopPullToRefreshAnimation();
-    if (withOverlay) {
-        hideOverlay();
-    }
-    if (!page.arrived || !pages_.arrived(ticket, page.totalPages)) {
-        return;
-    }
+void MyGiftListViewController::showPageOne(const Page& page) {
     dataArray_ = page.rows;
     changeTitleView(page.totalQuantity);
     showPlaceholder(dataArray_.isEmpty());
@@ -221,17 +212,20 @@ void MyGiftListViewController::insertRowAtBottom() {
     }
     const PageCursor::Ticket ticket = pages_.next();
     const int tab = int(currentIndex_);
-    showOverlay();
-    requestPage(tab, ticket.page, [this, tab, ticket](const Page& page) {
-        hideOverlay();
+    std::shared_ptr<ProgressOverlay> box = showOverlay();
+    requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
+        box->hide(true);
         tableView_->loadMoreControl()->endLoading();
-        // A page of the other tab, or asked before a reload of the list, is
-        // dropped; the counter stays, so the page is asked again.
-        if (!page.arrived || currentIndex_ != tab || !pages_.arrived(ticket, page.totalPages)) {
+        // A page of the other tab, or of rows a reload replaced, is dropped;
+        // the counter stays, so the page is asked again.
+        if (!page.arrived || currentIndex_ != tab) {
+            pages_.failed(ticket, {});
             return;
         }
-        dataArray_.append(page.rows);
-        tableView_->reloadData();
+        pages_.arrived(ticket, page.totalPages, [this, rows = page.rows] {
+            dataArray_.append(rows);
+            tableView_->reloadData();
+        });
     });
 }
 

@@ -25,14 +25,17 @@ class Label;
 // at a time, with the tab's total count. A row's button stores the other
 // member as the receiver and opens the gift shop.
 //
-// A page that arrives for a tab no longer shown is dropped (page 1 of the
-// tab shown is asked for instead), so one tab's rows never show under the
-// other. Page 1 of the tab shown is loaded each time the screen comes on
-// screen; the next-page counter moves only when its page arrived and stays
-// with the rows it describes (while the screen is away, and when a reload of
-// page 1 fails); a tab switch starts it again with the emptied rows, and a
-// next page answered after a reload is dropped (PageCursor). Main thread
-// only; answers arriving after the screen is gone are dropped.
+// The pages are ordered by a PageCursor. A page that arrives for a tab no
+// longer shown is dropped and asks nothing (the tab shown asked its own), so
+// one tab's rows never show under the other. Page 1 of the tab shown is
+// loaded each time the screen comes on screen; a page 1 that came is held
+// while a newer one is on its way and shown if every newer one fails. The
+// next-page counter moves only when its page arrived and stays with the rows
+// it describes (while the screen is away, and when a reload of page 1
+// fails); a tab switch starts it again with the emptied rows, and a next
+// page of rows a reload replaced is dropped. Every request hides the loading
+// box it showed, whether its page is used or not. Main thread only; answers
+// arriving after the screen is gone are dropped.
 class MyGiftListViewController : public platform::ViewController,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate {
@@ -88,11 +91,12 @@ class MyGiftListViewController : public platform::ViewController,
     void requestPage(int tab, int page, std::function<void(Page)> done);
     static Page pageOf(const ModeMyGiftList& list);
     static Page pageOf(const ModeSendGiftList& list);
-    void pageOneArrived(const PageCursor::Ticket& ticket, bool showOverlay, const Page& page);
+    // Replaces the rows with a page 1 the cursor took.
+    void showPageOne(const Page& page);
     void stopPullToRefreshAnimation();
     void showPlaceholder(bool show);
-    void showOverlay();
-    void hideOverlay();
+    // A new loading box in place of any shown; its request hides it.
+    std::shared_ptr<ProgressOverlay> showOverlay();
 
     qint64 currentIndex_ = 0;
     qint64 lastIndex_ = 0;
@@ -104,5 +108,4 @@ class MyGiftListViewController : public platform::ViewController,
     std::shared_ptr<platform::Label> receiveGiftLabel_;
     std::shared_ptr<platform::Label> sendGiftLabel_;
     std::shared_ptr<CustomNoRecordView> customNoRecordView_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -65,30 +65,32 @@ void MessageUser::getChatMessages() {
                           {QStringLiteral("per_page"), QString::number(kPerPage)},
                           {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
     ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-    const quint64 generation = ++loadGeneration_;
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
+    const PageCursor::Ticket ticket = pages_.reload();
     HttpClientUtil::getChatMessages(
         parameters,
-        platform::boundTo(this, [this, generation](std::optional<ModeMessagesUser> answer,
-                                                   std::optional<ApiError> error) {
-            if (generation != loadGeneration_) {
-                return;  // a newer load is on its way
-            }
-            ProgressOverlay::hideOn(view().get(), true);
+        platform::boundTo(this, [this, box, ticket](std::optional<ModeMessagesUser> answer,
+                                                    std::optional<ApiError> error) {
+            box->hide(true);
             if (error || !answer) {
+                pages_.failed(ticket, {});
                 return;
             }
-            const QList<ModeMessagesUserDialogue>& page = answer->messages();
-            QList<ModeMessagesUserDialogue> oldestFirst(page.rbegin(), page.rend());
-            setRows(oldestFirst);
-            canMessage_ = answer->can_message;
-            UsersManager::share().setCanMessage(answer->can_message);
-            if (mayWrite(answer->can_message) && !isWritingLayout()) {
-                setupTableViewandInput();
-            }
-            tableView()->reloadData();
-            scrollToBottomAnimated(false);
+            pages_.arrived(ticket, 1, [this, page = *answer] { showPage(page); });
         }));
+}
+
+void MessageUser::showPage(const ModeMessagesUser& answer) {
+    const QList<ModeMessagesUserDialogue>& page = answer.messages();
+    QList<ModeMessagesUserDialogue> oldestFirst(page.rbegin(), page.rend());
+    setRows(oldestFirst);
+    canMessage_ = answer.can_message;
+    UsersManager::share().setCanMessage(answer.can_message);
+    if (mayWrite(answer.can_message) && !isWritingLayout()) {
+        setupTableViewandInput();
+    }
+    tableView()->reloadData();
+    scrollToBottomAnimated(false);
 }
 
 void MessageUser::sendPressed(const QString& text) {

@@ -3,9 +3,10 @@
 #include <QString>
 
 #include "Network/Parameters.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Messages/MessageUserController.h"
 
-class ProgressOverlay;
+struct ModeMessagesUser;
 
 // The dialogue with the service's assistant (uid "0"), from the nib
 // "MessageUser": the partner stored in the session when it opens (kept by
@@ -15,8 +16,10 @@ class ProgressOverlay;
 // input bar sends plain text, shown at once and replaced by the server's
 // copy when the answer comes.
 //
-// Loads answer in the order asked: an older load's answer after a newer
-// one is dropped. Main thread only.
+// Loads are ordered by a PageCursor: a load's page that came is held while a
+// newer load is on its way, dropped if that one brings its page, and shown
+// if every newer one fails. Each load hides the loading box it showed.
+// Main thread only.
 class MessageUser : public MessageUserController {
   public:
     static constexpr const char* kNibName = "MessageUser";
@@ -33,10 +36,11 @@ class MessageUser : public MessageUserController {
 
   private:
     bool mayWrite(bool canMessage) const;
+    // Shows a page the cursor took: its messages, oldest first.
+    void showPage(const ModeMessagesUser& answer);
 
     // Whether the kept partner may be written to: the session's flag when
     // the screen opened, then what the screen's own answers said.
     bool canMessage_ = false;
-    std::shared_ptr<ProgressOverlay> hud_;
-    quint64 loadGeneration_ = 0;
+    PageCursor pages_;  // the newest page's loads
 };

@@ -195,7 +195,6 @@ void MessagerViewController::setupTable() {
     tableView_->addGestureRecognizer(platform::TapGestureRecognizer::make(platform::boundTo(
         this, [this](platform::GestureRecognizer&) { chatToolBar_->endEditing(true); })));
     addLongPress();
-    currentPage_ = 1;
 }
 
 void MessagerViewController::makeGiftButton() {
@@ -271,16 +270,15 @@ void MessagerViewController::removeMessages(const QList<MessageRecord>& messages
 }
 
 void MessagerViewController::getChatMessages() {
-    // Every fetch but paging back asks for the newest page; it supersedes
-    // any load on its way, a paging back included (which is not asked again).
+    // Every fetch but paging back asks for the newest page; it overtakes a
+    // paging back on its way (which the next pull asks again).
     isLoading_ = false;
-    currentPage_ = 1;
-    fetchPage();
+    fetchPage(pages_.reload());
 }
 
-void MessagerViewController::fetchPage() {
+void MessagerViewController::fetchPage(const PageCursor::Ticket& ticket) {
     Parameters parameters;
-    parameters.insert(QStringLiteral("page"), QString::number(currentPage_));
+    parameters.insert(QStringLiteral("page"), QString::number(ticket.page));
     parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("content_types"), QLatin1String(kContentTypes));
@@ -288,36 +286,39 @@ void MessagerViewController::fetchPage() {
     if (withOverlay) {
         showOverlay();
     }
-    const bool older = isLoading_;
-    const int load = loads_.start();
     HttpClientUtil::getChatMessages(
-        parameters, platform::boundTo(
-                        this, [this, withOverlay, older, load](std::optional<ModeMessagesUser> page,
-                                                               std::optional<ApiError> error) {
-                            if (withOverlay) {
-                                hideOverlay();
-                            }
-                            if (!loads_.end(load)) {
-                                return;  // a later fetch replaces this one
-                            }
-                            pageArrived(error ? std::nullopt : page, older);
-                        }));
+        parameters,
+        platform::boundTo(this, [this, withOverlay, ticket](std::optional<ModeMessagesUser> page,
+                                                            std::optional<ApiError> error) {
+            if (withOverlay) {
+                hideOverlay();
+            }
+            pageArrived(ticket, error ? std::nullopt : page);
+        }));
 }
 
-void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& page, bool older) {
+void MessagerViewController::pageArrived(const PageCursor::Ticket& ticket,
+                                         const std::optional<ModeMessagesUser>& page) {
     stopRefreshing();
-    if (!page || page->error != 0 || !page->list) {
-        if (older) {
-            isLoading_ = false;  // the next pull asks for the same page again
-            currentPage_ = std::max(1, currentPage_ - 1);
-        }
-        return;  // the rows shown stay
+    if (!ticket.reload) {
+        isLoading_ = false;
     }
-    totalMsgNumber_ = page->total_entries;
+    // A page without a list keeps the rows shown; an empty older page is past
+    // the oldest, and the next pull asks it again.
+    if (!page || page->error != 0 || !page->list || (!ticket.reload && page->list->isEmpty())) {
+        pages_.failed(ticket, {});
+        return;
+    }
+    pages_.arrived(ticket, 0,
+                   [this, older = !ticket.reload, answer = *page] { showPage(answer, older); });
+}
+
+void MessagerViewController::showPage(const ModeMessagesUser& page, bool older) {
+    totalMsgNumber_ = page.total_entries;
     QList<MessageRecord> arrived;
     // A page longer than asked for is cut: its newest messages get rows.
-    const auto shown = std::min<qsizetype>(page->list->size(), kPerPage);
-    for (auto it = page->list->crend() - shown; it != page->list->crend(); ++it) {
+    const auto shown = std::min<qsizetype>(page.list->size(), kPerPage);
+    for (auto it = page.list->crend() - shown; it != page.list->crend(); ++it) {
         if (it->type() == MessageContentType::ImageBurn &&
             BurnedPictures::shared().isSeen(it->chat_id)) {
             BurnedPictures::shared().retry(it->chat_id, partner_.uid);  // seen, not yet deleted
@@ -330,14 +331,10 @@ void MessagerViewController::pageArrived(const std::optional<ModeMessagesUser>& 
     }
     const auto before = rows_.size();
     auto& users = UsersManager::share();
-    users.setCanMessage(page->can_message);
-    users.setCanMedia(page->can_use_media);
-    isSend_ = page->show_send_question;
+    users.setCanMessage(page.can_message);
+    users.setCanMedia(page.can_use_media);
+    isSend_ = page.show_send_question;
     if (older) {
-        isLoading_ = false;
-        if (page->list->isEmpty()) {
-            currentPage_ = std::max(1, currentPage_ - 1);  // past the last page
-        }
         rows_ = arrived + rows_;
         fillMediaCache(arrived);
         ZDMsgCellUtil::sharedInstance().notePage(arrived, partner_.uid);
@@ -420,16 +417,15 @@ void MessagerViewController::dropShown(QList<MessageRecord>& arrived) const {
 }
 
 void MessagerViewController::loadMoreData() {
-    if (loads_.isLoading()) {
+    if (pages_.isReloading() || isLoading_) {
         return;  // one load at a time: the one on its way ends the pull
     }
-    if (totalMsgNumber_ <= kPerPage - 1) {
+    if (totalMsgNumber_ <= kPerPage - 1 || pages_.page() == 0) {
         getChatMessages();
         return;
     }
     isLoading_ = true;
-    ++currentPage_;
-    fetchPage();
+    fetchPage(pages_.next());
 }
 
 void MessagerViewController::scrollToBottomAnimated(bool animated) {

@@ -19,7 +19,7 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
-#include "Util/NewestLoad.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Messages/MeasuredRowHeights.h"
 #include "ViewControllers/Messages/MessageCellHost.h"
@@ -53,12 +53,14 @@ class Label;
 // rows as row changes, not a reload: the sent row takes its server copy,
 // rows the page brings again stay, new ones are inserted, the rest deleted.
 //
-// Page loads: one on its way at a time. A fetch of the newest page (on
-// each appearance, after a send) supersedes any load on its way, whose
-// answer is dropped; a pull while a load is on its way asks nothing. An
-// older page adds only the messages not shown yet (one row per chat_id);
-// a paging back that failed is asked again by the next pull, never by a
-// fetch of the newest page.
+// Page loads are ordered by a PageCursor. A fetch of the newest page (on
+// each appearance, after a send) overtakes a paging back on its way, whose
+// answer is dropped; a newest page that came is held while a newer fetch is
+// on its way, dropped if that one brings its page and shown if every newer
+// one fails. A pull while a load is on its way asks nothing. An older page
+// adds only the messages not shown yet (one row per chat_id); a paging back
+// that failed, came empty or was overtaken is asked again by the next pull,
+// never by a fetch of the newest page.
 //
 // While it shows, the swipe back is off (the setting it found comes back
 // when it goes), the keyboard manager leaves its views alone (the input bar
@@ -189,7 +191,8 @@ class MessagerViewController : public platform::ViewController,
     bool isBurn() const { return isBurn_; }
     void setIsBurn(bool on) { isBurn_ = on; }
     int cancelPhotoType() const { return cancelPhotoType_; }
-    int currentPage() const { return currentPage_; }
+    // The oldest page the rows reach (1 once the newest page came).
+    int currentPage() const { return pages_.page(); }
     int totalMsgNumber() const { return totalMsgNumber_; }
     bool isSend() const { return isSend_; }
     const ModeMessageUser& partner() const { return partner_; }
@@ -228,9 +231,12 @@ class MessagerViewController : public platform::ViewController,
     void setupTable();
     void addLongPress();
     void makeGiftButton();
-    // Asks for the page `currentPage_` (older when `isLoading_`).
-    void fetchPage();
-    void pageArrived(const std::optional<ModeMessagesUser>& page, bool older);
+    // Asks for the page of `ticket`: the newest, or an older one.
+    void fetchPage(const PageCursor::Ticket& ticket);
+    // The answer of `ticket` came, or failed (none).
+    void pageArrived(const PageCursor::Ticket& ticket, const std::optional<ModeMessagesUser>& page);
+    // Shows a page the cursor took: the newest, or an older one put on top.
+    void showPage(const ModeMessagesUser& page, bool older);
     // The newest page replaces the rows, row by row (NewestPageRows).
     void showNewestPage(const QList<MessageRecord>& arrived);
     // Takes out of an older page the messages the rows already show.
@@ -280,13 +286,12 @@ class MessagerViewController : public platform::ViewController,
     bool burnClosing_ = false;  // the viewer fades out: the press has done its work
     bool isBurn_ = false;
     int cancelPhotoType_ = 0;
-    int currentPage_ = 1;
-    bool isLoading_ = false;
+    bool isLoading_ = false;  // an older page is on its way
     int totalMsgNumber_ = 0;
     bool isPush_ = true;
     bool isSend_ = false;
     bool followsLastRow_ = false;  // a send scrolls to the last row: the newest page's last
-    NewestLoad loads_;             // page fetches: the newest wins
+    PageCursor pages_;             // the pages of the rows and the order of their answers
     MeasuredRowHeights measured_;
     enum class Voice { Idle, Asking, Recording };
     Voice voice_ = Voice::Idle;

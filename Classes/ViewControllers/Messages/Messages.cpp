@@ -206,13 +206,9 @@ void Messages::showNotificationOverlayOncePerDay() {
     detailBottomView_->setHidden(false);
 }
 
-void Messages::showProgress() {
+std::shared_ptr<ProgressOverlay> Messages::showProgress() {
     ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-}
-
-void Messages::hideProgress() {
-    ProgressOverlay::hideOn(view().get(), true);
+    return ProgressOverlay::showOn(view().get(), true);
 }
 
 // --- Loading ------------------------------------------------------------------
@@ -221,22 +217,22 @@ void Messages::getMessages() {
     const PageCursor::Ticket ticket = pages_.reload();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
-    showProgress();
+    auto box = showProgress();
     HttpClientUtil::getMessages(
-        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
-                                                           std::optional<ApiError> error) {
-            if (!isCurrent(ticket, kConversations)) {
-                return;  // overtaken by a newer first page or the other list
-            }
-            hideProgress();
-            if (error || !answer || !pages_.arrived(ticket, answer->total_pages)) {
+        parameters, platform::boundTo(this, [this, ticket, box](std::optional<ModeMessages> answer,
+                                                                std::optional<ApiError> error) {
+            box->hide(true);
+            if (error || !answer) {
+                pages_.failed(ticket, {});
                 return;
             }
-            tableViewData_.clear();
-            for (const ModeMessageUser& conversation : answer->list) {
-                tableViewData_.emplace_back(conversation);
-            }
-            tableView_->reloadData();
+            pages_.arrived(ticket, answer->total_pages, [this, list = answer->list] {
+                tableViewData_.clear();
+                for (const ModeMessageUser& conversation : list) {
+                    tableViewData_.emplace_back(conversation);
+                }
+                tableView_->reloadData();
+            });
         }));
 }
 
@@ -244,26 +240,27 @@ void Messages::getFollowers() {
     const PageCursor::Ticket ticket = pages_.reload();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("20")}};
-    showProgress();
+    auto box = showProgress();
     HttpClientUtil::getFollows(
-        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeFollowManager> answer,
-                                                           std::optional<ApiError> error) {
-            if (!isCurrent(ticket, kFollows)) {
+        parameters,
+        platform::boundTo(this, [this, ticket, box](std::optional<ModeFollowManager> answer,
+                                                    std::optional<ApiError> error) {
+            box->hide(true);
+            if (error || !answer) {
+                pages_.failed(ticket, {});
                 return;
             }
-            hideProgress();
-            if (error || !answer || !pages_.arrived(ticket, answer->total_pages)) {
-                return;
-            }
-            tableViewData_.clear();
-            followManager_ = *answer;
-            ModeFollower followersOfMe;
-            followersOfMe.isFollowerMe = true;
-            tableViewData_.emplace_back(followersOfMe);
-            for (const ModeFollower& member : answer->list) {
-                tableViewData_.emplace_back(member);
-            }
-            tableView_->reloadData();
+            pages_.arrived(ticket, answer->total_pages, [this, follows = *answer] {
+                tableViewData_.clear();
+                followManager_ = follows;
+                ModeFollower followersOfMe;
+                followersOfMe.isFollowerMe = true;
+                tableViewData_.emplace_back(followersOfMe);
+                for (const ModeFollower& member : follows.list) {
+                    tableViewData_.emplace_back(member);
+                }
+                tableView_->reloadData();
+            });
         }));
 }
 
@@ -299,23 +296,32 @@ void Messages::insertRowAtBottom() {
             parameters,
             platform::boundTo(this, [this, ticket](std::optional<ModeFollowManager> answer,
                                                    std::optional<ApiError> error) {
-                if (!error && answer && isCurrent(ticket, kFollows) &&
-                    pages_.arrived(ticket, answer->total_pages)) {
-                    appendRows({answer->list.begin(), answer->list.end()});
-                }
-                endLoadingMore();
+                nextPageArrived(
+                    ticket, error || !answer ? std::nullopt : std::optional(answer->total_pages),
+                    answer ? std::vector<Row>(answer->list.begin(), answer->list.end())
+                           : std::vector<Row>());
             }));
         return;
     }
     HttpClientUtil::getMessages(
         parameters, platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
                                                            std::optional<ApiError> error) {
-            if (!error && answer && isCurrent(ticket, kConversations) &&
-                pages_.arrived(ticket, answer->total_pages)) {
-                appendRows({answer->list.begin(), answer->list.end()});
-            }
-            endLoadingMore();
+            nextPageArrived(ticket,
+                            error || !answer ? std::nullopt : std::optional(answer->total_pages),
+                            answer ? std::vector<Row>(answer->list.begin(), answer->list.end())
+                                   : std::vector<Row>());
         }));
+}
+
+void Messages::nextPageArrived(const PageCursor::Ticket& ticket, std::optional<int> totalPages,
+                               std::vector<Row> rows) {
+    endLoadingMore();
+    if (!totalPages) {
+        pages_.failed(ticket, {});
+        return;
+    }
+    pages_.arrived(ticket, *totalPages,
+                   [this, rows = std::move(rows)]() mutable { appendRows(std::move(rows)); });
 }
 
 void Messages::endLoadingMore() {
@@ -327,16 +333,21 @@ void Messages::endLoadingMore() {
 }
 
 void Messages::appendRows(std::vector<Row> rows) {
-    if (rows.empty()) {
+    // A row the list holds already (the list moved on the server between two
+    // pages) is not added twice.
+    std::vector<Row> all = tableViewData_;
+    PageCursor::appendNew(all, rows, [](const Row& row) {
+        return std::visit([](const auto& entry) { return entry.uid; }, row);
+    });
+    if (all.size() == tableViewData_.size()) {
         return;
     }
     tableView_->beginUpdates();
     std::vector<IndexPath> added;
-    added.reserve(rows.size());
-    for (Row& row : rows) {
-        added.push_back(IndexPath{0, int(tableViewData_.size())});
-        tableViewData_.push_back(std::move(row));
+    for (size_t row = tableViewData_.size(); row < all.size(); ++row) {
+        added.push_back(IndexPath{0, int(row)});
     }
+    tableViewData_ = std::move(all);
     tableView_->insertRows(added, TableView::RowAnimation::Top);
     tableView_->endUpdates();
 }

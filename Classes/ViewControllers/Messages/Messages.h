@@ -38,11 +38,13 @@ class View;
 // member to turn them on.
 //
 // Every answer is bound to the screen and carries the request it belongs
-// to: an answer for a list that is no longer shown, or one overtaken by a
-// newer first page, is dropped without a new request. The page counter
-// moves only when its page arrived, so a failed or dropped next page is
-// asked again; a segment switch starts it again with the emptied rows.
-// Every answer to a next page, failed or dropped, ends the load-more
+// to, and the list's PageCursor orders them: an answer for a list that is
+// no longer shown is dropped without a new request; a first page that came
+// is held while a newer one is on its way and shown if every newer one
+// fails. The page counter moves only when its page arrived, so a failed or
+// dropped next page is asked again; a segment switch starts it again with
+// the emptied rows. A next page adds only members not listed yet. Every
+// answer, failed or dropped, ends its own loading box or the load-more
 // spinner. Main thread only.
 class Messages : public platform::ViewController,
                  public platform::TableViewDataSource,
@@ -101,17 +103,17 @@ class Messages : public platform::ViewController,
     void buildHeader(platform::View& root);
     void showNotificationOverlayOncePerDay();
     void closeOverlay();
-    void showProgress();
-    void hideProgress();
+    // A new loading box over the list, in place of any shown; the request
+    // that showed it hides it when its answer comes, used or dropped.
+    std::shared_ptr<ProgressOverlay> showProgress();
+    // A next page came (its page count) or failed (none).
+    void nextPageArrived(const PageCursor::Ticket& ticket, std::optional<int> totalPages,
+                         std::vector<Row> rows);
     void appendRows(std::vector<Row> rows);
     void endLoadingMore();
     void followLook();
     // The row of `uid` goes once the server accepted its delete.
     void afterDelete(const QString& uid, int segment, const ModeBase& answer);
-    // Whether an answer to `ticket`, asked for `segment`, is still wanted.
-    bool isCurrent(const PageCursor::Ticket& ticket, int segment) const {
-        return segment == index_ && pages_.wanted(ticket);
-    }
 
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::SegmentedControl> segmentedControl_;
@@ -119,11 +121,9 @@ class Messages : public platform::ViewController,
     std::shared_ptr<platform::Label> labelMessage_;
     std::shared_ptr<platform::Label> labelFollow_;
     std::shared_ptr<UserDetailBottomView> detailBottomView_;
-    std::shared_ptr<ProgressOverlay> hud_;
     std::vector<Row> tableViewData_;
     std::optional<ModeFollowManager> followManager_;
     int index_ = kConversations;
-    // The page counter of the rows shown; every first page and segment
-    // switch supersedes the pages on their way.
+    // The page counter of the rows shown and the order of their answers.
     PageCursor pages_;
 };

@@ -165,37 +165,38 @@ void ZDSelectQuestionController::getCategoryData(bool append) {
     Parameters parameters;
     parameters.insert(QStringLiteral("category_id"), QString::number(categoryId));
     parameters.insert(QStringLiteral("page"), QString::number(ticket.page));
-    platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
+    // Each page's box is its own: its answer hides it, used or dropped.
+    std::shared_ptr<platform::ProgressHUD> box =
+        platform::ProgressHUD::showOnView(view().get(), true);
+    box->setLabelText(kLoading);
     HttpClientUtil::getQuesCategoryList(
         parameters,
-        platform::boundTo(this, [this, ticket](std::optional<ModeQuestionCategoryList> list,
-                                               std::optional<ApiError> error) {
-            if (!pages_.wanted(ticket)) {
-                return;  // a reload (another category) or another page owns the list
-            }
-            platform::ProgressHUD::hideForView(view().get(), true);
+        platform::boundTo(this, [this, ticket, box](std::optional<ModeQuestionCategoryList> list,
+                                                    std::optional<ApiError> error) {
+            box->hide(true);
             if (error || !list) {
-                Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
-                resetQuestion_->reloadData();
-                return;
+                pages_.failed(ticket, [this] {
+                    Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
+                });
+            } else {
+                pages_.arrived(ticket, 0, [this, ticket, questions = list->questions] {
+                    pageArrived(ticket, questions);
+                });
             }
-            pageArrived(ticket, list->questions);
+            resetQuestion_->reloadData();  // which also stops the end-of-list indicator
         }));
 }
 
 void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
                                              const QList<ModeMyQuestion>& questions) {
-    pages_.arrived(ticket, 0);
-    const bool append = !ticket.reload;
     QList<ModeMyQuestion>& list = resetQuestion_->myQuestionArr();
-    if (!append) {
+    if (ticket.reload) {
         list.clear();
     }
     list.append(questions);
-    if (!append) {
+    if (ticket.reload) {
         ZDQuestionResetController::scrollToTableView(*resetQuestion_->tableView());
     }
-    resetQuestion_->reloadData();
 }
 
 void ZDSelectQuestionController::categoryBtnClick(ZDCategoryBtn& button) {

@@ -31,12 +31,13 @@ class View;
 // an empty selection is never sent.
 //
 // The set editor sets the properties below before the push; the selection
-// is the editor's own object, so picks land there at once. The page counter
-// moves only when its page arrived, and a page of a category no longer
-// shown is dropped; another category empties the list and starts the counter
-// again. A save the service refused keeps the screen and the
-// picks; an accepted save drops the stored picks and returns to the editor.
-// Answers arriving after the screen is gone are dropped. Main thread only.
+// is the editor's own object, so picks land there at once. The pages are
+// ordered by a PageCursor: the counter moves only when its page arrived, a
+// page of a category no longer shown is dropped, and another category
+// empties the list and starts the counter again. Every page shows its own
+// loading box and its answer hides it, whether the page is used or not. A save the service refused
+// keeps the screen and the picks; an accepted save drops the stored picks and returns to the
+// editor. Answers arriving after the screen is gone are dropped. Main thread only.
 class ZDSelectQuestionController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ZDSelectQuestionController";
@@ -79,6 +80,7 @@ class ZDSelectQuestionController : public platform::ViewController {
   private:
     void makeChooser();
     void buildGrid();
+    // Fills the list with a page the cursor took (page 1 replaces the rows).
     void pageArrived(const PageCursor::Ticket& ticket, const QList<ModeMyQuestion>& questions);
     // Shows category `id` from its page 1.
     void showCategory(int id);
