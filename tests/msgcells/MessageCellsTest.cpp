@@ -206,8 +206,10 @@ TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
         const qint64 start = testing_support::threadCpuMs();
         auto cell = laidOut<ZDTextMsgCell>(m, 320);
         ASSERT_TRUE(cell);
-        platform::Renderer::render(*cell, 1);
+        const QImage row = platform::Renderer::render(*cell, 1);
         EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
+        row.save(testing_support::outputPath(
+            QStringLiteral("msgcells-hostile-row-%1.png").arg(&c - std::begin(cases))));
         const QString laidOut = cell->dialogueLabel().laidOutText();
         EXPECT_LE(platform::TextRuns::longestRun(laidOut), platform::TextRuns::kMaxRunLength);
         EXPECT_LE(platform::TextRuns::mostCombiningMarks(laidOut),

@@ -216,15 +216,17 @@ TEST(NoticeCardLayoutTest, AQuestionOpensNoLocalFile) {
 TEST(NoticeCardLayoutTest, AQuestionOfColourMarksIsCutAtTheCap) {
     const struct {
         const char* name;
+        const char* file;
         QString text;
-    } cases[] = {{"keycap marks after digits", testing_support::keycapText()},
-                 {"skin tones after letters", testing_support::skinToneText()}};
+    } cases[] = {{"keycap marks after digits", "keycaps", testing_support::keycapText()},
+                 {"skin tones after letters", "skin-tones", testing_support::skinToneText()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 start = testing_support::threadCpuMs();
         auto page = View::make<NoticeCardPage>(questionNotice(c.text), 320);
-        Renderer::render(*page, 2);
+        const QImage card = Renderer::render(*page, 2);
         EXPECT_LT(testing_support::threadCpuMs() - start, 1500);
+        card.save(testing_support::outputPath(QStringLiteral("notice-card-%1.png").arg(c.file)));
         const TextBlock& shown = page->questionLabel()->layout();
         ASSERT_GT(shown.lineCount(), 0);
         QString text;
