@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ColourGlyphs.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Core/MainQueue.h"
@@ -259,6 +260,26 @@ TEST(DocumentBudgetTest, APageCutToPlainTextKeepsNoBoxWherePicturesWere) {
     EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
     EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
     EXPECT_FALSE(web->plainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+// A page of texts whose marks the colour emoji font draws after ordinary
+// characters (a conversation page of 20 such texts) keeps at most the
+// page's cap of colour glyphs, as the engine draws them.
+TEST(DocumentBudgetTest, APageOfColourMarksKeepsThePageCapOfColourGlyphs) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {{"keycap marks after digits", testing_support::keycapText()},
+                 {"skin tones after letters", testing_support::skinToneText()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = HtmlSanitizer::sanitize(repeated(QStringLiteral("<p>") + c.text, 20), 320);
+        EXPECT_TRUE(r.textCut);
+        EXPECT_EQ(r.colourEmoji, HtmlSanitizer::kMaxColourEmoji);
+        const QString shown = WebView::textOfHtml(r.html);
+        EXPECT_LE(testing_support::colourGlyphsDrawn(shown, Font::systemFont(14).qfont()),
+                  HtmlSanitizer::kMaxColourEmoji);
+    }
 }
 
 }  // namespace
