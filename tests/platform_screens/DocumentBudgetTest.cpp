@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "ColourGlyphs.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/TextRuns.h"
@@ -368,6 +369,42 @@ TEST(DocumentBudgetTest, APageLaidOutPastTheHeightBoundIsCut) {
     EXPECT_GT(web->contentHeight(), 0);
     EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
     EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
+}
+
+// A page cut to its plain text at the height bound shows its text only: no
+// box is left where a picture was.
+TEST(DocumentBudgetTest, APageCutToPlainTextKeepsNoBoxWherePicturesWere) {
+    MainQueue::instance().useVirtualTime();
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    const QString picture = QStringLiteral("<img src=\"%1\" width=8 height=8>").arg(dataPng(8, 8));
+    web->loadHTMLString(repeated(repeated(QStringLiteral("汉"), 600) + picture, 100));
+    MainQueue::instance().runDue();
+    ASSERT_FALSE(HtmlSanitizer::sanitize(web->html(), 320).budgetCut);
+    ASSERT_EQ(web->plainText().count(QChar::ObjectReplacementCharacter), 100);
+    web->setFrame(QRectF(0, 0, 4, 480));
+    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
+    EXPECT_FALSE(web->plainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+// A page of texts whose marks the colour emoji font draws after ordinary
+// characters (a conversation page of 20 such texts) keeps at most the
+// page's cap of colour glyphs, as the engine draws them.
+TEST(DocumentBudgetTest, APageOfColourMarksKeepsThePageCapOfColourGlyphs) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {{"keycap marks after digits", testing_support::keycapText()},
+                 {"skin tones after letters", testing_support::skinToneText()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = HtmlSanitizer::sanitize(repeated(QStringLiteral("<p>") + c.text, 20), 320);
+        EXPECT_TRUE(r.textCut);
+        EXPECT_EQ(r.colourEmoji, HtmlSanitizer::kMaxColourEmoji);
+        const QString shown = WebView::textOfHtml(r.html);
+        EXPECT_LE(testing_support::colourGlyphsDrawn(shown, Font::systemFont(14).qfont()),
+                  HtmlSanitizer::kMaxColourEmoji);
+    }
 }
 
 }  // namespace
