@@ -103,8 +103,8 @@ QImage piecesOf(const Image& image, const Cuts& cuts) {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t col = 0; col < 3; ++col) {
             const QRect source(QPoint(cuts.fromX[col], cuts.fromY[row]),
                                QPoint(cuts.fromX[col + 1] - 1, cuts.fromY[row + 1] - 1));
             const QRect piece(QPoint(cuts.toX[col], cuts.toY[row]),
