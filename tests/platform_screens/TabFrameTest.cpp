@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "Platform/Core/Bundle.h"
-#include "Platform/Screens/KeyWindow.h"
-#include "Platform/Views/Label.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Screens/KeyWindow.h"
 #include "Platform/Screens/NavigationController.h"
 #include "Platform/Screens/TabBarController.h"
+#include "Platform/Views/DevicePicture.h"
+#include "Platform/Views/Label.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -121,6 +123,42 @@ TEST_F(TabFrameTest, PushedScreenThatHidesTheBottomBarIsWrittenForReview) {
     MainQueue::instance().advance(1.0);
     EXPECT_FALSE(tabs->tabBar().isHidden());
     EXPECT_TRUE(window.window().savePng(testing_support::outputPath("tab-frame.png")));
+}
+
+// Frame after frame the tab frame copies the kept device bitmaps of its
+// pictures, each tab's picture tinted once for each of its states: once
+// both tabs were shown, 500 frames switching between them make no bitmap,
+// keep no more, and a photo kept before stays kept.
+TEST_F(TabFrameTest, FramesCopyTheKeptPicturesAndKeepAPhotoKeptBefore) {
+    DevicePicture::clear();
+    QImage photoBitmap(300, 300, QImage::Format_ARGB32_Premultiplied);
+    photoBitmap.fill(QColor(200, 120, 60));
+    const Image photo(photoBitmap, 2);
+    QImage elsewhere(300, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&elsewhere);
+    painter.scale(2, 2);
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            if (frame % 50 == 0) {
+                tabs->setSelectedIndex(tabs->selectedIndex() == 0 ? 1 : 0);
+                MainQueue::instance().advance(1.0);
+            }
+            window.window().grab(2);
+        }
+    };
+    frames(100);
+    const int made = DevicePicture::madeCount();
+    const int kept = DevicePicture::keptCount();
+    const qint64 bytes = DevicePicture::keptBytes();
+
+    frames(500);
+    EXPECT_EQ(DevicePicture::madeCount() - made, 0);
+    EXPECT_EQ(DevicePicture::keptCount(), kept);
+    EXPECT_EQ(DevicePicture::keptBytes(), bytes);
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    EXPECT_EQ(DevicePicture::madeCount() - made, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+
 #include "Platform/Views/DevicePicture.h"
 #include "Platform/Views/Image.h"
 
@@ -113,36 +115,170 @@ TEST(DevicePictureTest, APlainPictureFillsThePixelsItCovers) {
     }
 }
 
-// One bitmap per picture, size and caps, made once: the same picture drawn
-// again at its size is copied, another size or a changed bitmap makes
-// another, and what is kept stays within its bytes however many sizes a
-// list draws.
-TEST(DevicePictureTest, EachPictureIsMadeOnceForItsSizeAndTheKeptStayWithinTheirBytes) {
+// A picture is kept from its second draw at a size and copied after: drawn
+// frame after frame it is made twice (drawn, then kept), another size or a
+// changed bitmap is kept on its own, and what is kept stays within its
+// bytes however many sizes a list draws.
+TEST(DevicePictureTest, APictureDrawnAgainIsKeptAndCopiedWithinTheKeptBytes) {
     DevicePicture::clear();
     Image picture = bubble();
+    QImage changedBitmap = picture.bitmap();
+    changedBitmap.setPixel(10, 10, qRgb(1, 2, 3));
+    const Image changed = Image(changedBitmap, 2).resizable(picture.capInsets());
     QImage device = canvas(QSize(400, 400));
     QPainter painter(&device);
-    const auto drawAt = [&](const Image& image, QSizeF size) {
-        EXPECT_TRUE(DevicePicture::draw(painter, image, QRectF(QPointF(1, 1), size)));
+    const auto drawAt = [&](const Image& image, QSizeF size, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            EXPECT_TRUE(DevicePicture::draw(painter, image, QRectF(QPointF(1, 1), size)));
+        }
     };
-    drawAt(picture, QSizeF(60, 30));
-    drawAt(picture, QSizeF(60, 30));
+    const int made = DevicePicture::madeCount();
+    drawAt(picture, QSizeF(60, 30), 10);
+    EXPECT_EQ(DevicePicture::madeCount() - made, 2);
     EXPECT_EQ(DevicePicture::keptCount(), 1);
-    drawAt(picture, QSizeF(60, 31));
+    drawAt(picture, QSizeF(60, 31), 10);
     EXPECT_EQ(DevicePicture::keptCount(), 2);
-    QImage changed = picture.bitmap();
-    changed.setPixel(10, 10, qRgb(1, 2, 3));
-    drawAt(Image(changed, 2).resizable(picture.capInsets()), QSizeF(60, 30));
+    drawAt(changed, QSizeF(60, 30), 10);
     EXPECT_EQ(DevicePicture::keptCount(), 3);
+    EXPECT_EQ(DevicePicture::madeCount() - made, 6);
+    // All three are copied from then on.
+    drawAt(picture, QSizeF(60, 30), 10);
+    drawAt(picture, QSizeF(60, 31), 10);
+    drawAt(changed, QSizeF(60, 30), 10);
+    EXPECT_EQ(DevicePicture::madeCount() - made, 6);
 
-    for (int h = 100; h < 400; ++h) {
-        drawAt(picture, QSizeF(390, h));
+    for (int h = 100; h < 400; h += 2) {
+        drawAt(picture, QSizeF(390, h), 2);
     }
     EXPECT_LE(DevicePicture::keptBytes(), DevicePicture::kMaxBytes);
     EXPECT_GT(DevicePicture::keptCount(), 1);
     painter.end();
     DevicePicture::clear();
     EXPECT_EQ(DevicePicture::keptCount(), 0);
+}
+
+// A picture drawn only once is not kept: pictures made anew for every frame
+// (tinted or scaled again each time) never push out the bitmap of one drawn
+// again, however many bytes they come to.
+TEST(DevicePictureTest, PicturesDrawnOnceNeverPushOutOnesDrawnAgain) {
+    DevicePicture::clear();
+    QImage photoBitmap(300, 300, QImage::Format_ARGB32_Premultiplied);
+    photoBitmap.fill(kMiddle);
+    const Image photo(photoBitmap, 2);
+    QImage device = canvas(QSize(400, 400));
+    QPainter painter(&device);
+    painter.scale(2, 2);
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    ASSERT_EQ(DevicePicture::keptCount(), 1);
+
+    // 500 frames of 160 kB each: more than three times what is kept.
+    for (int frame = 0; frame < 500; ++frame) {
+        QImage fresh(100, 100, QImage::Format_ARGB32_Premultiplied);
+        fresh.fill(QColor::fromHsv(frame % 360, 200, 200));
+        Image(fresh).draw(painter, QRectF(0, 0, 100, 100));
+    }
+    EXPECT_EQ(DevicePicture::keptCount(), 1);
+    EXPECT_EQ(DevicePicture::keptBytes(), photoBitmap.sizeInBytes());
+    const int made = DevicePicture::madeCount();
+    photo.draw(painter, QRectF(0, 0, 150, 150));
+    EXPECT_EQ(DevicePicture::madeCount(), made);
+}
+
+// A kept bitmap stands only for the pixels it was made from: a picture whose
+// bitmap, scale, caps or device differ from one kept before at the same
+// device size draws what it draws when nothing is kept.
+TEST(DevicePictureTest, AKeptBitmapIsNeverDrawnForOtherPixels) {
+    EdgeInsets narrowCaps;
+    narrowCaps.left = narrowCaps.top = narrowCaps.right = narrowCaps.bottom = 1;
+    QImage shared = bubble().bitmap();
+    // One bitmap for every picture below: a kept bitmap of the first is
+    // found by the same cacheKey.
+    const QImage bitmap = bubble().bitmap();
+    const EdgeInsets caps = bubble().capInsets();
+    const auto kept = [&] { return Image(bitmap, 2).resizable(caps); };
+    struct Case {
+        const char* name;
+        std::function<Image()> first;
+        std::function<Image()> then;
+        double firstScale = 2;  // device pixels a point
+        double thenScale = 2;
+    };
+    const Case cases[] = {
+        {"its pixels changed", [&] { return Image(shared, 2); },
+         [&] {
+             shared.fill(kEdge);
+             return Image(shared, 2);
+         }},
+        {"the same bitmap at another scale", kept,
+         [&] { return Image(bitmap, 1).resizable(caps); }},
+        {"other caps", kept, [&] { return Image(bitmap, 2).resizable(narrowCaps); }},
+        {"no longer stretchable", kept, [&] { return Image(bitmap, 2); }},
+        {"another device scale", kept, kept, 2, 1},
+    };
+    // The same device pixels whatever the scale.
+    const QRect pixels(20, 20, 120, 60);
+    const auto drawn = [&](const Image& picture, double scale) {
+        QImage device = canvas(QSize(200, 200));
+        QPainter painter(&device);
+        painter.scale(scale, scale);
+        EXPECT_TRUE(DevicePicture::draw(
+            painter, picture,
+            QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale)));
+        return device;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevicePicture::clear();
+        QImage before;
+        {
+            const Image first = c.first();
+            before = drawn(first, c.firstScale);
+            drawn(first, c.firstScale);
+        }
+        ASSERT_EQ(DevicePicture::keptCount(), 1);
+        const Image then = c.then();
+        const QImage after = drawn(then, c.thenScale);
+        DevicePicture::clear();
+        const QImage fresh = drawn(then, c.thenScale);
+        EXPECT_NE(fresh, before);
+        EXPECT_EQ(after, fresh);
+    }
+}
+
+// Image::draw goes through the device bitmap whenever the painter only
+// scales and moves: frame after frame a plain or a stretchable picture is
+// made twice (drawn, then kept) and copied after, and shows as the device
+// bitmap does.
+TEST(DevicePictureTest, ImageDrawCopiesTheKeptDeviceBitmap) {
+    QImage plainBitmap(160, 160, QImage::Format_ARGB32_Premultiplied);
+    plainBitmap.fill(kMiddle);
+    struct Case {
+        const char* name;
+        Image picture;
+    };
+    const Case cases[] = {{"plain", Image(plainBitmap, 2)}, {"stretchable", bubble()}};
+    const QRectF target(3.5, 4, 61, 33);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevicePicture::clear();
+        QImage device = canvas(QSize(200, 200), 2);
+        const int made = DevicePicture::madeCount();
+        for (int frame = 0; frame < 5; ++frame) {
+            device = canvas(QSize(200, 200), 2);
+            QPainter painter(&device);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            c.picture.draw(painter, target);
+        }
+        EXPECT_EQ(DevicePicture::madeCount() - made, 2);
+        EXPECT_EQ(DevicePicture::keptCount(), 1);
+        QImage expected = canvas(QSize(200, 200), 2);
+        {
+            QPainter painter(&expected);
+            EXPECT_TRUE(DevicePicture::draw(painter, c.picture, target));
+        }
+        EXPECT_EQ(device, expected);
+    }
 }
 
 // What the device bitmap cannot stand for is drawn as before: a turned or

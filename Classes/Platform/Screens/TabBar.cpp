@@ -15,7 +15,7 @@ const QColor kUnselected(146, 146, 146);
 constexpr double kIconSide = 30;
 
 // The picture's shape filled with one colour (how an unselected item shows).
-QImage tinted(const QImage& image, const QColor& color) {
+QImage filledWith(const QImage& image, const QColor& color) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -33,6 +33,7 @@ TabBar::TabBar() {
 
 void TabBar::setItems(std::vector<TabBarItem*> items) {
     items_ = std::move(items);
+    tinted_.assign(items_.size(), {});
     setNeedsDisplay();
 }
 
@@ -69,6 +70,16 @@ int TabBar::slotAt(const QPointF& point) const {
         }
     }
     return -1;
+}
+
+const Image& TabBar::tinted(int index, const Image& source, const QColor& color, bool selected) {
+    Tinted& kept = tinted_[std::size_t(index)][selected ? 1 : 0];
+    if (kept.picture.isNull() || kept.color != color.rgba() ||
+        kept.source.bitmap().cacheKey() != source.bitmap().cacheKey() ||
+        kept.source.scale() != source.scale()) {
+        kept = {source, color.rgba(), Image(filledWith(source.bitmap(), color), source.scale())};
+    }
+    return kept.picture;
 }
 
 void TabBar::touchesBegan(const Touches&) {}
@@ -112,7 +123,7 @@ void TabBar::draw(QPainter& painter, const QRectF& rect) {
             if (selected && !item->selectedImage().isNull()) {
                 picture.draw(painter, target);
             } else {
-                Image(tinted(picture.bitmap(), color), picture.scale()).draw(painter, target);
+                tinted(i, picture, color, selected).draw(painter, target);
             }
         }
         painter.setPen(color);

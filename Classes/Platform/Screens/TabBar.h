@@ -2,9 +2,11 @@
 
 #include <QColor>
 
+#include <array>
 #include <functional>
 #include <vector>
 
+#include "Platform/Views/Image.h"
 #include "Platform/Views/View.h"
 
 namespace platform {
@@ -14,7 +16,10 @@ class TabBarItem;
 // The bar of a tab frame: one slot per item with its picture (the selected
 // picture in the selected slot, else the picture tinted grey), its title
 // below and its badge text in a red bubble at the picture's top right.
-// A tap in a slot asks the owner to select it.
+// A tap in a slot asks the owner to select it. A tinted picture is made
+// once per slot and state (and again only when the item's picture or the
+// colour changes), so every frame draws the same picture and copies its
+// kept device bitmap.
 class TabBar : public View {
   public:
     static constexpr double kHeight = 49;
@@ -45,7 +50,16 @@ class TabBar : public View {
     void touchesBegan(const Touches& touches) override;
 
   private:
+    // An item's picture filled with the colour of one state.
+    struct Tinted {
+        Image source;
+        QRgb color = 0;
+        Image picture;
+    };
+    const Image& tinted(int index, const Image& source, const QColor& color, bool selected);
+
     std::vector<TabBarItem*> items_;
+    std::vector<std::array<Tinted, 2>> tinted_;  // per slot: unselected, selected
     int selected_ = -1;
     QColor tintColor_{0, 122, 255};
     QColor barTintColor_{248, 248, 248};
