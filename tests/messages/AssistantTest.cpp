@@ -3,6 +3,8 @@
 
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
+#include "Platform/Content/ContentRules.h"
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
 #include "Platform/Content/PictureBudget.h"
 #include "Platform/Core/Bundle.h"
@@ -405,6 +407,45 @@ TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
         EXPECT_FALSE(bubble.cell->_imageViewBackground()->image().isNull());
     }
     EXPECT_EQ(pictures.opened(), QStringList()) << "decoded again";
+}
+
+}  // namespace
+
+namespace {
+
+// An answer of 60 bubbles of 5,000 letters is charged as one page would
+// be: the bubbles made first keep their text, and once the answer's budget
+// is spent the rest are cut, so the answer costs no more than one page.
+TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneBudget) {
+    QStringList list;
+    for (int m = 60; m >= 1; --m) {
+        list.append(QStringLiteral(R"({"chat_id":"w%1","is_self":0,"content":"%2"})")
+                        .arg(m)
+                        .arg(QString(5000, QLatin1Char('q'))));
+    }
+    service().answer(
+        QStringLiteral("GET"), kShow,
+        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":false,"list":[%1]})")
+                                 .arg(list.join(QLatin1Char(',')))
+                                 .toUtf8()));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("0");
+    UsersManager::share().set_userChatter(partner);
+    screen = std::make_shared<MessageUser>();
+    show(screen);
+    ASSERT_TRUE(settle([&] {
+        return screen->bubbles().size() == 60 &&
+               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
+                           [](const auto& bubble) { return bubble.message.isLoad; });
+    }));
+    qsizetype letters = 0;
+    for (int row = 0; row < 60; ++row) {
+        letters += web(row)->plainText().count(QLatin1Char('q'));
+    }
+    EXPECT_EQ(web(0)->plainText().count(QLatin1Char('q')), 5000) << "the first bubble whole";
+    EXPECT_TRUE(web(59)->plainText().contains(QStringLiteral("…")));
+    EXPECT_LT(double(letters),
+              platform::HtmlSanitizer::kMaxCost / platform::content::cost::kCharacter);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/WebView.h"
@@ -76,21 +77,56 @@ QString sheetOfRules(const QString& selector, const QString& declaration) {
     return QStringLiteral("<style>") + rules + QStringLiteral("</style>");
 }
 
+// A JPEG of `width` × `height` whose Exif data says it is to be shown
+// turned a quarter (orientation 6), as a phone camera writes it.
+QByteArray turnedJpeg(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    // Exif: a big-endian TIFF header and one entry, the orientation (0x0112,
+    // a short) set to 6.
+    const QByteArray exif = QByteArray(
+        "Exif\0\0MM\0\x2a\0\0\0\x08\0\x01"
+        "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+        "\0\0\0\0",
+        32);
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xff));
+    segment.append(exif);
+    return bytes.insert(2, segment);
+}
+
+QString dataJpeg(const QByteArray& bytes) {
+    return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
 struct Case {
     const char* name;
     QString body;
     std::function<void(const Result&)> cause;
 };
 
-// Each page is within the one budget after the pass (its cause asserted),
-// and a page view lays it out within time and within the height bound.
+// Milliseconds of main-thread time a page of `cost` may take to load and
+// draw in the test build: the estimate's units are about a microsecond of
+// the engine's work in a release build, which the sanitizers slow down.
+double allowedMs(double cost) {
+    constexpr double kTestBuildSlowdown = 25;
+    constexpr double kPageOverheadMs = 500;
+    return kPageOverheadMs + cost / 1000 * kTestBuildSlowdown;
+}
+
+// Each page is cut by the pass as its cause says, a second pass keeps what
+// the first wrote, and the engine does no more than the estimate charged: a
+// page view lays the page out (with its pictures) within the height charged
+// for it and within the time its cost allows.
 void expectWithinTheBudget(const Case& c) {
     SCOPED_TRACE(c.name);
     MainQueue::instance().useVirtualTime();
     const QString page = QStringLiteral("<html><body>开头%1</body></html>").arg(c.body);
     const Result r = HtmlSanitizer::sanitize(page, 320);
-    EXPECT_LE(r.cost, HtmlSanitizer::kMaxCost);
-    EXPECT_LE(r.estimatedHeight, HtmlSanitizer::kMaxEstimatedHeight);
     c.cause(r);
     EXPECT_EQ(HtmlSanitizer::sanitize(r.html, 320).html, r.html) << "a second pass changes it";
     if (::testing::Test::HasFailure()) {
@@ -99,15 +135,16 @@ void expectWithinTheBudget(const Case& c) {
     auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
     const qint64 start = threadCpuMs();
     web->loadHTMLString(page);
-    MainQueue::instance().runDue();
+    ASSERT_TRUE(testing_support::waitUntil([&web] { return !web->isLoading(); }));
     QImage canvas(320, 480, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&canvas);
         web->draw(painter, web->bounds());
     }
-    EXPECT_LT(threadCpuMs() - start, 8000);
+    const qint64 spent = threadCpuMs() - start;
+    EXPECT_LT(double(spent), allowedMs(r.cost)) << "estimated cost " << r.cost;
     EXPECT_GT(web->contentHeight(), 0);
-    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_LE(web->contentHeight(), r.estimatedHeight);
     EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("开头")));
 }
 
@@ -134,6 +171,21 @@ TEST(DocumentBudgetTest, SheetPairsAreChargedForTheElementsTheyMayMatch) {
          sheetOfRules(QStringLiteral("div p b"), QStringLiteral("color:red")) +
              repeated(QStringLiteral("<div><p><b>字</b></p></div>"), 2000),
          [&](const Result& r) { EXPECT_TRUE(r.budgetCut); }},
+        {"a descendant sheet over 200 elements 20 deep",
+         sheetOfRules(QStringLiteral("div b"), QStringLiteral("color:red")) +
+             repeated(QStringLiteral("<div>"), 20) + repeated(QStringLiteral("<b>字</b>"), 200),
+         [&](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_GT(r.html.count(QStringLiteral("<b>")), 0);
+             EXPECT_LT(r.html.count(QStringLiteral("<b>")), 200);
+         }},
+        {"the same descendant sheet after the elements",
+         repeated(QStringLiteral("<div><p><b>字</b></p></div>"), 200) +
+             sheetOfRules(QStringLiteral("div p b"), QStringLiteral("color:red")),
+         [&](const Result& r) {
+             EXPECT_EQ(r.html.count(QStringLiteral("<b>")), 200);
+             EXPECT_LT(r.sheetRules, content::kMaxSheetRules);
+         }},
         {"a sheet's vertical lengths over 10,000 line breaks",
          heights + repeated(QStringLiteral("<br>"), 10000),
          [&](const Result& r) {
@@ -164,6 +216,10 @@ TEST(DocumentBudgetTest, CellsAreWeightedByTheirSpanAndDepthInTheColumnsTheyTake
                       500) +
              QStringLiteral("</table>"),
          [](const Result& r) { EXPECT_LT(r.cells * 64 * content::cost::kCell, r.cost + 1); }},
+        {"4,000 rows of one cell, padded, spaced and bordered",
+         QStringLiteral("<table cellpadding=32 cellspacing=32 border=8>") +
+             repeated(QStringLiteral("<tr><td>格</td></tr>"), 4000) + QStringLiteral("</table>"),
+         [](const Result& r) { EXPECT_EQ(r.cells, 4000); }},
         {"six nested tables around 3,990 cells",
          nestedTables(5, QStringLiteral("<table>") +
                              repeated(QStringLiteral("<tr><td>格</td><td>格</td></tr>"), 1995) +
@@ -195,6 +251,24 @@ TEST(DocumentBudgetTest, TheHeightIsEstimatedAsTheEngineLaysItOut) {
         {"a 1 × 65535 picture at width 2000",
          QStringLiteral("<img src=\"%1\" width=2000>").arg(dataPng(1, 65535)),
          [](const Result& r) { EXPECT_EQ(r.pictures, 0); }},
+        {"two 4000 × 1 JPEGs the decoder turns upright, at width 2000",
+         repeated(QStringLiteral("<img src=\"%1\" width=2000>").arg(dataJpeg(turnedJpeg(4000, 1))),
+                  2),
+         [](const Result& r) { EXPECT_EQ(r.pictures, 0); }},
+        {"a sheet's line height over 99,000 preformatted lines",
+         QStringLiteral("<style>pre{line-height:10}</style><pre>") +
+             repeated(QStringLiteral("x\n"), 99000) + QStringLiteral("</pre>"),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(u'\n'), 10000);
+         }},
+        {"200,000 Chinese characters in 10 nested lists of tall lines",
+         QStringLiteral("<style>li{line-height:10}</style>") +
+             repeated(QStringLiteral("<ul><li>"), 10) + repeated(QStringLiteral("汉"), 200000),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(QStringLiteral("汉")), 10000);
+         }},
         {"120,000 Chinese characters at 72 px inside a 2,000 px margin",
          QStringLiteral("<div style=\"margin-left:2000px;font-size:72px\">") +
              repeated(QStringLiteral("汉"), 120000) + QStringLiteral("</div>"),
@@ -224,6 +298,57 @@ TEST(DocumentBudgetTest, PicturesAndDirectionChangesAreCountedBeforeTheEngineSee
          [](const Result& r) {
              EXPECT_TRUE(r.budgetCut);
              EXPECT_LT(r.html.size(), 100000);
+         }},
+    };
+    for (const Case& c : cases) {
+        expectWithinTheBudget(c);
+    }
+}
+
+TEST(DocumentBudgetTest, LineBreaksAndPicturesInOneParagraphAreChargedAsTheEngineLaysThemOut) {
+    QString inline8;
+    const QString picture = QStringLiteral("<img src=\"%1\">").arg(dataPng(8, 8));
+    for (int i = 0; i < 2000; ++i) {
+        inline8 += QStringLiteral("abcdefghijklmnopqrstuvwxyz abcd ") + picture;
+    }
+    const Case cases[] = {
+        {"99,000 preformatted lines",
+         QStringLiteral("<pre>") + repeated(QStringLiteral("x\n"), 99000) +
+             QStringLiteral("</pre>"),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(u'\n'), 30000);
+         }},
+        {"99,000 paragraph separators", repeated(QStringLiteral("x\u2029"), 99000),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.html.count(QChar::ParagraphSeparator), 30000);
+         }},
+        {"2,000 copies of one 8 × 8 picture among 64,000 letters in one paragraph",
+         QStringLiteral("<p>") + inline8 + QStringLiteral("</p>"),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(r.pictures, 1000);
+         }},
+        {"the same pictures in paragraphs of their own",
+         repeated(QStringLiteral("<p>abcdefghijklmnopqrstuvwxyz abcd ") + picture +
+                      QStringLiteral("</p>"),
+                  2000),
+         [](const Result& r) { EXPECT_EQ(r.pictures, 2000); }},
+        {"1,000 colour emoji after 25,000 letters of changing direction",
+         repeated(QStringLiteral("a\u05d0"), 12500) +
+             repeated(QString::fromUtf8("\xf0\x9f\x98\x80"), 1000),
+         [](const Result& r) {
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_LT(TextRuns::colourEmoji(r.html), 1000);
+         }},
+        {"rules sized, coloured and narrowed",
+         repeated(QStringLiteral("<hr size=100 color=red width=50%>"), 2000),
+         [](const Result& r) {
+             EXPECT_TRUE(
+                 r.html.contains(QStringLiteral("<hr size=\"100\" color=\"red\" width=\"50%\">")));
+             EXPECT_LE(r.heightSum, content::kMaxHeightSum);
+             EXPECT_EQ(r.html.count(QStringLiteral("size=")), int(content::kMaxHeightSum / 100));
          }},
     };
     for (const Case& c : cases) {

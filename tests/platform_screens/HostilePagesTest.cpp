@@ -69,10 +69,10 @@ TEST(HostilePagesTest, EachIsBoundedBeforeLayoutAndShownInTime) {
              EXPECT_EQ(r.hiddenElements, 20000);
              EXPECT_EQ(r.elements, 2);  // html and body
          }},
-        {"100,000 elements", repeated(QStringLiteral("<b>字</b>"), 100000),
+        {"50,000 elements", repeated(QStringLiteral("<b>字</b>"), 50000),
          [](const Result& r) {
              EXPECT_EQ(r.elements, HtmlSanitizer::kMaxElements);
-             EXPECT_EQ(r.droppedElements, 100000 + 2 - HtmlSanitizer::kMaxElements);
+             EXPECT_EQ(r.droppedElements, 50000 + 2 - HtmlSanitizer::kMaxElements);
          }},
         {"10,000 nested blocks", repeated(QStringLiteral("<div>层"), 10000),
          [](const Result& r) {

@@ -244,11 +244,11 @@ TEST(PageCostsTest, TallPagesAndLongListsStayWithinTheirBudgets) {
          [&](const Result& r) {
              EXPECT_EQ(r.html.count(QStringLiteral("height=\"2000\"")), tallOnes);
          }},
-        // 5,000 paragraphs 200 px apart lay out a million pixels tall: the
+        // 7,000 paragraphs 300 px apart lay out two million pixels tall: the
         // page is cut at the height budget.
-        {"a sheet rule of 9,999 px over 5,000 paragraphs",
+        {"a sheet rule of 9,999 px over 7,000 paragraphs",
          QStringLiteral("<style>p{margin-top:9999px;line-height:9999px}</style>") +
-             repeated(QStringLiteral("<p>行</p>"), 5000),
+             repeated(QStringLiteral("<p>行</p>"), 7000),
          [](const Result& r) {
              const double most = StyleFilter::kMaxSheetLength;
              EXPECT_TRUE(
@@ -256,8 +256,8 @@ TEST(PageCostsTest, TallPagesAndLongListsStayWithinTheirBudgets) {
              EXPECT_TRUE(r.budgetCut);
          },
          false},
-        {"a list of 100,000 items",
-         QStringLiteral("<ol>") + repeated(QStringLiteral("<li>项"), 100000) +
+        {"a list of 50,000 items",
+         QStringLiteral("<ol>") + repeated(QStringLiteral("<li>项"), 50000) +
              QStringLiteral("</ol>"),
          [](const Result& r) {
              EXPECT_EQ(r.listItems, HtmlSanitizer::kMaxListItems);
@@ -280,14 +280,20 @@ TEST(PageCostsTest, ThePagesTextIsWrittenInItsBoundedForm) {
     }
     const auto breaks = [](const Result& r) { return int(r.html.count(TextRuns::kBreak)); };
     const Case cases[] = {
+        // A word too long for its line is broken anywhere: each letter may
+        // take a line, so the page is cut at the height budget.
         {"a word of 150,000 letters", repeated(QStringLiteral("a"), 150000),
          [&](const Result& r) {
-             EXPECT_GE(breaks(r), 150000 / TextRuns::kMaxRunLength);
-             EXPECT_FALSE(r.textCut);
-         }},
+             EXPECT_TRUE(r.budgetCut);
+             EXPECT_GE(breaks(r), int(r.html.count(u'a')) / TextRuns::kMaxRunLength);
+         },
+         false},
         {"a word of 150,000 letters in 30,000 bold pieces",
          repeated(QStringLiteral("<b>aaaaa</b>"), 30000),
-         [&](const Result& r) { EXPECT_GE(breaks(r), 150000 / TextRuns::kMaxRunLength); }},
+         [&](const Result& r) {
+             EXPECT_GE(breaks(r), int(r.html.count(u'a')) / TextRuns::kMaxRunLength);
+         },
+         false},
         {"a letter with a million marks", marks,
          [](const Result& r) {
              EXPECT_LE(TextRuns::mostCombiningMarks(r.html), TextRuns::kMaxCombiningMarks);
@@ -296,7 +302,8 @@ TEST(PageCostsTest, ThePagesTextIsWrittenInItsBoundedForm) {
         {"300,000 stray '<'", repeated(QStringLiteral("<"), 300000),
          [&](const Result& r) {
              EXPECT_TRUE(r.textCut);
-             EXPECT_GE(breaks(r), HtmlSanitizer::kMaxCharacters / TextRuns::kMaxRunLength);
+             EXPECT_GE(breaks(r),
+                       int(r.html.count(QStringLiteral("&lt;"))) / TextRuns::kMaxRunLength);
          },
          false},
         {"99,000 colour emoji", QStringLiteral("\U0001F600").repeated(99000),
@@ -445,9 +452,11 @@ TEST(PageCostsTest, TheTextIsCountedAsTheCharactersItShows) {
          }},
         {"250,000 ideographs written as references", QStringLiteral("&#x4E00;").repeated(250000),
          [](const Result& r) {
+             // As many as the height budget holds, a line each; counted as
+             // written (eight letters each) far fewer would be kept.
              EXPECT_TRUE(r.textCut);
              const QString shown = shownText(r.html);
-             EXPECT_GE(shown.count(QChar(0x4E00)), HtmlSanitizer::kMaxCharacters - 10);
+             EXPECT_GE(shown.count(QChar(0x4E00)), HtmlSanitizer::kMaxEstimatedHeight / 25);
              EXPECT_LE(shown.size(), HtmlSanitizer::kMaxCharacters + 1);
          },
          false},

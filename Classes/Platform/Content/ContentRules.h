@@ -147,13 +147,17 @@ inline constexpr SelectorForm kSelectorForms[] = {SelectorForm::Universal, Selec
 // area and nesting depth, each picture. Past kMaxCost the document is cut
 // there: the rest of it is dropped and an ellipsis ends the text.
 inline constexpr double kMaxCost = 300000;
-// The height the document is estimated to lay out to, in pixels, at the
-// narrowest width its margins leave: past it the document is cut as well.
-inline constexpr double kMaxEstimatedHeight = 500000;
+// The height the document may lay out to at the most, in pixels, whatever
+// its width (DocumentEstimate charges every character a line of its own):
+// past it the document is cut as well. The engine lays a document out in
+// fixed-point numbers that fail from about 2^23 pixels on (a layout that
+// never ends, or a negative height), four times this.
+inline constexpr double kMaxEstimatedHeight = 2000000;
 // A laid-out document taller than this (or of a negative height, as the
 // engine's fixed-point range wraps round far above it) is cut again before
-// it is drawn.
-inline constexpr double kMaxLaidOutHeight = 1000000;
+// it is drawn: a page shown wider than it was written for, whose pictures
+// sized in per cent grow with it.
+inline constexpr double kMaxLaidOutHeight = 2000000;
 // The narrowest page the estimate assumes when it is not told the width.
 inline constexpr double kNarrowestPage = 240;
 
@@ -167,6 +171,14 @@ inline constexpr double kSheetPair = 0.2;  // a selector and a declaration tried
 inline constexpr double kCell = 20;        // times its span area and its table depth's weight
 inline constexpr double kPicture = 40;
 inline constexpr double kFloat = 40;  // a floating picture
+// A line break: a newline of preformatted text, a paragraph or line
+// separator, a <br>; each starts a line (most a block) of its own.
+inline constexpr double kLineBreak = 15;
+// A picture within a paragraph, for each character and each picture before
+// it in that paragraph: the engine measures the paragraph again for each
+// picture it adds.
+inline constexpr double kPictureAfterCharacter = 0.05;
+inline constexpr double kPictureAfterPicture = 0.3;
 // A glyph of the colour emoji font: Qt keeps no glyph cache for such fonts,
 // so each layout decodes the glyph's picture again (about 0.13 ms).
 inline constexpr double kColourEmoji = 130;

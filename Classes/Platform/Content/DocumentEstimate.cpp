@@ -62,22 +62,44 @@ bool closes(const QString& name, const QString& open) {
     return false;
 }
 
+bool isCollapsibleSpace(QChar c) {
+    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
+}
+
 double widthOf(QChar c, double font) {
-    if (c == u' ' || c == u'\n' || c == u'\t' || c == u'\r') {
+    if (isCollapsibleSpace(c)) {
         return kSpace * font;
     }
     return c.unicode() >= 0x1100 ? font : kNarrow * font;
 }
 
+bool isLineBreak(QChar c, bool preformatted) {
+    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+           (preformatted && c == u'\n');
+}
+
+// A separator that starts a block of its own, as the engine reads the text.
+bool startsBlock(QChar c, bool preformatted) {
+    return c == QChar::ParagraphSeparator || (preformatted && c == u'\n');
+}
+
 }  // namespace
 
-DocumentEstimate::DocumentEstimate(double pageWidth) {
-    frames_.push_back(Frame{QString(), kDefaultFont, kDefaultFont * kLinePerFont,
-                            std::max(0.0, pageWidth - kDocumentMargins), false});
+double DocumentEstimate::Frame::line() const {
+    return std::max(fixedLine, font * kLinePerFont * std::max(1.0, lineFactor));
+}
+
+DocumentEstimate::DocumentEstimate(double pageWidth, double maxCost, double maxHeight)
+    : maxCost_(maxCost), maxHeight_(maxHeight), height_(kDocumentMargins) {
+    Frame page;
+    page.font = kDefaultFont;
+    page.width = std::max(0.0, pageWidth - kDocumentMargins);
+    frames_.push_back(page);
+    largestFont_ = kDefaultFont;
 }
 
 bool DocumentEstimate::pay(double cost, double height) {
-    if (cost_ + cost > content::kMaxCost || height_ + height > content::kMaxEstimatedHeight) {
+    if (cost_ + cost > maxCost_ || height_ + height > maxHeight_) {
         return false;
     }
     cost_ += cost;
@@ -101,8 +123,10 @@ const DocumentEstimate::SheetCharge& DocumentEstimate::sheetCharge(const QString
             }
         }
         if (applies) {
-            charge.vertical += rule.metrics.vertical + rule.metrics.lineHeight;
+            charge.vertical += rule.metrics.vertical;
             charge.fontSize = std::max(charge.fontSize, rule.metrics.fontSize);
+            charge.lineHeight = std::max(charge.lineHeight, rule.metrics.lineHeight);
+            charge.lineFactor = std::max(charge.lineFactor, rule.metrics.lineFactor);
             charge.indent += rule.metrics.indent;
         }
     }
@@ -124,7 +148,16 @@ DocumentEstimate::Frame DocumentEstimate::frameOf(const Element& e, const Frame&
     }
     const SheetCharge& sheet = sheetCharge(e.name);
     frame.font = std::max(frame.font, sheet.fontSize);
-    frame.line = std::max(frame.font * kLinePerFont, e.style.lineHeight);
+    // A line height is inherited by what the element holds; the tallest of
+    // those that may apply is in force.
+    frame.fixedLine = std::max({parent.fixedLine, e.style.lineHeight, sheet.lineHeight});
+    frame.lineFactor = std::max({parent.lineFactor, e.style.lineFactor, sheet.lineFactor});
+    frame.preformatted = parent.preformatted || e.name == u"pre";
+    if (e.name == u"table") {
+        frame.cellChrome = e.cellChrome;
+    }
+    largestFont_ = std::max(largestFont_, frame.font);
+    largestFactor_ = std::max(largestFactor_, frame.lineFactor);
     frame.width = parent.width * e.share - e.style.indent - sheet.indent;
     if (e.width > 0) {
         frame.width = std::min(frame.width, e.width);
@@ -153,10 +186,17 @@ bool DocumentEstimate::open(const Element& e) {
     const double pairs = sheet.simplePairs + sheet.descendantPairs * depth;
     Frame frame = frameOf(e, frames_.back());
     const bool block = isBlock(e.name);
-    const double height = sheet.vertical + e.style.vertical + (block ? frame.line : 0);
-    if (!pay(content::cost::kElement + content::cost::kSheetPair * pairs, height)) {
+    // A picture's height is charged with the picture.
+    const double named = e.name == u"img" ? 0 : e.height;
+    const double height = sheet.vertical + e.style.vertical + named + (block ? frame.line() : 0);
+    const double cost = e.name == u"br" ? content::cost::kLineBreak : content::cost::kElement;
+    if (!pay(cost + content::cost::kSheetPair * pairs, height)) {
         return false;
     }
+    if (block && e.name != u"br") {
+        newBlock();
+    }
+    lineOpen_ = lineOpen_ && !block;
     ++elements_[e.name];
     ++allElements_;
     if (!e.holdsNothing) {
@@ -167,7 +207,16 @@ bool DocumentEstimate::open(const Element& e) {
     return true;
 }
 
+void DocumentEstimate::newBlock() {
+    blockCharacters_ = 0;
+    blockPictures_ = 0;
+    lineOpen_ = false;
+}
+
 void DocumentEstimate::close(const QString& name) {
+    if (isBlock(name)) {
+        newBlock();
+    }
     for (auto it = frames_.rbegin(); it != frames_.rend() && std::next(it) != frames_.rend();
          ++it) {
         if (it->name == name) {
@@ -177,28 +226,38 @@ void DocumentEstimate::close(const QString& name) {
     }
 }
 
-bool DocumentEstimate::cell(int area, int depth, int columns) {
-    Q_UNUSED(columns);
+bool DocumentEstimate::cell(int area, int depth) {
     const double weight = std::ldexp(1.0, std::clamp(depth, 1, 30) - 1);
-    return pay(content::cost::kCell * area * weight, 0);
+    return pay(content::cost::kCell * area * weight, frames_.back().cellChrome);
 }
 
 bool DocumentEstimate::picture(const Element& e, QSize natural, bool floats) {
     const Frame& parent = frames_.back();
-    double width = e.width > 0 ? e.width : parent.width * e.percentWidth / 100;
-    double height = e.height;
-    if (natural.isValid() && !natural.isEmpty()) {
-        if (width > 0 && height <= 0) {
-            height = width * natural.height() / natural.width();
-        } else if (width <= 0 && height <= 0) {
-            height = natural.height();
-        }
-    } else if (height <= 0) {
-        // Unknown: a refused picture is laid out as a square of its width.
-        height = width > 0 ? width : kPictureLine;
+    const double width = e.width > 0 ? e.width : parent.width * e.percentWidth / 100;
+    // As decoded: the height given, or the natural size scaled to the width.
+    double decoded = e.height;
+    if (decoded <= 0 && natural.isValid() && !natural.isEmpty()) {
+        decoded = width > 0 ? width * natural.height() / natural.width() : natural.height();
     }
-    const double cost = content::cost::kPicture + (floats ? content::cost::kFloat : 0);
-    return pay(cost, height);
+    // As refused (an empty picture of one pixel): the height given, or a
+    // square of the width, or a line.
+    const double refused = e.height > 0 ? e.height : width > 0 ? width : kPictureLine;
+    const double cost = content::cost::kPicture + (floats ? content::cost::kFloat : 0) +
+                        content::cost::kPictureAfterCharacter * blockCharacters_ +
+                        content::cost::kPictureAfterPicture * blockPictures_;
+    if (!pay(cost, std::max({decoded, refused, parent.line()}))) {
+        return false;
+    }
+    ++blockPictures_;
+    ++blockCharacters_;
+    lineOpen_ = true;
+    return true;
+}
+
+double DocumentEstimate::lateLine(const StyleFilter::Metrics& rule) const {
+    const double font = std::max(largestFont_, rule.fontSize);
+    return std::max(rule.lineHeight,
+                    font * kLinePerFont * std::max({1.0, largestFactor_, rule.lineFactor}));
 }
 
 bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
@@ -211,10 +270,18 @@ bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
         matched += n;
     }
     matched = std::min(matched, double(allElements_));
-    const double height = matched * (rule.metrics.vertical + rule.metrics.lineHeight);
+    // The elements it names and the lines of text written before (which may
+    // lie in them) each may take a line of the height it gives.
+    const bool changesLines =
+        rule.metrics.fontSize > 0 || rule.metrics.lineHeight > 0 || rule.metrics.lineFactor > 0;
+    const double height =
+        matched * rule.metrics.vertical +
+        (changesLines && matched > 0 ? (matched + lines_) * lateLine(rule.metrics) : 0);
     if (!pay(content::cost::kSheetPair * pairs, height)) {
         return false;
     }
+    largestFont_ = std::max(largestFont_, rule.metrics.fontSize);
+    largestFactor_ = std::max(largestFactor_, rule.metrics.lineFactor);
     rules_.push_back(rule);
     charges_.clear();
     return true;
@@ -222,6 +289,7 @@ bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
 
 qsizetype DocumentEstimate::text(QStringView text) {
     const Frame& frame = frames_.back();
+    const double line = frame.line();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.isLowSurrogate()) {
@@ -236,16 +304,36 @@ qsizetype DocumentEstimate::text(QStringView text) {
         if (TextRuns::isColourEmoji(code)) {
             cost += content::cost::kColourEmoji;
         }
+        const bool lineBreak = isLineBreak(c, frame.preformatted);
+        if (lineBreak) {
+            cost += content::cost::kLineBreak;
+        }
         const QChar::Direction d = c.direction();
         const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
         const bool rtl = d != QChar::DirL;
         if (strong && rtl != rtl_) {
             cost += content::cost::kBidiCharacter;
         }
-        if (!pay(cost, lines * frame.line)) {
+        // The worst case: a line of its own (the engine breaks a word too
+        // long for its line anywhere), but for a space (it never starts a
+        // line: it hangs at the end of the one before), a character drawn
+        // on another (a mark) or not drawn (a format character: a break
+        // opportunity, a joiner), and a line break that ends a line already
+        // charged.
+        const QChar::Category kind = QChar::category(code);
+        const bool onAnother = kind == QChar::Mark_NonSpacing || kind == QChar::Mark_Enclosing ||
+                               kind == QChar::Other_Format;
+        const bool startsLine = lineBreak ? !lineOpen_ : !isCollapsibleSpace(c) && !onAnother;
+        if (!pay(cost, startsLine ? line : 0)) {
             return i;
         }
+        lineOpen_ = !lineBreak && (lineOpen_ || startsLine);
         rtl_ = strong ? rtl : rtl_;
+        lines_ += startsLine ? 1 : 0;
+        ++blockCharacters_;
+        if (startsBlock(c, frame.preformatted)) {
+            newBlock();
+        }
     }
     return text.size();
 }

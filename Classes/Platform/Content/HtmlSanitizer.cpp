@@ -11,7 +11,8 @@
 #include "Platform/Content/CharacterReferences.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/DocumentEstimate.h"
-#include "Platform/Content/PictureHeader.h"
+#include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PagePictures.h"
 #include "Platform/Content/StyleFilter.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Views/WebView.h"
@@ -19,6 +20,9 @@
 namespace platform {
 
 namespace {
+
+// What the engine puts between cells when a table names no spacing.
+constexpr double kDefaultCellSpacing = 2;
 
 bool isSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -391,7 +395,8 @@ class ClosingTags {
 // read, judged and written anew.
 class Pass {
   public:
-    Pass(QStringView html, double pageWidth) : html_(html), closings_(html), estimate_(pageWidth) {
+    Pass(QStringView html, double pageWidth, double maxCost, double maxHeight)
+        : html_(html), closings_(html), estimate_(pageWidth, maxCost, maxHeight) {
         result_.html.reserve(html.size() + html.size() / 8);
         style_.setAdmit([this](const StyleFilter::SheetRule& rule) {
             if (!estimate_.sheetRule(rule)) {
@@ -608,6 +613,9 @@ class Pass {
         DocumentEstimate::Element e;
         e.name = name;
         e.holdsNothing = holdsNothing;
+        double padding = 0;
+        double spacing = kDefaultCellSpacing;
+        double border = 1;
         for (const KeptAttribute& a : attributes) {
             if (a.name == u"style") {
                 e.style = style_.metrics();
@@ -616,11 +624,19 @@ class Pass {
                     QStringView(a.value).chopped(a.value.endsWith(u'%') ? 1 : 0).toDouble();
             } else if (a.name == u"height") {
                 e.height = a.value.toDouble();
+            } else if (name == u"table" && a.name == u"cellpadding") {
+                padding = a.value.toDouble();
+            } else if (name == u"table" && a.name == u"cellspacing") {
+                spacing = a.value.toDouble();
+            } else if (name == u"table" && a.name == u"border") {
+                border = a.value.toDouble();
             } else if (a.name == u"size" && name == u"font") {
                 const int size = a.value.toInt();
                 e.fontSize = a.value.startsWith(u'+') || a.value.startsWith(u'-') ? 3 + size : size;
             }
         }
+        // What a cell's padding, the spacing and the borders add to its row.
+        e.cellChrome = 2 * padding + spacing + 2 * border;
         return e;
     }
 
@@ -680,7 +696,7 @@ class Pass {
             grid.columns = std::max(grid.columns, grid.column);
             element.share = double(colspan) / grid.columns;
         }
-        if (!estimate_.cell(colspan * rowspan, tables_, 0)) {
+        if (!estimate_.cell(colspan * rowspan, tables_)) {
             overBudget_ = true;
             return false;
         }
@@ -715,13 +731,14 @@ class Pass {
         return true;
     }
 
-    // The size a picture's header gives, read from its own bytes for a
-    // "data:" address; invalid for any other.
+    // The size a picture is decoded to, read from the bytes a page view
+    // would decode (a "data:" picture's own, a bundle picture's file) and
+    // turned as the decoder turns it; invalid for any other.
     static QSize naturalSize(const QString& src) {
-        if (!src.startsWith(u"data:", Qt::CaseInsensitive)) {
-            return {};
-        }
-        return PictureHeader::read(WebView::dataPictureBytes(src)).frameSize();
+        const QByteArray bytes = src.startsWith(u"data:", Qt::CaseInsensitive)
+                                     ? WebView::dataPictureBytes(src)
+                                     : PagePictures::bytesOf(QUrl::fromEncoded(src.toUtf8()));
+        return ImageDecoding::decodedSize(bytes);
     }
 
     // A style element and its sheet, up to its closing tag: the sheet as
@@ -809,8 +826,16 @@ class Pass {
 
 }  // namespace
 
-HtmlSanitizer::Result HtmlSanitizer::sanitize(QStringView html, double pageWidth) {
-    return Pass(html, pageWidth > 0 ? pageWidth : content::kNarrowestPage).run();
+HtmlSanitizer::Result HtmlSanitizer::sanitize(QStringView html, double pageWidth,
+                                              SharedBudget* shared) {
+    const double width = pageWidth > 0 ? pageWidth : content::kNarrowestPage;
+    if (!shared) {
+        return Pass(html, width, kMaxCost, kMaxEstimatedHeight).run();
+    }
+    Result result =
+        Pass(html, width, std::clamp(shared->cost, 0.0, kMaxCost), kMaxEstimatedHeight).run();
+    shared->cost -= result.cost;
+    return result;
 }
 
 }  // namespace platform

@@ -46,7 +46,9 @@ namespace platform {
 //   it is written (DocumentEstimate: sheet pairs × the elements they may
 //   match, cells by span area and nesting, pictures at the height they lay
 //   out to, text lines at the font, line height and width kept, changes of
-//   direction, glyphs of the colour emoji font). A sheet rule or a picture
+//   direction, glyphs of the colour emoji font, line breaks, pictures
+//   within a paragraph; the height as the worst case of every character on
+//   a line of its own). A sheet rule or a picture
 //   the budget cannot pay for is left out; at any other piece the document
 //   is cut there, with an ellipsis, and nothing after it is read. The cost
 //   stays within kMaxCost and the height within kMaxEstimatedHeight
@@ -113,9 +115,20 @@ class HtmlSanitizer {
         bool budgetCut = false;  // cut where the estimate reached the budget
     };
 
+    // The cost several documents shown together share (the bubbles of one
+    // answer, laid out one after the other): each document is held to what
+    // is left of it as well as to its own budget, and what it spends is
+    // taken from it. The height stays each document's own, as each is laid
+    // out apart. A value owned by its caller.
+    struct SharedBudget {
+        double cost = kMaxCost;
+    };
+
     // `pageWidth`: the width the page is laid out at (the estimate assumes
-    // content::kNarrowestPage when it is not known).
-    static Result sanitize(QStringView html, double pageWidth = content::kNarrowestPage);
+    // content::kNarrowestPage when it is not known). `shared`, when given,
+    // holds the document to what is left of it too, and is charged.
+    static Result sanitize(QStringView html, double pageWidth = content::kNarrowestPage,
+                           SharedBudget* shared = nullptr);
 };
 
 }  // namespace platform

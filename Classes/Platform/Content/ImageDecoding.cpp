@@ -61,6 +61,16 @@ void decodeOnQueue(std::function<Image()> work, Image::Decoded done,
     });
 }
 
+// The header's largest frame, turned as `reader` reads the orientation the
+// bytes carry (what the decoder turns the picture by).
+QSize turnedSize(const QImageReader& reader, const PictureHeader& header) {
+    QSize size = header.frameSize();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
+        size.transpose();
+    }
+    return size;
+}
+
 }  // namespace
 
 void ImageDecoding::decode(QByteArray data, Image::Decoded done, DecodeBudget budget,
@@ -95,15 +105,25 @@ QSizeF ImageDecoding::measure(const QByteArray& data, double scale, const Decode
     if (!reader.canRead() || frameBytes(reader, header) > budget.maxBytes) {
         return {};
     }
-    QSize size = header.frameSize();
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
-        size.transpose();
-    }
+    const QSize size = turnedSize(reader, header);
     if (size.isEmpty()) {
         return {};
     }
     const double points = scale > 0 ? scale : 1;
     return QSizeF(size.width() / points, size.height() / points);
+}
+
+QSize ImageDecoding::decodedSize(const QByteArray& data) {
+    const PictureHeader header = PictureHeader::read(data);
+    if (!mayDecode(header)) {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    useFormatOf(reader, header);
+    return turnedSize(reader, header);
 }
 
 QSizeF ImageDecoding::measureFile(const QString& path) {

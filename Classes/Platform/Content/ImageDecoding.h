@@ -55,6 +55,10 @@ class ImageDecoding {
     static QSizeF measure(const QByteArray& data, double scale = 1.0,
                           const DecodeBudget& budget = DecodeBudget());
     static QSizeF measureFile(const QString& path);
+    // The size in pixels the bytes decode to, whatever the budget: the
+    // header's largest frame, turned as the decoder reads the orientation
+    // the bytes carry; invalid when they are no picture the decoder reads.
+    static QSize decodedSize(const QByteArray& data);
 
     // Whether the decoder may start on bytes of this header at all.
     static bool mayDecode(const PictureHeader& header);

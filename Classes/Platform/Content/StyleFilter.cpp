@@ -451,10 +451,16 @@ void StyleFilter::measure(QStringView name, QStringView kept) {
                             : l->unit == u"%" ? l->value / 100 * kPixelsPerEm
                                               : pixels(*l);
     } else if (name == u"line-height") {
+        // A factor of the font's line (a percentage, at most 100, is one
+        // too), or pixels.
         const std::optional<Length> l = parseLength(kept);
-        // A factor of the font: charged at the page's font.
-        const double line = l && l->unit.isEmpty() ? l->value * kPixelsPerEm * 1.3 : px(0);
-        metrics_.lineHeight = line;
+        if (l && l->unit.isEmpty()) {
+            metrics_.lineFactor = l->value;
+        } else if (l && l->unit == u"%") {
+            metrics_.lineFactor = l->value / 100;
+        } else {
+            metrics_.lineHeight = px(0);
+        }
     } else if (name == u"width") {
         metrics_.width = px(0);
     } else if (rule && rule->value == content::Value::Box) {

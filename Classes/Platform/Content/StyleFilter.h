@@ -88,7 +88,8 @@ class StyleFilter {
         int declarations = 0;
         double vertical = 0;    // heights, line heights, top and bottom margins and paddings
         double fontSize = 0;    // 0: none set (a keyword size counts as kMaxFontSize)
-        double lineHeight = 0;  // 0: none set
+        double lineHeight = 0;  // in pixels; 0: none set
+        double lineFactor = 0;  // a line height without a unit, of the font's line; 0: none
         double indent = 0;      // left and right margins and paddings
         double width = 0;       // 0: none set, or a percentage
     };

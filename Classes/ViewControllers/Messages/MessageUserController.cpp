@@ -278,6 +278,7 @@ void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messa
     // The rows replaced let their pictures go with their cells.
     pictureBudget_ =
         std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
+    answerBudget_ = {};
     // An answer longer than the page asked for keeps its newest messages:
     // each row is a page of its own, loaded and measured.
     const qsizetype first = std::max<qsizetype>(0, messages.size() - kPerPage);
@@ -292,6 +293,7 @@ void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messa
 
 quint64 MessageUserController::appendRow(const ModeMessagesUserDialogue& message) {
     const quint64 id = ++nextLocalId_;
+    answerBudget_ = {};
     tableViewData_.push_back(Bubble{message, nullptr, id});
     makeCell(tableViewData_.back(), int(tableViewData_.size()) - 1);
     return id;
@@ -308,6 +310,7 @@ int MessageUserController::rowOfLocal(quint64 localId) const {
 
 void MessageUserController::replaceRow(int row, const QList<ModeMessagesUserDialogue>& messages) {
     std::vector<Bubble> added;
+    answerBudget_ = {};
     // A send's answer brings its message, never more than a page.
     for (const ModeMessagesUserDialogue& message :
          messages.first(std::min<qsizetype>(messages.size(), kPerPage))) {
@@ -340,7 +343,10 @@ void MessageUserController::makeCell(Bubble& bubble, int row) {
     web->setPictureBudget(pictureBudget_);
     web->setTag(row);
     Util::setWebViewNoBounces(*web);
-    web->loadHTMLString(bubblePage(bubble.message, screenBounds().height()));
+    web->loadHTMLString(
+        platform::HtmlSanitizer::sanitize(bubblePage(bubble.message, screenBounds().height()),
+                                          width, &answerBudget_)
+            .html);
     cell->setAvatar(own ? UsersManager::share().getAvatar()
                         : (mssagesUser_ ? mssagesUser_->avatar : QString()));
     cell->_lable_date()->setText(DateUtil::getFixDateTime(qint32(bubble.message.created_at)));

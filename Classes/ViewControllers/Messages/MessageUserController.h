@@ -9,6 +9,7 @@
 
 #include "Models/Messages/ModeMessagesUserDialogue.h"
 #include "Models/ModeMessageUser.h"
+#include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/PictureBudget.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/EdgeInsets.h"
@@ -35,7 +36,8 @@ class TextView;
 // shows as typed. The pictures of every bubble take from the screen's one
 // picture budget, however many messages it holds (the rows of a load that
 // replaces them all start a new one; the rows replaced let theirs go with
-// their cells). A tapped link never navigates a bubble: it goes to the
+// their cells). The pages of one answer (a load, or a send's answer) share
+// one document budget, as one page would. A tapped link never navigates a bubble: it goes to the
 // in-app link router with this screen. A bubble's page is measured once,
 // when it finished loading; the row then takes its height. A load shows at
 // most the page it asks for (kPerPage): of a longer answer only the newest
@@ -129,6 +131,7 @@ class MessageUserController : public platform::ViewController,
 
     std::shared_ptr<platform::PictureBudget> pictureBudget_ =
         std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
+    platform::HtmlSanitizer::SharedBudget answerBudget_;  // of the answer whose rows are made
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::View> inputToolBarView_;
     std::shared_ptr<platform::TextView> textView_;
