@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "ColourGlyphs.h"
 #include "FileOpenWatch.h"
 #include "HostilePictures.h"
 #include "MsgCellFixture.h"
@@ -196,6 +197,8 @@ TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
          QStringLiteral("a") + QString(100000, QChar(0x0301))},
         {"33,333 mentions", QStringLiteral("@a ").repeated(33333)},
         {"1,000,000 ideographs", QString(1000000, QChar(0x4F60))},
+        {"1,000 digits with four keycap marks", testing_support::keycapText()},
+        {"1,000 letters with a skin tone", testing_support::skinToneText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +215,8 @@ TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
         EXPECT_LE(laidOut.size() - laidOut.count(platform::TextRuns::kBreak),
                   platform::RichLabel::kMaxCharacters + 1);
         EXPECT_LE(cell->dialogueLabel().linkCount(), platform::RichLabel::kMaxLinks);
+        EXPECT_LE(testing_support::colourGlyphsDrawn(laidOut, cell->dialogueLabel().font().qfont()),
+                  platform::TextRuns::kMaxColourEmoji);
         // The row is as tall as what is shown, and the message is whole.
         EXPECT_LT(util_->cellHeightForMsg(*m), 20000);
         EXPECT_EQ(cell->dialogue()->content, c.text);

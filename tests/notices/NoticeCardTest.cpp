@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "ColourGlyphs.h"
 #include "DemoData.h"
 #include "FileOpenWatch.h"
 
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/NavigationController.h"
@@ -16,6 +18,7 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/Renderer.h"
 #include "Platform/Views/RippleButton.h"
 #include "UIExtensions/UIColorPalette.h"
 
@@ -204,6 +207,33 @@ TEST(NoticeCardLayoutTest, AQuestionOpensNoLocalFile) {
             EXPECT_EQ(NoticeCardPage::plainQuestion(question), QStringLiteral("你喜欢猫吗？"));
             EXPECT_EQ(watch.opens(), 0);
         }
+    }
+}
+
+// A question of marks that the colour emoji font draws after ordinary
+// characters (each glyph a picture decoded at every layout and draw) is
+// measured and shown cut at the cap of a label, within time.
+TEST(NoticeCardLayoutTest, AQuestionOfColourMarksIsCutAtTheCap) {
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {{"keycap marks after digits", testing_support::keycapText()},
+                 {"skin tones after letters", testing_support::skinToneText()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 start = testing_support::threadCpuMs();
+        auto page = View::make<NoticeCardPage>(questionNotice(c.text), 320);
+        Renderer::render(*page, 2);
+        EXPECT_LT(testing_support::threadCpuMs() - start, 1500);
+        const TextBlock& shown = page->questionLabel()->layout();
+        ASSERT_GT(shown.lineCount(), 0);
+        QString text;
+        for (int i = 0; i < shown.lineCount(); ++i) {
+            text += shown.lineText(i);
+        }
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+        EXPECT_LE(testing_support::colourGlyphsDrawn(text, page->questionLabel()->font().qfont()),
+                  TextRuns::kMaxColourEmoji);
     }
 }
 

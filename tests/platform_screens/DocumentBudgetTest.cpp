@@ -370,4 +370,20 @@ TEST(DocumentBudgetTest, APageLaidOutPastTheHeightBoundIsCut) {
     EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
 }
 
+// A page cut to its plain text at the height bound shows its text only: no
+// box is left where a picture was.
+TEST(DocumentBudgetTest, APageCutToPlainTextKeepsNoBoxWherePicturesWere) {
+    MainQueue::instance().useVirtualTime();
+    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
+    const QString picture = QStringLiteral("<img src=\"%1\" width=8 height=8>").arg(dataPng(8, 8));
+    web->loadHTMLString(repeated(repeated(QStringLiteral("汉"), 600) + picture, 100));
+    MainQueue::instance().runDue();
+    ASSERT_FALSE(HtmlSanitizer::sanitize(web->html(), 320).budgetCut);
+    ASSERT_EQ(web->plainText().count(QChar::ObjectReplacementCharacter), 100);
+    web->setFrame(QRectF(0, 0, 4, 480));
+    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
+    EXPECT_FALSE(web->plainText().contains(QChar::ObjectReplacementCharacter));
+}
+
 }  // namespace

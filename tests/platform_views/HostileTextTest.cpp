@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ColourGlyphs.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
@@ -40,6 +41,9 @@ std::vector<HostileText> hostileTexts() {
         {"2,500 colour emoji", QStringLiteral("\U0001F600").repeated(2500)},
         {"1,000 joined families", QStringLiteral("\U0001F468\u200D\U0001F469 ").repeated(1000)},
         {"3,000 footballs and flags", QStringLiteral("\u26BD\U0001F1E8\U0001F1F3").repeated(1000)},
+        // Marks drawn from the colour emoji font after ordinary characters.
+        {"1,000 digits with four keycap marks", testing_support::keycapText()},
+        {"1,000 letters with a skin tone", testing_support::skinToneText()},
     };
 }
 
@@ -50,6 +54,8 @@ void expectBounded(const QString& laidOut, int maxCharacters) {
     EXPECT_LE(TextRuns::mostCombiningMarks(laidOut), TextRuns::kMaxCombiningMarks);
     EXPECT_LE(laidOut.size() - laidOut.count(TextRuns::kBreak), maxCharacters + 1);
     EXPECT_LE(TextRuns::colourEmoji(laidOut), TextRuns::kMaxColourEmoji);
+    EXPECT_LE(testing_support::colourGlyphsDrawn(laidOut, Font::systemFont(14).qfont()),
+              TextRuns::kMaxColourEmoji);
 }
 
 class HostileTextTest : public ::testing::Test {

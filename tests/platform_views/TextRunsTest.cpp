@@ -117,8 +117,11 @@ TEST(TextRuns, ColourEmojiPastTheCapAreCutWithAnEllipsis) {
     } cases[] = {
         {"2,500 smileys", repeated(QStringLiteral("😀"), 2500),
          repeated(QStringLiteral("😀"), max) + ellipsis},
-        {"skin tones are part of their emoji", repeated(QStringLiteral("👍🏽"), max + 50),
-         repeated(QStringLiteral("👍🏽"), max) + ellipsis},
+        {"a skin tone is a glyph of its own", repeated(QStringLiteral("👍🏽"), max + 50),
+         repeated(QStringLiteral("👍🏽"), max / 2) + ellipsis},
+        {"keycap marks after digits", repeated(QStringLiteral("1\u20E3\u20E3\u20E3\u20E3"), 1000),
+         repeated(QStringLiteral("1\u20E3\u20E3\u20E3\u20E3"), max / 4) + QStringLiteral("1") +
+             ellipsis},
         {"footballs of the basic plane", repeated(QStringLiteral("⚽ "), max + 50),
          repeated(QStringLiteral("⚽ "), max) + ellipsis},
         {"flags count each letter", repeated(QStringLiteral("🇨🇳"), max),
@@ -134,7 +137,7 @@ TEST(TextRuns, ColourEmojiPastTheCapAreCutWithAnEllipsis) {
         EXPECT_EQ(out, c.expected);
         EXPECT_LE(TextRuns::colourEmoji(out), max);
     }
-    EXPECT_EQ(TextRuns::colourEmoji(QStringLiteral("😀👍🏽⚽🇨🇳©★a一")), 5);
+    EXPECT_EQ(TextRuns::colourEmoji(QStringLiteral("😀👍🏽⚽🇨🇳©★a一")), 6);
 }
 
 // A text marked up in pieces (a link inside a word, a picture) is held to

@@ -12,7 +12,8 @@ namespace platform {
 //
 // A reference is read when a ';' ends it within kMaxReferenceLength
 // characters after the '&' with no white space before: the named
-// references of HTML 4 (and "apos", "AMP", "GT", "LT", "QUOT"), and numbers
+// references the engine knows (those of HTML 4, and "apos", "percnt",
+// "AMP", "GT", "LT", "QUOT"), and numbers
 // in decimal or hexadecimal, the numbers 128-159 read as Windows-1252 as the
 // engine does. A number that names no character (0, a surrogate, past
 // U+10FFFF) reads as U+FFFD. Any other '&' is a character of its own.

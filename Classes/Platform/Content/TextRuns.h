@@ -16,11 +16,12 @@ namespace platform {
 //    base character: the marks beyond are dropped;
 //  - at most `maxCharacters` UTF-16 units of the text kept (dropped marks
 //    and put-in breaks not counted); a text cut there ends with "…";
-//  - at most `maxColourEmoji` characters drawn from the colour emoji font
-//    (isColourEmoji): the text is cut with "…" before the next one. The
-//    colour emoji font keeps its glyphs as PNG pictures, and the engine
-//    keeps no glyph cache for such a font, so it decodes the picture of each
-//    of them again whenever it measures or lays them out (about 0.1 ms each).
+//  - at most `maxColourEmoji` characters drawn from a colour bitmap font
+//    (isColourEmoji), marks and skin tones after any character included:
+//    the text is cut with "…" before the next one. Such a font keeps its
+//    glyphs as PNG pictures, and the engine keeps no glyph cache for it, so
+//    it decodes the picture of each of them again whenever it measures, lays
+//    out or draws them (about 0.1 ms each).
 // Ordinary text (words, Chinese sentences, emoji, accents) comes back
 // unchanged. A Writer does the same for a text given in consecutive pieces,
 // so that a caller can mark up parts of it (links, pictures). Values and
@@ -37,11 +38,12 @@ class TextRuns {
     static QString canonical(const QString& text, int maxCharacters,
                              int maxColourEmoji = kMaxColourEmoji);
 
-    // Whether the character is drawn from the colour emoji font: the
-    // characters that font has and the app's text family lacks (emoji,
-    // pictographs, flags' letters), skin tones and joiners left out.
+    // Whether the character is drawn from a colour bitmap font, whatever
+    // comes before it (TextFonts::isColourGlyph): emoji, pictographs, flags'
+    // letters, skin tones, the keycap mark; joiners and variation selectors,
+    // which draw nothing, are not.
     static bool isColourEmoji(char32_t c);
-    // How many characters of the text are drawn from the colour emoji font.
+    // How many characters of the text are drawn from a colour bitmap font.
     static int colourEmoji(QStringView text);
 
     // The longest stretch of the text without a line-break opportunity.

@@ -1,41 +1,19 @@
 #include "Platform/Views/Font.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QStringList>
 
 #include <cmath>
+
+#include "Platform/Content/TextFonts.h"
 
 namespace platform {
 
 QString Font::family() {
-    static const QString chosen = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const QString& wanted :
-             {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
-              QStringLiteral("Noto Sans SC"), QStringLiteral("Droid Sans Fallback")}) {
-            if (installed.contains(wanted)) {
-                return wanted;
-            }
-        }
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return chosen;
+    return TextFonts::textFamily();
 }
 
 QString Font::emojiFamily() {
-    static const QString chosen = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const QString& wanted :
-             {QStringLiteral("Noto Color Emoji"), QStringLiteral("Apple Color Emoji"),
-              QStringLiteral("Twemoji"), QStringLiteral("Noto Emoji")}) {
-            if (installed.contains(wanted)) {
-                return wanted;
-            }
-        }
-        return QString();
-    }();
-    return chosen;
+    return TextFonts::emojiFamily();
 }
 
 Font::Font(const QString& name, double pointSize)

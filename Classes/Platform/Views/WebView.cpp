@@ -59,7 +59,8 @@ void boundLaidOutHeight(QTextDocument& document, double width) {
         return;
     }
     qCWarning(lcUi).noquote() << "web view: a page laid out past the height bound is cut";
-    QString text = document.toPlainText();
+    // The text alone: a picture's place holder would show as a box.
+    QString text = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
     do {
         document.setPlainText(text + TextRuns::kEllipsis);
         text.truncate(text.size() / 2);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace testing_support {
+
+// How many glyphs with a picture the engine draws from a colour bitmap font
+// (one with a CBLC table) when it lays out `text` in `font` on one line: what the text
+// costs in decoded pictures, as the engine itself chose its fonts.
+int colourGlyphsDrawn(const QString& text, const QFont& font);
+
+// Texts any member can send whose every character after the first few is
+// drawn from the colour emoji font, each glyph a picture decoded at every
+// layout and draw.
+// "1" and four keycap marks, 1,000 times (13 kB).
+QString keycapText();
+// A Latin letter with a skin tone, 1,000 times.
+QString skinToneText();
+
+}  // namespace testing_support
