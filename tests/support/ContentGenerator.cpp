@@ -736,6 +736,11 @@ QList<Row> engineRows() {
              .arg(content::kMaxPictures)
              .arg(content::kMaxLength),
          turnedPictures},
+    };
+}
+
+QList<Row> colourGlyphRows() {
+    return {
         {QStringLiteral("keycaps: digits each with 4 U+20E3"),
          [] {
              return marked(QStringLiteral("0123456789#*"), {0x20E3, 0x20E3, 0x20E3, 0x20E3});
@@ -755,7 +760,7 @@ QList<Row> productRows() {
 }
 
 QList<Row> worstPages() {
-    return elementRows() << productRows() << engineRows();
+    return elementRows() << productRows() << engineRows() << colourGlyphRows();
 }
 
 }  // namespace content_generator
