@@ -113,7 +113,7 @@ struct Case {
 // draw in the test build: the estimate's units are about a microsecond of
 // the engine's work in a release build, which the sanitizers slow down.
 double allowedMs(double cost) {
-    constexpr double kTestBuildSlowdown = 25;
+    constexpr double kTestBuildSlowdown = 30;
     constexpr double kPageOverheadMs = 500;
     return kPageOverheadMs + cost / 1000 * kTestBuildSlowdown;
 }

@@ -189,7 +189,10 @@ bool DocumentEstimate::open(const Element& e) {
     // A picture's height is charged with the picture.
     const double named = e.name == u"img" ? 0 : e.height;
     const double height = sheet.vertical + e.style.vertical + named + (block ? frame.line() : 0);
-    const double cost = e.name == u"br" ? content::cost::kLineBreak : content::cost::kElement;
+    // A row is laid out as a cell is, a line break as a block.
+    const double cost = e.name == u"tr"   ? content::cost::kCell
+                        : e.name == u"br" ? content::cost::kLineBreak
+                                          : content::cost::kElement;
     if (!pay(cost + content::cost::kSheetPair * pairs, height)) {
         return false;
     }

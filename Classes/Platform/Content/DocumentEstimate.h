@@ -37,7 +37,7 @@ namespace platform {
 // declaration the engine tries on it (a descendant selector walks the
 // element's ancestors), a rule kept late charged for the elements before
 // it; each table cell by its span area, doubled at each table nesting
-// level; each character and each line it likely takes at the width kept, a
+// level, and each row as a cell; each character and each line it likely takes at the width kept, a
 // change of direction costing more, and each line break (a newline of
 // preformatted text, a paragraph or line separator, a <br>) as a block;
 // each picture, and a picture within a paragraph for the characters and
