@@ -607,7 +607,8 @@ QString tallLines(QStringView element) {
         .arg(element.toString(), number(content::kMaxLineFactor));
 }
 
-// `line` then `separator`, as many times as the characters let in.
+// A character then `separator`, as many times as the characters of a page
+// let in.
 QString linesOf(const QString& separator) {
     const QString line = QStringLiteral("行") + separator;
     return line.repeated(content::kMaxCharacters / int(line.size()));
