@@ -823,6 +823,98 @@ const std::vector<Input>& tableAndListInputs() {
     return all;
 }
 
+// --- What the engine does that the counts do not name: line breaks, frames
+// narrowed by indents, pictures within one paragraph or turned by their EXIF
+// orientation, colour glyphs after a letter or a digit ---------------------------
+
+QString preOfLines(int lines) {
+    return QStringLiteral("<pre>") + QStringLiteral("行\n").repeated(lines) +
+           QStringLiteral("</pre>");
+}
+
+// A "data:" JPEG of 4000 × 1 whose EXIF block turns it to 1 × 4000.
+QString turnedJpeg(int variant) {
+    return QStringLiteral("data:image/jpeg;base64,") +
+           QString::fromLatin1(hostile_pictures::turnedJpeg(QSize(4000, 1), 6, variant).toBase64());
+}
+
+// `pictures` copies of one 8 × 8 picture among `characters` characters,
+// in one paragraph or each in a paragraph of its own.
+QString picturesAmongText(int pictures, int characters, bool oneParagraph) {
+    const QString piece = QStringLiteral("字").repeated(characters / pictures) +
+                          QStringLiteral("<img src=\"%1\">").arg(dataPng(QSize(8, 8)));
+    return oneParagraph ? QStringLiteral("<p>") + piece.repeated(pictures)
+                        : (QStringLiteral("<p>") + piece).repeated(pictures);
+}
+
+const QString& keycaps() {
+    static const QString text = (QStringLiteral("1") + QString(4, QChar(0x20E3))).repeated(1000);
+    return text;
+}
+
+const QString& skinTones() {
+    static const QString text = (QStringLiteral("a") + QString::fromUcs4(U"\U0001F3FB\U0001F3FC"
+                                                                         U"\U0001F3FD\U0001F3FE"))
+                                    .repeated(1000);
+    return text;
+}
+
+const std::vector<Input>& enginePastTheCountsInputs() {
+    static const std::vector<Input> all = {
+        {"two-4000x1-jpegs-exif-turned-at-width-2000",
+         [] {
+             return utf8(QStringLiteral("<img width=2000 src=\"%1\"><img width=2000 src=\"%2\">")
+                             .arg(turnedJpeg(0), turnedJpeg(1)));
+         },
+         showPageWithPictures, kShortLimitSeconds},
+        {"pre-of-99000-lines-line-height-10",
+         [] {
+             return utf8(QStringLiteral("<style>pre{line-height:10}</style>") + preOfLines(99000));
+         },
+         pageOf, kShortLimitSeconds},
+        {"200000-han-in-10-nested-lists-line-height-10",
+         [] {
+             return utf8(QStringLiteral("<style>li{line-height:10}</style>") +
+                         QStringLiteral("<ul><li>").repeated(10) +
+                         QStringLiteral("汉").repeated(200000) +
+                         QStringLiteral("</ul>").repeated(10));
+         },
+         pageOf, kShortLimitSeconds},
+        {"chat-text-1000-keycaps", [] { return utf8(keycaps()); }, chatRow, kShortLimitSeconds},
+        {"chat-text-1000-skin-tone-runs", [] { return utf8(skinTones()); }, chatRow,
+         kShortLimitSeconds},
+        {"conversation-20-texts-of-1000-keycaps", [] { return conversationAnswer(keycaps(), 20); },
+         conversationScreen, kShortLimitSeconds},
+        {"label-1000-keycaps", [] { return utf8(keycaps()); }, plainLabel, kShortLimitSeconds},
+        {"notice-card-1000-keycaps", [] { return utf8(keycaps()); }, noticeCard,
+         kShortLimitSeconds},
+        {"page-of-1000-keycaps", [] { return utf8(QStringLiteral("<p>") + keycaps()); }, pageOf,
+         kShortLimitSeconds},
+        {"pre-of-99000-lines", [] { return utf8(preOfLines(99000)); }, pageOf, kShortLimitSeconds},
+        {"pre-of-99000-lines-assistant", [] { return utf8(preOfLines(99000)); }, assistantMessage,
+         kShortLimitSeconds},
+        {"pre-of-50000-lines", [] { return utf8(preOfLines(50000)); }, pageOf, kShortLimitSeconds},
+        {"2000-pictures-among-100000-han-in-one-p",
+         [] { return utf8(picturesAmongText(2000, 100000, true)); }, showPageWithPictures,
+         kShortLimitSeconds},
+        {"2000-pictures-among-100000-han-in-one-p-notice-card",
+         [] { return utf8(picturesAmongText(2000, 100000, true)); }, noticeCard,
+         kShortLimitSeconds},
+        {"2000-pictures-among-100000-han-in-one-p-assistant",
+         [] { return utf8(picturesAmongText(2000, 100000, true)); }, assistantMessage,
+         kShortLimitSeconds},
+        {"2000-pictures-among-100000-han-each-in-a-p",
+         [] { return utf8(picturesAmongText(2000, 100000, false)); }, showPageWithPictures,
+         kShortLimitSeconds},
+        {"assistant-60-bubbles-of-5000-letters",
+         [] {
+             return utf8(QStringList(60, QString(5000, QLatin1Char('a'))).join(QLatin1Char('\n')));
+         },
+         assistantAnswer, kShortLimitSeconds},
+    };
+    return all;
+}
+
 // The generator's worst pages (tests/support/ContentGenerator.h), each shown
 // by every screen that shows outside markup: laid out as a page with its
 // pictures, as a notice card's question and as one assistant message.
@@ -847,11 +939,12 @@ std::vector<Input> generatedInputs() {
 }
 
 // Every input: the pages and pictures, the texts and lists, the costs the
-// engine multiplies, then the generator's pages.
+// engine multiplies, what it does past the counts, then the generator's
+// pages.
 std::vector<Input> allInputs() {
     std::vector<Input> all = inputs();
-    for (const auto* more :
-         {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(), &tableAndListInputs()}) {
+    for (const auto* more : {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(),
+                             &tableAndListInputs(), &enginePastTheCountsInputs()}) {
         all.insert(all.end(), more->begin(), more->end());
     }
     const std::vector<Input> generated = generatedInputs();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <span>
 
+#include "HostilePictures.h"
 #include "TestSupport.h"
 
 namespace content_generator {
@@ -594,7 +595,160 @@ QList<Row> heightAndTextRows() {
     };
 }
 
+// What the engine does past the counts: a line for every line break, frames
+// narrowed by list and quote indents, cell padding, spacing and borders and
+// by a wide sibling cell (down to a character a line), pictures laid out
+// within one paragraph, pictures turned by their EXIF orientation, and the
+// marks a colour font draws (keycaps, skin tones).
+
+// A sheet giving `element` the largest unitless line height kept.
+QString tallLines(QStringView element) {
+    return QStringLiteral("<style>%1{line-height:%2}</style>")
+        .arg(element.toString(), number(content::kMaxLineFactor));
+}
+
+// A character then `separator`, as many times as the characters of a page
+// let in.
+QString linesOf(const QString& separator) {
+    const QString line = QStringLiteral("行") + separator;
+    return line.repeated(content::kMaxCharacters / int(line.size()));
+}
+
+// `open` nested kMaxDepth times around the characters of a page, `close`
+// after them.
+QString nestedAround(const QString& open, const QString& close) {
+    return open.repeated(content::kMaxDepth) + textOf(kHan, content::kMaxCharacters) +
+           close.repeated(content::kMaxDepth);
+}
+
+QString framedTables() {
+    const QString open = QStringLiteral("<table border=8 cellpadding=32 cellspacing=32><tr><td>");
+    return tallLines(u"td") + open.repeated(content::kMaxTableDepth) +
+           textOf(kHan, content::kMaxCharacters) +
+           QStringLiteral("</td></tr></table>").repeated(content::kMaxTableDepth);
+}
+
+QString besideAWideCell() {
+    return tallLines(u"td") +
+           QStringLiteral("<table><tr><td width=%1>宽<td>").arg(number(content::kMaxLength)) +
+           textOf(kHan, content::kMaxCharacters) + QStringLiteral("</table>");
+}
+
+// A small picture, as a "data:" address.
+const QString& smallPicture() {
+    static const QString picture =
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(testing_support::solidPng(QSize(8, 8), Qt::darkRed).toBase64());
+    return picture;
+}
+
+QString picturesInOneParagraph() {
+    const QString piece = textOf(kHan, content::kMaxCharacters / content::kMaxPictures) +
+                          QStringLiteral("<img src=\"%1\">").arg(smallPicture());
+    return QStringLiteral("<p>") + piece.repeated(content::kMaxPictures) + QStringLiteral("</p>");
+}
+
+// A 4000 × 1 JPEG of `variant` (of kMaxDistinctPictures) whose EXIF block
+// asks for orientation 1 + variant % 8, as a "data:" address.
+const QString& turnedPicture(int variant) {
+    static const QStringList pictures = [] {
+        QStringList all;
+        for (int i = 0; i < content::kMaxDistinctPictures; ++i) {
+            const QByteArray jpeg = hostile_pictures::turnedJpeg(QSize(4000, 1), 1 + i % 8, i);
+            all << QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
+        }
+        return all;
+    }();
+    return pictures.at(variant % int(pictures.size()));
+}
+
+QString turnedPictures() {
+    QString page;
+    for (int i = 0; i < content::kMaxPictures; ++i) {
+        page += QStringLiteral("<img width=\"%1\" src=\"%2\">")
+                    .arg(number(content::kMaxLength), turnedPicture(i));
+    }
+    return page;
+}
+
+// Each of `bases` followed by `marks`, in turn, as many as the characters
+// of a page let in.
+QString marked(const QString& bases, const QList<char32_t>& marks) {
+    QString groups;
+    for (qsizetype i = 0; i < bases.size(); ++i) {
+        groups += bases.at(i);
+        for (const char32_t mark : marks) {
+            groups += QString::fromUcs4(&mark, 1);
+        }
+    }
+    return QStringLiteral("<p>") + groups.repeated(content::kMaxCharacters / int(groups.size()));
+}
+
+QString skinTones() {
+    QString groups;
+    for (char32_t tone = 0x1F3FB; tone <= 0x1F3FF; ++tone) {
+        groups += QChar(char16_t(u'a' + (tone - 0x1F3FB))) + QString::fromUcs4(&tone, 1);
+    }
+    return QStringLiteral("<p>") + groups.repeated(content::kMaxCharacters / int(groups.size()));
+}
+
 }  // namespace
+
+QList<Row> engineRows() {
+    const int lines = content::kMaxCharacters / 2;
+    const int depth = content::kMaxDepth;
+    return {
+        {QStringLiteral("pre of %1 lines under line-height %2")
+             .arg(lines)
+             .arg(content::kMaxLineFactor),
+         [] {
+             return tallLines(u"pre") + QStringLiteral("<pre>") + linesOf(QStringLiteral("\n"));
+         }},
+        {QStringLiteral("pre of %1 lines").arg(lines),
+         [] { return QStringLiteral("<pre>") + linesOf(QStringLiteral("\n")); }},
+        {QStringLiteral("%1 paragraph separators under line-height %2")
+             .arg(lines)
+             .arg(content::kMaxLineFactor),
+         [] { return tallLines(u"p") + QStringLiteral("<p>") + linesOf(QString(QChar(0x2029))); }},
+        {QStringLiteral("characters in lists nested %1 deep under line-height %2")
+             .arg(depth)
+             .arg(content::kMaxLineFactor),
+         [] {
+             return tallLines(u"li") +
+                    nestedAround(QStringLiteral("<ul><li>"), QStringLiteral("</ul>"));
+         }},
+        {QStringLiteral("characters in quotes nested %1 deep under line-height %2")
+             .arg(depth)
+             .arg(content::kMaxLineFactor),
+         [] {
+             return tallLines(u"blockquote") +
+                    nestedAround(QStringLiteral("<blockquote>"), QStringLiteral("</blockquote>"));
+         }},
+        {QStringLiteral("characters in tables nested %1 deep, border, padding and spacing at "
+                        "their caps")
+             .arg(content::kMaxTableDepth),
+         framedTables},
+        {QStringLiteral("characters in a cell beside a cell %1 px wide").arg(content::kMaxLength),
+         besideAWideCell},
+        {QStringLiteral("%1 pictures among the characters of one paragraph")
+             .arg(content::kMaxPictures),
+         picturesInOneParagraph},
+        {QStringLiteral("%1 pictures of 4000×1 in each EXIF orientation at width %2")
+             .arg(content::kMaxPictures)
+             .arg(content::kMaxLength),
+         turnedPictures},
+    };
+}
+
+QList<Row> colourGlyphRows() {
+    return {
+        {QStringLiteral("keycaps: digits each with 4 U+20E3"),
+         [] {
+             return marked(QStringLiteral("0123456789#*"), {0x20E3, 0x20E3, 0x20E3, 0x20E3});
+         }},
+        {QStringLiteral("skin tones: letters each with U+1F3FB to U+1F3FF"), skinTones},
+    };
+}
 
 QList<Row> productRows() {
     QList<Row> rows;
@@ -607,7 +761,7 @@ QList<Row> productRows() {
 }
 
 QList<Row> worstPages() {
-    return elementRows() << productRows();
+    return elementRows() << productRows() << engineRows() << colourGlyphRows();
 }
 
 }  // namespace content_generator

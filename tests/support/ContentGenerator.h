@@ -15,7 +15,8 @@
 // to, and the products whose cost the engine multiplies (a sheet's selector
 // and declaration pairs over the elements they match, tables nested with
 // their span areas and the columns rowspans push cells into, heights the
-// page does not write, colour emoji). A rule added to the tables enters
+// page does not write, colour emoji), and what the engine does that no
+// count names (engineRows, colourGlyphRows). A rule added to the tables enters
 // these pages by construction; a count the generator does not know how to
 // reach is a row of its own that makes nothing (`make` answers an empty
 // page), so a check over the rows sees it.
@@ -29,11 +30,21 @@ struct Row {
     std::function<QString()> make;
 };
 
-// Every row: each element crossed with each count, then the products.
+// Every row: each element crossed with each count, the products, then what
+// the engine does that no count names and the colour glyphs.
 QList<Row> worstPages();
 // The rows of one kind, for a test or a benchmark that takes a share.
 QList<Row> elementRows();  // each element × each crossed count
 QList<Row> productRows();  // sheets, tables, heights, emoji, text forms
+// What the engine does that no count names, each at the caps: line breaks
+// (<pre> newlines, U+2029) as lines, frames narrowed by list and
+// quote indents, by cell padding, spacing and border and by a wide sibling
+// cell, pictures within one paragraph, and pictures turned by their EXIF
+// orientation.
+QList<Row> engineRows();
+// Marks after a letter or a digit that the colour emoji font draws, each a
+// picture decoded at every layout: keycaps and skin tones.
+QList<Row> colourGlyphRows();
 
 // How the generator reaches a count of ContentRules' kCounts: crossed with
 // every element, carried by every page (the full sheet, the attributes of

@@ -1,6 +1,7 @@
 #include "HostilePictures.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <QImageWriter>
 #include <QString>
@@ -132,6 +133,45 @@ QByteArray manyScanJpeg(int side, int scans) {
         out += scan;
     }
     return out + jpeg.mid(at);
+}
+
+namespace {
+
+void putBigShort(QByteArray& out, int value) {
+    out.append(char((value >> 8) & 0xFF));
+    out.append(char(value & 0xFF));
+}
+
+void putBigLong(QByteArray& out, quint32 value) {
+    putBigShort(out, int(value >> 16));
+    putBigShort(out, int(value & 0xFFFF));
+}
+
+// An APP1 segment holding an EXIF block of one tag: the orientation.
+QByteArray exifOrientation(int orientation) {
+    QByteArray tiff("MM\x00\x2A", 4);  // big-endian
+    putBigLong(tiff, 8);               // the first directory, right after
+    putBigShort(tiff, 1);              // of one entry
+    putBigShort(tiff, 0x0112);         // orientation
+    putBigShort(tiff, 3);              // a short
+    putBigLong(tiff, 1);               // one of them
+    putBigShort(tiff, orientation);
+    putBigShort(tiff, 0);
+    putBigLong(tiff, 0);  // no next directory
+    const QByteArray block = QByteArray("Exif\x00\x00", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    putBigShort(segment, int(block.size()) + 2);
+    return segment + block;
+}
+
+}  // namespace
+
+QByteArray turnedJpeg(const QSize& size, int orientation, int variant) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(0x336699 + variant * 40503));
+    const QByteArray jpeg = encoded(image, "JPEG");
+    // Right after the start-of-image marker, where the decoder looks first.
+    return jpeg.left(2) + exifOrientation(orientation) + jpeg.mid(2);
 }
 
 QByteArray svgDrawing(const QSize& size, int shapes) {

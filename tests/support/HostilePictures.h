@@ -19,6 +19,11 @@ QByteArray lyingIco(int side);
 // A progressive JPEG of `side` × `side` whose last scan is repeated until
 // it has `scans` scans: every scan passes over the whole picture again.
 QByteArray manyScanJpeg(int side, int scans);
+// A JPEG of `size` whose EXIF block asks for `orientation` (1–8; 5–8 turn
+// it a quarter, so that it is decoded `size` transposed): a 4000 × 1 one of
+// orientation 6 is 1.6 kB, announced 4000 × 1 by its frame header and decoded
+// 1 × 4000. `variant` changes its colour, so many of them differ.
+QByteArray turnedJpeg(const QSize& size, int orientation, int variant = 0);
 // A vector drawing of `size` made of `shapes` translucent rectangles over
 // the whole of it, as an SVG text: a few dozen bytes a shape, a full pass
 // over the picture each once drawn.
