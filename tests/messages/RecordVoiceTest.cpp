@@ -297,6 +297,7 @@ TEST_F(RecordVoiceTest, ALateFetchOfTheOldGreetingLeavesAFreshRecording) {
             service().answer(QStringLiteral("GET"), oldFile, sound);
         }
         service().clearRequests();
+        QFile::remove(QDir(testing_support::documentsDir()).filePath("audio/880001.mp3"));
         open(1);
         ASSERT_TRUE(
             settle([&] { return fileLate ? requestsTo(oldFile) == 1 : requestsTo(kRing) == 1; }));
