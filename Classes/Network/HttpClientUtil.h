@@ -80,7 +80,26 @@ class HttpClientUtil {
     VELAMOR_OPERATIONS(VELAMOR_DECLARE_OPERATION)
 #undef VELAMOR_DECLARE_OPERATION
 
-    // --- Operations of their own shape (HttpClientUtilShapes.cpp) ------------
+    // --- Operations of their own shape (HttpClientUtilShapes.cpp), and the
+    // uploads below. VELAMOR_SHAPED_OPERATIONS names each of them once, for
+    // the lists that must name every operation. ------------------------------
+// clang-format off
+#define VELAMOR_SHAPED_OPERATIONS(NAME)  \
+    NAME(getUserSelf)                    \
+    NAME(getSearch)                      \
+    NAME(getQuesAndQuesCategory)         \
+    NAME(getRadarConfirm)                \
+    NAME(updateLocation)                 \
+    NAME(deleteFollowers)                \
+    NAME(deleteMessages)                 \
+    NAME(deleteAlbums)                   \
+    NAME(getGiftDesc)                    \
+    NAME(uploadAvatar)                   \
+    NAME(uploadPhotos)                   \
+    NAME(sendImageAndAudio)              \
+    NAME(setVoiceRingMessage)            \
+    NAME(sendBottle)
+    // clang-format on
 
     // Without a dictionary of the caller's: only the signature is sent.
     // The signed-in member's own profile.

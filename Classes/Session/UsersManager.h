@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Models/Account/ModeDeviceActive.h"
 #include "Models/Account/ModeUserLogined.h"
@@ -23,6 +25,7 @@
 #include "Network/ApiError.h"
 #include "Network/Parameters.h"
 #include "Util/NewestAnswer.h"
+#include "Util/RecordOrder.h"
 
 class ProgressOverlay;
 
@@ -224,7 +227,10 @@ class UsersManager {
     // Asks the service for the member's privacy switches (location, push)
     // and the radar confirmation, and keeps what comes; a failed privacy
     // answer keeps the switches, a failed confirmation counts as none. Both
-    // answers are dropped when another member signed in meanwhile.
+    // answers are dropped when another member signed in meanwhile. Of
+    // several reads on their way the newest accepted one decides (where the
+    // newest fails, the last accepted one), and a read of the switches asked
+    // before a confirmed change keeps what the change confirmed.
     void refreshPrivacyAndConfirm();
 
     // --- Welcome recommendations -----------------------------------------
@@ -284,13 +290,16 @@ class UsersManager {
     // comes after another member signed in, and an older accepted answer
     // once a newer one became the owner; while a newer refresh is out an
     // older answer is held, and it becomes the owner when every newer
-    // refresh failed (the last accepted answer decides). While a profile
+    // refresh failed (the last accepted answer decides). Saves are in the
+    // same order: while a save is out an older refresh's answer waits for
+    // it, and once the server took the save that answer keeps the fields
+    // the save sent (a refused save changes no answer). While a profile
     // edit is open the answer leaves the fields the member changed in it as
     // the owner holds them and brings every other field.
     //
     // The callback follows the same rule among the refreshes of its asker
-    // (the view when no asker is named) only: a newer refresh of another
-    // asker does not keep an answer from it. It gets the deciding answer, or
+    // (the view when no asker is named) and the saves only: a newer refresh
+    // of another asker does not keep an answer from it. It gets the deciding answer, or
     // a refusal of the asker's newest refresh once no older one of it can
     // still be accepted; a transport failure reaches no callback.
     void getUserSync(const void* asker, platform::View* view,
@@ -388,6 +397,18 @@ class UsersManager {
     void askerAnswered(const void* asker, int load, const QString& member,
                        const std::optional<ModeUser>& answer,
                        const std::function<void(const ModeUser&)>& callback);
+    void forgetIdleAskers();
+    // A profile save in the own record's order: its number there and in the
+    // order of each asker with a refresh out.
+    struct OwnRecordWrite {
+        int own = 0;
+        std::vector<std::pair<const void*, int>> askers;
+    };
+    OwnRecordWrite writeOwnRecord();
+    // The save ended: `sent` when the server took it (its parts are then
+    // what every older refresh keeps), none when it did not.
+    void ownRecordWritten(const OwnRecordWrite& write, const std::optional<ModeUser>& sent,
+                          SavedParts parts);
     void keepChangedPassword(ModeUser answer, const ModeUser& asker, const QString& password);
     // The owner's uid; null without an owner (no fall-back to a saved login).
     QString ownerUid() const;
@@ -403,13 +424,19 @@ class UsersManager {
     // Numbers the profile edits ended by a sign-in: a save answers into the
     // edit it was sent in only.
     int profileEdit_ = 0;
-    // The own-profile refreshes (all of them, and those of each asker with
-    // a callback) and the changes of each privacy switch (Location, Push):
-    // the newest accepted answer decides. They keep counting across
-    // resetState, so that no earlier answer passes for a later request.
-    NewestAnswer ownRecordLoads_;
-    std::map<const void*, NewestAnswer> askerLoads_;
+    // The own record's refreshes and saves (all of them, and those of each
+    // asker with a callback) and the changes of each privacy switch
+    // (Location, Push): the newest accepted answer decides, and a refresh
+    // asked before an accepted save keeps what the save sent. They keep
+    // counting across resetState, so that no earlier answer passes for a
+    // later request.
+    RecordOrder<ModeUser> ownRecord_;
+    std::map<const void*, RecordOrder<ModeUser>> askerLoads_;
     NewestAnswer privacyLoads_[2];
+    // The reads of both switches and the changes of either, in one order;
+    // the reads of the radar confirmation.
+    RecordOrder<ModeUser> privacy_;
+    NewestAnswer confirmLoads_;
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

@@ -123,7 +123,8 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
                       on ? QStringLiteral("1") : QStringLiteral("0"));
     const int slot = location ? 0 : 1;
     HttpClientUtil::setPrivacy(parameters, [location, slot, change = privacyLoads_[slot].start(),
-                                            asker = getUid(), answered = std::move(answered)](
+                                            write = privacy_.write(), asker = getUid(),
+                                            answered = std::move(answered)](
                                                std::optional<ModePrivacy> answer,
                                                std::optional<ApiError> error) mutable {
         if (error) {
@@ -133,7 +134,17 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
         if (answer && answer->error >= 0) {
             confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
         }
-        NewestAnswer& changes = UsersManager::share().privacyLoads_[slot];
+        UsersManager& manager = UsersManager::share();
+        // A read of the switches asked before this change keeps what it
+        // confirmed.
+        if (confirmed) {
+            manager.privacy_.writeAccepted(write, [location, on = *confirmed](ModeUser& switches) {
+                (location ? switches.allow_location : switches.allow_push) = on;
+            });
+        } else {
+            manager.privacy_.writeFailed(write);
+        }
+        NewestAnswer& changes = manager.privacyLoads_[slot];
         if (!confirmed) {
             // Only the newest change's failure is told, once no older
             // change can still be confirmed.
@@ -146,12 +157,12 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
         }
         changes.accepted(change, [location, asker, confirmed, answered = std::move(answered),
                                   answer = std::move(answer)] {
-            UsersManager& manager = UsersManager::share();
-            if (manager.getUid() == asker) {
+            UsersManager& session = UsersManager::share();
+            if (session.getUid() == asker) {
                 if (location) {
-                    manager.setCanLoccation(*confirmed);
+                    session.setCanLoccation(*confirmed);
                 } else {
-                    manager.setWillPush(*confirmed);
+                    session.setWillPush(*confirmed);
                 }
             }
             if (answered) {

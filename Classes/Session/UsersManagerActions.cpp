@@ -60,23 +60,40 @@ Completion<ModeBase> reasonThenCallback(UsersManager::Screen* screen,
 void UsersManager::refreshPrivacyAndConfirm() {
     Parameters privacy;
     // Both answers are the asker's: they are dropped when another member
-    // signed in meanwhile.
+    // signed in meanwhile. The switches keep what a change confirmed after
+    // this read was asked.
     HttpClientUtil::getPrivacy(
-        privacy, [asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        privacy, [asker = getUid(), read = privacy_.read()](std::optional<ModeUser> answer,
+                                                            std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
             if (error || !answer || manager.getUid() != asker) {
                 qCInfo(lcApp) << "the privacy settings did not come";
+                manager.privacy_.readFailed(read, {});
                 return;
             }
-            manager.setCanLoccation(answer->allow_location);
-            manager.setWillPush(answer->allow_push);
+            manager.privacy_.readAccepted(read, *answer, [asker](const ModeUser& switches) {
+                UsersManager& session = UsersManager::share();
+                if (session.getUid() == asker) {
+                    session.setCanLoccation(switches.allow_location);
+                    session.setWillPush(switches.allow_push);
+                }
+            });
         });
     Parameters confirm;
     HttpClientUtil::getRadarConfirm(
-        confirm, [asker = getUid()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            UsersManager& manager = UsersManager::share();
-            if (manager.getUid() == asker) {
-                manager.setConfirm(!error && answer && answer->confirm);
+        confirm, [asker = getUid(), read = confirmLoads_.start()](std::optional<ModeUser> answer,
+                                                                  std::optional<ApiError> error) {
+            const auto keep = [asker](bool confirmed) {
+                UsersManager& session = UsersManager::share();
+                if (session.getUid() == asker) {
+                    session.setConfirm(confirmed);
+                }
+            };
+            NewestAnswer& reads = UsersManager::share().confirmLoads_;
+            if (error || !answer) {
+                reads.failed(read, [keep] { keep(false); });
+            } else {
+                reads.accepted(read, [keep, confirmed = answer->confirm] { keep(confirmed); });
             }
         });
 }
@@ -240,22 +257,22 @@ void UsersManager::getUserSync(const void* asker, platform::View* view,
         callback = platform::boundTo(view, std::move(callback));
     }
     // Only an asker with a callback has answers of its own to keep apart.
-    const int askerLoad = callback ? askerLoads_[asker].start() : 0;
-    HttpClientUtil::getUserSelf([settleOverlay = std::move(settleOverlay),
-                                 callback = std::move(callback), member = getUid(), asker,
-                                 askerLoad, load = ownRecordLoads_.start()](
-                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
-        settleOverlay();
-        if (error) {
-            qCInfo(lcApp) << "  getUserSelf error ";
-            answer.reset();
-        }
-        UsersManager& manager = UsersManager::share();
-        manager.ownRecordAnswered(load, member, answer);
-        if (callback) {
-            manager.askerAnswered(asker, askerLoad, member, answer, callback);
-        }
-    });
+    const int askerLoad = callback ? askerLoads_[asker].read() : 0;
+    HttpClientUtil::getUserSelf(
+        [settleOverlay = std::move(settleOverlay), callback = std::move(callback),
+         member = getUid(), asker, askerLoad,
+         load = ownRecord_.read()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            settleOverlay();
+            if (error) {
+                qCInfo(lcApp) << "  getUserSelf error ";
+                answer.reset();
+            }
+            UsersManager& manager = UsersManager::share();
+            manager.ownRecordAnswered(load, member, answer);
+            if (callback) {
+                manager.askerAnswered(asker, askerLoad, member, answer, callback);
+            }
+        });
 }
 
 void UsersManager::ownRecordAnswered(int load, const QString& member,
@@ -263,10 +280,10 @@ void UsersManager::ownRecordAnswered(int load, const QString& member,
     // The asker's record never becomes a member who signed in since; a
     // refusal carries no member.
     if (!answer || answer->error < 0 || getUid() != member) {
-        ownRecordLoads_.failed(load, {});
+        ownRecord_.readFailed(load, {});
         return;
     }
-    ownRecordLoads_.accepted(load, [member, record = *answer] {
+    ownRecord_.readAccepted(load, *answer, [member](const ModeUser& record) {
         UsersManager& manager = UsersManager::share();
         if (manager.getUid() == member) {
             manager.takeOwnRecord(record);
@@ -279,23 +296,24 @@ void UsersManager::ownRecordAnswered(int load, const QString& member,
 void UsersManager::askerAnswered(const void* asker, int load, const QString& member,
                                  const std::optional<ModeUser>& answer,
                                  const std::function<void(const ModeUser&)>& callback) {
-    NewestAnswer& loads = askerLoads_[asker];
-    const auto tell = [member, callback, record = answer.value_or(ModeUser{})] {
+    RecordOrder<ModeUser>& loads = askerLoads_[asker];
+    const auto tell = [member, callback](const ModeUser& record) {
         if (UsersManager::share().getUid() == member) {
             callback(record);
         }
     };
     if (!answer || getUid() != member) {
-        loads.failed(load, {});
+        loads.readFailed(load, {});
     } else if (answer->error < 0) {
-        loads.failed(load, tell);
+        loads.readFailed(load, [tell, refusal = *answer] { tell(refusal); });
     } else {
-        loads.accepted(load, tell);
+        loads.readAccepted(load, *answer, tell);
     }
-    const auto done = askerLoads_.find(asker);
-    if (done != askerLoads_.end() && !done->second.isLoading()) {
-        askerLoads_.erase(done);
-    }
+    forgetIdleAskers();
+}
+
+void UsersManager::forgetIdleAskers() {
+    std::erase_if(askerLoads_, [](const auto& asker) { return !asker.second.isLoading(); });
 }
 
 void UsersManager::getUserSync(platform::View* view) {
@@ -420,15 +438,54 @@ void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallb
         }
     }
     HttpClientUtil::updateUser(
-        parameters, [sent, parts, edit = profileEdit_, answered = std::move(answered)](
-                        std::optional<ModeBase> answer, std::optional<ApiError> error) {
+        parameters, [sent, parts, edit = profileEdit_, write = writeOwnRecord(),
+                     answered = std::move(answered)](std::optional<ModeBase> answer,
+                                                     std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
+            const bool taken = !error && answer && answer->error >= 0;
+            manager.ownRecordWritten(write, taken ? sent : std::optional<ModeUser>(), parts);
             manager.profileSaveAnswered(error ? std::nullopt : answer, sent, parts, edit);
             showReason(tabFrame(), answer, error);
             if (answered && !error && answer) {
                 answered(*answer);
             }
         });
+}
+
+UsersManager::OwnRecordWrite UsersManager::writeOwnRecord() {
+    OwnRecordWrite write{ownRecord_.write(), {}};
+    for (auto& [asker, loads] : askerLoads_) {
+        write.askers.emplace_back(asker, loads.write());
+    }
+    return write;
+}
+
+void UsersManager::ownRecordWritten(const OwnRecordWrite& write,
+                                    const std::optional<ModeUser>& sent, SavedParts parts) {
+    RecordOrder<ModeUser>::Patch patch;
+    if (sent) {
+        patch = [sent = *sent, parts](ModeUser& record) {
+            for (const ProfilePart part : {ProfilePart::Profile, ProfilePart::Requirements}) {
+                if (parts.has(part)) {
+                    copyProfileFields(sent, record, part);
+                }
+            }
+        };
+    }
+    const auto end = [&](RecordOrder<ModeUser>& order, int request) {
+        if (patch) {
+            order.writeAccepted(request, patch);
+        } else {
+            order.writeFailed(request);
+        }
+    };
+    end(ownRecord_, write.own);
+    for (const auto& [asker, request] : write.askers) {
+        if (const auto found = askerLoads_.find(asker); found != askerLoads_.end()) {
+            end(found->second, request);
+        }
+    }
+    forgetIdleAskers();
 }
 
 void UsersManager::updateNickName(Screen* screen) {

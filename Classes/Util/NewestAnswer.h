@@ -15,8 +15,13 @@
 //   failed. So where the newest request fails, the last accepted answer
 //   decides.
 // - A failed answer (refusal, transport failure) is reported only when it is
-//   the newest request's and no older request still on its way ends accepted;
+//   the newest read's and no older request still on its way ends accepted;
 //   older failures are never reported.
+// - A write of the value is numbered in the same order (startWrite) and ends
+//   with ended(): it shows nothing through this rule (its sender applies
+//   what it wrote) and tells nothing, but while it is on its way every older
+//   answer waits for it, as for any newer request. RecordOrder builds the
+//   rule between reads and writes on this.
 //
 // Outcomes run inside accepted()/failed(), after the bookkeeping. Plain
 // data, main thread only.
@@ -24,8 +29,13 @@ class NewestAnswer {
   public:
     using Outcome = std::function<void()>;
 
-    // Numbers a new request.
+    // Numbers a new request (a read).
     int start() {
+        newestRead_ = startWrite();
+        return newestRead_;
+    }
+    // Numbers a write, in the same order as the reads.
+    int startWrite() {
         out_.insert(++newest_);
         return newest_;
     }
@@ -53,13 +63,21 @@ class NewestAnswer {
     // when it is the final word.
     void failed(int request, Outcome report) {
         out_.erase(request);
-        if (request == newest_ && request > taken_) {
+        if (request == newestRead_ && request > taken_) {
             failure_ = std::move(report);
         }
         settle();
     }
+    // A write is no longer on its way (accepted or not): the answers held
+    // for it are taken now unless another newer request is out.
+    void ended(int request) {
+        out_.erase(request);
+        settle();
+    }
     // Whether a request is still on its way.
     bool isLoading() const { return !out_.empty(); }
+    // The request whose answer was taken last (0: none yet).
+    int taken() const { return taken_; }
 
   private:
     bool newerOut(int request) const { return !out_.empty() && *out_.rbegin() > request; }
@@ -84,6 +102,7 @@ class NewestAnswer {
     }
 
     int newest_ = 0;
+    int newestRead_ = 0;
     int taken_ = 0;
     std::set<int> out_;
     std::optional<std::pair<int, Outcome>> held_;

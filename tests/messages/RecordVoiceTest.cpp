@@ -276,6 +276,51 @@ TEST_F(RecordVoiceTest, AnOlderGreetingAnsweredLastLeavesTheNewerOne) {
     EXPECT_EQ(screen->voiceTime(), 11);
 }
 
+// The member records a new greeting and the server takes it while the old
+// greeting is still on its way: the greeting itself, or its file. The old
+// one, answered late, does not replace the fresh recording.
+TEST_F(RecordVoiceTest, ALateFetchOfTheOldGreetingLeavesAFreshRecording) {
+    const QString oldFile = QStringLiteral("/media/old.mp3");
+    const QByteArray oldGreeting = QStringLiteral(R"({"error":0,"content":"%1%2","duration":5})")
+                                       .arg(service().baseUrl(), oldFile)
+                                       .toUtf8();
+    for (const bool fileLate : {false, true}) {
+        SCOPED_TRACE(fileLate ? "its file answered late" : "the greeting answered late");
+        testing_support::AnswerGate gate;
+        const standin::Reply greeting = standin::Reply::json(oldGreeting);
+        const standin::Reply sound = standin::Reply::text("ID3 old", QStringLiteral("audio/mpeg"));
+        if (fileLate) {
+            service().answer(QStringLiteral("GET"), kRing, greeting);
+            service().answerWith(QStringLiteral("GET"), oldFile, gate.holding(sound));
+        } else {
+            service().answerWith(QStringLiteral("GET"), kRing, gate.holding(greeting));
+            service().answer(QStringLiteral("GET"), oldFile, sound);
+        }
+        service().clearRequests();
+        QFile::remove(QDir(testing_support::documentsDir()).filePath("audio/880001.mp3"));
+        open(1);
+        ASSERT_TRUE(
+            settle([&] { return fileLate ? requestsTo(oldFile) == 1 : requestsTo(kRing) == 1; }));
+        screen->reRecordVoiceBtnAction();
+        hold(4.2);
+        ASSERT_TRUE(settle([&] { return toastTexts().contains("设置语音招呼成功"); }));
+        const QString recorded = screen->filePath2();
+        ASSERT_FALSE(recorded.isEmpty());
+
+        gate.open();
+        ASSERT_TRUE(testing_support::letAnswersArrive(100));
+        driver->advance(0.5);
+        EXPECT_EQ(screen->filePath2(), recorded);
+        EXPECT_FALSE(screen->recordVoiceFinishView()->isHidden());
+        if (!fileLate) {
+            EXPECT_FALSE(screen->model().has_value());
+        }
+        Show::clearShown();
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
 TEST_F(RecordVoiceTest, AGreetingWithoutContentIsNoGreeting) {
     for (const QByteArray& answer :
          {QByteArray(R"({"error":0,"content":""})"), QByteArray(R"({"error":0})")}) {

@@ -313,4 +313,60 @@ TEST_F(EditSessionTest, AnOwnRecordAnsweredDuringAnEditBringsWhatTheMemberLeftAl
     EXPECT_EQ(sentByLastSave(QStringLiteral("qq")), "11111");
 }
 
+// A refresh asked before a save, answered only after the server took the
+// save, keeps what the save sent and brings the rest: the session, the user
+// centre below the editor and the next save all hold the saved height.
+TEST_F(EditSessionTest, ARefreshAskedBeforeAnAcceptedSaveKeepsWhatTheSaveSent) {
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), kProfile,
+        gate.holding(standin::Reply::json(
+            R"({"error":0,"uid":"880001","sid":"demo-session-880001","nickname":"小雨",)"
+            R"("height":"170","total_visitors":4})")));
+    service().answer(QStringLiteral("POST"), kSave,
+                     standin::Reply::json(R"({"error":0,"error_reason":"资料已保存"})"));
+    auto centre = std::make_shared<UserCenter>();
+    openEditor(centre);  // the centre asks for the own record as it shows
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile) == 1; }));
+    chooseHeight(QStringLiteral("180"));
+    editor->updateUser();
+    awaitSave(1);
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return centre->thisUser().has_value(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(UsersManager::share().getUserOwner()->height, "180");
+    EXPECT_EQ(centre->thisUser()->height, "180");
+    EXPECT_EQ(centre->thisUser()->total_visitors, 4);
+    UsersManager::share().updateUser();
+    awaitSave(2);
+    EXPECT_EQ(sentByLastSave(QStringLiteral("height")), "180");
+}
+
+// The own record is refreshed while the editor is open and the editor then
+// closes unsaved: the height the member picked goes, and what the refresh
+// brought stays (the kept profile is refreshed too).
+TEST_F(EditSessionTest, AnEditClosedUnsavedAfterARefreshLeavesTheRefreshedRecord) {
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), kProfile,
+        gate.holding(standin::Reply::json(
+            R"({"error":0,"uid":"880001","sid":"demo-session-880001","nickname":"新昵称",)"
+            R"("birthday":"1992-02-02","height":"172","mobile":"13900000009","qq":"11111",)"
+            R"("re_min_age":"21","re_max_age":"25"})")));
+    openEditor();
+    UsersManager::share().getUserSync();
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile) == 1; }));
+    chooseHeight(QStringLiteral("180"));
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+
+    closeEditor();
+    const ModeUser& owner = *UsersManager::share().getUserOwner();
+    EXPECT_EQ(owner.height, "172");
+    EXPECT_EQ(owner.nickname, "新昵称");
+    EXPECT_EQ(owner.mobile, "13900000009");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Views/Switch.h"
 #include "UserCenterFixture.h"
 #include "ViewControllers/Account/Credit.h"
+#include "ViewControllers/Discovery/Fate.h"
 #include "ViewControllers/Tab5/SettingViewController.h"
 #include "ViewControllers/Tab5/UserCenter.h"
 
@@ -229,6 +230,42 @@ TEST_F(NewestAnswerTest, AnotherScreensNewerRefreshDoesNotKeepTheCentresAnswerFr
     ASSERT_TRUE(centre->thisUser().has_value());
     EXPECT_EQ(centre->thisUser()->total_visitors, 7);
     EXPECT_EQ(UsersManager::share().getUserOwner()->total_visitors, 7);
+}
+
+// The destiny list reads the privacy switches as it opens; before that read
+// is answered the member turns location sharing on, and the server takes it.
+// The read answers last, with sharing still off: the session and the privacy
+// screens, the one open and one opened afterwards, show sharing on, and the
+// other switch the read brought is kept.
+TEST_F(NewestAnswerTest, APrivacyReadAskedBeforeAnAcceptedChangeKeepsTheChange) {
+    freshSession();
+    UsersManager::share().setCanLoccation(false);
+    UsersManager::share().setWillPush(false);
+    testing_support::AnswerGate gate;
+    answerOlderHeld(gate, kPrivacy, Reply::json(R"({"error":0,"allow_location":0,"allow_push":1})"),
+                    Reply::json(R"({"error":0,"allow_location":1})"),
+                    [](const standin::RecordedRequest& request) {
+                        return request.param(QStringLiteral("allow_location")).isEmpty();
+                    });
+    show(std::make_shared<Fate>());
+    ASSERT_TRUE(settle([&] { return requestsTo(kPrivacy).size() == 1; }));
+    privacy = std::make_shared<SettingViewController>();
+    nav()->pushViewController(privacy, false);
+    driver->advance(0.5);
+    tapLocation();
+    ASSERT_TRUE(settle([&] { return requestsTo(kPrivacy).size() == 2 && locationShown(true); }));
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    EXPECT_TRUE(locationShown(true));
+    EXPECT_TRUE(UsersManager::share().getWillPush());
+    nav()->popViewController(false);
+    driver->advance(0.5);
+    privacy = std::make_shared<SettingViewController>();
+    nav()->pushViewController(privacy, false);
+    driver->advance(0.5);
+    EXPECT_TRUE(locationShown(true));
 }
 
 }  // namespace

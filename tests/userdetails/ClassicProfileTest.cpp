@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../tab5/EditorFixture.h"
+#include "AnswerGate.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Views/Accessibility.h"
 #include "ViewControllers/UserDetails/UserDetails.h"
 #include "ViewControllers/UserDetails/UserDetailsCells.h"
@@ -165,6 +167,28 @@ TEST_F(ClassicProfileTest, FollowIsSentOnceAndNextAsksForARandomMember) {
         EXPECT_NE(key, QStringLiteral("uid"));
     }
     EXPECT_TRUE(random);
+}
+
+// "下一个" tapped twice: the first random member is answered only after the
+// second. The second stays shown, and each load ends its own progress box.
+TEST_F(ClassicProfileTest, AnOlderMemberAnsweredAfterNextDoesNotComeBack) {
+    auto screen = open();
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("GET"), QStringLiteral("/api/users/profile"),
+        gate.holdingFirst(
+            standin::Reply::json(R"({"error":0,"uid":"20031","nickname":"旧的那位"})"),
+            standin::Reply::json(R"({"error":0,"uid":"20032","nickname":"新的这位"})")));
+    ASSERT_TRUE(driver->tap(QStringLiteral("details.next")));
+    ASSERT_TRUE(settle([&] { return requestsTo(QStringLiteral("/api/users/profile")) == 2; }));
+    ASSERT_TRUE(driver->tap(QStringLiteral("details.next")));
+    ASSERT_TRUE(settle([&] { return screen->thisUser()->uid == "20032"; }));
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    EXPECT_EQ(screen->thisUser()->uid, "20032");
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "Util/NewestAnswer.h"
+#include "Util/RecordOrder.h"
 
 namespace {
 
@@ -63,6 +64,63 @@ TEST(NewestAnswerTest, AHeldAnswerWaitsForEveryNewerRequest) {
     answers.failed(three, [&] { seen.append("failed 3"); });
     EXPECT_EQ(seen, QStringList{"2"});
     EXPECT_FALSE(answers.isLoading());
+}
+
+// A read and a write of one record answered in any order: which reads are
+// taken, and with what. A read's record is its own name; a taken read shows
+// it with each write's patch ("+w2") that went over it.
+TEST(RecordOrderTest, AnAcceptedWriteIsNewerThanEveryReadAskedBeforeIt) {
+    struct Case {
+        const char* name;
+        QStringList asked;  // "r" a read, "w" a write that patches, "W" one that replaces
+        QStringList steps;  // "+n" accepted, "-n" failed, by position from 1
+        QStringList seen;
+    };
+    const Case cases[] = {
+        {"older read answered after the write was taken", {"r", "w"}, {"+2", "+1"}, {"r1+w2"}},
+        {"older read waits for the write, taken", {"r", "w"}, {"+1", "+2"}, {"r1+w2"}},
+        {"older read waits for the write, refused", {"r", "w"}, {"+1", "-2"}, {"r1"}},
+        {"a write of the whole record drops the older read", {"r", "W"}, {"+1", "+2"}, {}},
+        {"a read asked after the write comes as it is", {"w", "r"}, {"+1", "+2"}, {"r2"}},
+        {"the newer read decides over the write before it",
+         {"r", "w", "r"},
+         {"+2", "+3", "+1"},
+         {"r3"}},
+        {"the newer read fails: the older one keeps the write",
+         {"r", "w", "r"},
+         {"+2", "-3", "+1"},
+         {"r1+w2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordOrder<QString> order;
+        QStringList seen;
+        QList<int> numbers;
+        for (const QString& kind : c.asked) {
+            numbers << (kind == "r" ? order.read() : order.write());
+        }
+        for (const QString& step : c.steps) {
+            const int at = step.mid(1).toInt() - 1;
+            const QString kind = c.asked[at];
+            const int request = numbers[at];
+            const bool accepted = step.startsWith(QLatin1Char('+'));
+            if (kind == "r" && accepted) {
+                order.readAccepted(request, "r" + QString::number(at + 1),
+                                   [&seen](const QString& record) { seen << record; });
+            } else if (kind == "r") {
+                order.readFailed(request, [&seen] { seen << "failed"; });
+            } else if (accepted && kind == "w") {
+                order.writeAccepted(
+                    request, [at](QString& record) { record += "+w" + QString::number(at + 1); });
+            } else if (accepted) {
+                order.writeAccepted(request, {});
+            } else {
+                order.writeFailed(request);
+            }
+        }
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_FALSE(order.isLoading());
+    }
 }
 
 }  // namespace

@@ -365,14 +365,15 @@ void RecordVoiceViewController::fingerLifted() {
 void RecordVoiceViewController::getVoiceRingMsg() {
     Parameters parameters;
     HttpClientUtil::getVoiceRingMessages(
-        parameters, platform::boundTo(this, [this, load = greetingLoads_.start()](
-                                                std::optional<ModeRingMsg> answer,
-                                                std::optional<ApiError> error) {
+        parameters,
+        platform::boundTo(this, [this, load = greeting_.read()](std::optional<ModeRingMsg> answer,
+                                                                std::optional<ApiError> error) {
             if (error || !answer || answer->error != 0) {
-                greetingLoads_.failed(load, {});  // the panels stay as they are
+                greeting_.readFailed(load, {});  // the panels stay as they are
                 return;
             }
-            greetingLoads_.accepted(load, [this, greeting = *answer] { showGreeting(greeting); });
+            greeting_.readAccepted(load, *answer,
+                                   [this](const ModeRingMsg& greeting) { showGreeting(greeting); });
         }));
 }
 
@@ -390,13 +391,16 @@ void RecordVoiceViewController::showGreeting(const ModeRingMsg& greeting) {
 }
 
 void RecordVoiceViewController::fetchGreetingFile(const QString& address, const QString& uid) {
-    MediaCache::shared().fill(MediaCache::greetingEntry(uid, address),
-                              platform::boundTo(this, [this](std::optional<QString> path) {
-                                  if (path) {
-                                      filePath2_ = *path;
-                                      playsGreeting_ = true;
-                                  }
-                              }));
+    // The file belongs to the greeting shown now: a recording made before it
+    // comes keeps its place.
+    MediaCache::shared().fill(
+        MediaCache::greetingEntry(uid, address),
+        platform::boundTo(this, [this, shown = ++greetingsShown_](std::optional<QString> path) {
+            if (path && shown == greetingsShown_) {
+                filePath2_ = *path;
+                playsGreeting_ = true;
+            }
+        }));
 }
 
 void RecordVoiceViewController::saveAudioVoice(int duration) {
@@ -405,18 +409,26 @@ void RecordVoiceViewController::saveAudioVoice(int duration) {
     if (bytes.isEmpty()) {
         return;
     }
+    ++greetingsShown_;
     Parameters parameters{{QStringLiteral("content_type"), QStringLiteral("sound")},
                           {QStringLiteral("duration"), QString::number(duration)}};
+    // The recording replaces the whole greeting: a load asked before it is
+    // dropped once the server took it.
     HttpClientUtil::setVoiceRingMessage(
         parameters, bytes,
-        platform::boundTo(
-            this, [this](std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
-                if (error || !answer || answer->error == -1) {
-                    Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼失败"));
-                } else if (answer->error == 0) {
-                    Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼成功"));
-                }
-            }));
+        platform::boundTo(this, [this, write = greeting_.write()](std::optional<ModeRingMsg> answer,
+                                                                  std::optional<ApiError> error) {
+            if (!error && answer && answer->error == 0) {
+                greeting_.writeAccepted(write, {});
+            } else {
+                greeting_.writeFailed(write);
+            }
+            if (error || !answer || answer->error == -1) {
+                Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼失败"));
+            } else if (answer->error == 0) {
+                Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼成功"));
+            }
+        }));
 }
 
 // --- Playback -----------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "Models/Messages/ModeRingMsg.h"
 #include "Platform/Screens/ViewController.h"
 #include "Session/ZDChatManagerMedia.h"
-#include "Util/NewestAnswer.h"
+#include "Util/RecordOrder.h"
 
 namespace platform {
 class Button;
@@ -25,7 +25,8 @@ class View;
 // countdown, or recorded again. From the user centre (pushType 1) the
 // screen loads the current greeting at each appearance (cached as
 // audio/<uid>.mp3 of the media cache; of the loads on their way the newest
-// that brings it decides) and offers it for playing; in sign-up (pushType 0) it is a
+// that brings it decides, and one asked before an accepted upload is
+// dropped) and offers it for playing; in sign-up (pushType 0) it is a
 // step titled "注册" whose Skip goes on to the daily recommendations.
 //
 // The screen draws its own title bar: it hides the navigation and tab bars
@@ -108,9 +109,13 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     int pushType_ = 0;  // the sign-up step unless the opener says otherwise
     ZDChatManagerMedia* media_ = nullptr;
     std::optional<ModeRingMsg> model_;
-    // The greeting's loads, one per appearance: the newest answer that
-    // brings it decides.
-    NewestAnswer greetingLoads_;
+    // The greeting's loads, one per appearance, and the uploads of new
+    // recordings: the newest answer that brings it decides, and a load asked
+    // before an accepted upload is dropped.
+    RecordOrder<ModeRingMsg> greeting_;
+    // Counts the greetings shown and the recordings made: a greeting's file
+    // is kept only while nothing newer was shown.
+    int greetingsShown_ = 0;
     QString filePath2_;
     bool playsGreeting_ = false;  // filePath2 is the cached current greeting
     std::shared_ptr<platform::Timer> timer_;

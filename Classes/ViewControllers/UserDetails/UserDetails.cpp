@@ -252,17 +252,23 @@ void UserDetails::initButton() {
 }
 
 void UserDetails::load(const Parameters& parameters) {
-    auto* overlay = view().get();
-    ProgressOverlay::showOn(overlay, true);
+    // Each load ends its own box; of the loads on their way the newest
+    // member that came is shown ("下一个" tapped twice shows the second).
+    auto overlay = ProgressOverlay::showOn(view().get(), true);
     Parameters sent = parameters;
-    HttpClientUtil::getUser(sent, platform::boundTo(this, [this](std::optional<ModeUser> answer,
-                                                                 std::optional<ApiError> error) {
-                                ProgressOverlay::hideOn(view().get(), true);
+    HttpClientUtil::getUser(sent, platform::boundTo(this, [this, overlay, load = loads_.start()](
+                                                              std::optional<ModeUser> answer,
+                                                              std::optional<ApiError> error) {
+                                overlay->hide(true);
+                                overlay->removeFromView();
                                 if (error || !answer) {
+                                    loads_.failed(load, {});
                                     return;
                                 }
-                                thisUser_ = *answer;
-                                initTableViewData(*thisUser_);
+                                loads_.accepted(load, [this, member = *answer] {
+                                    thisUser_ = member;
+                                    initTableViewData(*thisUser_);
+                                });
                             }));
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/Views/TextView.h"
 #include "Platform/Views/WebView.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
+#include "Util/NewestAnswer.h"
 
 // The classic layout of another member's profile, the scene "UserDetails"
 // of the storyboard "YFMain": a header with the blurred avatar, the round
@@ -26,7 +27,8 @@
 // The page is built from escaped member values, runs no script and loads
 // nothing but itself; a "yf://" link goes to the app's link router only when
 // the member taps it. The member comes from the session's browse list once,
-// at load.
+// at load; of the loads on their way (that one and each "下一个") the newest
+// that came decides, and each ends its own progress box.
 //
 // Ownership: the screen owns the member record, its rows and views. Answers
 // and picture loads are bound to the screen. Main thread only.
@@ -102,6 +104,7 @@ class UserDetails : public platform::ViewController,
     std::shared_ptr<platform::TableView> tableView_;
     QList<Row> tableViewData_;
     std::optional<ModeUser> thisUser_;
+    NewestAnswer loads_;
     bool isTransfer_ = false;
     QString loadedPage_;
     std::shared_ptr<platform::View> customHeadView_;
