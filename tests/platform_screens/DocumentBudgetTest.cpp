@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
@@ -374,17 +375,32 @@ TEST(DocumentBudgetTest, APageLaidOutPastTheHeightBoundIsCut) {
 // A page cut to its plain text at the height bound shows its text only: no
 // box is left where a picture was.
 TEST(DocumentBudgetTest, APageCutToPlainTextKeepsNoBoxWherePicturesWere) {
-    MainQueue::instance().useVirtualTime();
-    auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
-    const QString picture = QStringLiteral("<img src=\"%1\" width=8 height=8>").arg(dataPng(8, 8));
-    web->loadHTMLString(repeated(repeated(QStringLiteral("汉"), 600) + picture, 100));
-    MainQueue::instance().runDue();
-    ASSERT_FALSE(HtmlSanitizer::sanitize(web->html(), 320).budgetCut);
-    ASSERT_EQ(web->plainText().count(QChar::ObjectReplacementCharacter), 100);
-    web->setFrame(QRectF(0, 0, 4, 480));
-    EXPECT_LE(web->contentHeight(), HtmlSanitizer::kMaxLaidOutHeight);
-    EXPECT_TRUE(web->plainText().startsWith(QStringLiteral("汉汉")));
-    EXPECT_FALSE(web->plainText().contains(QChar::ObjectReplacementCharacter));
+    // A page the engine lays out past the bound (here built directly, as the
+    // pass keeps what it writes far below it): 20,000 lines at a large font
+    // with a picture every 200 lines.
+    QTextDocument document;
+    QFont font = document.defaultFont();
+    font.setPixelSize(100);
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int line = 0; line < 20000; ++line) {
+        cursor.insertText(QStringLiteral("汉字"));
+        if (line % 200 == 0) {
+            cursor.insertImage(picture);
+        }
+        cursor.insertBlock();
+    }
+    document.setTextWidth(320);
+    ASSERT_GT(document.size().height(), HtmlSanitizer::kMaxLaidOutHeight);
+    ASSERT_EQ(document.toPlainText().count(QChar::ObjectReplacementCharacter), 100);
+    WebView::boundLaidOutHeight(document, 320);
+    const double height = document.size().height();
+    EXPECT_GE(height, 0);
+    EXPECT_LE(height, HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("汉字")));
+    EXPECT_FALSE(document.toPlainText().contains(QChar::ObjectReplacementCharacter));
 }
 
 // A page of texts whose marks the colour emoji font draws after ordinary

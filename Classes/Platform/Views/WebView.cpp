@@ -41,13 +41,13 @@ bool isFileScheme(const QString& scheme) {
     return scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
 }
 
-// A page laid out taller than HtmlSanitizer::kMaxLaidOutHeight, or to a
-// negative height (the engine's fixed-point range wrapped round), is kept as
-// plain text, halved until it fits, before it is drawn. The pass's estimate
-// keeps pages far below the bound at the width they are shown at: this
-// holds a page shown narrower later, or one whose pictures lay out taller
-// than their addresses could tell.
-void boundLaidOutHeight(QTextDocument& document, double width) {
+}  // namespace
+
+std::unique_ptr<QTextDocument> WebView::guardedDocument() {
+    return std::make_unique<PageDocument>();
+}
+
+void WebView::boundLaidOutHeight(QTextDocument& document, double width) {
     if (width <= 0) {
         return;  // not laid out yet
     }
@@ -65,12 +65,6 @@ void boundLaidOutHeight(QTextDocument& document, double width) {
         document.setPlainText(text + TextRuns::kEllipsis);
         text.truncate(text.size() / 2);
     } while (!within() && !text.isEmpty());
-}
-
-}  // namespace
-
-std::unique_ptr<QTextDocument> WebView::guardedDocument() {
-    return std::make_unique<PageDocument>();
 }
 
 PageDocument& WebView::page() const {

@@ -130,6 +130,13 @@ class WebView : public View {
     // The plain text `html` shows, read as a page is (sanitised, in a
     // guarded document, without laying it out).
     static QString textOfHtml(const QString& html);
+    // Holds `document`, laid out at `width`, within
+    // HtmlSanitizer::kMaxLaidOutHeight: a page laid out taller, or to a
+    // negative height (the engine's fixed-point range wrapped round), is
+    // kept as its text alone, halved until it fits. The pass's estimate
+    // keeps pages far below the bound at any width; this holds what the
+    // engine does past it.
+    static void boundLaidOutHeight(QTextDocument& document, double width);
     // Where a link leads from the page at `pageAddress`: an address with a
     // scheme as written, a relative one resolved against the page.
     static QString linkTarget(const QString& pageAddress, const QString& href);
