@@ -53,12 +53,27 @@ class MessagesListTest : public MessagesTest {
         screen->segmentedControl()->setSelectedSegmentIndex(segment);
         screen->segmentAction();
     }
+    // The tab frame started in the driver; `tabs` is its tab bar controller.
+    void startFrame(MainTabBarController*& tabs) {
+        MainFrameScenes::registerScenes();
+        MessagesScreens::registerScreens();
+        auto loaded =
+            platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
+        ASSERT_TRUE(loaded);
+        frame = loaded.value;
+        driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
+        ASSERT_TRUE(driver->start(&delegate, frame));
+        driver->advance(0.5);
+        tabs = dynamic_cast<MainTabBarController*>(frame.get());
+        ASSERT_NE(tabs, nullptr);
+    }
     template <typename Cell>
     Cell* cellAt(int row) {
         return dynamic_cast<Cell*>(screen->tableView()->cellForRow(IndexPath{0, row}));
     }
 
     std::shared_ptr<Messages> screen;
+    std::shared_ptr<platform::ViewController> frame;
 };
 
 TEST_F(MessagesListTest, EachSegmentAsksForItsFirstPage) {
@@ -361,16 +376,8 @@ TEST_F(MessagesListTest, TheOverlayAsksOnceADayAndOnlyWhileNotificationsAreOff) 
 namespace {
 
 TEST_F(MessagesListTest, TheConversationsTabOfTheFrameShowsTheList) {
-    MainFrameScenes::registerScenes();
-    MessagesScreens::registerScreens();
-    auto frame =
-        platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
-    ASSERT_TRUE(frame);
-    driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
-    ASSERT_TRUE(driver->start(&delegate, frame.value));
-    driver->advance(0.5);
-    auto* tabs = dynamic_cast<MainTabBarController*>(frame.value.get());
-    ASSERT_NE(tabs, nullptr);
+    MainTabBarController* tabs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startFrame(tabs));
     tabs->tapTab(2);  // "消息"
     ASSERT_TRUE(settle([&] { return requestsTo(kMessages) == 1; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
@@ -390,16 +397,8 @@ TEST_F(MessagesListTest, AFirstPageThatCameIsShownWhenTheNewerOneFails) {
     service().answerWith(
         QStringLiteral("GET"), kMessages,
         gate.holdingFirst(standin::Reply::json(conversations()), standin::Reply::dropped()));
-    MainFrameScenes::registerScenes();
-    MessagesScreens::registerScreens();
-    auto frame =
-        platform::StoryboardRegistry::shared().instantiateInitial(QStringLiteral("YFMain"));
-    ASSERT_TRUE(frame);
-    driver = std::make_unique<platform::ScreenDriver>(QSizeF(320, 568));
-    ASSERT_TRUE(driver->start(&delegate, frame.value));
-    driver->advance(0.5);
-    auto* tabs = dynamic_cast<MainTabBarController*>(frame.value.get());
-    ASSERT_NE(tabs, nullptr);
+    MainTabBarController* tabs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startFrame(tabs));
     tabs->tapTab(2);
     ASSERT_TRUE(settle([&] { return requestsTo(kMessages) == 1; }));
     auto* stack = dynamic_cast<platform::NavigationController*>(tabs->selectedViewController());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "Platform/Content/PictureHeader.h"
 #include "Platform/Core/DispatchQueue.h"
@@ -92,20 +93,30 @@ int ImageDecoding::inFlight() {
     return decodings();
 }
 
-QSizeF ImageDecoding::measure(const QByteArray& data, double scale, const DecodeBudget& budget) {
+namespace {
+
+// The size `data` decodes to, turned as the decoder turns it; invalid when it
+// may not be decoded or its frame takes more than `maxBytes`.
+QSize sizeWithin(const QByteArray& data, qint64 maxBytes) {
     const PictureHeader header = PictureHeader::read(data);
-    if (!mayDecode(header)) {
+    if (!ImageDecoding::mayDecode(header)) {
         return {};
     }
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    useFormatOf(reader, header);
-    if (!reader.canRead() || frameBytes(reader, header) > budget.maxBytes) {
+    ImageDecoding::useFormatOf(reader, header);
+    if (!reader.canRead() || ImageDecoding::frameBytes(reader, header) > maxBytes) {
         return {};
     }
-    const QSize size = turnedSize(reader, header);
+    return turnedSize(reader, header);
+}
+
+}  // namespace
+
+QSizeF ImageDecoding::measure(const QByteArray& data, double scale, const DecodeBudget& budget) {
+    const QSize size = sizeWithin(data, budget.maxBytes);
     if (size.isEmpty()) {
         return {};
     }
@@ -114,16 +125,7 @@ QSizeF ImageDecoding::measure(const QByteArray& data, double scale, const Decode
 }
 
 QSize ImageDecoding::decodedSize(const QByteArray& data) {
-    const PictureHeader header = PictureHeader::read(data);
-    if (!mayDecode(header)) {
-        return {};
-    }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    useFormatOf(reader, header);
-    return turnedSize(reader, header);
+    return sizeWithin(data, std::numeric_limits<qint64>::max());
 }
 
 QSizeF ImageDecoding::measureFile(const QString& path) {
