@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "App/NoticeAvatar.h"
+#include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Content/OffThreadLayout.h"
+#include "Platform/Content/PlainPage.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
@@ -27,10 +30,35 @@ QString NoticeCardPage::plainQuestion(const QString& question) {
     return WebView::textOfHtml(question).remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
+NoticeCardPage::Question NoticeCardPage::readQuestion(const QString& question, double screenWidth) {
+    auto read = std::make_shared<Question>();
+    const bool inTime = OffThreadLayout::run(
+        [read, question, screenWidth] {
+            read->text = plainQuestion(question);
+            read->size = measure(read->text, screenWidth);
+        },
+        *OffThreadLayout::allowance());
+    if (inTime) {
+        return *read;
+    }
+    Question plain;
+    plain.text = PlainPage::of(HtmlSanitizer::sanitize(question).html);
+    plain.size = measure(plain.text, screenWidth);
+    return plain;
+}
+
+QSizeF NoticeCardPage::measure(const QString& questionText, double screenWidth) {
+    return TextBlock::measure(questionText, Font::systemFont(12), QSizeF(screenWidth - 140, 10000),
+                              LineBreakMode::WordWrap);
+}
+
 NoticeCardPage::Layout NoticeCardPage::layout(double screenWidth, const QString& questionText) {
+    return placed(screenWidth, measure(questionText, screenWidth));
+}
+
+NoticeCardPage::Layout NoticeCardPage::placed(double screenWidth, const QSizeF& question) {
     Layout l;
-    l.question = TextBlock::measure(questionText, Font::systemFont(12),
-                                    QSizeF(screenWidth - 140, 10000), LineBreakMode::WordWrap);
+    l.question = question;
     const float t = static_cast<float>(l.question.height() + 2);
     l.top = t < 36 ? 6 : 0;
     l.icon = QRectF(74, l.top + 4, 14, 18);
@@ -46,8 +74,9 @@ NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
     : View(QRectF(0, 0, 220, 100)) {
     setBackgroundColor(Qt::transparent);
     setUserInteractionEnabled(true);
-    const QString text = plainQuestion(notice.question);
-    const Layout l = layout(screenWidth, text);
+    const Question question = readQuestion(notice.question, screenWidth);
+    const QString& text = question.text;
+    const Layout l = placed(screenWidth, question.size);
 
     icon_ = View::make<ImageView>(l.icon);
     icon_->setImage(Image::named(QStringLiteral("push03")));

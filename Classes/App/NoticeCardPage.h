@@ -21,7 +21,10 @@ class RippleButton;
 // tap ripple (grey for the first, the main colour for the second). The
 // question is shown as plain text (markup is read only for its text and line
 // breaks; nothing is loaded, nothing in it is tappable). Positions follow the
-// screen's width and the question's measured height.
+// screen's width and the question's measured height. The question is read
+// and measured on a layout thread within the deadline of OffThreadLayout;
+// past it the card shows the question's bounded plain-text form (PlainPage)
+// instead.
 //
 // The page only reports its taps; its owner (the notice card) acts on them.
 // Main thread only.
@@ -41,6 +44,12 @@ class NoticeCardPage : public platform::View {
     static Layout layout(double screenWidth, const QString& questionText);
     // The question's text without markup.
     static QString plainQuestion(const QString& question);
+    // The question as the card shows it, and its measured size.
+    struct Question {
+        QString text;
+        QSizeF size;
+    };
+    static Question readQuestion(const QString& question, double screenWidth);
 
     NoticeCardPage(const CustomNotifies& notice, double screenWidth);
 
@@ -55,6 +64,8 @@ class NoticeCardPage : public platform::View {
     platform::ImageView* iconView() const { return icon_.get(); }
 
   private:
+    static QSizeF measure(const QString& questionText, double screenWidth);
+    static Layout placed(double screenWidth, const QSizeF& question);
     std::shared_ptr<platform::RippleButton> answerButton(const QRectF& frame, const QString& title,
                                                          const QColor& background,
                                                          const QColor& ripple);

@@ -443,6 +443,41 @@ TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
     EXPECT_EQ(pictures.opened(), QStringList()) << "decoded again";
 }
 
+// The bubbles of one answer share one allowance of layout time: each of
+// these would be laid out in time on its own, but once the answer has spent
+// its allowance the later bubbles show their plain text (still measured and
+// given their rows).
+TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
+    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                   QStringLiteral("0.05"));
+    QStringList list;
+    for (int m = 60; m >= 1; --m) {
+        list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"<b>%2</b>"})")
+                        .arg(m)
+                        .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(80)));
+    }
+    service().answer(
+        QStringLiteral("GET"), kShow,
+        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":false,"list":[%1]})")
+                                 .arg(list.join(QLatin1Char(',')))
+                                 .toUtf8()));
+    ModeMessageUser partner;
+    partner.uid = QStringLiteral("0");
+    UsersManager::share().set_userChatter(partner);
+    screen = std::make_shared<MessageUser>();
+    show(screen);
+    ASSERT_TRUE(settle([&] {
+        return screen->bubbles().size() == 60 &&
+               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
+                           [](const auto& bubble) { return bubble.message.isLoad; });
+    }));
+    EXPECT_FALSE(web(0)->showsPlainText());
+    EXPECT_TRUE(web(59)->showsPlainText());
+    EXPECT_GE(screen->bubbles().back().message.cell_height, 52);
+    EXPECT_TRUE(testing_support::waitUntil([] { return platform::OffThreadLayout::running() == 0; },
+                                           60000));
+}
+
 }  // namespace
 
 namespace {

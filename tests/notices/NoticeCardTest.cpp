@@ -11,6 +11,10 @@
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
 #include "Platform/Content/TextRuns.h"
+#include "Core/AppConfig.h"
+#include "Platform/Content/HtmlSanitizer.h"
+#include "Platform/Content/OffThreadLayout.h"
+#include "Platform/Content/PlainPage.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/NavigationController.h"
@@ -178,6 +182,38 @@ TEST(NoticeCardLayoutTest, QuestionShowsAsPlainText) {
               QStringLiteral("你喜欢猫还是狗？拨打 13800138000"));
     EXPECT_EQ(NoticeCardPage::plainQuestion(QStringLiteral("一&lt;二&gt;三")),
               QStringLiteral("一<二>三"));
+}
+
+// A question whose reading does not come in time shows its bounded
+// plain-text form (here cut to its first lines), and the card is there at
+// once, measured for that text; one read in time shows as before.
+TEST(NoticeCardLayoutTest, AQuestionReadPastItsDeadlineShowsItsBoundedPlainText) {
+    const QString question = QStringLiteral("<p>你喜欢猫吗？") +
+                             QStringLiteral("<br>喵").repeated(600) + QStringLiteral("</p>");
+    const QString plain = PlainPage::of(HtmlSanitizer::sanitize(question).html);
+    ASSERT_EQ(plain.count(u'\n'), PlainPage::kMaxLines - 1);
+    struct Case {
+        const char* name;
+        const char* seconds;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"past the deadline", "0.002", plain},
+        {"in time", "0.25", NoticeCardPage::plainQuestion(question)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                       QString::fromLatin1(c.seconds));
+        CustomNotifies notice = questionNotice(question);
+        notice.avatar.clear();  // nothing to fetch
+        const NoticeCardPage page(notice, 320);
+        EXPECT_EQ(page.questionLabel()->text(), c.shown);
+        EXPECT_EQ(page.questionLabel()->frame(),
+                  NoticeCardPage::layout(320, c.shown).questionFrame);
+        EXPECT_TRUE(testing_support::waitUntil(
+            [] { return platform::OffThreadLayout::running() == 0; }, 60000));
+    }
 }
 
 // A question from the server is read as a page is: every address it names

@@ -1,5 +1,6 @@
 #include "Platform/Content/PageDocument.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
@@ -46,35 +47,79 @@ QVariant PageDocument::loadResource(int type, const QUrl& name) {
 }
 
 bool PageDocument::setPage(const QString& html, std::shared_ptr<PictureBudget> budget,
-                           std::function<void()> shown) {
+                           Arrived arrived) {
     decoding_.reset();
     pictures_.clear();
     askedWhileParsing_.clear();
+    html_ = html;
     parsing_ = true;
     setHtml(html);
     parsing_ = false;
-    QStringList backgrounds;
-    const QList<PagePictures::Name> names = namedPictures(backgrounds);
+    backgrounds_.clear();
+    const QList<PagePictures::Name> names = namedPictures(backgrounds_);
     if (names.isEmpty()) {
         return false;
     }
     decoding_ = std::make_unique<PagePictures>(std::move(budget));
-    decoding_->decode(names, [this, html, backgrounds, shown = std::move(shown)](
-                                 std::vector<PagePictures::Picture> pictures) {
-        install(std::move(pictures));
-        // A background is taken while the page is read: only a page that
-        // kept one is read again.
-        const bool again =
-            std::any_of(backgrounds.begin(), backgrounds.end(),
-                        [this](const QString& key) { return pictures_.contains(key); });
-        if (again) {
-            setHtml(html);
-        } else {
-            markContentsDirty(0, characterCount());
-        }
-        shown();
-    });
+    decoding_->decode(names, std::move(arrived));
     return true;
+}
+
+void PageDocument::showPictures(std::vector<PagePictures::Picture> pictures) {
+    install(std::move(pictures));
+    // A background is taken while the page is read: only a page that kept
+    // one is read again.
+    const bool again = std::any_of(backgrounds_.begin(), backgrounds_.end(),
+                                   [this](const QString& key) { return pictures_.contains(key); });
+    if (again) {
+        setHtml(html_);
+    } else {
+        markContentsDirty(0, characterCount());
+    }
+}
+
+void PageDocument::setPlainPage(const QString& text) {
+    decoding_.reset();
+    pictures_.clear();
+    askedWhileParsing_.clear();
+    backgrounds_.clear();
+    html_.clear();
+    setPlainText(text);
+}
+
+QHash<QString, QImage> PageDocument::shownPictures() const {
+    QHash<QString, QImage> images;
+    for (auto it = pictures_.constBegin(); it != pictures_.constEnd(); ++it) {
+        images.insert(it.key(), it.value().value<QPixmap>().toImage());
+    }
+    return images;
+}
+
+QHash<QString, QImage> PageDocument::imagesOf(const std::vector<PagePictures::Picture>& arrived) {
+    QHash<QString, QImage> images;
+    for (const PagePictures::Picture& picture : arrived) {
+        for (const QString& key : picture.keys) {
+            images.insert(key, picture.image);
+        }
+    }
+    return images;
+}
+
+void PageDocument::layOutCopy(const Layout& layout) {
+    PageDocument copy;
+    for (auto it = layout.pictures.constBegin(); it != layout.pictures.constEnd(); ++it) {
+        copy.pictures_.insert(it.key(), QVariant::fromValue(it.value()));
+    }
+    QFont font;
+    font.fromString(layout.font);
+    if (!layout.families.isEmpty()) {
+        font.setFamilies(layout.families);
+    }
+    copy.setDefaultFont(font);
+    copy.setDocumentMargin(layout.margin);
+    copy.setTextWidth(layout.width);
+    copy.setHtml(layout.html);
+    (void)copy.size();  // the whole layout
 }
 
 qint64 PageDocument::pictureBytesCharged() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,20 +28,47 @@ class PictureBudget;
 // plain-text reading) decodes no picture at all.
 //
 // A page's pictures are shown as pixmaps made once, however many times the
-// page names them. Main thread only.
+// page names them. Main thread only, but for layOutCopy.
 class PageDocument : public QTextDocument {
   public:
+    using Arrived = std::function<void(std::vector<PagePictures::Picture> pictures)>;
+
     PageDocument();
     ~PageDocument() override;
 
     // Shows `html` in place of the page before (whose pictures are let go)
-    // and starts decoding the pictures it names within `budget`; `shown`
-    // runs once they are in and laid out. False (and `shown` never runs)
-    // when the page names no picture.
-    bool setPage(const QString& html, std::shared_ptr<PictureBudget> budget,
-                 std::function<void()> shown);
+    // and starts decoding the pictures it names within `budget`; `arrived`
+    // gets them once they are in, before they are shown (showPictures shows
+    // them). False (and `arrived` never runs) when the page names no
+    // picture.
+    bool setPage(const QString& html, std::shared_ptr<PictureBudget> budget, Arrived arrived);
+    // Lays the page out again with the pictures that arrived for it.
+    void showPictures(std::vector<PagePictures::Picture> pictures);
+    // Shows `text` as plain text in place of the page; its pictures are let
+    // go and those on their way never arrive.
+    void setPlainPage(const QString& text);
     // What the page's pictures have taken from its budget so far.
     qint64 pictureBytesCharged() const;
+
+    // How a page view lays a page out: its text and the pictures shown in
+    // it (images by their keys; any thread may read them).
+    struct Layout {
+        QString html;
+        // The font as QFont::toString writes it, and its families: the font
+        // is made anew on the thread that lays the copy out.
+        QString font;
+        QStringList families;
+        double margin = 0;
+        double width = 0;
+        QHash<QString, QImage> pictures;
+    };
+    // The pictures shown in the page, by their keys.
+    QHash<QString, QImage> shownPictures() const;
+    // The pictures of `arrived` by their keys.
+    static QHash<QString, QImage> imagesOf(const std::vector<PagePictures::Picture>& arrived);
+    // Lays out a document made on the calling thread as `layout` says, as a
+    // page view's own document would be laid out: any thread.
+    static void layOutCopy(const Layout& layout);
 
   protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -53,6 +81,8 @@ class PageDocument : public QTextDocument {
     void install(std::vector<PagePictures::Picture> pictures);
 
     QHash<QString, QVariant> pictures_;
+    QString html_;
+    QStringList backgrounds_;
     std::unique_ptr<PagePictures> decoding_;
     bool parsing_ = false;
     QList<PagePictures::Name> askedWhileParsing_;

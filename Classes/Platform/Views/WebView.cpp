@@ -20,6 +20,7 @@
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PagePictures.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/PlainPage.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
@@ -401,20 +402,59 @@ void WebView::stopLoading() {
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
     html_ = HtmlSanitizer::sanitize(html, bounds().width()).html;
+    loadAllowance_ = sharedAllowance_ ? sharedAllowance_ : OffThreadLayout::allowance();
+    offset_ = 0;
+    picturesPending_ = false;
+    if (!laidOutInTime({})) {
+        showPlainText();
+        return;
+    }
+    plain_ = false;
     const quint64 id = loadId_;
     // The page's own document holds the decoding: once the page or the view
     // is gone, its pictures never arrive.
-    picturesPending_ = page().setPage(html_, pictureBudget_, [this, id] {
-        picturesPending_ = false;
-        boundLaidOutHeight(*document_, bounds().width());
-        setNeedsDisplay();
-        if (id == loadId_ && loading_) {
-            finish();
-        }
-    });
+    picturesPending_ = page().setPage(html_, pictureBudget_,
+                                      [this, id](std::vector<PagePictures::Picture> pictures) {
+                                          picturesArrived(id, std::move(pictures));
+                                      });
     document_->setTextWidth(bounds().width());
     boundLaidOutHeight(*document_, bounds().width());
-    offset_ = 0;
+    setNeedsDisplay();
+}
+
+bool WebView::laidOutInTime(QHash<QString, QImage> pictures) {
+    // Values only: the layout thread makes its own font and document.
+    auto layout = std::make_shared<PageDocument::Layout>();
+    layout->html = html_;
+    layout->font = document_->defaultFont().toString();
+    layout->families = document_->defaultFont().families();
+    layout->margin = document_->documentMargin();
+    layout->width = std::max(0.0, bounds().width());
+    layout->pictures = std::move(pictures);
+    return OffThreadLayout::run([layout] { PageDocument::layOutCopy(*layout); }, *loadAllowance_);
+}
+
+void WebView::picturesArrived(quint64 id, std::vector<PagePictures::Picture> pictures) {
+    picturesPending_ = false;
+    if (laidOutInTime(PageDocument::imagesOf(pictures))) {
+        page().showPictures(std::move(pictures));
+        boundLaidOutHeight(*document_, bounds().width());
+    } else {
+        showPlainText();
+    }
+    setNeedsDisplay();
+    if (id == loadId_ && loading_) {
+        finish();
+    }
+}
+
+void WebView::showPlainText() {
+    qCWarning(lcUi).noquote() << "web view: the page was not laid out in time; it is shown as text";
+    plain_ = true;
+    picturesPending_ = false;
+    page().setPlainPage(PlainPage::of(html_));
+    document_->setTextWidth(bounds().width());
+    boundLaidOutHeight(*document_, bounds().width());
     setNeedsDisplay();
 }
 
@@ -547,8 +587,16 @@ void WebView::setContentOffset(double offset) {
 
 void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
-    document_->setTextWidth(bounds().width());
-    boundLaidOutHeight(*document_, bounds().width());
+    if (bounds().width() != document_->textWidth()) {
+        // A new width is a new layout: the page's is made in time first.
+        if (!plain_ && !html_.isEmpty() && loadAllowance_ &&
+            !laidOutInTime(page().shownPictures())) {
+            showPlainText();
+        } else {
+            document_->setTextWidth(bounds().width());
+            boundLaidOutHeight(*document_, bounds().width());
+        }
+    }
     offset_ = std::clamp(offset_, 0.0, maxOffset());
 }
 

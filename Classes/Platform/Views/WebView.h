@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Content/OffThreadLayout.h"
+#include "Platform/Content/PagePictures.h"
 #include "Platform/Core/PlatformError.h"
 #include "Platform/Views/View.h"
 
@@ -72,6 +74,13 @@ class WebViewDelegate {
 // delegate allows it (never to a less safe scheme); an answer packed although
 // the page was asked for as it is (Content-Encoding other than identity)
 // fails.
+//
+// A page is never laid out whole on the main thread before it is known to
+// be cheap: each layout (the page, the page with its pictures, the page at
+// a new width) is first made on a thread of OffThreadLayout within the
+// view's allowance, and the view lays the page out itself only when that
+// one was done in time. Otherwise the view shows the page's plain-text form
+// (PlainPage) and lets the late layout go.
 class WebView : public View {
   public:
     WebView();
@@ -87,6 +96,14 @@ class WebView : public View {
     const std::shared_ptr<PictureBudget>& pictureBudget() const { return pictureBudget_; }
     // What the pictures of the page shown have taken from the budget.
     qint64 pictureBytesCharged() const;
+    // The processor time the layouts of the pages loaded from now on take
+    // from; without one each load has an allowance of its own.
+    void setLayoutAllowance(std::shared_ptr<OffThreadLayout::Allowance> allowance) {
+        sharedAllowance_ = std::move(allowance);
+    }
+    // Whether the page is shown as plain text, its layout having missed
+    // its deadline.
+    bool showsPlainText() const { return plain_; }
 
     void loadHTMLString(const QString& html, const QUrl& baseUrl = QUrl());
     void loadRequest(const QUrl& url);
@@ -185,6 +202,11 @@ class WebView : public View {
     // Ends the fetch under way; it fails with `reason`.
     void stopFetch(const PlatformError& reason);
     void show(const QString& html, const QString& address);
+    // Whether the page, with `pictures`, was laid out in time on a layout
+    // thread at the view's width.
+    bool laidOutInTime(QHash<QString, QImage> pictures);
+    void picturesArrived(quint64 id, std::vector<PagePictures::Picture> pictures);
+    void showPlainText();
     void fail(const PlatformError& error);
     // Reports the page finished at the next turn, unless its pictures are
     // still on their way (they report it when they are in).
@@ -196,6 +218,9 @@ class WebView : public View {
     WebViewDelegate* delegate_ = nullptr;
     std::unique_ptr<QTextDocument> document_;
     std::shared_ptr<PictureBudget> pictureBudget_;
+    std::shared_ptr<OffThreadLayout::Allowance> sharedAllowance_;
+    std::shared_ptr<OffThreadLayout::Allowance> loadAllowance_;
+    bool plain_ = false;
     bool picturesPending_ = false;
     std::unique_ptr<QNetworkAccessManager> network_;
     QNetworkReply* reply_ = nullptr;

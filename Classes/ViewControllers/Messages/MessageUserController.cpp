@@ -279,6 +279,7 @@ void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messa
     pictureBudget_ =
         std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
     answerBudget_ = {};
+    layoutAllowance_ = platform::OffThreadLayout::allowance(kAnswerLayouts);
     // An answer longer than the page asked for keeps its newest messages:
     // each row is a page of its own, loaded and measured.
     const qsizetype first = std::max<qsizetype>(0, messages.size() - kPerPage);
@@ -294,6 +295,7 @@ void MessageUserController::setRows(const QList<ModeMessagesUserDialogue>& messa
 quint64 MessageUserController::appendRow(const ModeMessagesUserDialogue& message) {
     const quint64 id = ++nextLocalId_;
     answerBudget_ = {};
+    layoutAllowance_ = platform::OffThreadLayout::allowance(kAnswerLayouts);
     tableViewData_.push_back(Bubble{message, nullptr, id});
     makeCell(tableViewData_.back(), int(tableViewData_.size()) - 1);
     return id;
@@ -311,6 +313,7 @@ int MessageUserController::rowOfLocal(quint64 localId) const {
 void MessageUserController::replaceRow(int row, const QList<ModeMessagesUserDialogue>& messages) {
     std::vector<Bubble> added;
     answerBudget_ = {};
+    layoutAllowance_ = platform::OffThreadLayout::allowance(kAnswerLayouts);
     // A send's answer brings its message, never more than a page.
     for (const ModeMessagesUserDialogue& message :
          messages.first(std::min<qsizetype>(messages.size(), kPerPage))) {
@@ -341,6 +344,7 @@ void MessageUserController::makeCell(Bubble& bubble, int row) {
     platform::WebView* web = cell->_webView();
     web->setDelegate(this);
     web->setPictureBudget(pictureBudget_);
+    web->setLayoutAllowance(layoutAllowance_);
     web->setTag(row);
     Util::setWebViewNoBounces(*web);
     web->loadHTMLString(

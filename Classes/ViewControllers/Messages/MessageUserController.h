@@ -41,7 +41,10 @@ class TextView;
 // in-app link router with this screen. A bubble's page is measured once,
 // when it finished loading; the row then takes its height. A load shows at
 // most the page it asks for (kPerPage): of a longer answer only the newest
-// messages get rows and pages. Main thread only.
+// messages get rows and pages. The bubbles of one answer (a load, a send's
+// answer, the row of a text sent) also share one allowance of layout time,
+// kAnswerLayouts documents' worth: past it the later bubbles show their
+// plain-text form. Main thread only.
 class MessageUserController : public platform::ViewController,
                               public platform::TableViewDataSource,
                               public platform::TableViewDelegate,
@@ -53,6 +56,7 @@ class MessageUserController : public platform::ViewController,
     static constexpr double kMaxTextHeight = 100;
     // The messages a load asks for, and the most rows it shows.
     static constexpr int kPerPage = 60;
+    static constexpr double kAnswerLayouts = 4;
 
     // One row: the message and the cell made for it (kept with it, so its
     // page loads once).
@@ -132,6 +136,8 @@ class MessageUserController : public platform::ViewController,
     std::shared_ptr<platform::PictureBudget> pictureBudget_ =
         std::make_shared<platform::PictureBudget>(platform::WebView::kMaxPagePictureBytes);
     platform::HtmlSanitizer::SharedBudget answerBudget_;  // of the answer whose rows are made
+    std::shared_ptr<platform::OffThreadLayout::Allowance> layoutAllowance_ =
+        platform::OffThreadLayout::allowance(kAnswerLayouts);
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::View> inputToolBarView_;
     std::shared_ptr<platform::TextView> textView_;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+// Runs the layouts of outside documents (pages, notice questions, bubbles)
+// on threads of its own, never on the main thread, each within a deadline:
+// the main thread hands a layout over and waits until it is done or its
+// deadline has passed, whichever comes first. Only a layout done in time
+// counts; one past its deadline goes on by itself and what it makes is
+// dropped, so its caller shows a bounded plain-text form instead.
+//
+// The deadline is the processor time the layout thread spends on the work
+// (what a layout costs, read from that thread's own clock, so a loaded
+// machine that holds the thread back does not make a page miss it), and the
+// wait is also cut at kWallFactor times the deadline on the real clock, so
+// the main thread is never held longer whatever the machine does.
+//
+// At most kThreads layouts run at once: while that many are still going
+// past their deadlines a new one is refused at once (it misses its
+// deadline without waiting). The threads are the runner's own, never
+// Qt's global pool, and nothing waits for them: when the process ends
+// while a layout runs, the end of the application object ends the process
+// there (status 0, output flushed), before Qt tears down the fonts that
+// layout reads. A layout only ever touches what it was given (values: texts,
+// images) and the documents it makes on its own thread; fonts and font
+// engines are per thread in Qt, and the font database guards itself.
+//
+// Main thread: run. Any thread: running.
+class OffThreadLayout {
+  public:
+    static constexpr int kThreads = 2;
+    static constexpr double kWallFactor = 4;
+    // The deadline of one document, unless the settings ("content/
+    // layout_seconds") give another.
+    static constexpr double kDefaultSeconds = 0.25;
+
+    // The processor time the layouts of one screen may take together (the
+    // bubbles of one answer share one); every run takes what it used.
+    class Allowance {
+      public:
+        explicit Allowance(double seconds) : left_(seconds) {}
+        double left() const;
+        void spend(double seconds);
+
+      private:
+        mutable std::mutex mutex_;
+        double left_;
+    };
+    // An allowance of the configured deadline for each of `documents`.
+    static std::shared_ptr<Allowance> allowance(double documents = 1);
+    static double configuredSeconds();
+
+    // Runs `work` on a layout thread and waits for it within what
+    // `allowance` has left. True when it was done in time; false when it was
+    // refused or is still running (it then goes on, and the caller must not
+    // read what it writes: give it only state it owns).
+    static bool run(std::function<void()> work, Allowance& allowance);
+    // Layouts started and not yet done, late ones included.
+    static int running();
+};
+
+}  // namespace platform
