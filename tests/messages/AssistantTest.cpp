@@ -449,7 +449,7 @@ TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
 // given their rows).
 TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
     AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
-                                   QStringLiteral("0.05"));
+                                   QStringLiteral("0.015"));
     QStringList list;
     for (int m = 60; m >= 1; --m) {
         list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"<b>%2</b>"})")

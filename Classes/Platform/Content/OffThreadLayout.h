@@ -32,11 +32,11 @@ namespace platform {
 // Main thread: run. Any thread: running.
 class OffThreadLayout {
   public:
-    static constexpr int kThreads = 2;
-    static constexpr double kWallFactor = 4;
+    static constexpr int kThreads = 4;
+    static constexpr double kWallFactor = 8;
     // The deadline of one document, unless the settings ("content/
     // layout_seconds") give another.
-    static constexpr double kDefaultSeconds = 0.25;
+    static constexpr double kDefaultSeconds = 0.5;
 
     // The processor time the layouts of one screen may take together (the
     // bubbles of one answer share one); every run takes what it used.

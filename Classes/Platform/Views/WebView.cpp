@@ -402,7 +402,6 @@ void WebView::stopLoading() {
 void WebView::show(const QString& html, const QString& address) {
     address_ = address;
     html_ = HtmlSanitizer::sanitize(html, bounds().width()).html;
-    loadAllowance_ = sharedAllowance_ ? sharedAllowance_ : OffThreadLayout::allowance();
     offset_ = 0;
     picturesPending_ = false;
     if (!laidOutInTime({})) {
@@ -431,7 +430,11 @@ bool WebView::laidOutInTime(QHash<QString, QImage> pictures) {
     layout->margin = document_->documentMargin();
     layout->width = std::max(0.0, bounds().width());
     layout->pictures = std::move(pictures);
-    return OffThreadLayout::run([layout] { PageDocument::layOutCopy(*layout); }, *loadAllowance_);
+    // Each layout of a page has a deadline of its own, unless its screen
+    // shares one allowance among its pages.
+    const std::shared_ptr<OffThreadLayout::Allowance> allowance =
+        sharedAllowance_ ? sharedAllowance_ : OffThreadLayout::allowance();
+    return OffThreadLayout::run([layout] { PageDocument::layOutCopy(*layout); }, *allowance);
 }
 
 void WebView::picturesArrived(quint64 id, std::vector<PagePictures::Picture> pictures) {
@@ -589,8 +592,7 @@ void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
     if (bounds().width() != document_->textWidth()) {
         // A new width is a new layout: the page's is made in time first.
-        if (!plain_ && !html_.isEmpty() && loadAllowance_ &&
-            !laidOutInTime(page().shownPictures())) {
+        if (!plain_ && !html_.isEmpty() && !laidOutInTime(page().shownPictures())) {
             showPlainText();
         } else {
             document_->setTextWidth(bounds().width());

@@ -97,7 +97,7 @@ class WebView : public View {
     // What the pictures of the page shown have taken from the budget.
     qint64 pictureBytesCharged() const;
     // The processor time the layouts of the pages loaded from now on take
-    // from; without one each load has an allowance of its own.
+    // from; without one each layout has a deadline of its own.
     void setLayoutAllowance(std::shared_ptr<OffThreadLayout::Allowance> allowance) {
         sharedAllowance_ = std::move(allowance);
     }
@@ -219,7 +219,6 @@ class WebView : public View {
     std::unique_ptr<QTextDocument> document_;
     std::shared_ptr<PictureBudget> pictureBudget_;
     std::shared_ptr<OffThreadLayout::Allowance> sharedAllowance_;
-    std::shared_ptr<OffThreadLayout::Allowance> loadAllowance_;
     bool plain_ = false;
     bool picturesPending_ = false;
     std::unique_ptr<QNetworkAccessManager> network_;
