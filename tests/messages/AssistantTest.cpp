@@ -7,6 +7,7 @@
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PictureBudget.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Views/Button.h"
@@ -448,13 +449,22 @@ TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
 // its allowance the later bubbles show their plain text (still measured and
 // given their rows).
 TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
+    // The layout thread reads its fonts once, before the deadline is short.
+    ASSERT_TRUE(platform::OffThreadLayout::run(
+        [] {
+            platform::PageDocument::Layout layout;
+            layout.html = QStringLiteral("<b>缘分</b>");
+            layout.width = 300;
+            platform::PageDocument::layOutCopy(layout);
+        },
+        *platform::OffThreadLayout::allowance()));
     AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
-                                   QStringLiteral("0.015"));
+                                   QStringLiteral("0.03"));
     QStringList list;
     for (int m = 60; m >= 1; --m) {
         list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"<b>%2</b>"})")
                         .arg(m)
-                        .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(80)));
+                        .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120)));
     }
     service().answer(
         QStringLiteral("GET"), kShow,

@@ -5,17 +5,31 @@
 #include <functional>
 #include <memory>
 
+#include <time.h>
+
 #include "Core/AppConfig.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/OffThreadLayout.h"
+#include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PlainPage.h"
 #include "Platform/Core/MainQueue.h"
+#include "Platform/Views/Font.h"
 #include "Platform/Views/WebView.h"
 #include "TestSupport.h"
 
 using namespace platform;
 
 namespace {
+
+double cpuSeconds(clockid_t clock) {
+    timespec used{};
+    clock_gettime(clock, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
+double threadCpuSeconds() {
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 class FinishCount : public WebViewDelegate {
   public:
@@ -133,6 +147,50 @@ TEST_F(WebViewDeadlineTest, ALaterLayoutPastItsDeadlineShowsThePlainText) {
         ASSERT_TRUE(
             testing_support::waitUntil([] { return OffThreadLayout::running() == 0; }, 60000));
     }
+}
+
+// A late layout stops at its next block instead of running to the end of
+// the page. The page's text is read whole before its blocks are laid out,
+// and that reading cannot be cut: what the layout thread spends on the page
+// (the process's time less this thread's) stays nearer the reading alone
+// than the whole layout, both timed on this thread in the same run.
+TEST_F(WebViewDeadlineTest, ALateLayoutOfALongPageStopsAtItsNextBlock) {
+    const QString page =
+        (QStringLiteral("<p>") + QStringLiteral("缘分天注定，有人看过你。").repeated(4) +
+         QStringLiteral("</p>"))
+            .repeated(1500);
+    // Narrow, so that the lines laid out outweigh the text read.
+    constexpr double kWidth = 60;
+    const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, kWidth);
+    ASSERT_FALSE(kept.budgetCut);
+    PageDocument::Layout layout;
+    layout.html = kept.html;
+    layout.font = Font::systemFont(14).qfont().toString();
+    layout.width = kWidth;
+    PageDocument::layOutCopy(layout);  // the fonts this thread keeps are read
+    double start = threadCpuSeconds();
+    {
+        PageDocument read;
+        read.setTextWidth(kWidth);
+        read.setHtml(kept.html);
+    }
+    const double reading = threadCpuSeconds() - start;
+    start = threadCpuSeconds();
+    PageDocument::layOutCopy(layout);
+    const double whole = threadCpuSeconds() - start;
+
+    setDeadline("0.005");
+    web = View::make<WebView>(QRectF(0, 0, kWidth, 480));
+    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double self = threadCpuSeconds();
+    web->loadHTMLString(page);
+    ASSERT_TRUE(web->showsPlainText());
+    ASSERT_TRUE(testing_support::waitUntil([] { return OffThreadLayout::running() == 0; }, 60000));
+    const double layoutThread =
+        (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (threadCpuSeconds() - self);
+    EXPECT_LT(layoutThread, (reading + whole) / 2)
+        << "the layout thread took " << layoutThread << " s; reading the page takes " << reading
+        << " s, its whole layout " << whole << " s";
 }
 
 }  // namespace

@@ -120,10 +120,12 @@ Laid showAsAPageView(const QString& page) {
     };
     const qint64 start = threadCpuMs();
     const bool pictures =
-        document.setPage(kept, std::make_shared<PictureBudget>(WebView::kMaxPagePictureBytes), [&] {
-            layOutAndDraw();
-            shown = true;
-        });
+        document.setPage(kept, std::make_shared<PictureBudget>(WebView::kMaxPagePictureBytes),
+                         [&](std::vector<PagePictures::Picture> arrived) {
+                             document.showPictures(std::move(arrived));
+                             layOutAndDraw();
+                             shown = true;
+                         });
     layOutAndDraw();
     if (pictures) {
         laid.picturesIn = testing_support::waitUntil(

@@ -9,6 +9,7 @@
 
 #include "App/AppScreens.h"
 #include "Core/AppConfig.h"
+#include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Core/MainQueue.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,6 +35,12 @@ class FreshFolders : public ::testing::EmptyTestEventListener {
                         root_->filePath(QStringLiteral("Documents")));
         config.setValue(QStringLiteral("paths/caches"), root_->filePath(QStringLiteral("Caches")));
         config.setValue(QStringLiteral("paths/data"), root_->filePath(QStringLiteral("Data")));
+#ifdef VELAMOR_LEAK_CHECK
+        // The sanitizer build lays pages out several times slower than the
+        // app's: its deadline is the app's times that slowdown.
+        config.setValue(QStringLiteral("content/layout_seconds"),
+                        QString::number(platform::OffThreadLayout::kDefaultSeconds * 4));
+#endif
         platform::MainQueue::instance().useRealTime();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -35,11 +36,15 @@ struct Job {
     std::condition_variable changed;
     Phase phase = Phase::Waiting;
     clockid_t clock{};
-    double started = 0;  // on `clock`
-    double used = 0;     // once done
+    double started = 0;             // on `clock`
+    double used = 0;                // once done
+    std::atomic<bool> late{false};  // its caller no longer waits for it
     std::chrono::steady_clock::time_point finished;
     std::function<void()> work;
 };
+
+// The lateness of the layout the calling thread runs, if any.
+thread_local const std::atomic<bool>* runningLate = nullptr;
 
 // The layouts under way, and whether the process is ending (no layout
 // starts then).
@@ -91,8 +96,10 @@ void runOnThread(const std::shared_ptr<Job>& job) {
         }
         ++r.running;
     }
+    runningLate = &job->late;
     job->work();
     job->work = nullptr;  // what it holds goes on this thread
+    runningLate = nullptr;
     {
         std::lock_guard<std::mutex> lock(r.mutex);
         --r.running;
@@ -125,6 +132,10 @@ double OffThreadLayout::configuredSeconds() {
 
 std::shared_ptr<OffThreadLayout::Allowance> OffThreadLayout::allowance(double documents) {
     return std::make_shared<Allowance>(configuredSeconds() * documents);
+}
+
+bool OffThreadLayout::late() {
+    return runningLate != nullptr && runningLate->load();
 }
 
 int OffThreadLayout::running() {
@@ -164,6 +175,7 @@ bool OffThreadLayout::run(std::function<void()> work, Allowance& allowance) {
             if (job->phase == Job::Phase::Waiting) {
                 job->phase = Job::Phase::Dropped;
             }
+            job->late = true;
             allowance.spend(std::max(used, deadline));
             return false;
         }

@@ -10,8 +10,9 @@ namespace platform {
 // on threads of its own, never on the main thread, each within a deadline:
 // the main thread hands a layout over and waits until it is done or its
 // deadline has passed, whichever comes first. Only a layout done in time
-// counts; one past its deadline goes on by itself and what it makes is
-// dropped, so its caller shows a bounded plain-text form instead.
+// counts; what one past its deadline makes is dropped, so its caller shows a
+// bounded plain-text form instead. A late layout is told so (late()) and
+// stops at its next step; one that cannot stop goes on by itself.
 //
 // The deadline is the processor time the layout thread spends on the work
 // (what a layout costs, read from that thread's own clock, so a loaded
@@ -29,14 +30,16 @@ namespace platform {
 // images) and the documents it makes on its own thread; fonts and font
 // engines are per thread in Qt, and the font database guards itself.
 //
-// Main thread: run. Any thread: running.
+// Main thread: run. Any thread: running, late.
 class OffThreadLayout {
   public:
     static constexpr int kThreads = 4;
-    static constexpr double kWallFactor = 8;
+    static constexpr double kWallFactor = 4;
     // The deadline of one document, unless the settings ("content/
-    // layout_seconds") give another.
-    static constexpr double kDefaultSeconds = 0.5;
+    // layout_seconds") give another: a page laid out in time is laid out
+    // once more on the main thread, so a screen of a few pages stays within
+    // a second of it.
+    static constexpr double kDefaultSeconds = 0.25;
 
     // The processor time the layouts of one screen may take together (the
     // bubbles of one answer share one); every run takes what it used.
@@ -61,6 +64,10 @@ class OffThreadLayout {
     static bool run(std::function<void()> work, Allowance& allowance);
     // Layouts started and not yet done, late ones included.
     static int running();
+    // On a layout thread: whether the layout it runs is past its deadline
+    // (its caller has moved on), so that it stops at its next step. False on
+    // any other thread.
+    static bool late();
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "Platform/Content/PageDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPixmap>
 #include <QSet>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 
+#include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/PictureBudget.h"
 
 namespace platform {
@@ -119,7 +121,16 @@ void PageDocument::layOutCopy(const Layout& layout) {
     copy.setDocumentMargin(layout.margin);
     copy.setTextWidth(layout.width);
     copy.setHtml(layout.html);
-    (void)copy.size();  // the whole layout
+    // Block by block, so that a layout past its deadline stops at the next
+    // one instead of running to the end of a long page.
+    QAbstractTextDocumentLayout* engine = copy.documentLayout();
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        if (OffThreadLayout::late()) {
+            return;
+        }
+        (void)engine->blockBoundingRect(block);
+    }
+    (void)copy.size();  // what is left of the whole layout
 }
 
 qint64 PageDocument::pictureBytesCharged() const {

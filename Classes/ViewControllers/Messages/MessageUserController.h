@@ -56,7 +56,7 @@ class MessageUserController : public platform::ViewController,
     static constexpr double kMaxTextHeight = 100;
     // The messages a load asks for, and the most rows it shows.
     static constexpr int kPerPage = 60;
-    static constexpr double kAnswerLayouts = 4;
+    static constexpr double kAnswerLayouts = 3;
 
     // One row: the message and the cell made for it (kept with it, so its
     // page loads once).
