@@ -397,6 +397,8 @@ class UsersManager {
     void askerAnswered(const void* asker, int load, const QString& member,
                        const std::optional<ModeUser>& answer,
                        const std::function<void(const ModeUser&)>& callback);
+    // The own record's order of one asker with a callback, made on its first read.
+    RecordOrder<ModeUser>& askerLoads(const void* asker);
     void forgetIdleAskers();
     // A profile save in the own record's order: its number there and in the
     // order of each asker with a refresh out.
@@ -430,13 +432,14 @@ class UsersManager {
     // asked before an accepted save keeps what the save sent. They keep
     // counting across resetState, so that no earlier answer passes for a
     // later request.
-    RecordOrder<ModeUser> ownRecord_;
+    RecordOrder<ModeUser> ownRecord_{"own record"};
     std::map<const void*, RecordOrder<ModeUser>> askerLoads_;
-    NewestAnswer privacyLoads_[2];
+    NewestAnswer privacyLoads_[2] = {NewestAnswer("privacy switches"),
+                                     NewestAnswer("privacy switches")};
     // The reads of both switches and the changes of either, in one order;
     // the reads of the radar confirmation.
-    RecordOrder<ModeUser> privacy_;
-    NewestAnswer confirmLoads_;
+    RecordOrder<ModeUser> privacy_{"privacy switches"};
+    NewestAnswer confirmLoads_{"radar confirmation"};
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

@@ -122,8 +122,9 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
     parameters.insert(location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
                       on ? QStringLiteral("1") : QStringLiteral("0"));
     const int slot = location ? 0 : 1;
-    HttpClientUtil::setPrivacy(parameters, [location, slot, change = privacyLoads_[slot].start(),
-                                            write = privacy_.write(), asker = getUid(),
+    HttpClientUtil::setPrivacy(parameters, [location, slot,
+                                            change = privacyLoads_[slot].start("setPrivacy"),
+                                            write = privacy_.write("setPrivacy"), asker = getUid(),
                                             answered = std::move(answered)](
                                                std::optional<ModePrivacy> answer,
                                                std::optional<ApiError> error) mutable {

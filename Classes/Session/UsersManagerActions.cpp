@@ -63,8 +63,8 @@ void UsersManager::refreshPrivacyAndConfirm() {
     // signed in meanwhile. The switches keep what a change confirmed after
     // this read was asked.
     HttpClientUtil::getPrivacy(
-        privacy, [asker = getUid(), read = privacy_.read()](std::optional<ModeUser> answer,
-                                                            std::optional<ApiError> error) {
+        privacy, [asker = getUid(), read = privacy_.read("getPrivacy")](
+                     std::optional<ModeUser> answer, std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
             if (error || !answer || manager.getUid() != asker) {
                 qCInfo(lcApp) << "the privacy settings did not come";
@@ -81,8 +81,8 @@ void UsersManager::refreshPrivacyAndConfirm() {
         });
     Parameters confirm;
     HttpClientUtil::getRadarConfirm(
-        confirm, [asker = getUid(), read = confirmLoads_.start()](std::optional<ModeUser> answer,
-                                                                  std::optional<ApiError> error) {
+        confirm, [asker = getUid(), read = confirmLoads_.start("getRadarConfirm")](
+                     std::optional<ModeUser> answer, std::optional<ApiError> error) {
             const auto keep = [asker](bool confirmed) {
                 UsersManager& session = UsersManager::share();
                 if (session.getUid() == asker) {
@@ -257,22 +257,22 @@ void UsersManager::getUserSync(const void* asker, platform::View* view,
         callback = platform::boundTo(view, std::move(callback));
     }
     // Only an asker with a callback has answers of its own to keep apart.
-    const int askerLoad = callback ? askerLoads_[asker].read() : 0;
-    HttpClientUtil::getUserSelf(
-        [settleOverlay = std::move(settleOverlay), callback = std::move(callback),
-         member = getUid(), asker, askerLoad,
-         load = ownRecord_.read()](std::optional<ModeUser> answer, std::optional<ApiError> error) {
-            settleOverlay();
-            if (error) {
-                qCInfo(lcApp) << "  getUserSelf error ";
-                answer.reset();
-            }
-            UsersManager& manager = UsersManager::share();
-            manager.ownRecordAnswered(load, member, answer);
-            if (callback) {
-                manager.askerAnswered(asker, askerLoad, member, answer, callback);
-            }
-        });
+    const int askerLoad = callback ? askerLoads(asker).read("getUserSelf") : 0;
+    HttpClientUtil::getUserSelf([settleOverlay = std::move(settleOverlay),
+                                 callback = std::move(callback), member = getUid(), asker,
+                                 askerLoad, load = ownRecord_.read("getUserSelf")](
+                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        settleOverlay();
+        if (error) {
+            qCInfo(lcApp) << "  getUserSelf error ";
+            answer.reset();
+        }
+        UsersManager& manager = UsersManager::share();
+        manager.ownRecordAnswered(load, member, answer);
+        if (callback) {
+            manager.askerAnswered(asker, askerLoad, member, answer, callback);
+        }
+    });
 }
 
 void UsersManager::ownRecordAnswered(int load, const QString& member,
@@ -296,7 +296,7 @@ void UsersManager::ownRecordAnswered(int load, const QString& member,
 void UsersManager::askerAnswered(const void* asker, int load, const QString& member,
                                  const std::optional<ModeUser>& answer,
                                  const std::function<void(const ModeUser&)>& callback) {
-    RecordOrder<ModeUser>& loads = askerLoads_[asker];
+    RecordOrder<ModeUser>& loads = askerLoads(asker);
     const auto tell = [member, callback](const ModeUser& record) {
         if (UsersManager::share().getUid() == member) {
             callback(record);
@@ -310,6 +310,11 @@ void UsersManager::askerAnswered(const void* asker, int load, const QString& mem
         loads.readAccepted(load, *answer, tell);
     }
     forgetIdleAskers();
+}
+
+RecordOrder<ModeUser>& UsersManager::askerLoads(const void* asker) {
+    static constexpr RecordOf<HeldRecords::Rule::ReadsAndWrites> kOwnRecord("own record");
+    return askerLoads_.try_emplace(asker, kOwnRecord).first->second;
 }
 
 void UsersManager::forgetIdleAskers() {
@@ -453,9 +458,9 @@ void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallb
 }
 
 UsersManager::OwnRecordWrite UsersManager::writeOwnRecord() {
-    OwnRecordWrite write{ownRecord_.write(), {}};
+    OwnRecordWrite write{ownRecord_.write("updateUser"), {}};
     for (auto& [asker, loads] : askerLoads_) {
-        write.askers.emplace_back(asker, loads.write());
+        write.askers.emplace_back(asker, loads.write("updateUser"));
     }
     return write;
 }

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "Util/OrderedRecord.h"
+
 // The answers of one asker's requests for one value, several of which may be
 // on their way at once: each request gets a number, and the value shown is
 // the one the newest accepted answer brought.
@@ -23,21 +25,30 @@
 //   answer waits for it, as for any newer request. RecordOrder builds the
 //   rule between reads and writes on this.
 //
+// It is made for a record of HeldRecords: a record the app only reads
+// (NewestRead), whose reads it numbers, or a record whose reads and writes a
+// RecordOrder orders (ReadsAndWrites), whose writes it numbers where the
+// answers of the writes are told newest first. Any other operation is
+// refused (OrderedRecord): its number takes no answer.
+//
 // Outcomes run inside accepted()/failed(), after the bookkeeping. Plain
 // data, main thread only.
 class NewestAnswer {
   public:
     using Outcome = std::function<void()>;
+    using Rule = HeldRecords::Rule;
 
-    // Numbers a new request (a read).
-    int start() {
-        newestRead_ = startWrite();
-        return newestRead_;
-    }
-    // Numbers a write, in the same order as the reads.
-    int startWrite() {
-        out_.insert(++newest_);
-        return newest_;
+    explicit NewestAnswer(RecordOf<Rule::NewestRead, Rule::ReadsAndWrites> record)
+        : record_(&record.record()) {}
+
+    // Numbers a new request of `operation`.
+    int start(Operation operation) {
+        const auto kind = record_->rule == Rule::NewestRead ? OrderedRecord::Kind::Read
+                                                            : OrderedRecord::Kind::Write;
+        if (!OrderedRecord::numbers(*record_, operation.name(), kind)) {
+            return OrderedRecord::kRefused;
+        }
+        return start();
     }
     // The answer of `request` was accepted; `take` shows it, now, later or never.
     void accepted(int request, Outcome take) {
@@ -80,6 +91,23 @@ class NewestAnswer {
     int taken() const { return taken_; }
 
   private:
+    // The orders built on this one check the operations themselves.
+    template <typename Record>
+    friend class RecordOrder;
+    friend class PageCursor;
+    NewestAnswer() = default;
+
+    // Numbers a new request (a read).
+    int start() {
+        newestRead_ = startWrite();
+        return newestRead_;
+    }
+    // Numbers a write, in the same order as the reads.
+    int startWrite() {
+        out_.insert(++newest_);
+        return newest_;
+    }
+
     bool newerOut(int request) const { return !out_.empty() && *out_.rbegin() > request; }
     void settle() {
         if (held_ && !newerOut(held_->first)) {
@@ -101,6 +129,7 @@ class NewestAnswer {
         }
     }
 
+    const HeldRecords::Record* record_ = nullptr;
     int newest_ = 0;
     int newestRead_ = 0;
     int taken_ = 0;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "Util/NewestAnswer.h"
+#include "Util/OrderedRecord.h"
 
 // The page counter of one paged list, kept with the rows it describes, and
 // the order in which the answers of its requests change those rows.
@@ -33,6 +37,11 @@
 // `appendNew` keeps one row per item when a next page repeats rows (the list
 // moved on the server between two pages).
 //
+// It is made for the records of HeldRecords the list shows (rule Paged; one
+// cursor may serve the tabs of one list), and numbers only the reads they
+// list; any other operation is refused (OrderedRecord): its ticket is of no
+// list, so its answer is dropped.
+//
 // Plain data, main thread only. Outcomes run inside arrived()/failed(), after
 // the bookkeeping; they may start requests but must not `clear`.
 class PageCursor {
@@ -49,13 +58,27 @@ class PageCursor {
         int request = 0;  // the reload's number; for a next page, the last reload's
     };
 
-    // A reload: page 1, newer than every reload before it.
-    Ticket reload() {
+    PageCursor(std::initializer_list<RecordOf<HeldRecords::Rule::Paged>> records) {
+        for (const auto& record : records) {
+            records_.push_back(&record.record());
+        }
+    }
+
+    // A reload of `operation`: page 1, newer than every reload before it.
+    Ticket reload(Operation operation) {
+        if (!reads(operation)) {
+            return refused();
+        }
         asked_ = reloads_.start();
         return Ticket{1, true, list_, rows_, asked_};
     }
-    // The page after the rows shown.
-    Ticket next() const { return Ticket{page_ + 1, false, list_, rows_, asked_}; }
+    // The page after the rows shown, of `operation`.
+    Ticket next(Operation operation) const {
+        if (!reads(operation)) {
+            return refused();
+        }
+        return Ticket{page_ + 1, false, list_, rows_, asked_};
+    }
 
     // The page of `ticket` came, of `totalPages`. A reload's page is taken
     // now, later or never (above); a next page now when it still follows the
@@ -138,10 +161,24 @@ class PageCursor {
     }
 
   private:
+    static constexpr std::uint64_t kNoList = std::numeric_limits<std::uint64_t>::max();
+
+    bool reads(Operation operation) const {
+        for (const HeldRecords::Record* record : records_) {
+            if (HeldRecords::reads(*record, operation.name())) {
+                return true;
+            }
+        }
+        return !records_.empty() && OrderedRecord::numbers(*records_.front(), operation.name(),
+                                                           OrderedRecord::Kind::Read);
+    }
+    static Ticket refused() { return Ticket{1, true, kNoList, 0, OrderedRecord::kRefused}; }
+
     bool follows(const Ticket& ticket) const {
         return ticket.request == asked_ && ticket.rows == rows_ && ticket.page == page_ + 1;
     }
 
+    std::vector<const HeldRecords::Record*> records_;
     int page_ = 0;
     int total_ = 0;
     std::uint64_t list_ = 0;

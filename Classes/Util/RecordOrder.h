@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Util/NewestAnswer.h"
+#include "Util/OrderedRecord.h"
 
 // The reads and writes of one record, in the order they were asked. Reads
 // follow NewestAnswer among themselves; a write is numbered when it is sent,
@@ -20,6 +21,10 @@
 // - A write the server did not take changes no read: where the newest
 //   request fails, the last accepted answer decides.
 //
+// It is made for a record of HeldRecords whose rule is ReadsAndWrites, and
+// numbers only the reads and writes that record lists; any other operation
+// is refused (OrderedRecord): its number takes no answer and keeps no patch.
+//
 // The sender applies an accepted write itself (it knows what it sent); this
 // class only keeps older reads from undoing it. Failures of reads are told
 // as NewestAnswer tells them. Main thread only; not copyable, since held
@@ -31,13 +36,22 @@ class RecordOrder {
     using Patch = std::function<void(Record&)>;
     using Outcome = NewestAnswer::Outcome;
 
-    RecordOrder() = default;
+    explicit RecordOrder(RecordOf<HeldRecords::Rule::ReadsAndWrites> record)
+        : record_(&record.record()) {}
     RecordOrder(const RecordOrder&) = delete;
     RecordOrder& operator=(const RecordOrder&) = delete;
 
-    // Numbers a read or a write.
-    int read() { return answers_.start(); }
-    int write() { return answers_.startWrite(); }
+    // Numbers a read or a write of `operation`.
+    int read(Operation operation) {
+        return OrderedRecord::numbers(*record_, operation.name(), OrderedRecord::Kind::Read)
+                   ? answers_.start()
+                   : OrderedRecord::kRefused;
+    }
+    int write(Operation operation) {
+        return OrderedRecord::numbers(*record_, operation.name(), OrderedRecord::Kind::Write)
+                   ? answers_.startWrite()
+                   : OrderedRecord::kRefused;
+    }
 
     // The read `request` was answered with `record`: `take` gets it now,
     // later or never, with the fields of every write accepted since it was
@@ -60,6 +74,9 @@ class RecordOrder {
     // The server took the write `request`; `patch` puts its fields into a
     // record (none: the write is the whole record).
     void writeAccepted(int request, Patch patch) {
+        if (request == OrderedRecord::kRefused) {
+            return;
+        }
         writes_.emplace(request, std::move(patch));
         answers_.ended(request);
         forgetWrites();
@@ -94,6 +111,7 @@ class RecordOrder {
         writes_.erase(writes_.begin(), writes_.upper_bound(answers_.taken()));
     }
 
+    const HeldRecords::Record* record_;
     NewestAnswer answers_;
     std::map<int, Patch> writes_;
 };

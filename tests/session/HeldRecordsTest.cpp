@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "Network/HttpClientUtil.h"
-#include "Session/HeldRecords.h"
+#include "Util/HeldRecords.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 // Every record of the list of held records that has an order is played
-// through the orders that matter, on its screens and the stand-in service:
-// an older read answered after an accepted write, the newest read failing
-// after an older one came, and an older answer dropped while a newer one
-// shows. A record the list gains needs a player here, or the name of the
-// test of its own suite that plays it.
+// through the orders that matter, on its session class or screen and the
+// stand-in service: an older read answered after an accepted write, the
+// newest read failing after an older one came, and an older answer dropped
+// while a newer one shows. A record the list gains needs a player here.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <atomic>
 #include <map>
@@ -11,30 +14,45 @@
 #include "AnswerGate.h"
 #include "Network/ApiSessionClient.h"
 #include "Platform/Screens/ProgressOverlay.h"
+#include "Platform/Services/FakeAudioInput.h"
+#include "Platform/Services/FakeAudioPlayer.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/Switch.h"
-#include "Session/HeldRecords.h"
+#include "Session/ZDChatManagerMedia.h"
 #include "UserCenterFixture.h"
+#include "Util/HeldRecords.h"
 #include "ViewControllers/Account/Credit.h"
 #include "ViewControllers/Discovery/Fate.h"
+#include "ViewControllers/Gifts/Custom2ViewController.h"
+#include "ViewControllers/Messages/RecordVoiceViewController.h"
+#include "ViewControllers/Questions/ZDQuestionResetController.h"
+#include "ViewControllers/Questions/ZDResetQuestionInfoController.h"
 #include "ViewControllers/Tab5/SettingViewController.h"
 #include "ViewControllers/Tab5/UserCenter.h"
+#include "ViewControllers/UserDetails/UserDetails.h"
 
 namespace {
 
 using standin::RecordedRequest;
 using standin::Reply;
 
-// The ordered records whose screens live in other suites, and the test there
-// that plays them.
-const QMap<QString, const char*> kPlayedElsewhere = {
-    {"voice greeting",
-     "RecordVoiceTest.ALateFetchOfTheOldGreetingLeavesAFreshRecording, "
-     "RecordVoiceTest.AnOlderGreetingAnsweredLastLeavesTheNewerOne"},
-    {"member profile", "ClassicProfileTest.AnOlderMemberAnsweredAfterNextDoesNotComeBack"},
-    {"question set", "SetEditorTest.AnOlderFetchAnsweredLastLeavesTheNewerSetShown"},
-    {"gift details", "GivePopupTest.AnOlderLookupAnsweredLastLeavesTheNewerDetails"},
-};
+// A question set of `count` questions, each with its answer picked.
+Reply questionSet(int count) {
+    QJsonArray questions;
+    for (int id = 101; id < 101 + count; ++id) {
+        questions.append(QJsonObject{
+            {"id", id},
+            {"content", QStringLiteral("问题%1").arg(id)},
+            {"question_selected", id * 10 + 1},
+            {"answers", QJsonArray{QJsonObject{{"id", id * 10 + 1}, {"content", "答案1"}},
+                                   QJsonObject{{"id", id * 10 + 2}, {"content", "答案2"}}}}});
+    }
+    const QJsonObject set{{"error", 0},
+                          {"need_question_num", 5},
+                          {"categories", QJsonArray{QJsonObject{{"id", 11}, {"title", "分类1"}}}},
+                          {"questions", questions}};
+    return Reply::json(QJsonDocument(set).toJson(QJsonDocument::Compact));
+}
 
 class RecordRulesTest : public UserCenterTest {
   protected:
@@ -52,6 +70,8 @@ class RecordRulesTest : public UserCenterTest {
         std::function<void(const QString& value)> write;
         std::function<bool()> wrote;  // the write's answer came
         std::function<bool(const QString& value)> shows;
+        // What an accepted write leaves shown, where it is not shows(value).
+        std::function<bool()> keepsWrite;
         // Tells a read from a write where both go to one address.
         std::function<bool(const RecordedRequest&)> isRead;
     };
@@ -82,6 +102,7 @@ class RecordRulesTest : public UserCenterTest {
                 return UsersManager::share().getUserOwner()->height == height &&
                        centre->thisUser() && centre->thisUser()->height == height;
             },
+            {},
             {}};
         all["privacy switches"] = {
             QStringLiteral("1"),
@@ -102,6 +123,7 @@ class RecordRulesTest : public UserCenterTest {
             [&](const QString& on) { switchLocation(on == "1"); },
             [] { return UsersManager::share().getLocation(); },
             [&](const QString& on) { return locationShown(on == "1"); },
+            {},
             [](const RecordedRequest& request) {
                 return request.param(QStringLiteral("allow_location")).isEmpty();
             }};
@@ -123,6 +145,7 @@ class RecordRulesTest : public UserCenterTest {
             [](const QString& confirmed) {
                 return UsersManager::share().confirm() == (confirmed == "1");
             },
+            {},
             {}};
         all["integrity"] = {
             QStringLiteral("3"),
@@ -139,6 +162,93 @@ class RecordRulesTest : public UserCenterTest {
             {},
             {},
             [&](const QString& stars) { return credit->creditLabel()->text() == stars + "星"; },
+            {},
+            {}};
+        all["voice greeting"] = {
+            QStringLiteral("old.mp3"),
+            QStringLiteral("new.mp3"),
+            QStringLiteral("/api/ring_messages"),
+            [this](const QString& file) {
+                return Reply::json(
+                    QStringLiteral(R"({"error":0,"content":"%1/media/%2","duration":5})")
+                        .arg(service().baseUrl(), file)
+                        .toUtf8());
+            },
+            QStringLiteral("POST"),
+            QStringLiteral("/api/ring_messages"),
+            [](const QString&) { return Reply::json(R"({"error":0,"error_reason":"ok"})"); },
+            [&] { openVoice(); },
+            [&] { reappear(); },
+            [&](const QString&) { recordGreeting(); },
+            [] { return testing_support::toastTexts().contains("设置语音招呼成功"); },
+            [&](const QString& file) {
+                return voice->model() && voice->model()->content.endsWith("/media/" + file);
+            },
+            [&] {
+                return !voice->model() && !voice->filePath2().isEmpty() &&
+                       !voice->recordVoiceFinishView()->isHidden();
+            },
+            {}};
+        all["member profile"] = {
+            QStringLiteral("20031"),
+            QStringLiteral("20032"),
+            QStringLiteral("/api/users/profile"),
+            [](const QString& uid) {
+                return Reply::json(QStringLiteral(R"({"error":0,"uid":"%1","nickname":"那位"})")
+                                       .arg(uid)
+                                       .toUtf8());
+            },
+            {},
+            {},
+            {},
+            [&] { openProfile(); },
+            [&] { ASSERT_TRUE(driver->tap(QStringLiteral("details.next"))); },
+            {},
+            {},
+            [&](const QString& uid) {
+                return profile->thisUser() && profile->thisUser()->uid == uid;
+            },
+            {},
+            {}};
+        all["question set"] = {
+            QStringLiteral("1"),
+            QStringLiteral("2"),
+            QStringLiteral("/api/revuver_questions"),
+            [](const QString& count) { return questionSet(count.toInt()); },
+            {},
+            {},
+            {},
+            [&] { openOver(questions = std::make_shared<ZDResetQuestionInfoController>()); },
+            [&] { reappear(); },
+            {},
+            {},
+            [&](const QString& count) {
+                return questions->resetQuestion()->myQuestionArr().size() == count.toInt();
+            },
+            {},
+            {}};
+        all["gift details"] = {
+            QStringLiteral("99"),
+            QStringLiteral("120"),
+            QStringLiteral("/api/gifts/42"),
+            [](const QString& amount) {
+                return Reply::json(
+                    QStringLiteral(
+                        R"({"error":0,"id":42,"name":"钻戒","amount":%1,"vip_amount":90})")
+                        .arg(amount)
+                        .toUtf8());
+            },
+            {},
+            {},
+            {},
+            [&] { openGift(); },
+            [&] { reappear(); },
+            {},
+            {},
+            [&](const QString& amount) {
+                return gift->data() && gift->data()->amount == amount.toInt();
+            },
+            {},
             {}};
         return all;
     }
@@ -157,21 +267,30 @@ class RecordRulesTest : public UserCenterTest {
                 }
                 return reads->fetch_add(1) == 0 ? held(request) : newer;
             });
-        if (!player.writeMethod.isEmpty() && player.writePath != player.readPath) {
+        if (!player.writeMethod.isEmpty() &&
+            (player.writeMethod != QStringLiteral("GET") || player.writePath != player.readPath)) {
             service().answer(player.writeMethod, player.writePath, written);
         }
     }
 
     void freshSession() {
         dropDriver();
-        centre.reset();
-        privacy.reset();
-        credit.reset();
+        dropScreens();
         UsersManager::share().resetState();
         service().clearRequests();
         Show::clearShown();
         signIn([](ModeUser& member) { member.height = QStringLiteral("160"); });
         UsersManager::share().setCanLoccation(false);
+    }
+    int writesOut(const Player& player) {
+        int count = 0;
+        for (const auto& request : service().requests()) {
+            count += request.method == player.writeMethod && request.path == player.writePath &&
+                             !(player.isRead && player.isRead(request))
+                         ? 1
+                         : 0;
+        }
+        return count;
     }
     int readsOut(const Player& player) {
         int count = 0;
@@ -227,10 +346,39 @@ class RecordRulesTest : public UserCenterTest {
         return UsersManager::share().getLocation() == on &&
                (!privacy || privacy->userSwitch()->isOn() == on);
     }
-    void openCredit() {
+    void openCredit() { openOver(credit = std::make_shared<Credit>()); }
+    // `screen` pushed over a plain one.
+    void openOver(const platform::ViewController::Ptr& screen) {
         show(std::make_shared<platform::ViewController>());
-        credit = std::make_shared<Credit>();
-        nav()->pushViewController(credit, false);
+        nav()->pushViewController(screen, false);
+    }
+    void openVoice() {
+        voice = std::make_shared<RecordVoiceViewController>();
+        voice->setPushType(1);
+        voice->setMedia(media.get());
+        openOver(voice);
+    }
+    // Records a greeting of four seconds, which the screen uploads.
+    void recordGreeting() {
+        voice->reRecordVoiceBtnAction();
+        voice->recordViewUnLockRecord();
+        driver->advance(0);  // the permission answer
+        audioInput->feed(QVector<qint16>(2 * 4000, 800));
+        driver->advance(4.2);
+        voice->recordViewStopRecord();
+    }
+    void openProfile() {
+        ModeSearchItem item;
+        item.uid = QStringLiteral("20021");
+        UsersManager::share().setSearchItem(item);
+        openOver(profile = std::make_shared<UserDetails>());
+    }
+    void openGift() {
+        gift = std::make_shared<Custom2ViewController>();
+        gift->setGiftShowStatus(Custom2ViewController::kFromMessage);
+        gift->setGiftId(QStringLiteral("42"));
+        gift->setUserSelf(0);
+        openOver(gift);
     }
     void reappear() {
         nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
@@ -243,16 +391,38 @@ class RecordRulesTest : public UserCenterTest {
         return !top || ProgressOverlay::visibleCount(top->view().get()) == 0;
     }
 
+    void SetUp() override {
+        UserCenterTest::SetUp();
+        audioInput = std::make_shared<platform::FakeAudioInput>();
+        media = std::make_unique<ZDChatManagerMedia>(
+            testing_support::documentsDir(), audioInput,
+            [] { return std::make_shared<platform::FakeAudioPlayer>(); });
+    }
     void TearDown() override {
+        dropDriver();
+        dropScreens();
+        media.reset();
+        UserCenterTest::TearDown();
+    }
+    void dropScreens() {
         centre.reset();
         privacy.reset();
         credit.reset();
-        UserCenterTest::TearDown();
+        voice.reset();
+        profile.reset();
+        questions.reset();
+        gift.reset();
     }
 
     std::shared_ptr<UserCenter> centre;
     std::shared_ptr<SettingViewController> privacy;
     std::shared_ptr<Credit> credit;
+    std::shared_ptr<RecordVoiceViewController> voice;
+    std::shared_ptr<UserDetails> profile;
+    std::shared_ptr<ZDResetQuestionInfoController> questions;
+    std::shared_ptr<Custom2ViewController> gift;
+    std::shared_ptr<platform::FakeAudioInput> audioInput;
+    std::unique_ptr<ZDChatManagerMedia> media;
 };
 
 TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
@@ -264,9 +434,6 @@ TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
         }
         const QString name = QString::fromLatin1(record.name);
         SCOPED_TRACE(record.name);
-        if (kPlayedElsewhere.contains(name)) {
-            continue;
-        }
         const auto found = all.find(name);
         ASSERT_NE(found, all.end()) << "no player for this record";
         const Player& player = found->second;
@@ -303,7 +470,67 @@ TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
                      ASSERT_TRUE(settle(player.wrote));
                      driver->advance(0.5);
                  });
-            EXPECT_TRUE(player.shows(first));
+            EXPECT_TRUE(player.keepsWrite ? player.keepsWrite() : player.shows(first));
+        }
+    }
+}
+
+// A record's screen is closed while its write is held. The write's answer
+// comes after it: nothing breaks, and the next screen opened on the record
+// shows what the server holds, the write only where the server took it.
+TEST_F(RecordRulesTest, AWriteAnsweredAfterItsScreenClosedLeavesTheNextScreenTheServersRecord) {
+    const auto all = players();
+    for (const HeldRecords::Record& record : HeldRecords::records()) {
+        if (record.rule != HeldRecords::Rule::ReadsAndWrites) {
+            continue;
+        }
+        SCOPED_TRACE(record.name);
+        const auto found = all.find(QString::fromLatin1(record.name));
+        ASSERT_NE(found, all.end()) << "no player for this record";
+        const Player& player = found->second;
+        for (const bool taken : {true, false}) {
+            SCOPED_TRACE(taken ? "the write taken" : "the write refused");
+            freshSession();
+            testing_support::AnswerGate gate;
+            // The server's record: `first` until it takes the write, `second`
+            // after.
+            auto holds = std::make_shared<std::atomic<bool>>(false);
+            auto held = gate.holding(taken ? player.writeReply(player.second)
+                                           : Reply::json(R"({"error":-1})"));
+            const auto write = [held, holds, taken](const RecordedRequest& request) {
+                Reply reply = held(request);
+                holds->store(taken);
+                return reply;
+            };
+            const auto read = [&player, holds](const RecordedRequest&) {
+                return player.readReply(holds->load() ? player.second : player.first);
+            };
+            if (player.writeMethod == QStringLiteral("GET") &&
+                player.writePath == player.readPath) {
+                service().answerWith(QStringLiteral("GET"), player.readPath,
+                                     [&player, read, write](const RecordedRequest& request) {
+                                         return player.isRead(request) ? read(request)
+                                                                       : write(request);
+                                     });
+            } else {
+                service().answerWith(QStringLiteral("GET"), player.readPath, read);
+                service().answerWith(player.writeMethod, player.writePath, write);
+            }
+            player.open();
+            ASSERT_TRUE(settle([&] { return player.shows(player.first); }));
+            driver->advance(0.5);
+            player.write(player.second);
+            ASSERT_TRUE(settle([&] { return writesOut(player) == 1; }));
+            dropDriver();
+            dropScreens();
+
+            gate.open();
+            ASSERT_TRUE(testing_support::letAnswersArrive(100));
+            service().clearRequests();
+            player.open();
+            const QString& kept = taken ? player.second : player.first;
+            EXPECT_TRUE(settle([&] { return readsOut(player) >= 1 && player.shows(kept); }));
+            EXPECT_TRUE(noBoxShown());
         }
     }
 }

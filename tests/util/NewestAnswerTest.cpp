@@ -29,10 +29,10 @@ TEST(NewestAnswerTest, TheNewestAcceptedAnswerDecidesWhateverTheOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewestAnswer answers;
+        NewestAnswer answers("integrity");
         QStringList seen;
-        const int first = answers.start();
-        const int second = answers.start();
+        const int first = answers.start("getHonest");
+        const int second = answers.start("getHonest");
         ASSERT_EQ(first + 1, second);
         for (const QString& step : c.steps) {
             const QString name = step.mid(1);
@@ -52,11 +52,11 @@ TEST(NewestAnswerTest, TheNewestAcceptedAnswerDecidesWhateverTheOrder) {
 // out, and the newest of those held is the one shown once every newer one
 // failed.
 TEST(NewestAnswerTest, AHeldAnswerWaitsForEveryNewerRequest) {
-    NewestAnswer answers;
+    NewestAnswer answers("integrity");
     QStringList seen;
-    const int one = answers.start();
-    const int two = answers.start();
-    const int three = answers.start();
+    const int one = answers.start("getHonest");
+    const int two = answers.start("getHonest");
+    const int three = answers.start("getHonest");
     answers.accepted(one, [&] { seen.append("1"); });
     answers.accepted(two, [&] { seen.append("2"); });
     EXPECT_TRUE(seen.isEmpty());
@@ -93,11 +93,11 @@ TEST(RecordOrderTest, AnAcceptedWriteIsNewerThanEveryReadAskedBeforeIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordOrder<QString> order;
+        RecordOrder<QString> order("own record");
         QStringList seen;
         QList<int> numbers;
         for (const QString& kind : c.asked) {
-            numbers << (kind == "r" ? order.read() : order.write());
+            numbers << (kind == "r" ? order.read("getUserSelf") : order.write("updateUser"));
         }
         for (const QString& step : c.steps) {
             const int at = step.mid(1).toInt() - 1;

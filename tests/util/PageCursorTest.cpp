@@ -22,16 +22,16 @@ struct Played {
 };
 
 Played play(const QStringList& steps) {
-    PageCursor cursor;
+    PageCursor cursor{"gift shop"};
     QMap<QString, PageCursor::Ticket> tickets;
     Played played;
     for (const QString& step : steps) {
         if (step == QLatin1String("clear")) {
             cursor.clear();
         } else if (step.startsWith(QLatin1Char('r'))) {
-            tickets.insert(step, cursor.reload());
+            tickets.insert(step, cursor.reload("getShopGifts"));
         } else if (step.startsWith(QLatin1Char('n'))) {
-            tickets.insert(step, cursor.next());
+            tickets.insert(step, cursor.next("getShopGifts"));
         } else {
             const QString name = step.mid(1);
             const PageCursor::Ticket ticket = tickets.value(name);

@@ -138,9 +138,9 @@ void Credit::viewWillAppear(bool) {
 void Credit::getThisUserIntegrity() {
     Parameters parameters;
     HttpClientUtil::getHonest(
-        parameters,
-        platform::boundTo(this, [this, fetch = fetches_.start()](std::optional<ModeHonest> answer,
-                                                                 std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, fetch = fetches_.start("getHonest")](
+                                                std::optional<ModeHonest> answer,
+                                                std::optional<ApiError> error) {
             // The newest appearance's answer decides; where it fails, the
             // last one that came.
             if (error || !answer) {

@@ -194,7 +194,7 @@ void Search::insertRowAtBottom() {
 }
 
 int Search::startLoad() {
-    return loads_.start();
+    return loads_.start("getSearch");
 }
 
 bool Search::endLoad(int load, int page) {

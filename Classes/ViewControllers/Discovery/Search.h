@@ -123,7 +123,7 @@ class Search : public platform::ViewController,
     QList<ModeSearchItem> _tableViewData;
     int _current_page = -2;
     int _total_pages = -1;
-    NewestLoad loads_;
+    NewestLoad loads_{"search results"};
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;
     std::unique_ptr<NoticeBell> bell_;

@@ -211,7 +211,7 @@ void Custom2ViewController::setGiveEnabled(bool enabled) {
 
 void Custom2ViewController::lookUpGift() {
     HttpClientUtil::getGiftDesc(
-        giftId_, platform::boundTo(this, [this, lookup = lookups_.start()](
+        giftId_, platform::boundTo(this, [this, lookup = lookups_.start("getGiftDesc")](
                                              std::optional<ModeGiftDesc> answer,
                                              std::optional<ApiError> error) {
             // Without the gift's details there is nothing that could be given.

@@ -131,7 +131,7 @@ std::shared_ptr<ProgressOverlay> GiftShopViewController::showOverlay() {
 }
 
 void GiftShopViewController::getShopGiftList(bool withOverlay) {
-    const PageCursor::Ticket ticket = pages_.reload();
+    const PageCursor::Ticket ticket = pages_.reload("getShopGifts");
     Parameters parameters = pageParameters(ticket.page);
     std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
     HttpClientUtil::getShopGifts(
@@ -167,7 +167,7 @@ void GiftShopViewController::insertRowAtBottom() {
         getShopGiftList(true);  // no page yet: page 1 with the balance
         return;
     }
-    const PageCursor::Ticket ticket = pages_.next();
+    const PageCursor::Ticket ticket = pages_.next("getShopGifts");
     Parameters parameters = pageParameters(ticket.page);
     std::shared_ptr<ProgressOverlay> box = showOverlay();
     HttpClientUtil::getShopGifts(

@@ -80,7 +80,7 @@ class GiftShopViewController : public platform::ViewController,
 
     QString receiver_;
     QList<ModeGift> dataArray_;
-    PageCursor pages_;
+    PageCursor pages_{"gift shop"};
     bool giving_ = false;
     std::shared_ptr<platform::Label> giftBeanLabel_;
     std::shared_ptr<platform::CollectionView> collectionView_;

@@ -170,7 +170,8 @@ std::shared_ptr<ProgressOverlay> MyGiftListViewController::showOverlay() {
 
 void MyGiftListViewController::getGiftStatus(bool withOverlay, int tab) {
     std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
-    const PageCursor::Ticket ticket = pages_.reload();
+    const PageCursor::Ticket ticket =
+        tab == 1 ? pages_.reload("getUserSendGifts") : pages_.reload("getUsersGifts");
     requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
         if (box) {
             box->hide(true);
@@ -210,8 +211,9 @@ void MyGiftListViewController::insertRowAtBottom() {
         getGiftStatus(true, int(currentIndex_));  // no page yet: page 1 with its total
         return;
     }
-    const PageCursor::Ticket ticket = pages_.next();
     const int tab = int(currentIndex_);
+    const PageCursor::Ticket ticket =
+        tab == 1 ? pages_.next("getUserSendGifts") : pages_.next("getUsersGifts");
     std::shared_ptr<ProgressOverlay> box = showOverlay();
     requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
         box->hide(true);

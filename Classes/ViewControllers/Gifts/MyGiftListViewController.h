@@ -101,7 +101,8 @@ class MyGiftListViewController : public platform::ViewController,
     qint64 currentIndex_ = 0;
     qint64 lastIndex_ = 0;
     QList<GiftRow> dataArray_;
-    PageCursor pages_;  // the counter of the rows shown, of the tab shown
+    PageCursor pages_{"gifts received",
+                      "gifts given"};  // the counter of the rows shown, of the tab shown
     std::shared_ptr<MenuCustomView> menuCustomView_;
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::Label> giftNumLabel_;

@@ -66,7 +66,7 @@ void MessageUser::getChatMessages() {
                           {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
     ProgressOverlay::hideOn(view().get(), true);
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
-    const PageCursor::Ticket ticket = pages_.reload();
+    const PageCursor::Ticket ticket = pages_.reload("getChatMessages");
     HttpClientUtil::getChatMessages(
         parameters,
         platform::boundTo(this, [this, box, ticket](std::optional<ModeMessagesUser> answer,

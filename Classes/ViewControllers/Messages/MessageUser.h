@@ -42,5 +42,5 @@ class MessageUser : public MessageUserController {
     // Whether the kept partner may be written to: the session's flag when
     // the screen opened, then what the screen's own answers said.
     bool canMessage_ = false;
-    PageCursor pages_;  // the newest page's loads
+    PageCursor pages_{"conversation"};  // the newest page's loads
 };

@@ -273,7 +273,7 @@ void MessagerViewController::getChatMessages() {
     // Every fetch but paging back asks for the newest page; it overtakes a
     // paging back on its way (which the next pull asks again).
     isLoading_ = false;
-    fetchPage(pages_.reload());
+    fetchPage(pages_.reload("getChatMessages"));
 }
 
 void MessagerViewController::fetchPage(const PageCursor::Ticket& ticket) {
@@ -425,7 +425,7 @@ void MessagerViewController::loadMoreData() {
         return;
     }
     isLoading_ = true;
-    fetchPage(pages_.next());
+    fetchPage(pages_.next("getChatMessages"));
 }
 
 void MessagerViewController::scrollToBottomAnimated(bool animated) {

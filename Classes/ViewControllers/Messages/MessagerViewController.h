@@ -290,8 +290,8 @@ class MessagerViewController : public platform::ViewController,
     int totalMsgNumber_ = 0;
     bool isPush_ = true;
     bool isSend_ = false;
-    bool followsLastRow_ = false;  // a send scrolls to the last row: the newest page's last
-    PageCursor pages_;             // the pages of the rows and the order of their answers
+    bool followsLastRow_ = false;       // a send scrolls to the last row: the newest page's last
+    PageCursor pages_{"conversation"};  // the pages of the rows and the order of their answers
     MeasuredRowHeights measured_;
     enum class Voice { Idle, Asking, Recording };
     Voice voice_ = Voice::Idle;

@@ -214,7 +214,7 @@ std::shared_ptr<ProgressOverlay> Messages::showProgress() {
 // --- Loading ------------------------------------------------------------------
 
 void Messages::getMessages() {
-    const PageCursor::Ticket ticket = pages_.reload();
+    const PageCursor::Ticket ticket = pages_.reload("getMessages");
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
     auto box = showProgress();
@@ -237,7 +237,7 @@ void Messages::getMessages() {
 }
 
 void Messages::getFollowers() {
-    const PageCursor::Ticket ticket = pages_.reload();
+    const PageCursor::Ticket ticket = pages_.reload("getFollows");
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("20")}};
     auto box = showProgress();
@@ -288,7 +288,8 @@ void Messages::insertRowAtBottom() {
     }
     // The counter moves only when the page arrives: a failed or dropped page
     // is asked again at the next end of the list.
-    const PageCursor::Ticket ticket = pages_.next();
+    const PageCursor::Ticket ticket =
+        index_ != kConversations ? pages_.next("getFollows") : pages_.next("getMessages");
     Parameters parameters{{QStringLiteral("page"), QString::number(ticket.page)},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
     if (index_ != kConversations) {

@@ -125,5 +125,5 @@ class Messages : public platform::ViewController,
     std::optional<ModeFollowManager> followManager_;
     int index_ = kConversations;
     // The page counter of the rows shown and the order of their answers.
-    PageCursor pages_;
+    PageCursor pages_{"conversation list", "follow list"};
 };

@@ -365,9 +365,9 @@ void RecordVoiceViewController::fingerLifted() {
 void RecordVoiceViewController::getVoiceRingMsg() {
     Parameters parameters;
     HttpClientUtil::getVoiceRingMessages(
-        parameters,
-        platform::boundTo(this, [this, load = greeting_.read()](std::optional<ModeRingMsg> answer,
-                                                                std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, load = greeting_.read("getVoiceRingMessages")](
+                                                std::optional<ModeRingMsg> answer,
+                                                std::optional<ApiError> error) {
             if (error || !answer || answer->error != 0) {
                 greeting_.readFailed(load, {});  // the panels stay as they are
                 return;
@@ -416,19 +416,20 @@ void RecordVoiceViewController::saveAudioVoice(int duration) {
     // dropped once the server took it.
     HttpClientUtil::setVoiceRingMessage(
         parameters, bytes,
-        platform::boundTo(this, [this, write = greeting_.write()](std::optional<ModeRingMsg> answer,
-                                                                  std::optional<ApiError> error) {
-            if (!error && answer && answer->error == 0) {
-                greeting_.writeAccepted(write, {});
-            } else {
-                greeting_.writeFailed(write);
-            }
-            if (error || !answer || answer->error == -1) {
-                Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼失败"));
-            } else if (answer->error == 0) {
-                Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼成功"));
-            }
-        }));
+        platform::boundTo(
+            this, [this, write = greeting_.write("setVoiceRingMessage")](
+                      std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
+                if (!error && answer && answer->error == 0) {
+                    greeting_.writeAccepted(write, {});
+                } else {
+                    greeting_.writeFailed(write);
+                }
+                if (error || !answer || answer->error == -1) {
+                    Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼失败"));
+                } else if (answer->error == 0) {
+                    Show::showSuccessNotificationCenter(this, QStringLiteral("设置语音招呼成功"));
+                }
+            }));
 }
 
 // --- Playback -----------------------------------------------------------------

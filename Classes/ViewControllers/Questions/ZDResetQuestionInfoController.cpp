@@ -162,8 +162,8 @@ void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(kLoading);
     HttpClientUtil::getQuesAndQuesCategory(platform::boundTo(
-        this, [this, fetch = fetches_.start()](std::optional<ModeQuesAndQuesType> record,
-                                               std::optional<ApiError> error) {
+        this, [this, fetch = fetches_.start("getQuesAndQuesCategory")](
+                  std::optional<ModeQuesAndQuesType> record, std::optional<ApiError> error) {
             platform::ProgressHUD::hideForView(view().get(), true);
             if (error || !record) {
                 fetches_.failed(fetch, [this] {

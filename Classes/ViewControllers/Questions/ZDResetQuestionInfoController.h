@@ -92,7 +92,7 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     std::optional<ModeQuesAndQuesType> record_;
     // The set's fetches, one per appearance: the newest answer that brings
     // the set decides.
-    NewestAnswer fetches_;
+    NewestAnswer fetches_{"question set"};
     std::shared_ptr<QuestionSelection> selection_;
     std::shared_ptr<ZDQuestionResetController> resetQuestion_;
     std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;

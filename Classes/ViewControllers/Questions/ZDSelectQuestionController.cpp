@@ -161,7 +161,8 @@ void ZDSelectQuestionController::showCounter(int count) {
 }
 
 void ZDSelectQuestionController::getCategoryData(bool append) {
-    const PageCursor::Ticket ticket = append ? pages_.next() : pages_.reload();
+    const PageCursor::Ticket ticket =
+        append ? pages_.next("getQuesCategoryList") : pages_.reload("getQuesCategoryList");
     Parameters parameters;
     parameters.insert(QStringLiteral("category_id"), QString::number(categoryId));
     parameters.insert(QStringLiteral("page"), QString::number(ticket.page));

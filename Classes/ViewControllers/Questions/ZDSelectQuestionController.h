@@ -88,7 +88,7 @@ class ZDSelectQuestionController : public platform::ViewController {
     void showCounter(int count);
 
     std::shared_ptr<QuestionSelection> selection_;
-    PageCursor pages_;  // the page counter of the category shown
+    PageCursor pages_{"category questions"};  // the page counter of the category shown
     std::optional<QString> questionAnswer_;
     double categoryViewHeight_ = 0;
     ZDCategoryBtn* currentBtn_ = nullptr;

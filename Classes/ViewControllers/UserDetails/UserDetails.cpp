@@ -256,20 +256,21 @@ void UserDetails::load(const Parameters& parameters) {
     // member that came is shown ("下一个" tapped twice shows the second).
     auto overlay = ProgressOverlay::showOn(view().get(), true);
     Parameters sent = parameters;
-    HttpClientUtil::getUser(sent, platform::boundTo(this, [this, overlay, load = loads_.start()](
-                                                              std::optional<ModeUser> answer,
-                                                              std::optional<ApiError> error) {
-                                overlay->hide(true);
-                                overlay->removeFromView();
-                                if (error || !answer) {
-                                    loads_.failed(load, {});
-                                    return;
-                                }
-                                loads_.accepted(load, [this, member = *answer] {
-                                    thisUser_ = member;
-                                    initTableViewData(*thisUser_);
-                                });
-                            }));
+    HttpClientUtil::getUser(
+        sent,
+        platform::boundTo(this, [this, overlay, load = loads_.start("getUser")](
+                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            overlay->hide(true);
+            overlay->removeFromView();
+            if (error || !answer) {
+                loads_.failed(load, {});
+                return;
+            }
+            loads_.accepted(load, [this, member = *answer] {
+                thisUser_ = member;
+                initTableViewData(*thisUser_);
+            });
+        }));
 }
 
 void UserDetails::getUser(const QString& uid) {
