@@ -42,9 +42,9 @@ constexpr std::array kRecords = {
     HeldRecords::Record{"gift shop", Rule::Paged, "getShopGifts", "", "GiftShopViewController"},
     HeldRecords::Record{"category questions", Rule::Paged, "getQuesCategoryList", "",
                         "ZDSelectQuestionController"},
+    HeldRecords::Record{"search results", Rule::Paged, "getSearch", "", "Search"},
     // Lists loaded one at a time.
     HeldRecords::Record{"destiny list", Rule::OneAtATime, "getFate", "", "FatePages"},
-    HeldRecords::Record{"search results", Rule::OneAtATime, "getSearch", "", "Search"},
     HeldRecords::Record{"radar list", Rule::OneAtATime, "getRadar", "", "NearbyRadarScreen"},
     HeldRecords::Record{"shake result", Rule::OneAtATime, "getShake", "", "Shake"},
     HeldRecords::Record{"visitors", Rule::OneAtATime, "getVisit", "", "MemberListScreen"},
