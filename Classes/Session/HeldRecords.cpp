@@ -28,6 +28,8 @@ constexpr std::array kRecords = {
                         "UserDetails; UserDetails2 keeps the newest load only"},
     HeldRecords::Record{"gift details", Rule::NewestRead, "getGiftDesc", "",
                         "Custom2ViewController"},
+    HeldRecords::Record{"own album", Rule::ReadsAndWrites, "getAlbum",
+                        "uploadPhotos,deleteAlbums", "AlbumViewController (read once as it loads)"},
     // Paged lists (their rule: Util/PageCursor).
     HeldRecords::Record{"conversation list", Rule::Paged, "getMessages", "deleteMessages",
                         "Messages"},
@@ -51,8 +53,6 @@ constexpr std::array kRecords = {
     HeldRecords::Record{"followers of me", Rule::OneAtATime, "getFollowsMe", "",
                         "MemberListScreen"},
     HeldRecords::Record{"notices", Rule::OneAtATime, "getNotifies", "", "NotifyManager"},
-    HeldRecords::Record{"own album", Rule::OneAtATime, "getAlbum", "uploadPhotos,deleteAlbums",
-                        "AlbumViewController (read once as it loads)"},
 };
 
 constexpr std::array kActions = {

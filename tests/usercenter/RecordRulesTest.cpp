@@ -34,6 +34,7 @@ const QMap<QString, const char*> kPlayedElsewhere = {
     {"member profile", "ClassicProfileTest.AnOlderMemberAnsweredAfterNextDoesNotComeBack"},
     {"question set", "SetEditorTest.AnOlderFetchAnsweredLastLeavesTheNewerSetShown"},
     {"gift details", "GivePopupTest.AnOlderLookupAnsweredLastLeavesTheNewerDetails"},
+    {"own album", "AlbumViewControllerTest.AListAskedBeforeAnAcceptedUploadKeepsTheUploadedPhoto"},
 };
 
 class RecordRulesTest : public UserCenterTest {
