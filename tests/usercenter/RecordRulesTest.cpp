@@ -32,7 +32,9 @@ const QMap<QString, const char*> kPlayedElsewhere = {
      "RecordVoiceTest.ALateFetchOfTheOldGreetingLeavesAFreshRecording, "
      "RecordVoiceTest.AnOlderGreetingAnsweredLastLeavesTheNewerOne"},
     {"member profile", "ClassicProfileTest.AnOlderMemberAnsweredAfterNextDoesNotComeBack"},
-    {"question set", "SetEditorTest.AnOlderFetchAnsweredLastLeavesTheNewerSetShown"},
+    {"question set",
+     "SetEditorTest.AnOlderFetchAnsweredLastLeavesTheNewerSetShown, "
+     "SetEditorTest.AFetchAskedBeforeAnAcceptedSaveLeavesTheSavedPicks"},
     {"gift details", "GivePopupTest.AnOlderLookupAnsweredLastLeavesTheNewerDetails"},
     {"own album", "AlbumViewControllerTest.AListAskedBeforeAnAcceptedUploadKeepsTheUploadedPhoto"},
 };
