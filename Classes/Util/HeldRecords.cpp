@@ -22,7 +22,6 @@ constexpr std::array kActions = {
     HeldRecords::Action{"batchring", "a greeting; recorded before it is sent"},
     HeldRecords::Action{"sendPushNotfication", "tells that a notification was opened"},
     HeldRecords::Action{"getSendQuestion", "the conversation sends its questions once"},
-    HeldRecords::Action{"saveQuestion", "the save leaves the editor, which reads the set again"},
     HeldRecords::Action{"getMatch_questions_show", "a score shown for the row that asked"},
     HeldRecords::Action{"getMatch_questions_answer", "a score shown for the answers sent"},
     HeldRecords::Action{"sendGifts", "a gift given; the conversation reloads as it always does"},

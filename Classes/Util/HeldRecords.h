@@ -91,14 +91,18 @@ inline constexpr std::array kRecords = {
                         "UsersManager (one fetch per sign-up, kept for the member who asked)"},
     // Records of one screen.
     HeldRecords::Record{"integrity", Rule::NewestRead, "getHonest", "", "Credit"},
-    HeldRecords::Record{"question set", Rule::NewestRead, "getQuesAndQuesCategory", "",
-                        "ZDResetQuestionInfoController"},
+    HeldRecords::Record{"question set", Rule::ReadsAndWrites, "getQuesAndQuesCategory",
+                        "saveQuestion",
+                        "ZDResetQuestionInfoController; the picker's save leaves for the "
+                        "editor, which reads the set again as it comes back"},
     HeldRecords::Record{"voice greeting", Rule::ReadsAndWrites, "getVoiceRingMessages",
                         "setVoiceRingMessage", "RecordVoiceViewController"},
     HeldRecords::Record{"member profile", Rule::NewestRead, "getUser", "",
                         "UserDetails; UserDetails2 keeps the newest load only"},
     HeldRecords::Record{"gift details", Rule::NewestRead, "getGiftDesc", "",
                         "Custom2ViewController"},
+    HeldRecords::Record{"own album", Rule::ReadsAndWrites, "getAlbum", "uploadPhotos,deleteAlbums",
+                        "AlbumViewController (read once as it loads)"},
     // Paged lists (their rule: Util/PageCursor).
     HeldRecords::Record{"conversation list", Rule::Paged, "getMessages", "deleteMessages",
                         "Messages"},
@@ -113,17 +117,15 @@ inline constexpr std::array kRecords = {
     HeldRecords::Record{"gift shop", Rule::Paged, "getShopGifts", "", "GiftShopViewController"},
     HeldRecords::Record{"category questions", Rule::Paged, "getQuesCategoryList", "",
                         "ZDSelectQuestionController"},
+    HeldRecords::Record{"search results", Rule::Paged, "getSearch", "", "Search"},
     // Lists loaded one at a time.
     HeldRecords::Record{"destiny list", Rule::OneAtATime, "getFate", "", "FatePages"},
-    HeldRecords::Record{"search results", Rule::OneAtATime, "getSearch", "", "Search"},
     HeldRecords::Record{"radar list", Rule::OneAtATime, "getRadar", "", "NearbyRadarScreen"},
     HeldRecords::Record{"shake result", Rule::OneAtATime, "getShake", "", "Shake"},
     HeldRecords::Record{"visitors", Rule::OneAtATime, "getVisit", "", "MemberListScreen"},
     HeldRecords::Record{"followers of me", Rule::OneAtATime, "getFollowsMe", "",
                         "MemberListScreen"},
     HeldRecords::Record{"notices", Rule::OneAtATime, "getNotifies", "", "NotifyManager"},
-    HeldRecords::Record{"own album", Rule::OneAtATime, "getAlbum", "uploadPhotos,deleteAlbums",
-                        "AlbumViewController (read once as it loads)"},
 };
 
 }  // namespace held_records

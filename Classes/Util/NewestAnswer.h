@@ -26,7 +26,9 @@
 //   rule between reads and writes on this.
 //
 // It is made for a record of HeldRecords: a record the app only reads
-// (NewestRead), whose reads it numbers, or a record whose reads and writes a
+// (NewestRead), whose reads it numbers; a paged list (Paged) whose screen
+// orders its reloads with it and its other pages by hand, reads too; or a
+// record whose reads and writes a
 // RecordOrder orders (ReadsAndWrites), whose writes it numbers where the
 // answers of the writes are told newest first. Any other operation is
 // refused (OrderedRecord): its number takes no answer.
@@ -38,13 +40,13 @@ class NewestAnswer {
     using Outcome = std::function<void()>;
     using Rule = HeldRecords::Rule;
 
-    explicit NewestAnswer(RecordOf<Rule::NewestRead, Rule::ReadsAndWrites> record)
+    explicit NewestAnswer(RecordOf<Rule::NewestRead, Rule::Paged, Rule::ReadsAndWrites> record)
         : record_(&record.record()) {}
 
     // Numbers a new request of `operation`.
     int start(Operation operation) {
-        const auto kind = record_->rule == Rule::NewestRead ? OrderedRecord::Kind::Read
-                                                            : OrderedRecord::Kind::Write;
+        const auto kind = record_->rule == Rule::ReadsAndWrites ? OrderedRecord::Kind::Write
+                                                                : OrderedRecord::Kind::Read;
         if (!OrderedRecord::numbers(*record_, operation.name(), kind)) {
             return OrderedRecord::kRefused;
         }

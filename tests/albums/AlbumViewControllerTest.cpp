@@ -1,6 +1,7 @@
 // The member's own album: the grid, the review captions, uploads, deletes
 // and the way into the photo pager.
 #include "AlbumFixture.h"
+#include "AnswerGate.h"
 #include "Models/Profiles/ModeAlbum.h"
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Platform/Core/Bundle.h"
@@ -196,6 +197,56 @@ TEST_F(AlbumViewControllerTest, OnlyAStoredUploadAddsTheUploadedPhotoInFront) {
         if (c.ids.size() == 3) {
             EXPECT_EQ(screen->cellAt(0)->caption(), c.ids[0] == "90" ? "正在审核中" : "");
         }
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
+// The list is still on its way when an upload is answered: the list, asked
+// before the upload, keeps the uploaded photo first (once, where the server
+// listed it already), and a list that fails leaves it shown.
+TEST_F(AlbumViewControllerTest, AListAskedBeforeAnAcceptedUploadKeepsTheUploadedPhoto) {
+    struct Case {
+        const char* name;
+        standin::Reply list;
+        standin::Reply upload;
+        QStringList ids;
+    };
+    const standin::Reply stored = standin::Reply::json(
+        R"({"error":0,"id":"90","small":"/avatars/9.png","big":"/avatars/9.png"})");
+    const Case cases[] = {
+        {"the list comes after the upload",
+         standin::Reply::json(albumAnswer({"1", "2"})),
+         stored,
+         {"90", "1", "2"}},
+        {"the list names the upload already",
+         standin::Reply::json(albumAnswer({"90", "1", "2"})),
+         stored,
+         {"90", "1", "2"}},
+        {"the list fails", standin::Reply::json("", 500), stored, {"90"}},
+        {"the upload is refused",
+         standin::Reply::json(albumAnswer({"1", "2"})),
+         standin::Reply::json(R"({"error":-1,"error_reason":"照片不合规"})"),
+         {"1", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::AnswerGate gate;
+        service().answerWith(QStringLiteral("GET"), kAlbums, gate.holding(c.list));
+        service().answer(QStringLiteral("POST"), kAlbums, c.upload);
+        service().clearRequests();
+        Show::clearShown();
+        screen = std::make_shared<AlbumViewController>();
+        show(screen);
+        ASSERT_TRUE(settle([&] { return requestsTo(kAlbums) == 1; }));
+        upload();
+        ASSERT_TRUE(settle([&] { return !toastTexts().isEmpty(); }));
+        gate.open();
+        ASSERT_TRUE(settle([&] { return screen->collectView()->numberOfItems(0) > 0; }));
+        driver->advance(0.5);
+        EXPECT_EQ(shownIds(), c.ids);
+        EXPECT_TRUE(isAddTile(int(c.ids.size())));
+        EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
         driver.reset();
         platform::Application::shared().reset();
     }

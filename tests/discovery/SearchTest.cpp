@@ -1,4 +1,12 @@
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "AnswerGate.h"
 #include "DiscoveryFixture.h"
+#include "Network/ApiSessionClient.h"
 
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
@@ -185,6 +193,73 @@ TEST_F(SearchTest, OneLoadAtATimeAndTheNewestAnswerWins) {
         driver.reset();
         screen.reset();
         nav.reset();
+        Application::shared().reset();
+    }
+}
+
+// Two pulls on their way at once, both asking page 2: the older is answered
+// with other members (uids 5xx) than the newer (2xx), each held until the
+// case lets it go. A pull that came is kept where the newer one fails, and
+// dropped where the newer one brings its page.
+TEST_F(SearchTest, APullThatCameIsShownWhenTheNewerPullFails) {
+    struct Case {
+        const char* name;
+        bool newerFails;
+        bool olderFirst;  // the older answer comes while the newer is out
+        QString firstUid;
+    };
+    const Case cases[] = {
+        {"the older comes after the newer failed", true, false, "500"},
+        {"the older comes while the newer is out, which fails", true, true, "500"},
+        {"the newer brings its page", false, true, "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        testing_support::AnswerGate older;
+        testing_support::AnswerGate newer;
+        // Page 1 as the screen opens, then the older pull, then the newer.
+        std::vector<std::function<standin::Reply(const standin::RecordedRequest&)>> answers = {
+            [page = pageJson(1)](const standin::RecordedRequest&) {
+                return standin::Reply::json(page);
+            },
+            older.holding(standin::Reply::json(pageJson(5))),
+            newer.holding(c.newerFails ? standin::Reply::hungUp()
+                                       : standin::Reply::json(pageJson(2))),
+            [page = pageJson(3)](const standin::RecordedRequest&) {
+                return standin::Reply::json(page);
+            }};
+        auto count = std::make_shared<std::atomic<int>>(0);
+        service().answerWith(
+            QStringLiteral("GET"), QString::fromLatin1(kSearchPath),
+            [answers, count](const standin::RecordedRequest& request) {
+                return answers[std::min<size_t>(size_t(count->fetch_add(1)), answers.size() - 1)](
+                    request);
+            });
+        showSearch();
+        pull();
+        ASSERT_TRUE(settle([&] { return searches().size() == 2; }));
+        pull();
+        ASSERT_TRUE(settle([&] { return searches().size() == 3; }));
+        int out = 2;
+        for (testing_support::AnswerGate* gate :
+             c.olderFirst ? std::array{&older, &newer} : std::array{&newer, &older}) {
+            gate->open();
+            --out;
+            ASSERT_TRUE(
+                settle([&] { return ApiSessionClient::sharedClient().requestsInFlight() == out; }));
+            driver->advance(0.5);
+        }
+        EXPECT_EQ(pagesAsked(), (QList<int>{1, 2, 2}));
+        ASSERT_EQ(screen->rows().size(), 3);
+        EXPECT_EQ(screen->rows().first().uid, c.firstUid);
+        EXPECT_EQ(screen->currentPage(), 2);
+        EXPECT_FALSE(screen->tableView()->refreshControl()->isRefreshing());
+        // The end of the list asks the page after the one shown.
+        screen->insertRowAtBottom();
+        ASSERT_TRUE(settle([&] { return searches().size() == 4; }));
+        EXPECT_EQ(pagesAsked().last(), 3);
+        driver.reset();
         Application::shared().reset();
     }
 }

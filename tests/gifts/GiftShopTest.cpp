@@ -19,6 +19,16 @@ QByteArray shopPage(int pages, const QByteArray& list) {
            list + "]}";
 }
 
+// Gifts `ids`, named after their id ("g12").
+QByteArray gifts(std::initializer_list<int> ids) {
+    QByteArrayList items;
+    for (const int id : ids) {
+        const QByteArray number = QByteArray::number(id);
+        items.append(R"({"id":)" + number + R"(,"name":"g)" + number + R"("})");
+    }
+    return items.join(',');
+}
+
 const QByteArray kThreeGifts =
     R"({"id":7,"name":"玫瑰","amount":10,"vip_amount":8,"big_image_url":"/gifts/1.png"},)"
     R"({"id":8,"name":"棒棒糖"},{"id":9,"name":"香水","amount":10,"vip_amount":0})";
@@ -31,6 +41,22 @@ class GiftShopTest : public GiftTest {
         show(screen, size);
         ASSERT_TRUE(settle([&] { return screen->currentPage() == 1; }));
         driver->advance(0.5);
+    }
+    // The pages of a shop of `pages` pages: page p holds gifts p1, p2, p3.
+    void serveDistinctPages(int pages) {
+        service().answerWith(
+            QStringLiteral("GET"), kShop, [pages](const standin::RecordedRequest& request) {
+                const int page = request.param(QStringLiteral("page")).toInt();
+                return standin::Reply::json(
+                    shopPage(pages, gifts({page * 10 + 1, page * 10 + 2, page * 10 + 3})));
+            });
+    }
+    QStringList names() const {
+        QStringList shown;
+        for (const ModeGift& gift : screen->dataArray()) {
+            shown.append(gift.name);
+        }
+        return shown;
     }
     GiftCell* cell(int item) {
         return dynamic_cast<GiftCell*>(screen->collectionView()->cellForItem({0, item}));
@@ -99,7 +125,8 @@ TEST_F(GiftShopTest, AnEmptyPageShowsThePlaceholderUntilGiftsArrive) {
 }
 
 TEST_F(GiftShopTest, PagesAreAskedForUntilTheLastThenTheShopSaysSo) {
-    open(shopPage(3, kThreeGifts));
+    open(shopPage(3, gifts({11, 12, 13})));
+    serveDistinctPages(3);
     loadNext();
     EXPECT_EQ(lastRequestTo(kShop).param("page"), "2");
     EXPECT_EQ(screen->dataArray().size(), 6);
@@ -108,14 +135,28 @@ TEST_F(GiftShopTest, PagesAreAskedForUntilTheLastThenTheShopSaysSo) {
     loadNext();
     EXPECT_EQ(lastRequestTo(kShop).param("page"), "3");
     EXPECT_EQ(screen->currentPage(), 2);
-    service().answer(QStringLiteral("GET"), kShop, standin::Reply::json(shopPage(3, kThreeGifts)));
+    serveDistinctPages(3);
     loadNext();
     EXPECT_EQ(lastRequestTo(kShop).param("page"), "3");
-    EXPECT_EQ(screen->dataArray().size(), 9);
+    EXPECT_EQ(names(),
+              (QStringList{"g11", "g12", "g13", "g21", "g22", "g23", "g31", "g32", "g33"}));
     const int asked = requestsTo(kShop);
     loadNext();
     EXPECT_EQ(requestsTo(kShop), asked);
     EXPECT_EQ(toastTexts().last(), "没有数据了");
+}
+
+// The shop moved on the server between two pages: page 2 starts with the
+// last gifts of page 1. Each gift keeps one cell, and a gift without an id
+// is never taken for another.
+TEST_F(GiftShopTest, ANextPageThatRepeatsGiftsAddsOnlyTheNewOnes) {
+    open(shopPage(3, gifts({11, 12, 13})));
+    service().answer(QStringLiteral("GET"), kShop,
+                     standin::Reply::json(shopPage(3, gifts({12, 13, 21}) + R"(,{"name":"a"})")));
+    loadNext();
+    EXPECT_EQ(screen->currentPage(), 2);
+    EXPECT_EQ(names(), (QStringList{"g11", "g12", "g13", "g21", "a"}));
+    EXPECT_EQ(screen->collectionView()->numberOfItems(0), 5);
 }
 
 TEST_F(GiftShopTest, GivingPostsTheTappedGiftInTheChosenCountToTheStoredReceiver) {

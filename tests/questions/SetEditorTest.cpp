@@ -1,6 +1,8 @@
 // The question set editor: loading the set, the category grid, the empty
 // state, saving and where an accepted save returns to.
 
+#include <atomic>
+
 #include "AnswerGate.h"
 #include "App/MainTabBarController.h"
 #include "Network/ApiSessionClient.h"
@@ -283,6 +285,46 @@ TEST_F(SetEditorTest, AnOlderFetchAnsweredLastLeavesTheNewerSetShown) {
     EXPECT_TRUE(listsTwo());
     EXPECT_EQ(editor->selection().selectedTotalArray, (QStringList{"101", "102"}));
     EXPECT_EQ(editor->layout().myAnswerViewHeight, 100);
+}
+
+// In the conversations tab with no conversation under the intro an accepted
+// save keeps the editor. The fetch of its last appearance, asked before the
+// save and answered after it, brings the set as it was before: the editor
+// keeps what was saved.
+TEST_F(SetEditorTest, AFetchAskedBeforeAnAcceptedSaveLeavesTheSavedPicks) {
+    const standin::Reply before =
+        standin::Reply::json(json(setAnswer(3, {question(101, 3, 1012), question(102, 3, 1021)})));
+    testing_support::AnswerGate gate;
+    auto held = gate.holding(before);
+    auto fetches = std::make_shared<std::atomic<int>>(0);
+    service().answerWith("GET", kSet,
+                         [held, before, fetches](const standin::RecordedRequest& request) {
+                             return fetches->fetch_add(1) == 1 ? held(request) : before;
+                         });
+    service().answer("POST", kSet,
+                     standin::Reply::json(R"({"error":0,"error_reason":"保存成功"})"));
+    start(std::make_shared<MessagesNavController>(std::make_shared<platform::ViewController>()));
+    nav()->pushViewController(std::make_shared<platform::ViewController>(), false);  // the intro
+    open();
+    // Another screen comes over the editor and goes: the second fetch is held.
+    nav()->pushViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    nav()->popViewController(false);
+    ASSERT_TRUE(settle([&] { return requestsOf("GET", kSet).size() == 2; }));
+    driver->advance(0.5);
+
+    // The member answers the first question anew and saves it alone.
+    editor->resetQuestion()->pickAnswer(0, 2);
+    Show::clearShown();
+    save();
+    ASSERT_EQ(toastTexts(), QStringList{"保存成功"});
+    ASSERT_EQ(nav()->topViewController(), editor.get());
+    ASSERT_EQ(requestsOf("POST", kSet).last().param("answers"), "101_1013");
+
+    gate.open();
+    drain();
+    EXPECT_EQ(editor->selection().answersText(), "101_1013");
+    EXPECT_EQ(editor->resetQuestion()->myQuestionArr().first().question_selected, 1013);
 }
 
 }  // namespace

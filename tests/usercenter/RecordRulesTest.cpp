@@ -54,6 +54,16 @@ Reply questionSet(int count) {
     return Reply::json(QJsonDocument(set).toJson(QJsonDocument::Compact));
 }
 
+// Ordered records whose writes can only follow a read their screen has
+// shown (a set of questions is saved from the picks it showed, a photo is
+// deleted from the grid): the orders of a read and a write are played by
+// the test named, in the suite of their screen. Their reads, if a player
+// has them, are played here as any other.
+const std::map<QString, const char*> kWritesPlayedElsewhere = {
+    {"question set", "SetEditorTest.AFetchAskedBeforeAnAcceptedSaveLeavesTheSavedPicks"},
+    {"own album", "AlbumViewControllerTest.AListAskedBeforeAnAcceptedUploadKeepsTheUploadedPhoto"},
+};
+
 class RecordRulesTest : public UserCenterTest {
   protected:
     // How one record is read, written and seen on its screens.
@@ -434,10 +444,14 @@ TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
         }
         const QString name = QString::fromLatin1(record.name);
         SCOPED_TRACE(record.name);
+        const bool elsewhere = kWritesPlayedElsewhere.count(name) > 0;
         const auto found = all.find(name);
+        if (found == all.end() && elsewhere) {
+            continue;
+        }
         ASSERT_NE(found, all.end()) << "no player for this record";
         const Player& player = found->second;
-        const bool writes = record.rule == HeldRecords::Rule::ReadsAndWrites;
+        const bool writes = record.rule == HeldRecords::Rule::ReadsAndWrites && !elsewhere;
         ASSERT_EQ(writes, !player.writeMethod.isEmpty());
 
         const QString& first = player.first;
@@ -481,7 +495,8 @@ TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
 TEST_F(RecordRulesTest, AWriteAnsweredAfterItsScreenClosedLeavesTheNextScreenTheServersRecord) {
     const auto all = players();
     for (const HeldRecords::Record& record : HeldRecords::records()) {
-        if (record.rule != HeldRecords::Rule::ReadsAndWrites) {
+        if (record.rule != HeldRecords::Rule::ReadsAndWrites ||
+            kWritesPlayedElsewhere.count(QString::fromLatin1(record.name)) > 0) {
             continue;
         }
         SCOPED_TRACE(record.name);

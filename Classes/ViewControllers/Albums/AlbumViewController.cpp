@@ -1,5 +1,7 @@
 #include "ViewControllers/Albums/AlbumViewController.h"
 
+#include <algorithm>
+
 #include "App/AppManager.h"
 #include "App/FrameNotices.h"
 #include "App/RouteTargets.h"
@@ -93,17 +95,32 @@ void AlbumViewController::getAlbum() {
     hud_ = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(this, [this](std::optional<ModeAlbum> album,
-                                                   const std::optional<ApiError>& error) {
-            if (error) {
-                qCWarning(lcApp) << "album: the list did not load:" << error->message;
-            }
-            photos_ = album ? album->albums : QList<ModeAlbumPhoto>();
-            loaded_ = true;
-            collectView_->reloadData();
+        parameters, platform::boundTo(this, [this, read = album_.read("getAlbum")](
+                                                std::optional<ModeAlbum> album,
+                                                const std::optional<ApiError>& error) {
             ProgressOverlay::hideOn(view().get(), true);
             hud_.reset();
+            if (error || !album) {
+                qCWarning(lcApp) << "album: the list did not load:"
+                                 << (error ? error->message : QString());
+                album_.readFailed(read, [this] { showPhotos(photos_); });
+                return;
+            }
+            album_.readAccepted(read, album->albums,
+                                [this](const Photos& photos) { showPhotos(photos); });
         }));
+}
+
+void AlbumViewController::showPhotos(const Photos& photos) {
+    photos_ = photos;
+    loaded_ = true;
+    collectView_->reloadData();
+}
+
+void AlbumViewController::written(int write, const RecordOrder<Photos>::Patch& patch) {
+    patch(photos_);
+    collectView_->reloadData();
+    album_.writeAccepted(write, patch);
 }
 
 int AlbumViewController::numberOfItems(platform::CollectionView&, int) {
@@ -172,15 +189,17 @@ void AlbumViewController::transferPhotoBrowser(int index) {
 
 void AlbumViewController::updateAvatarWithImage(const platform::Image& image, bool) {
     HttpClientUtil::uploadPhotos(
-        image.bitmap(), platform::boundTo(this, [this](const std::optional<ModeUploadPhoto>& answer,
-                                                       const std::optional<ApiError>& error) {
-            uploaded(answer, error);
+        image.bitmap(), platform::boundTo(this, [this, write = album_.write("uploadPhotos")](
+                                                    const std::optional<ModeUploadPhoto>& answer,
+                                                    const std::optional<ApiError>& error) {
+            uploaded(write, answer, error);
         }));
 }
 
-void AlbumViewController::uploaded(const std::optional<ModeUploadPhoto>& answer,
+void AlbumViewController::uploaded(int write, const std::optional<ModeUploadPhoto>& answer,
                                    const std::optional<ApiError>& error) {
     if (error || !answer) {
+        album_.writeFailed(write);
         Show::showSuccessNotificationCenter(this, kNetworkError);
         return;
     }
@@ -189,6 +208,7 @@ void AlbumViewController::uploaded(const std::optional<ModeUploadPhoto>& answer,
         this, reasonOr(answer->error_reason,
                        stored ? QStringLiteral("上传成功") : QStringLiteral("上传失败")));
     if (!stored) {
+        album_.writeFailed(write);
         return;
     }
     ModeAlbumPhoto photo;
@@ -197,8 +217,13 @@ void AlbumViewController::uploaded(const std::optional<ModeUploadPhoto>& answer,
     photo.big = answer->big;
     photo.photoMaster = answer->photoMaster;
     photo.image_auth = answer->image_auth;
-    photos_.prepend(photo);
-    collectView_->reloadData();
+    written(write, [photo](Photos& photos) {
+        const bool listed = std::any_of(photos.cbegin(), photos.cend(),
+                                        [&](const ModeAlbumPhoto& p) { return p.id == photo.id; });
+        if (!listed) {
+            photos.prepend(photo);
+        }
+    });
 }
 
 // --- Delete ----------------------------------------------------------------------
@@ -236,10 +261,12 @@ void AlbumViewController::clickedButtonAtIndex(platform::AlertView& alert, int i
 void AlbumViewController::deleteSelected() {
     const QString id = selectDeletePhoto_->id;
     HttpClientUtil::deleteAlbums(
-        id, platform::boundTo(this, [this, id](const std::optional<ModeBase>& answer,
-                                               const std::optional<ApiError>& error) {
+        id, platform::boundTo(this, [this, id, write = album_.write("deleteAlbums")](
+                                        const std::optional<ModeBase>& answer,
+                                        const std::optional<ApiError>& error) {
             selectDeletePhoto_.reset();
             if (error || !answer) {
+                album_.writeFailed(write);
                 Show::showNotification(this, kNetworkError);
                 return;
             }
@@ -248,9 +275,11 @@ void AlbumViewController::deleteSelected() {
                 this, reasonOr(answer->error_reason,
                                accepted ? QStringLiteral("删除成功") : QStringLiteral("删除失败")));
             if (!accepted) {
+                album_.writeFailed(write);
                 return;
             }
-            photos_.removeIf([&id](const ModeAlbumPhoto& photo) { return photo.id == id; });
-            collectView_->reloadData();
+            written(write, [id](Photos& photos) {
+                photos.removeIf([&id](const ModeAlbumPhoto& photo) { return photo.id == id; });
+            });
         }));
 }

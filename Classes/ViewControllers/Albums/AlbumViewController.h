@@ -13,6 +13,7 @@
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/CollectionViewDataSource.h"
 #include "UIExtensions/Camera/CameraManager.h"
+#include "Util/RecordOrder.h"
 
 class AlbumCell;
 class ProgressOverlay;
@@ -30,8 +31,12 @@ struct ApiError;
 // the uploaded photo first, an accepted delete takes the photo out; a
 // refusal or a transport error changes nothing and says so in a toast. One
 // delete is asked or in flight at a time. The list is loaded once, when the
-// view loads. Main thread only; answers that arrive after the screen is
-// gone are dropped.
+// view loads; it and the uploads and deletes are ordered by one RecordOrder:
+// a list asked before an accepted upload or delete that answers after it
+// keeps what that write changed (the uploaded photo first, the deleted one
+// out), and a list that fails leaves what the grid holds. The loading box of
+// the list ends with its answer, whatever the order makes of it. Main thread
+// only; answers that arrive after the screen is gone are dropped.
 class AlbumViewController : public platform::ViewController,
                             public platform::CollectionViewDataSource,
                             public platform::CollectionViewDelegate,
@@ -74,15 +79,23 @@ class AlbumViewController : public platform::ViewController,
     void didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) override;
 
   private:
+    using Photos = QList<ModeAlbumPhoto>;
+
     void getAlbum();
+    // Shows `photos`; from then on the grid ends with the add tile.
+    void showPhotos(const Photos& photos);
+    // The server took the write `write`: `patch` changes the grid now and
+    // every list asked before it that is still to be shown.
+    void written(int write, const RecordOrder<Photos>::Patch& patch);
     void askToDelete(const ModeAlbumPhoto& photo);
-    void uploaded(const std::optional<ModeUploadPhoto>& answer,
+    void uploaded(int write, const std::optional<ModeUploadPhoto>& answer,
                   const std::optional<ApiError>& error);
     void deleteSelected();
     void clickedButtonAtIndex(platform::AlertView& alert, int index) override;
 
-    QList<ModeAlbumPhoto> photos_;
+    Photos photos_;
     bool loaded_ = false;
+    RecordOrder<Photos> album_{"own album"};  // the list's read, the uploads and the deletes
     std::optional<ModeAlbumPhoto> selectDeletePhoto_;
     std::shared_ptr<platform::CollectionView> collectView_;
     std::shared_ptr<platform::AlertView> alert_;

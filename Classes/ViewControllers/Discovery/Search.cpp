@@ -171,38 +171,33 @@ void Search::insertRowAtBottom() {
         return;
     }
     // The list loads one page at a time: the end of the list reached again
-    // while a page is on its way asks nothing more.
-    if (loads_.isLoading()) {
+    // while a page or a pull is on its way asks nothing more.
+    if (bottomLoading_ || pulls_.isLoading()) {
         _tableView->loadMoreControl()->endLoading();
         return;
     }
-    const int page = nextPage();
-    const int load = startLoad();
-    Parameters params = setupSearchParams(page);
+    const BottomLoad load{nextPage(), newestPull_, rows_};
+    bottomLoading_ = true;
+    Parameters params = setupSearchParams(load.page);
     ProgressOverlay::hideOn(view().get(), false);
     hud_ = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, page, load, hud = hud_](std::optional<ModeSearchResult> answer,
-                                                             std::optional<ApiError> error) {
+        params, boundTo(this, [this, load, hud = hud_](std::optional<ModeSearchResult> answer,
+                                                       std::optional<ApiError> error) {
             hud->hide(true);
             // The indicator stops either way, so the member can try again.
             _tableView->loadMoreControl()->endLoading();
-            if (endLoad(load, page)) {
-                bottomLoaded(page, answer, error);
+            bottomLoading_ = false;
+            if (!follows(load)) {
+                qCInfo(lcUi) << "search: page" << load.page << "was overtaken by a pull";
+                return;
             }
+            bottomLoaded(load.page, answer, error);
         }));
 }
 
-int Search::startLoad() {
-    return loads_.start("getSearch");
-}
-
-bool Search::endLoad(int load, int page) {
-    if (!loads_.end(load)) {
-        qCInfo(lcUi) << "search: page" << page << "was superseded by a newer load";
-        return false;
-    }
-    return true;
+bool Search::follows(const BottomLoad& load) const {
+    return load.pull == newestPull_ && load.rows == rows_ && load.page == nextPage();
 }
 
 void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
@@ -211,7 +206,7 @@ void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answe
         qCInfo(lcUi) << "search: page" << page << "did not arrive";
         return;
     }
-    _current_page = qMax(_current_page, page);
+    _current_page = page;
     _total_pages = answer->total_pages;
     if (answer->list.isEmpty()) {
         return;
@@ -228,31 +223,31 @@ void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answe
 
 void Search::getSearch(bool fromPull) {
     const int page = nextPage();
-    const int load = startLoad();
+    const int pull = pulls_.start("getSearch");
+    newestPull_ = pull;
     Parameters params = setupSearchParams(page);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, page, load, fromPull](std::optional<ModeSearchResult> answer,
+        params, boundTo(this, [this, page, pull, fromPull](std::optional<ModeSearchResult> answer,
                                                            std::optional<ApiError> error) {
             if (fromPull) {
                 _tableView->refreshControl()->endRefreshing();
             }
-            if (endLoad(load, page)) {
-                searchLoaded(page, answer, error);
+            if (error || !answer) {
+                qCInfo(lcUi) << "search: page" << page << "did not arrive";
+                pulls_.failed(pull, {});
+                return;
             }
+            pulls_.accepted(pull, [this, page, result = *answer] { searchLoaded(page, result); });
         }));
 }
 
-void Search::searchLoaded(int page, const std::optional<ModeSearchResult>& answer,
-                          const std::optional<ApiError>& error) {
-    if (error || !answer) {
-        qCInfo(lcUi) << "search: page" << page << "did not arrive";
-        return;
-    }
-    _current_page = qMax(_current_page, page);
-    if (answer->can_search_online) {
+void Search::searchLoaded(int page, const ModeSearchResult& answer) {
+    ++rows_;
+    _current_page = page;
+    if (answer.can_search_online) {
         UsersManager::share().getUserSync();
     }
-    _tableViewData = answer->list;
+    _tableViewData = answer.list;
     _tableView->reloadData();
 }
 

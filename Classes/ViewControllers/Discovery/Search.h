@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,7 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
-#include "Util/NewestLoad.h"
+#include "Util/NewestAnswer.h"
 
 namespace platform {
 class Button;
@@ -36,12 +37,17 @@ class SearchCell;
 // tap on its greet button greets the member once a day. The notice bell sits
 // at the left of the bar, the conditions button at the right.
 //
-// Loads: one page is on its way at a time. Reaching the end of the list
-// while a page is on its way asks nothing; a pull (or a save of conditions)
-// starts a new load whose answer wins: the older load's answer is dropped,
-// though its progress overlay and indicator still end.
+// Loads: one load at the bottom is on its way at a time, and none while a
+// pull is: reaching the end of the list then asks nothing. Pulls (and saves
+// of conditions) are ordered as PageCursor orders reloads: a pull's page that
+// came is held while a newer pull is on its way, replaces the rows once every
+// newer one failed, and is dropped as soon as a newer one brought its page.
+// A page at the bottom is appended only when it still follows the rows shown
+// (no pull was asked after it, the rows were not replaced meanwhile);
+// otherwise it is dropped and asked again. Every answer, used or dropped,
+// still ends its own progress overlay, indicator or pull.
 //
-// Paging: the page counter moves on to a page only when that page arrived;
+// Paging: the page counter moves on to a page only when that page is shown;
 // a transport failure leaves it, so the next try asks the same page. Only
 // loads at the bottom learn the number of pages; once the last one was
 // loaded, the bottom shows "没有数据了" and asks nothing, while a pull still
@@ -108,14 +114,19 @@ class Search : public platform::ViewController,
     int nextPage() const { return _current_page < 1 ? 1 : _current_page + 1; }
     void makeList();
     void makeBarButtons();
+    // What a load at the bottom was asked for: its page, after the newest
+    // pull then asked and over the rows then shown.
+    struct BottomLoad {
+        int page = 1;
+        int pull = 0;
+        std::uint64_t rows = 0;
+    };
+    // Whether the page of `load` still follows the rows shown.
+    bool follows(const BottomLoad& load) const;
     void bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
                       const std::optional<ApiError>& error);
-    void searchLoaded(int page, const std::optional<ModeSearchResult>& answer,
-                      const std::optional<ApiError>& error);
-    // Numbers a new load, which supersedes any on its way.
-    int startLoad();
-    // Whether the answer of `load` is still wanted (it is the newest load).
-    bool endLoad(int load, int page);
+    // Replaces the rows with the page `page` a pull brought.
+    void searchLoaded(int page, const ModeSearchResult& answer);
     void fill(SearchCell& cell, const ModeSearchItem& item, int row);
 
     std::shared_ptr<platform::TableView> _tableView;
@@ -123,7 +134,10 @@ class Search : public platform::ViewController,
     QList<ModeSearchItem> _tableViewData;
     int _current_page = -2;
     int _total_pages = -1;
-    NewestLoad loads_{"search results"};
+    NewestAnswer pulls_{"search results"};
+    int newestPull_ = 0;      // the number of the newest pull asked
+    std::uint64_t rows_ = 0;  // moves each time a pull replaces the rows
+    bool bottomLoading_ = false;
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;
     std::unique_ptr<NoticeBell> bell_;

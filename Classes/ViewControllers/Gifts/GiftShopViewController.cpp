@@ -183,7 +183,11 @@ void GiftShopViewController::insertRowAtBottom() {
                 return;
             }
             pages_.arrived(ticket, giftPageCount(*page), [this, gifts = page->list] {
-                dataArray_.append(gifts);
+                // A gift the grid shows already (the shop moved on the server
+                // between two pages) keeps its one cell.
+                PageCursor::appendNew(dataArray_, gifts, [](const ModeGift& gift) {
+                    return gift.id == 0 ? QString() : QString::number(gift.id);
+                });
                 collectionView_->reloadData();
             });
         }));

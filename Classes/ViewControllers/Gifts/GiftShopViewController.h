@@ -30,8 +30,10 @@ class Label;
 // its way and shown if every newer one fails. The next-page counter moves
 // only when its page arrived, so a failed page is asked for again; it stays
 // with the rows it describes while the shop is away and while a reload of
-// page 1 fails; a next page of rows a reload replaced is dropped. Each page
-// request hides the loading box it showed. A give in flight is not sent a
+// page 1 fails; a next page of rows a reload replaced is dropped. A next
+// page adds only the gifts the grid does not show yet (one cell per gift id;
+// a gift without an id is always added). Each page request hides the loading
+// box it showed. A give in flight is not sent a
 // second time, and a give lost on its way shows a toast. Main thread only;
 // answers arriving after the screen is gone are dropped.
 class GiftShopViewController : public platform::ViewController,

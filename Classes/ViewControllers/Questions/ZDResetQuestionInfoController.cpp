@@ -162,16 +162,17 @@ void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(kLoading);
     HttpClientUtil::getQuesAndQuesCategory(platform::boundTo(
-        this, [this, fetch = fetches_.start("getQuesAndQuesCategory")](
+        this, [this, fetch = set_.read("getQuesAndQuesCategory")](
                   std::optional<ModeQuesAndQuesType> record, std::optional<ApiError> error) {
             platform::ProgressHUD::hideForView(view().get(), true);
             if (error || !record) {
-                fetches_.failed(fetch, [this] {
+                set_.readFailed(fetch, [this] {
                     Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 });
                 return;
             }
-            fetches_.accepted(fetch, [this, set = *record] { setRecord(set); });
+            set_.readAccepted(fetch, *record,
+                              [this](const ModeQuesAndQuesType& set) { setRecord(set); });
         }));
 }
 
@@ -287,17 +288,21 @@ void ZDResetQuestionInfoController::saveBtnClick() {
     parameters.insert(QStringLiteral("invite_message"), messageToSave());
     saving_ = true;
     HttpClientUtil::saveQuestion(
-        parameters, platform::boundTo(this, [this](std::optional<ModeBase> reply,
-                                                   std::optional<ApiError> error) {
+        parameters,
+        platform::boundTo(this, [this, save = set_.write("saveQuestion")](
+                                    std::optional<ModeBase> reply, std::optional<ApiError> error) {
             saving_ = false;
             if (error || !reply) {
+                set_.writeFailed(save);
                 Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 return;
             }
             if (reply->error < 0) {
+                set_.writeFailed(save);
                 Show::showNotification(this, reply->error_reason);
                 return;
             }
+            set_.writeAccepted(save, {});  // the whole set: older fetches are dropped
             leaveAfterSave(reply->error_reason);
         }));
 }

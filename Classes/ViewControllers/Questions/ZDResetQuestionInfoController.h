@@ -9,7 +9,7 @@
 #include "Models/Questions/ModeQuesAndQuesType.h"
 #include "Models/Questions/QuestionSelection.h"
 #include "Platform/Screens/ViewController.h"
-#include "Util/NewestAnswer.h"
+#include "Util/RecordOrder.h"
 
 class ZDCategoryBtn;
 class ZDQuestionResetController;
@@ -28,9 +28,12 @@ class View;
 // whole set.
 //
 // The set is loaded again each time the screen comes on screen, so what the
-// picker saved shows on return; of the loads on their way the newest that
-// brings the set decides (an older one answered last changes nothing). The
-// grid is built once, from the first answer. The selection (QuestionSelection) is made here and
+// picker saved shows on return. The loads and the saves are ordered by one
+// RecordOrder: of the loads on their way the newest that brings the set
+// decides (an older one answered last changes nothing), and a save is the
+// whole set, so a load asked before an accepted save changes nothing either
+// (the editor, where it stays, shows what was saved). The grid is built once,
+// from the first answer. The selection (QuestionSelection) is made here and
 // shared with the list and the picker. A save the service refused keeps the screen and its picks
 // and shows the service's text, as does one lost on its way (with a text of its own); an accepted
 // one leaves for the screen the editor was reached from. A save is sent once: taps while it is on
@@ -90,9 +93,8 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     QString messageToSave() const;
 
     std::optional<ModeQuesAndQuesType> record_;
-    // The set's fetches, one per appearance: the newest answer that brings
-    // the set decides.
-    NewestAnswer fetches_{"question set"};
+    // The set's fetches, one per appearance, and its saves.
+    RecordOrder<ModeQuesAndQuesType> set_{"question set"};
     std::shared_ptr<QuestionSelection> selection_;
     std::shared_ptr<ZDQuestionResetController> resetQuestion_;
     std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;

@@ -9,10 +9,10 @@
 #if CASE == 0
 RecordOrder<int> order("own record");
 NewestAnswer answers("integrity");
-NewestLoad loads("search results");
+NewestLoad loads("destiny list");
 PageCursor cursor{"gifts received", "gifts given"};
 int number() {
-    return order.read("getUserSelf") + answers.start("getHonest") + loads.start("getSearch") +
+    return order.read("getUserSelf") + answers.start("getHonest") + loads.start("getFate") +
            cursor.reload("getUsersGifts").page;
 }
 #elif CASE == 1  // a record the list does not hold
