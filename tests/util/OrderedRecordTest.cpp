@@ -135,15 +135,15 @@ TEST(OrderedRecordTest, AnOrderNumbersOnlyTheOperationsItsRecordLists) {
          }},
         {"a load of the list", true,
          [] {
-             NewestLoad loads("search results");
-             Played played{loads.start("getSearch")};
+             NewestLoad loads("destiny list");
+             Played played{loads.start("getFate")};
              played.taken = loads.end(played.number);
              return played;
          }},
         {"a load of another list", false,
          [] {
-             NewestLoad loads("search results");
-             Played played{loads.start("getFate")};
+             NewestLoad loads("destiny list");
+             Played played{loads.start("getSearch")};
              played.taken = loads.end(played.number);
              return played;
          }},
