@@ -69,6 +69,7 @@
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "Platform/Views/WebView.h"
+#include "ProcFigures.h"
 #include "Session/UsersManager.h"
 #include "StandinService.h"
 #include "TestSupport.h"
@@ -987,11 +988,14 @@ int runOne(const QString& name, const QString& path) {
 }
 
 // The child's last line, printed just before main returns: the monotonic
-// moment it left main, which the parent sets against the moment it reaped it.
+// moment it left main, which the parent sets against the moment it reaped it,
+// and its peak resident kB. The peak wait4 reports is no less than the
+// parent's size when it forked, which the inputs made before swell.
 constexpr char kLeftMark[] = "left ";
 
 void printLeft() {
-    std::printf("%s%.6f\n", kLeftMark, clockSeconds(CLOCK_MONOTONIC));
+    std::printf("%s%.6f %lld\n", kLeftMark, clockSeconds(CLOCK_MONOTONIC),
+                testing_support::procFigure(QStringLiteral("/proc/self/status"), "VmHWM:"));
     std::fflush(stdout);
 }
 
@@ -1051,17 +1055,21 @@ QByteArray readAll(int fd) {
 }
 
 // What a child printed: its figures and outcome, and the moment it left main
-// when it got that far.
+// and its peak kB when it got that far.
 struct Said {
     QString line;
     std::optional<double> left;
+    qint64 peakKb = -1;
 };
 
 Said parseSaid(const QByteArray& printed) {
     Said said{QString::fromUtf8(printed).trimmed(), std::nullopt};
     const qsizetype last = said.line.lastIndexOf(QLatin1Char('\n')) + 1;
     if (said.line.mid(last).startsWith(QLatin1String(kLeftMark))) {
-        said.left = said.line.mid(last + qsizetype(std::strlen(kLeftMark))).toDouble();
+        const QStringList figures =
+            said.line.mid(last + qsizetype(std::strlen(kLeftMark))).split(QLatin1Char(' '));
+        said.left = figures.value(0).toDouble();
+        said.peakKb = figures.value(1, QStringLiteral("-1")).toLongLong();
         said.line = said.line.left(last).trimmed();
     }
     return said;
@@ -1083,6 +1091,11 @@ QString exitSeconds(const Ending& ending, const Said& said) {
     return said.left ? QString::number(ending.reaped - *said.left, 'f', 3) : QStringLiteral("-");
 }
 
+// The child's own peak when it told it, else the one wait4 reported.
+double peakMegabytes(const Ending& ending, const Said& said) {
+    return double(said.peakKb >= 0 ? said.peakKb : ending.usage.ru_maxrss) / 1024;
+}
+
 void printRow(const Input& input, const Ending& ending, const Said& said) {
     const QString line = said.line.isEmpty()
                              ? QStringLiteral("- - killed after %1 s").arg(input.limitSeconds)
@@ -1090,9 +1103,9 @@ void printRow(const Input& input, const Ending& ending, const Said& said) {
     const QStringList parts = line.split(QLatin1Char(' '));
     const QString outcome = parts.mid(2).join(QLatin1Char(' '));
     std::printf("%-44s %10s %8s %8.0f %10.3f %8s  %s\n", input.name.constData(),
-                qPrintable(parts.value(0)), qPrintable(parts.value(1)),
-                double(ending.usage.ru_maxrss) / 1024, cpuSeconds(ending.usage),
-                qPrintable(exitSeconds(ending, said)), qPrintable(outcome));
+                qPrintable(parts.value(0)), qPrintable(parts.value(1)), peakMegabytes(ending, said),
+                cpuSeconds(ending.usage), qPrintable(exitSeconds(ending, said)),
+                qPrintable(outcome));
     std::fflush(stdout);
 }
 
