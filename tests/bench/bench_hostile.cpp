@@ -4,7 +4,10 @@
 // page (the anchor, from the same run). The inputs are made beforehand, so
 // neither figure counts their making. Each input runs in a child process
 // of its own, so that its peak memory is its own; a child still busy after
-// kLimitSeconds is killed and shown as such.
+// kLimitSeconds is killed and shown as such. Beside them, the processor time
+// of the whole child (every thread's, work a thread goes on with after the
+// screen gave up on it too), and how long the child took to end once the
+// input was taken and main returned ("killed" when it had to be killed).
 //
 //   bench_hostile                 every input, one table
 //   bench_hostile --only WORD     the inputs whose name holds WORD (the option
@@ -27,14 +30,19 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +69,7 @@
 #include "Platform/Views/Renderer.h"
 #include "Platform/Views/View.h"
 #include "Platform/Views/WebView.h"
+#include "ProcFigures.h"
 #include "Session/UsersManager.h"
 #include "StandinService.h"
 #include "TestSupport.h"
@@ -77,10 +86,14 @@ namespace {
 
 constexpr int kLimitSeconds = 60;
 
-double threadSeconds() {
+double clockSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double threadSeconds() {
+    return clockSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Runs the event loop and the main queue until `done`, or for `seconds`,
@@ -966,6 +979,7 @@ int runOne(const QString& name, const QString& path) {
             const QString said = input.take(bytes);
             std::printf("%.3f %.3f %s\n", threadSeconds() - cpu, double(wall.elapsed()) / 1000,
                         qPrintable(said));
+            std::fflush(stdout);  // shown even should the child be killed while it ends
             return 0;
         }
     }
@@ -973,12 +987,20 @@ int runOne(const QString& name, const QString& path) {
     return 2;
 }
 
-// Runs one input in a child process; its line, or why there is none.
-void runChild(const char* self, const Input& input, const QString& path) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return;
-    }
+// The child's last line, printed just before main returns: the monotonic
+// moment it left main, which the parent sets against the moment it reaped it,
+// and its peak resident kB. The peak wait4 reports is no less than the
+// parent's size when it forked, which the inputs made before swell.
+constexpr char kLeftMark[] = "left ";
+
+void printLeft() {
+    std::printf("%s%.6f %lld\n", kLeftMark, clockSeconds(CLOCK_MONOTONIC),
+                testing_support::procFigure(QStringLiteral("/proc/self/status"), "VmHWM:"));
+    std::fflush(stdout);
+}
+
+// Starts `self` on one input, its standard output into the pipe `out`.
+pid_t startChild(const char* self, const Input& input, const QString& path, const int (&out)[2]) {
     const QByteArray file = path.toLocal8Bit();
     const pid_t child = fork();
     if (child == 0) {
@@ -987,30 +1009,118 @@ void runChild(const char* self, const Input& input, const QString& path) {
         execl(self, self, input.name.constData(), file.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(out[1]);
-    QElapsedTimer wall;
-    wall.start();
-    int status = 0;
+    return child;
+}
+
+// How a child ended: its whole usage (every thread), whether it was killed,
+// and the monotonic moment wait4 returned.
+struct Ending {
     rusage usage{};
-    pid_t done = 0;
-    while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 &&
-           wall.elapsed() < input.limitSeconds * 1000) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool killed = false;
+    double reaped = 0;
+};
+
+// Waits up to `limitSeconds` for the child to end, kills it past them, and
+// reaps it. Without a process handle, it waits as long as the child runs.
+Ending reap(pid_t child, int limitSeconds) {
+    Ending ending;
+    // Readable once the child has ended; called by number, as glibc 2.36 declares it
+    // without C linkage.
+    const auto handle = int(syscall(SYS_pidfd_open, child, 0));
+    if (handle >= 0) {
+        pollfd ended{handle, POLLIN, 0};
+        int ready = 0;
+        while ((ready = poll(&ended, 1, limitSeconds * 1000)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) {
+            kill(child, SIGKILL);
+            ending.killed = true;
+        }
+        close(handle);
     }
-    if (done == 0) {
-        kill(child, SIGKILL);
-        wait4(child, &status, 0, &usage);
+    int status = 0;
+    wait4(child, &status, 0, &ending.usage);
+    ending.reaped = clockSeconds(CLOCK_MONOTONIC);
+    return ending;
+}
+
+QByteArray readAll(int fd) {
+    QByteArray all;
+    char chunk[512];
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+        all.append(chunk, got);
     }
-    char line[512] = {};
-    const ssize_t got = read(out[0], line, sizeof line - 1);
-    close(out[0]);
-    QString said = got > 0 ? QString::fromUtf8(line, int(got)).trimmed()
-                           : QStringLiteral("- - killed after %1 s").arg(input.limitSeconds);
-    const QStringList parts = said.split(QLatin1Char(' '));
-    std::printf("%-44s %10s %8s %8.0f  %s\n", input.name.constData(), qPrintable(parts.value(0)),
-                qPrintable(parts.value(1)), double(usage.ru_maxrss) / 1024,
-                qPrintable(parts.mid(2).join(QLatin1Char(' '))));
+    return all;
+}
+
+// What a child printed: its figures and outcome, and the moment it left main
+// and its peak kB when it got that far.
+struct Said {
+    QString line;
+    std::optional<double> left;
+    qint64 peakKb = -1;
+};
+
+Said parseSaid(const QByteArray& printed) {
+    Said said{QString::fromUtf8(printed).trimmed(), std::nullopt};
+    const qsizetype last = said.line.lastIndexOf(QLatin1Char('\n')) + 1;
+    if (said.line.mid(last).startsWith(QLatin1String(kLeftMark))) {
+        const QStringList figures =
+            said.line.mid(last + qsizetype(std::strlen(kLeftMark))).split(QLatin1Char(' '));
+        said.left = figures.value(0).toDouble();
+        said.peakKb = figures.value(1, QStringLiteral("-1")).toLongLong();
+        said.line = said.line.left(last).trimmed();
+    }
+    return said;
+}
+
+double cpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// How long the child took to end after main returned: "killed" when it was,
+// "-" when it never said it left main.
+QString exitSeconds(const Ending& ending, const Said& said) {
+    if (ending.killed) {
+        return QStringLiteral("killed");
+    }
+    return said.left ? QString::number(ending.reaped - *said.left, 'f', 3) : QStringLiteral("-");
+}
+
+// The child's own peak when it told it, else the one wait4 reported.
+double peakMegabytes(const Ending& ending, const Said& said) {
+    return double(said.peakKb >= 0 ? said.peakKb : ending.usage.ru_maxrss) / 1024;
+}
+
+void printRow(const Input& input, const Ending& ending, const Said& said) {
+    const QString line = said.line.isEmpty()
+                             ? QStringLiteral("- - killed after %1 s").arg(input.limitSeconds)
+                             : said.line;
+    const QStringList parts = line.split(QLatin1Char(' '));
+    const QString outcome = parts.mid(2).join(QLatin1Char(' '));
+    std::printf("%-44s %10s %8s %8.0f %10.3f %8s  %s\n", input.name.constData(),
+                qPrintable(parts.value(0)), qPrintable(parts.value(1)), peakMegabytes(ending, said),
+                cpuSeconds(ending.usage), qPrintable(exitSeconds(ending, said)),
+                qPrintable(outcome));
     std::fflush(stdout);
+}
+
+// Runs one input in a child process; its line, or why there is none.
+void runChild(const char* self, const Input& input, const QString& path) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return;
+    }
+    const pid_t child = startChild(self, input, path, out);
+    close(out[1]);
+    const Ending ending = reap(child, input.limitSeconds);
+    const Said said = parseSaid(readAll(out[0]));
+    close(out[0]);
+    printRow(input, ending, said);
 }
 
 // The inputs the arguments choose: "--only WORD" (repeated: any of them)
@@ -1054,11 +1164,14 @@ int main(int argc, char** argv) {
     qputenv("VELAMOR_CONFIG_FILE", "/nonexistent/velamor.ini");
     QApplication app(argc, argv);
     if (argc > 2 && argv[1][0] != '-') {
-        return runOne(QString::fromUtf8(argv[1]), QString::fromLocal8Bit(argv[2]));
+        const int code = runOne(QString::fromUtf8(argv[1]), QString::fromLocal8Bit(argv[2]));
+        printLeft();
+        return code;
     }
     Choice choice(argc, argv);
     QTemporaryDir made;
-    std::printf("%-44s %10s %8s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB", "outcome");
+    std::printf("%-44s %10s %8s %8s %10s %8s  %s\n", "input", "main cpu s", "wall s", "peak MB",
+                "all cpu s", "exit s", "outcome");
     int count = 0;
     for (const Input& input : allInputs()) {
         if (!choice.takes(QString::fromUtf8(input.name))) {
