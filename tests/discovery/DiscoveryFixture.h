@@ -41,7 +41,8 @@ class ProfileScreen : public platform::ViewController {};
 // The search screen over a signed-in session, a fresh store and the stand-in
 // service, in a navigation stack on a driven 320×568 window on the virtual
 // clock. The search endpoint answers pages of `perPage` members (uids
-// page × 100 + i) with `totalPages` pages.
+// page × 100 + i, the first `repeated` of them taken from the page before)
+// with `totalPages` pages.
 class SearchTest : public ServiceTest {
   protected:
     static constexpr const char* kSearchPath = "/api/users/search";
@@ -101,8 +102,12 @@ class SearchTest : public ServiceTest {
     QByteArray pageJson(int page) const {
         QJsonArray list;
         for (int i = 0; i < perPage; ++i) {
-            list.append(QJsonObject{{"uid", QString::number(page * 100 + i)},
-                                    {"nickname", QStringLiteral("会员%1").arg(page * 100 + i)},
+            // The first `repeated` members of a page after the first are the
+            // last of the page before, as when the list moved between them.
+            const int uid = page > 1 && i < repeated ? (page - 1) * 100 + perPage - repeated + i
+                                                     : page * 100 + i;
+            list.append(QJsonObject{{"uid", QString::number(uid)},
+                                    {"nickname", QStringLiteral("会员%1").arg(uid)},
                                     {"small_avatar", "/avatars/1.png"},
                                     {"age", 25},
                                     {"height", 165},
@@ -158,6 +163,7 @@ class SearchTest : public ServiceTest {
     std::atomic<bool> failNext{false};
     std::atomic<int> holdNextMs{0};  // the next answer is held back this long
     int perPage = 3;
+    int repeated = 0;
     int totalPages = 3;
     bool canSearchOnline = false;
     std::shared_ptr<platform::FakeLocationProvider> location;

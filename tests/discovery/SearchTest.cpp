@@ -122,6 +122,22 @@ TEST_F(SearchPagingTest, PagesMoveOnOnlyWhenTheyArriveAndTheBottomStopsAtTheLast
     }
 }
 
+// The list moved on the server between two pages: a page at the bottom
+// that repeats members listed already adds only the others, and the page
+// counter moves with it.
+TEST_F(SearchPagingTest, APageAtTheBottomAddsOnlyTheMembersNotListedYet) {
+    repeated = 2;
+    showSearch();
+    act('B');
+    QStringList uids;
+    for (const ModeSearchItem& item : screen->rows()) {
+        uids.append(item.uid);
+    }
+    EXPECT_EQ(uids, (QStringList{"100", "101", "102", "202"}));
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 4);
+    EXPECT_EQ(screen->currentPage(), 2);
+}
+
 TEST_F(SearchTest, OneLoadAtATimeAndTheNewestAnswerWins) {
     struct Case {
         const char* name;

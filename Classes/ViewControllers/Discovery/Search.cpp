@@ -24,6 +24,7 @@
 #include "Store/AppDataHelper.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Discovery/NoticeBell.h"
 #include "ViewControllers/Discovery/SearchCell.h"
 #include "ViewControllers/Discovery/SearchCondition.h"
@@ -208,15 +209,19 @@ void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answe
     }
     _current_page = page;
     _total_pages = answer->total_pages;
-    if (answer->list.isEmpty()) {
+    // The list may have moved on the server between two pages: a member
+    // listed already keeps the one row.
+    const qsizetype before = _tableViewData.size();
+    PageCursor::appendNew(_tableViewData, answer->list,
+                          [](const ModeSearchItem& item) { return item.uid; });
+    if (_tableViewData.size() == before) {
         return;
     }
     std::vector<IndexPath> added;
-    _tableView->beginUpdates();
-    for (const ModeSearchItem& item : answer->list) {
-        added.push_back(IndexPath::forRow(static_cast<int>(_tableViewData.size()), 0));
-        _tableViewData.append(item);
+    for (qsizetype row = before; row < _tableViewData.size(); ++row) {
+        added.push_back(IndexPath::forRow(static_cast<int>(row), 0));
     }
+    _tableView->beginUpdates();
     _tableView->insertRows(added, TableView::RowAnimation::Top);
     _tableView->endUpdates();
 }
