@@ -61,6 +61,31 @@ class AssistantTest : public MessagesTest {
     platform::WebView* web(int row) const {
         return screen->bubbles()[size_t(row)].cell->_webView();
     }
+    // The dialogue answered with one bubble per content (the newest first, as
+    // the service sends them); every bubble measured.
+    void showAnswer(const QStringList& contents) {
+        QStringList list;
+        for (qsizetype m = contents.size(); m >= 1; --m) {
+            list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"%2"})")
+                            .arg(m)
+                            .arg(contents[m - 1]));
+        }
+        service().answer(
+            QStringLiteral("GET"), kShow,
+            standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":false,"list":[%1]})")
+                                     .arg(list.join(QLatin1Char(',')))
+                                     .toUtf8()));
+        ModeMessageUser partner;
+        partner.uid = QStringLiteral("0");
+        UsersManager::share().set_userChatter(partner);
+        screen = std::make_shared<MessageUser>();
+        show(screen);
+        ASSERT_TRUE(settle([&] {
+            return screen->bubbles().size() == size_t(contents.size()) &&
+                   std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
+                               [](const auto& bubble) { return bubble.message.isLoad; });
+        }));
+    }
 
     std::shared_ptr<MessageUser> screen;
 };
@@ -460,27 +485,9 @@ TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
         *platform::OffThreadLayout::allowance()));
     AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
                                    QStringLiteral("0.03"));
-    QStringList list;
-    for (int m = 60; m >= 1; --m) {
-        list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"<b>%2</b>"})")
-                        .arg(m)
-                        .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120)));
-    }
-    service().answer(
-        QStringLiteral("GET"), kShow,
-        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":false,"list":[%1]})")
-                                 .arg(list.join(QLatin1Char(',')))
-                                 .toUtf8()));
-    ModeMessageUser partner;
-    partner.uid = QStringLiteral("0");
-    UsersManager::share().set_userChatter(partner);
-    screen = std::make_shared<MessageUser>();
-    show(screen);
-    ASSERT_TRUE(settle([&] {
-        return screen->bubbles().size() == 60 &&
-               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
-                           [](const auto& bubble) { return bubble.message.isLoad; });
-    }));
+    showAnswer(QStringList(
+        60,
+        QStringLiteral("<b>%1</b>").arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120))));
     EXPECT_FALSE(web(0)->showsPlainText());
     EXPECT_TRUE(web(59)->showsPlainText());
     EXPECT_GE(screen->bubbles().back().message.cell_height, 52);
@@ -496,27 +503,7 @@ namespace {
 // be: the bubbles made first keep their text, and once the answer's budget
 // is spent the rest are cut, so the answer costs no more than one page.
 TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneBudget) {
-    QStringList list;
-    for (int m = 60; m >= 1; --m) {
-        list.append(QStringLiteral(R"({"chat_id":"w%1","is_self":0,"content":"%2"})")
-                        .arg(m)
-                        .arg(QString(5000, QLatin1Char('q'))));
-    }
-    service().answer(
-        QStringLiteral("GET"), kShow,
-        standin::Reply::json(QStringLiteral(R"({"error":0,"can_message":false,"list":[%1]})")
-                                 .arg(list.join(QLatin1Char(',')))
-                                 .toUtf8()));
-    ModeMessageUser partner;
-    partner.uid = QStringLiteral("0");
-    UsersManager::share().set_userChatter(partner);
-    screen = std::make_shared<MessageUser>();
-    show(screen);
-    ASSERT_TRUE(settle([&] {
-        return screen->bubbles().size() == 60 &&
-               std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
-                           [](const auto& bubble) { return bubble.message.isLoad; });
-    }));
+    showAnswer(QStringList(60, QString(5000, QLatin1Char('q'))));
     qsizetype letters = 0;
     for (int row = 0; row < 60; ++row) {
         letters += web(row)->plainText().count(QLatin1Char('q'));

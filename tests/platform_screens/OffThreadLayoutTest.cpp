@@ -8,8 +8,6 @@
 #include <atomic>
 #include <memory>
 
-#include <time.h>
-
 #include "Core/AppConfig.h"
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Core/MainQueue.h"
@@ -19,18 +17,12 @@ using namespace platform;
 
 namespace {
 
-double threadCpuSeconds() {
-    timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
-}
-
 // Real layouts on the calling thread until it has spent `seconds` of its
 // processor time: a layout far longer than any deadline.
 void layOutFor(double seconds) {
-    const double start = threadCpuSeconds();
+    const qint64 start = testing_support::threadCpuMs();
     const QString text = QStringLiteral("缘分 text ").repeated(2000);
-    while (threadCpuSeconds() - start < seconds) {
+    while (double(testing_support::threadCpuMs() - start) / 1000 < seconds) {
         QTextDocument document;
         document.setTextWidth(120);
         document.setPlainText(text);

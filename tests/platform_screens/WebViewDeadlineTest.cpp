@@ -21,14 +21,14 @@ using namespace platform;
 
 namespace {
 
-double cpuSeconds(clockid_t clock) {
+double processCpuSeconds() {
     timespec used{};
-    clock_gettime(clock, &used);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
 double threadCpuSeconds() {
-    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    return double(testing_support::threadCpuMs()) / 1000;
 }
 
 class FinishCount : public WebViewDelegate {
@@ -181,13 +181,12 @@ TEST_F(WebViewDeadlineTest, ALateLayoutOfALongPageStopsAtItsNextBlock) {
 
     setDeadline("0.005");
     web = View::make<WebView>(QRectF(0, 0, kWidth, 480));
-    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double process = processCpuSeconds();
     const double self = threadCpuSeconds();
     web->loadHTMLString(page);
     ASSERT_TRUE(web->showsPlainText());
     ASSERT_TRUE(testing_support::waitUntil([] { return OffThreadLayout::running() == 0; }, 60000));
-    const double layoutThread =
-        (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (threadCpuSeconds() - self);
+    const double layoutThread = (processCpuSeconds() - process) - (threadCpuSeconds() - self);
     EXPECT_LT(layoutThread, (reading + whole) / 2)
         << "the layout thread took " << layoutThread << " s; reading the page takes " << reading
         << " s, its whole layout " << whole << " s";
