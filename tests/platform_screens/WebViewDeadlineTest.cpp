@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include <time.h>
-
 #include "Core/AppConfig.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/OffThreadLayout.h"
@@ -22,9 +20,7 @@ using namespace platform;
 namespace {
 
 double processCpuSeconds() {
-    timespec used{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+    return double(testing_support::processCpuMs()) / 1000;
 }
 
 double threadCpuSeconds() {

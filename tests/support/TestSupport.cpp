@@ -102,10 +102,22 @@ void spin(int ms) {
     }
 }
 
-qint64 threadCpuMs() {
+namespace {
+
+qint64 cpuMs(clockid_t clock) {
     timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    clock_gettime(clock, &used);
     return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+qint64 threadCpuMs() {
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+qint64 processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 QString outputPath(const QString& fileName) {

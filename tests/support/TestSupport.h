@@ -28,6 +28,8 @@ void spin(int ms);
 // The processor time the calling thread has used, in milliseconds: a cost
 // that does not grow when a loaded machine holds the test back.
 qint64 threadCpuMs();
+// The processor time of the whole process (every thread), in ms.
+qint64 processCpuMs();
 // Moves the driver's virtual clock in small steps, letting answers arrive,
 // until `done` holds. While the app's client has a request out, the clock
 // moves no faster than real time.
