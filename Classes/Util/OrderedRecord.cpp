@@ -15,3 +15,14 @@ bool OrderedRecord::numbers(const HeldRecords::Record& record, std::string_view 
     }
     return listed;
 }
+
+// Reached only while a name is looked up as the program is built, where
+// reaching them stops the build. Some compilers still emit a reference to
+// them from the (never run) body of the lookup, so they are defined.
+namespace held_records {
+
+void noRecordOfThisNameInHeldRecords() {}
+void theRecordsRuleIsNotThisOrdersKind() {}
+void noRecordReadsOrWritesThisOperation() {}
+
+}  // namespace held_records
