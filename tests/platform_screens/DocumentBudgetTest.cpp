@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -401,6 +402,24 @@ TEST(DocumentBudgetTest, APageCutToPlainTextKeepsNoBoxWherePicturesWere) {
     EXPECT_LE(height, HtmlSanitizer::kMaxLaidOutHeight);
     EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("汉字")));
     EXPECT_FALSE(document.toPlainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+// The engine keeps positions in a fixed-point range that wraps round: one
+// line of a fixed height of 40,000,000 px lays out to a negative height. Such
+// a page is held as its text, like one laid out too tall.
+TEST(DocumentBudgetTest, APageLaidOutToANegativeHeightIsKeptAsItsText) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextBlockFormat line;
+    line.setLineHeight(40'000'000, QTextBlockFormat::FixedHeight);
+    cursor.setBlockFormat(line);
+    cursor.insertText(QStringLiteral("汉字"));
+    document.setTextWidth(320);
+    ASSERT_LT(document.size().height(), 0);
+    WebView::boundLaidOutHeight(document, 320);
+    EXPECT_GT(document.size().height(), 0);
+    EXPECT_LE(document.size().height(), HtmlSanitizer::kMaxLaidOutHeight);
+    EXPECT_TRUE(document.toPlainText().startsWith(QStringLiteral("汉字")));
 }
 
 // A page of texts whose marks the colour emoji font draws after ordinary
