@@ -106,8 +106,13 @@ class DiscoveryTest : public ServiceTest {
     QByteArray page(int number) {
         QJsonArray list;
         for (int n = 1; n <= perPage; ++n) {
+            // The last `repeatedFromPageBefore` members are the first ones of
+            // the page before.
+            const int repeated = n - (perPage - repeatedFromPageBefore);
+            const int uid =
+                number > 1 && repeated > 0 ? (number - 1) * 1000 + repeated : number * 1000 + n;
             QJsonObject member{
-                {QStringLiteral("uid"), QString::number(number * 1000 + n)},
+                {QStringLiteral("uid"), QString::number(uid)},
                 {QStringLiteral("nickname"), QStringLiteral("会员%1").arg(n)},
                 {QStringLiteral("age"), 20 + n % 10},
                 {QStringLiteral("height"), 160 + n % 20},
@@ -194,6 +199,9 @@ class DiscoveryTest : public ServiceTest {
     }
 
     int perPage = 60;
+    // How many members a page repeats of the page before (the list moved on
+    // the server between the two).
+    int repeatedFromPageBefore = 0;
     // Members with a big avatar (a picture the service serves); without,
     // cards show their placeholders and no picture is fetched.
     bool withAvatars = false;

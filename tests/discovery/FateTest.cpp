@@ -153,6 +153,47 @@ TEST_F(FateTest, theEndOfTheListAppendsRowsFromTheCacheWithoutARequest) {
     EXPECT_FALSE(table.loadMoreControl()->isLoading());
 }
 
+// A page that repeats members already listed adds only the others, so that
+// each member has one card; members of the rows a pull replaces are not
+// listed any more.
+TEST_F(FateTest, aPageThatRepeatsListedMembersAddsOnlyTheOthers) {
+    struct Case {
+        const char* name;
+        bool appends;  // loads at the end of the list, else pulls
+        qsizetype shown;
+        qsizetype cached;
+    };
+    const Case cases[] = {
+        // rows 20…1 of page 1 shown: page 2 brings 54 new members, 18 rows
+        {"appended after the shown rows", true, 30, 8},
+        // rows 10…1 of page 1 replaced: page 2 brings 60 members, 20 rows
+        {"in place of the shown rows", false, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fate::clearRowCache();
+        repeatedFromPageBefore = 6;  // page 2 ends with members 1001…1006
+        open();
+        const auto load = [&] {
+            c.appends ? screen->insertRowAtBottom() : screen->insertRowAtTop();
+            loaded();
+        };
+        load();  // the cached ten rows of page 1
+        load();  // page 2
+        EXPECT_EQ(screen->rows().size(), c.shown);
+        EXPECT_EQ(Fate::rowCache().size(), c.cached);
+        EXPECT_TRUE(screen->waiting().isEmpty());
+        QStringList uids;
+        for (const Fate::Rows& rows : {screen->rows(), Fate::rowCache()}) {
+            for (const ModeSearchItems3& row : rows) {
+                uids << row.item0.uid << row.item1.uid << row.item2.uid;
+            }
+        }
+        EXPECT_EQ(uids.removeDuplicates(), 0);
+        EXPECT_EQ(uids.size(), 3 * (c.shown + c.cached));
+    }
+}
+
 TEST_F(FateTest, aPullWhileThePageIsOnItsWayServesTheRowsAfterTheFirstLoads) {
     standin::Reply slow = standin::Reply::json(page(1));
     slow.delayMs = 400;

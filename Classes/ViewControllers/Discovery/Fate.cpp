@@ -1,7 +1,9 @@
 #include "ViewControllers/Discovery/Fate.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 #include "App/AppDelegate.h"
@@ -229,7 +231,7 @@ Fate::Rows Fate::takeServed() {
     return served;
 }
 
-void Fate::getFate(RowsCompletion completion) {
+void Fate::getFate(RowsCompletion completion, Serving serving) {
     if (!rowCache().isEmpty()) {
         if (completion) {
             completion(takeServed());
@@ -238,31 +240,36 @@ void Fate::getFate(RowsCompletion completion) {
     }
     // A load that comes while a page is on its way waits for that page
     // instead of asking the same page again.
-    awaitingPage_.push_back(std::move(completion));
+    awaitingPage_.push_back({std::move(completion), serving});
     if (awaitingPage_.size() > 1) {
         return;
     }
     FatePages::next(
         *this, currentPage_, hud_, kPerPage,
         [this](QList<ModeSearchItem> members) {
-            rowCache().append(syncData(members));
-            for (RowsCompletion& waiting : std::exchange(awaitingPage_, {})) {
-                if (waiting) {
-                    waiting(takeServed());
+            // The shown rows stay only when every waiting load follows them.
+            const bool shownStay = std::all_of(
+                awaitingPage_.begin(), awaitingPage_.end(),
+                [](const auto& load) { return load.serving == Serving::AfterTheShown; });
+            rowCache().append(
+                syncData(members, shownStay ? Serving::AfterTheShown : Serving::InPlaceOfTheShown));
+            for (AwaitingLoad& waiting : std::exchange(awaitingPage_, {})) {
+                if (waiting.completion) {
+                    waiting.completion(takeServed());
                 }
             }
         },
         [this] {
-            for (RowsCompletion& waiting : std::exchange(awaitingPage_, {})) {
-                if (waiting) {
-                    waiting(std::nullopt);
+            for (AwaitingLoad& waiting : std::exchange(awaitingPage_, {})) {
+                if (waiting.completion) {
+                    waiting.completion(std::nullopt);
                 }
             }
         });
 }
 
-Fate::Rows Fate::syncData(const QList<ModeSearchItem>& members) {
-    dataSourceListTemp_.append(members);
+Fate::Rows Fate::syncData(const QList<ModeSearchItem>& members, Serving serving) {
+    dataSourceListTemp_.append(notListedYet(members, serving));
     UsersManager::share().setSearchItems(members);
     Rows made;
     const auto count = dataSourceListTemp_.size() / 3;
@@ -275,6 +282,31 @@ Fate::Rows Fate::syncData(const QList<ModeSearchItem>& members) {
         made.append(row);
     }
     return made;
+}
+
+QList<ModeSearchItem> Fate::notListedYet(const QList<ModeSearchItem>& members, Serving serving) {
+    QSet<QString> listed;
+    const auto noteRows = [&listed](const Rows& rows) {
+        for (const ModeSearchItems3& row : rows) {
+            listed << row.item0.uid << row.item1.uid << row.item2.uid;
+        }
+    };
+    noteRows(rowCache());
+    if (serving == Serving::AfterTheShown) {
+        noteRows(dataSource3_);
+    }
+    for (const ModeSearchItem& member : dataSourceListTemp_) {
+        listed << member.uid;
+    }
+    QList<ModeSearchItem> added;
+    for (const ModeSearchItem& member : members) {
+        // A member without a uid cannot be told from another; it is added.
+        if (member.uid.isEmpty() || !listed.contains(member.uid)) {
+            listed << member.uid;
+            added.append(member);
+        }
+    }
+    return added;
 }
 
 qint64 Fate::drawViewtype(const ModeSearchItem& third) {
@@ -308,7 +340,8 @@ void Fate::insertRowAtTop() {
 }
 
 void Fate::insertRowAtBottom() {
-    getFate(boundTo(this, [this](std::optional<Rows> served) { appendRows(std::move(served)); }));
+    getFate(boundTo(this, [this](std::optional<Rows> served) { appendRows(std::move(served)); }),
+            Serving::AfterTheShown);
 }
 
 void Fate::replaceRows(std::optional<Rows> served) {

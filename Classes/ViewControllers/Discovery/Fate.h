@@ -33,7 +33,8 @@ class View;
 // partner requirements changed, "updateData2"), the next ten appended at the
 // end of the list. A page is asked only when the cache is empty (loads
 // that come while it is on its way share it), and the list never ends. Members of a page that do
-// not fill a row wait on the screen for the next page.
+// not fill a row wait on the screen for the next page; a member the list
+// holds already is not added again.
 //
 // Avatars load newest first, with the screen's own request header.
 // A tap on an avatar opens the member's profile, a tap on a heart greets the
@@ -78,11 +79,21 @@ class Fate : public platform::ViewController,
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // Whether served rows take the place of the shown ones or follow them.
+    enum class Serving { InPlaceOfTheShown, AfterTheShown };
+
     // Hands the completion the next ten rows of the cache, asking a page
     // first when the cache is empty; none when that page did not arrive.
-    void getFate(RowsCompletion completion);
-    // Turns waiting members plus `members` into rows of three.
-    Rows syncData(const QList<ModeSearchItem>& members);
+    void getFate(RowsCompletion completion, Serving serving = Serving::InPlaceOfTheShown);
+    // Turns waiting members plus those of `members` not listed yet into rows
+    // of three.
+    Rows syncData(const QList<ModeSearchItem>& members,
+                  Serving serving = Serving::InPlaceOfTheShown);
+    // The members of a page not on the list yet: in the row cache, waiting
+    // for a row, earlier on the page, or shown when the rows are served
+    // after them. A page repeats members of the page before when the list
+    // moved on the server between the two.
+    QList<ModeSearchItem> notListedYet(const QList<ModeSearchItem>& members, Serving serving);
     std::optional<ModeSearchItem> getSearchItem();
 
     void setupDataSource();
@@ -130,7 +141,11 @@ class Fate : public platform::ViewController,
     std::shared_ptr<platform::ImageView> shakeIcon_;
     std::shared_ptr<ProgressOverlay> hud_;
     // Loads waiting for the page on its way, in the order they came.
-    std::vector<RowsCompletion> awaitingPage_;
+    struct AwaitingLoad {
+        RowsCompletion completion;
+        Serving serving;
+    };
+    std::vector<AwaitingLoad> awaitingPage_;
     RandomSource random_;
     std::shared_ptr<ImageLoadQueue> imageQueue_;
 };
