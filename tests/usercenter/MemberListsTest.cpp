@@ -90,6 +90,32 @@ TEST_F(MemberListsTest, VisitorsArePagedBySixtyUntilTheLastPage) {
     driver->savePng(testing_support::outputPath(QStringLiteral("usercenter-visitors.png")));
 }
 
+// A new visit between two pages moves the list on the server: the next page
+// starts with the last visit already shown, which is not added twice. Two
+// visits of one member at different times are both kept.
+TEST_F(MemberListsTest, AVisitorsPageAddsOnlyTheVisitsNotListedYet) {
+    service().answer(QStringLiteral("GET"), kVisits, standin::Reply::json(visitPage(2, 6, 100)));
+    auto visits = std::make_shared<UserCenterVisit>();
+    show(visits);
+    ASSERT_TRUE(settle([&] { return visits->tableViewData().size() == 6; }));
+    // Visits 105…110, then member 100 again, at another time.
+    QByteArray next = visitPage(2, 6, 105);
+    next.replace("]}", R"(,{"uid":"100","nickname":"访客100","created_at":1700000000}]})");
+    service().answer(QStringLiteral("GET"), kVisits, standin::Reply::json(next));
+    scrollToEnd();
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(kVisits).size() == 2 &&
+               !visits->tableView()->loadMoreControl()->isLoading();
+    }));
+    QStringList uids;
+    for (const ModeVisitItem& visit : visits->tableViewData()) {
+        uids << visit.uid;
+    }
+    EXPECT_EQ(uids.join(QLatin1Char(',')).toStdString(),
+              "100,101,102,103,104,105,106,107,108,109,110,100");
+    EXPECT_EQ(visits->tableView()->numberOfRows(0), 12);
+}
+
 TEST_F(MemberListsTest, APageThatNeverArrivedIsAskedAgainAndNoPageCountKeepsAsking) {
     service().answer(QStringLiteral("GET"), kVisits, standin::Reply::json(visitPage(0, 6, 100)));
     auto visits = std::make_shared<UserCenterVisit>();
@@ -105,7 +131,12 @@ TEST_F(MemberListsTest, APageThatNeverArrivedIsAskedAgainAndNoPageCountKeepsAski
         EXPECT_EQ(request.param("page"), "2");
     }
 
-    service().answer(QStringLiteral("GET"), kVisits, standin::Reply::json(visitPage(0, 1, 300)));
+    // One visit a page, each page its own.
+    service().answerWith(
+        QStringLiteral("GET"), kVisits, [](const standin::RecordedRequest& request) {
+            return standin::Reply::json(
+                visitPage(0, 1, 300 + request.param(QStringLiteral("page")).toInt()));
+        });
     service().clearRequests();
     for (const unsigned rows : {7u, 8u}) {
         ASSERT_TRUE(settle([&] {

@@ -5,6 +5,7 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Screens/TabBarController.h"
 #include "Session/UsersManager.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Tab5/Tab5Screens.h"
 
 void UserCenterVisit::registerNib() {
@@ -53,7 +54,13 @@ void UserCenterVisit::loadData() {
 void UserCenterVisit::appendPage(int page, const ModeVisit& answer) {
     pageArrived(page, answer.total_pages);
     const int first = int(tableViewData_.size());
-    tableViewData_.append(answer.list);
-    showInsertedRows(first, int(answer.list.size()));
+    // A visit the list holds already (a new visit moved the list on the
+    // server between two pages) is not added twice.
+    PageCursor::appendNew(tableViewData_, answer.list, [](const ModeVisitItem& visit) {
+        return visit.uid.isEmpty()
+                   ? QString()
+                   : visit.uid + QLatin1Char('@') + QString::number(visit.created_at);
+    });
+    showInsertedRows(first, int(tableViewData_.size()) - first);
     loadEnded();
 }
