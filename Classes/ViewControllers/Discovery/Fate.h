@@ -32,9 +32,10 @@ class View;
 // it loads, the next ten in place of the shown ones on a pull (and when the
 // partner requirements changed, "updateData2"), the next ten appended at the
 // end of the list. A page is asked only when the cache is empty (loads
-// that come while it is on its way share it), and the list never ends. Members of a page that do
-// not fill a row wait on the screen for the next page; a member the list
-// holds already is not added again.
+// that come while it is on its way share it), and the list never ends.
+// Members of a page that do not fill a row wait on the screen for the next
+// page. A member the list holds already (shown, cached or waiting) is not
+// added again; the shown rows count only for rows appended after them.
 //
 // Avatars load newest first, with the screen's own request header.
 // A tap on an avatar opens the member's profile, a tap on a heart greets the
