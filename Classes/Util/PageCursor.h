@@ -1,6 +1,8 @@
 #pragma once
 
-#include <algorithm>
+#include <QSet>
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -149,12 +151,14 @@ class PageCursor {
     // among them yet; a row without a key (empty) is always appended.
     template <typename Rows, typename Page, typename KeyOf>
     static void appendNew(Rows& rows, const Page& page, KeyOf keyOf) {
+        QSet<QString> listed;
+        for (const auto& kept : rows) {
+            listed.insert(keyOf(kept));
+        }
         for (const auto& row : page) {
-            const auto key = keyOf(row);
-            const bool shown =
-                !key.isEmpty() && std::any_of(rows.begin(), rows.end(),
-                                              [&](const auto& kept) { return keyOf(kept) == key; });
-            if (!shown) {
+            const QString key = keyOf(row);
+            if (key.isEmpty() || !listed.contains(key)) {
+                listed.insert(key);
                 rows.push_back(row);
             }
         }

@@ -61,9 +61,10 @@ class AssistantTest : public MessagesTest {
     platform::WebView* web(int row) const {
         return screen->bubbles()[size_t(row)].cell->_webView();
     }
-    // The dialogue answered with one bubble per content (the newest first, as
-    // the service sends them); every bubble measured.
-    void showAnswer(const QStringList& contents) {
+    // Serves one bubble per content (given oldest first; sent newest first,
+    // as the service sends them) as the assistant's answer, and makes the
+    // screen for the assistant.
+    void serveAnswer(const QStringList& contents) {
         QStringList list;
         for (qsizetype m = contents.size(); m >= 1; --m) {
             list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"%2"})")
@@ -79,6 +80,10 @@ class AssistantTest : public MessagesTest {
         partner.uid = QStringLiteral("0");
         UsersManager::share().set_userChatter(partner);
         screen = std::make_shared<MessageUser>();
+    }
+    // Serves the answer and shows the screen, every bubble measured.
+    void showAnswer(const QStringList& contents) {
+        serveAnswer(contents);
         show(screen);
         ASSERT_TRUE(settle([&] {
             return screen->bubbles().size() == size_t(contents.size()) &&
@@ -311,20 +316,11 @@ TEST_F(AssistantTest, AllBubblesShareOnePictureBudgetDecodedOffTheMainThread) {
                         .arg(QString::fromLatin1(
                             hostile_pictures::gifScreenBomb(1448, 1448, variant).toBase64()));
     }
-    QStringList list;
-    for (int m = 4; m >= 0; --m) {  // newest first
-        list.append(QStringLiteral(R"({"chat_id":"m%1","is_self":0,"content":"第%1条%2"})")
-                        .arg(m)
-                        .arg(pictures));
+    QStringList contents;
+    for (int m = 0; m < 5; ++m) {
+        contents.append(QStringLiteral("第%1条%2").arg(m).arg(pictures));
     }
-    service().answer(QStringLiteral("GET"), kShow,
-                     standin::Reply::json(QStringLiteral(R"({"error":0,"list":[%1]})")
-                                              .arg(list.join(QLatin1Char(',')))
-                                              .toUtf8()));
-    ModeMessageUser partner;
-    partner.uid = QStringLiteral("0");
-    UsersManager::share().set_userChatter(partner);
-    screen = std::make_shared<MessageUser>();
+    serveAnswer(contents);
     const auto allMeasured = [&] {
         return screen->bubbles().size() == 5 &&
                std::all_of(screen->bubbles().begin(), screen->bubbles().end(),

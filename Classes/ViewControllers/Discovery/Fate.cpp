@@ -1,7 +1,6 @@
 #include "ViewControllers/Discovery/Fate.h"
 
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +29,7 @@
 #include "Session/UsersManager.h"
 #include "Store/AppDataHelper.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Discovery/FateCell.h"
 #include "ViewControllers/Discovery/FatePages.h"
 
@@ -285,28 +285,19 @@ Fate::Rows Fate::syncData(const QList<ModeSearchItem>& members, Serving serving)
 }
 
 QList<ModeSearchItem> Fate::notListedYet(const QList<ModeSearchItem>& members, Serving serving) {
-    QSet<QString> listed;
+    QList<ModeSearchItem> listed = dataSourceListTemp_;
     const auto noteRows = [&listed](const Rows& rows) {
         for (const ModeSearchItems3& row : rows) {
-            listed << row.item0.uid << row.item1.uid << row.item2.uid;
+            listed << row.item0 << row.item1 << row.item2;
         }
     };
     noteRows(rowCache());
     if (serving == Serving::AfterTheShown) {
         noteRows(dataSource3_);
     }
-    for (const ModeSearchItem& member : dataSourceListTemp_) {
-        listed << member.uid;
-    }
-    QList<ModeSearchItem> added;
-    for (const ModeSearchItem& member : members) {
-        // A member without a uid cannot be told from another; it is added.
-        if (member.uid.isEmpty() || !listed.contains(member.uid)) {
-            listed << member.uid;
-            added.append(member);
-        }
-    }
-    return added;
+    const qsizetype before = listed.size();
+    PageCursor::appendNew(listed, members, [](const ModeSearchItem& member) { return member.uid; });
+    return listed.mid(before);
 }
 
 qint64 Fate::drawViewtype(const ModeSearchItem& third) {
