@@ -484,7 +484,14 @@ TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
     showAnswer(QStringList(
         60,
         QStringLiteral("<b>%1</b>").arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120))));
-    EXPECT_FALSE(web(0)->showsPlainText());
+    // Which bubbles come first to the layout threads depends on the machine;
+    // that some are laid out in time and the last shows its plain text does
+    // not.
+    int laidOut = 0;
+    for (int row = 0; row < 60; ++row) {
+        laidOut += web(row)->showsPlainText() ? 0 : 1;
+    }
+    EXPECT_GE(laidOut, 1);
     EXPECT_TRUE(web(59)->showsPlainText());
     EXPECT_GE(screen->bubbles().back().message.cell_height, 52);
     EXPECT_TRUE(testing_support::waitUntil([] { return platform::OffThreadLayout::running() == 0; },
