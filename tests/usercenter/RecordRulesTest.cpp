@@ -544,8 +544,11 @@ TEST_F(RecordRulesTest, AWriteAnsweredAfterItsScreenClosedLeavesTheNextScreenThe
             service().clearRequests();
             player.open();
             const QString& kept = taken ? player.second : player.first;
-            EXPECT_TRUE(settle([&] { return readsOut(player) >= 1 && player.shows(kept); }));
-            EXPECT_TRUE(noBoxShown());
+            // The screen comes to show the record kept, and every box it put
+            // up for its reads goes.
+            EXPECT_TRUE(settle(
+                [&] { return readsOut(player) >= 1 && player.shows(kept) && noBoxShown(); }));
+            EXPECT_TRUE(player.shows(kept));
         }
     }
 }
