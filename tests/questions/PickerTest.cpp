@@ -276,6 +276,42 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
     platform::UserDefaults::standard().removeObjectForKey(QStringLiteral("myarray"));
 }
 
+// A save refused while the next page, asked after it, is still out: the
+// save's answer ends the save's box only, and the page's ends the page's.
+TEST_F(PickerTest, ASaveAndAPageEachEndOnlyTheirOwnBox) {
+    open();
+    answerFirstQuestion();
+    const auto boxesShown = [&] {
+        int shown = 0;
+        for (const auto& view : picker->view()->subviews()) {
+            const auto* box = dynamic_cast<const platform::ProgressHUD*>(view.get());
+            shown += box && box->isShowing() ? 1 : 0;
+        }
+        return shown;
+    };
+    testing_support::AnswerGate saveGate;
+    testing_support::AnswerGate pageGate;
+    service().answerWith(
+        "POST", kSet,
+        saveGate.holding(standin::Reply::json(R"({"error":-1,"error_reason":"问题设置失败"})")));
+    service().answerWith("GET", kList, pageGate.holding(standin::Reply::json(page(33, 2))));
+    ASSERT_TRUE(driver->tap(picker->confirmButton()));
+    list()->loadMoreDataBlock(1);
+    ASSERT_TRUE(
+        settle([&] { return requestsOf("POST", kSet).size() == 1 && pages().size() == 2; }));
+    EXPECT_EQ(boxesShown(), 2);
+
+    saveGate.open();
+    ASSERT_TRUE(settle([&] { return toastTexts().contains("问题设置失败"); }));
+    EXPECT_EQ(boxesShown(), 1) << "the page still out keeps its box";
+
+    pageGate.open();
+    ASSERT_TRUE(settle([&] { return picker->currentPage() == 2; }));
+    driver->advance(0.5);
+    EXPECT_EQ(boxesShown(), 0);
+    EXPECT_EQ(nav()->topViewController(), picker.get());
+}
+
 TEST_F(PickerTest, WithEveryPickDroppedConfirmIsDisabledAndNothingIsSent) {
     selection->clear();
     open();

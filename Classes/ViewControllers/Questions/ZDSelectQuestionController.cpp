@@ -259,11 +259,15 @@ void ZDSelectQuestionController::confirmBtnClick() {
         parameters.insert(QStringLiteral("answers"), *questionAnswer_);
     }
     parameters.insert(QStringLiteral("invite_message"), message);
-    platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
+    // The save's box is its own: a page's answer leaves it, and its answer
+    // leaves a page's box.
+    std::shared_ptr<platform::ProgressHUD> box =
+        platform::ProgressHUD::showOnView(view().get(), true);
+    box->setLabelText(kLoading);
     HttpClientUtil::saveQuestion(
-        parameters, platform::boundTo(this, [this](std::optional<ModeBase> reply,
-                                                   std::optional<ApiError> error) {
-            platform::ProgressHUD::hideForView(view().get(), true);
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeBase> reply,
+                                                        std::optional<ApiError> error) {
+            box->hide(true);
             if (error || !reply) {
                 return;
             }
