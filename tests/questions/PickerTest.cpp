@@ -139,6 +139,33 @@ TEST_F(PickerTest, PagesAppendAndThePageCounterMovesOnlyWhenItsPageArrived) {
     EXPECT_FALSE(picker->categoryButtons()[2]->showsHighlight());
 }
 
+// Questions added to the category between two pages push its last questions
+// of page 1 onto page 2: each question keeps its one row, in the order they
+// came, and the counter still moves to the page that arrived.
+TEST_F(PickerTest, ANextPageThatRepeatsQuestionsAddsOnlyTheOnesNotListed) {
+    open();
+    service().answerWith("GET", kList, [](const standin::RecordedRequest&) {
+        QJsonArray questions;
+        for (int id = 33018; id <= 33030; ++id) {  // 33018..33020 are listed already
+            questions.append(question(id));
+        }
+        return standin::Reply::json(
+            json(QJsonObject{{"error", 0}, {"page", 2}, {"questions", questions}}));
+    });
+    loadMore();
+    ASSERT_EQ(picker->currentPage(), 2);
+    QList<int> ids;
+    for (const ModeMyQuestion& listed : list()->myQuestionArr()) {
+        ids.append(listed.id);
+    }
+    QList<int> expected;
+    for (int id = 33001; id <= 33030; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(list()->tableView()->numberOfSections(), 30);
+}
+
 // Category 33 read to page 2; category 11's first page fails: the list is
 // empty, and its end asks category 11's page 1, not its page 3.
 TEST_F(PickerTest, AnotherCategoryStartsThePageCounterAgainWithItsRows) {

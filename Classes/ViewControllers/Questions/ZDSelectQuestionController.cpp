@@ -194,7 +194,11 @@ void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
     if (ticket.reload) {
         list.clear();
     }
-    list.append(questions);
+    // A question the list shows already (the category moved on the server
+    // between two pages) keeps its one row.
+    PageCursor::appendNew(list, questions, [](const ModeMyQuestion& question) {
+        return question.id == 0 ? QString() : QString::number(question.id);
+    });
     if (ticket.reload) {
         ZDQuestionResetController::scrollToTableView(*resetQuestion_->tableView());
     }

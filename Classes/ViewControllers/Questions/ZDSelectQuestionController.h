@@ -33,8 +33,9 @@ class View;
 // The set editor sets the properties below before the push; the selection
 // is the editor's own object, so picks land there at once. The pages are
 // ordered by a PageCursor: the counter moves only when its page arrived, a
-// page of a category no longer shown is dropped, and another category
-// empties the list and starts the counter again. Every page and the
+// page of a category no longer shown is dropped, another category empties
+// the list and starts the counter again, and a next page adds only the
+// questions not listed yet (one row per question id). Every page and the
 // save show a loading box of their own, which only their own answer hides
 // (a page's whether it is used or not). A save the service refused keeps
 // the screen and the picks; an accepted save drops the stored picks and
