@@ -27,8 +27,6 @@
 #include "Util/NewestAnswer.h"
 #include "Util/RecordOrder.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class View;
 class ViewController;
@@ -277,7 +275,8 @@ class UsersManager {
 
     // `failed`, when given, runs instead of the callback when no answer
     // came (a transport failure or an unreadable answer), so that a list
-    // can end its loading.
+    // can end its loading. These two and getUserSync show a loading box on
+    // the view they are given; each request's answer ends its own box only.
     void getVisit(platform::View* view, Parameters parameters,
                   std::function<void(const ModeVisit&)> callback,
                   std::function<void()> failed = {});
@@ -366,9 +365,6 @@ class UsersManager {
 
   private:
     UsersManager();
-    void showOverlay(platform::View* view);
-    void removeOverlay();
-    void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
     // The parts a save carries: one, or both for a save of the whole owner.
     struct SavedParts {
@@ -453,5 +449,4 @@ class UsersManager {
     bool canPush_ = false;
     bool confirm_ = false;
     QImage imageDefaultAvatar_;
-    std::shared_ptr<ProgressOverlay> overlay_;
 };

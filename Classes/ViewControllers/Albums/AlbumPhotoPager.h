@@ -34,8 +34,9 @@ class Toolbar;
 // on the next pass after the pager appears (it stays while the grid shows or
 // there is nothing to show). A single tap on a page closes the pager.
 //
-// In own-album mode the pager fetches the member's album itself, starts on
-// the grid and lets the member add photos there.
+// In own-album mode the pager fetches the member's album itself (under a
+// loading box that stays until that fetch's answer), starts on the grid and
+// lets the member add photos there.
 //
 // Only the pages that meet the visible part of the paging area exist; pages
 // leaving it are kept for reuse (at most two). A pager is made for one

@@ -91,13 +91,13 @@ void AlbumPhotoPager::showGridInit() {
 }
 
 void AlbumPhotoPager::getUserAlbum() {
-    ProgressOverlay::hideOn(view().get(), false);
-    ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(this, [this](std::optional<ModeAlbum> answer,
-                                                   std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeAlbum> answer,
+                                                        std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (error || !answer) {
                 Show::showNotification(this, QStringLiteral("网络连接错误"));
             } else {

@@ -92,14 +92,14 @@ void AlbumViewController::viewWillAppear(bool) {
 }
 
 void AlbumViewController::getAlbum() {
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(this, [this, read = album_.read("getAlbum")](
+        parameters, platform::boundTo(this, [this, box, read = album_.read("getAlbum")](
                                                 std::optional<ModeAlbum> album,
                                                 const std::optional<ApiError>& error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+            box->hide(true);
+            box->removeFromView();
             if (error || !album) {
                 qCWarning(lcApp) << "album: the list did not load:"
                                  << (error ? error->message : QString());

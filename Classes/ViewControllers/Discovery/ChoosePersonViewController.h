@@ -13,7 +13,6 @@
 #include "ViewControllers/Discovery/Person.h"
 
 class ChoosePersonView;
-class ProgressOverlay;
 
 namespace platform {
 class ImageView;
@@ -110,5 +109,4 @@ class ChoosePersonViewController : public platform::ViewController,
     QList<Person> photos_;
     std::shared_ptr<platform::ImageView> shakeIcon_;
     std::unique_ptr<NoticeBell> bell_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -10,23 +10,21 @@
 
 namespace FatePages {
 
-void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
-          int perPage, std::function<void(QList<ModeSearchItem>)> completion,
-          std::function<void()> failed) {
+void next(platform::ViewController& screen, int& currentPage, int perPage,
+          std::function<void(QList<ModeSearchItem>)> completion, std::function<void()> failed) {
     const int page = currentPage < 1 ? 1 : currentPage + 1;
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(page));
     parameters.insert(QStringLiteral("per_page"), QString::number(perPage));
-    ProgressOverlay::hideOn(screen.view().get(), true);
-    hud = ProgressOverlay::showOn(screen.view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(screen.view().get(), true);
     HttpClientUtil::getFate(
         parameters,
         platform::boundTo(&screen,
-                          [&screen, &currentPage, &hud, page, completion = std::move(completion),
+                          [&currentPage, box, page, completion = std::move(completion),
                            failed = std::move(failed)](std::optional<ModeSearchResult> answer,
                                                        std::optional<ApiError> error) {
-                              ProgressOverlay::hideOn(screen.view().get(), true);
-                              hud.reset();
+                              box->hide(true);
+                              box->removeFromView();
                               if (error) {
                                   if (failed) {
                                       failed();
@@ -38,14 +36,14 @@ void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<Pr
                           }));
 }
 
-void next(platform::ViewController& screen, int& currentPage, std::shared_ptr<ProgressOverlay>& hud,
-          int perPage, bool& onItsWay, std::function<void(QList<ModeSearchItem>)> completion) {
+void next(platform::ViewController& screen, int& currentPage, int perPage, bool& onItsWay,
+          std::function<void(QList<ModeSearchItem>)> completion) {
     if (onItsWay) {
         return;
     }
     onItsWay = true;
     next(
-        screen, currentPage, hud, perPage,
+        screen, currentPage, perPage,
         [&onItsWay, completion = std::move(completion)](QList<ModeSearchItem> members) {
             onItsWay = false;
             completion(std::move(members));

@@ -10,8 +10,6 @@
 #include "Platform/Screens/ViewController.h"
 #include "ViewControllers/Discovery/CardView.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class Button;
 class ImageView;
@@ -98,5 +96,4 @@ class PhotoStack : public platform::ViewController, public CardViewDelegate {
     std::shared_ptr<platform::TextView> responseView_;
     std::shared_ptr<platform::WebView> banner_;
     std::shared_ptr<platform::Button> shakeButton_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -180,12 +180,11 @@ void Search::insertRowAtBottom() {
     const BottomLoad load{nextPage(), newestPull_, rows_};
     bottomLoading_ = true;
     Parameters params = setupSearchParams(load.page);
-    ProgressOverlay::hideOn(view().get(), false);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, load, hud = hud_](std::optional<ModeSearchResult> answer,
-                                                       std::optional<ApiError> error) {
-            hud->hide(true);
+        params, boundTo(this, [this, load, box](std::optional<ModeSearchResult> answer,
+                                                std::optional<ApiError> error) {
+            box->hide(true);
             // The indicator stops either way, so the member can try again.
             _tableView->loadMoreControl()->endLoading();
             bottomLoading_ = false;

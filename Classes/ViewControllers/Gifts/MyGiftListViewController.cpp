@@ -164,7 +164,6 @@ void MyGiftListViewController::requestPage(int tab, int page, std::function<void
 }
 
 std::shared_ptr<ProgressOverlay> MyGiftListViewController::showOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
     return ProgressOverlay::showOn(view().get(), true);
 }
 

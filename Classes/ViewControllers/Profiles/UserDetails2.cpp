@@ -275,13 +275,14 @@ void UserDetails2::getUserNext() {
 }
 
 void UserDetails2::load(const Parameters& parameters) {
-    ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     const quint64 serial = ++loadSerial_;
     Parameters sent = parameters;
     HttpClientUtil::getUser(
-        sent, platform::boundTo(this, [this, serial](std::optional<ModeUser> user,
-                                                     std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
+        sent, platform::boundTo(this, [this, box, serial](std::optional<ModeUser> user,
+                                                          std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (serial != loadSerial_) {
                 return;
             }

@@ -36,10 +36,11 @@ class SwipeGestureRecognizer;
 //
 // Loads: each load supersedes the ones before it (the last one asked for
 // wins); a transport failure or a refusal (negative error) keeps what is
-// shown and toasts. A "JIAHEI" notice reloads the screen only when it names
-// the member shown (before the first answer, the member it was opened for).
-// The "JIAHEI" observation and the header's bar updates end with the
-// screen. Main thread only.
+// shown and toasts. Each load shows its own loading box, which stays until
+// that load's answer, used or superseded, comes. A "JIAHEI" notice reloads
+// the screen only when it names the member shown (before the first answer,
+// the member it was opened for). The "JIAHEI" observation and the header's
+// bar updates end with the screen. Main thread only.
 class UserDetails2 : public platform::ViewController,
                      public platform::TableViewDataSource,
                      public platform::TableViewDelegate {

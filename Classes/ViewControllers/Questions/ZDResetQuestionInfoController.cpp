@@ -162,9 +162,9 @@ void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(kLoading);
     HttpClientUtil::getQuesAndQuesCategory(platform::boundTo(
-        this, [this, fetch = set_.read("getQuesAndQuesCategory")](
+        this, [this, hud, fetch = set_.read("getQuesAndQuesCategory")](
                   std::optional<ModeQuesAndQuesType> record, std::optional<ApiError> error) {
-            platform::ProgressHUD::hideForView(view().get(), true);
+            hud->hide(true);
             if (error || !record) {
                 set_.readFailed(fetch, [this] {
                     Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));

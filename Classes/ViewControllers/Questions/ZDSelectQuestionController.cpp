@@ -194,7 +194,11 @@ void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
     if (ticket.reload) {
         list.clear();
     }
-    list.append(questions);
+    // A question the list shows already (the category moved on the server
+    // between two pages) keeps its one row.
+    PageCursor::appendNew(list, questions, [](const ModeMyQuestion& question) {
+        return question.id == 0 ? QString() : QString::number(question.id);
+    });
     if (ticket.reload) {
         ZDQuestionResetController::scrollToTableView(*resetQuestion_->tableView());
     }
@@ -259,11 +263,15 @@ void ZDSelectQuestionController::confirmBtnClick() {
         parameters.insert(QStringLiteral("answers"), *questionAnswer_);
     }
     parameters.insert(QStringLiteral("invite_message"), message);
-    platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
+    // The save's box is its own: a page's answer leaves it, and its answer
+    // leaves a page's box.
+    std::shared_ptr<platform::ProgressHUD> box =
+        platform::ProgressHUD::showOnView(view().get(), true);
+    box->setLabelText(kLoading);
     HttpClientUtil::saveQuestion(
-        parameters, platform::boundTo(this, [this](std::optional<ModeBase> reply,
-                                                   std::optional<ApiError> error) {
-            platform::ProgressHUD::hideForView(view().get(), true);
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeBase> reply,
+                                                        std::optional<ApiError> error) {
+            box->hide(true);
             if (error || !reply) {
                 return;
             }
