@@ -37,7 +37,6 @@ void UsersManager::resetState() {
     welcomePkList_.reset();
     canMessage_ = canMedia_ = canLoccation_ = canPush_ = confirm_ = false;
     imageDefaultAvatar_ = QImage();
-    overlay_.reset();
     installSources();
 }
 

@@ -29,8 +29,6 @@
 #include "Util/NewestLoad.h"
 #include "Util/RecordOrder.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class View;
 class ViewController;
@@ -286,7 +284,9 @@ class UsersManager {
     // A page of the visitors or of the followers of me, as the load `load`
     // of the list's order. `failed`, when given, runs instead of the callback
     // when no answer came (a transport failure or an unreadable answer), so
-    // that a list can end its loading.
+    // that a list can end its loading. These two and getUserSync show a
+    // loading box on the view they are given; each request's answer ends its
+    // own box only.
     void getVisit(Read<held::Visitors> load, platform::View* view, Parameters parameters,
                   std::function<void(const ModeVisit&)> callback,
                   std::function<void()> failed = {});
@@ -377,9 +377,6 @@ class UsersManager {
 
   private:
     UsersManager();
-    void showOverlay(platform::View* view);
-    void removeOverlay();
-    void forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay);
 
     // The parts a save carries: one, or both for a save of the whole owner.
     struct SavedParts {
@@ -454,5 +451,4 @@ class UsersManager {
     bool canPush_ = false;
     bool confirm_ = false;
     QImage imageDefaultAvatar_;
-    std::shared_ptr<ProgressOverlay> overlay_;
 };

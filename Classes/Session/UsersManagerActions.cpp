@@ -29,6 +29,19 @@ void showReason(UsersManager::Screen* screen, const std::optional<ModeBase>& ans
     }
 }
 
+// The loading box of one request on `view` (none without a view): shown now
+// and ended by that request's answer alone (`endBox`).
+std::shared_ptr<ProgressOverlay> boxOn(platform::View* view) {
+    return view ? ProgressOverlay::showOn(view, true) : nullptr;
+}
+
+void endBox(const std::shared_ptr<ProgressOverlay>& box, bool animated) {
+    if (box) {
+        box->hide(animated);
+        box->removeFromView();
+    }
+}
+
 // The screen the profile save reports on: the tab frame, as the app gives it.
 UsersManager::Screen* tabFrame() {
     return SessionUi::currentTabFrame();
@@ -183,73 +196,40 @@ void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback cal
                           reasonThenCallback(screen, std::move(callback), std::move(failed)));
 }
 
-void UsersManager::showOverlay(platform::View* view) {
-    if (!view) {
-        return;
-    }
-    overlay_ = ProgressOverlay::create(view);
-    overlay_->show(true);
-}
-
-void UsersManager::removeOverlay() {
-    if (overlay_) {
-        overlay_->hide(false);
-        overlay_->removeFromView();
-        overlay_.reset();
-    }
-}
-
-void UsersManager::forgetOverlay(const std::weak_ptr<ProgressOverlay>& overlay) {
-    // Its view is gone: the overlay is let go without being hidden, so no
-    // one looks for it on that view again.
-    if (overlay_ && overlay_ == overlay.lock()) {
-        overlay_.reset();
-    }
-}
-
 void UsersManager::getVisit(Read<held::Visitors> load, platform::View* view, Parameters parameters,
                             std::function<void(const ModeVisit&)> callback,
                             std::function<void()> failed) {
-    showOverlay(view);
+    // The box goes with the completion: a completion dropped with its view
+    // lets it go unhidden.
+    std::shared_ptr<ProgressOverlay> box = boxOn(view);
     HttpClientUtil::getVisit(
         load, parameters,
-        platform::boundTo(
-            view,
-            [callback = std::move(callback), failed = std::move(failed)](
-                std::optional<ModeVisit> answer, std::optional<ApiError> error) {
-                UsersManager::share().removeOverlay();
-                if (!error && answer) {
-                    if (callback) {
-                        callback(*answer);
-                    }
-                } else if (failed) {
-                    failed();
+        platform::boundTo(view, [box, callback = std::move(callback), failed = std::move(failed)](
+                                    std::optional<ModeVisit> answer, std::optional<ApiError> error) {
+            endBox(box, false);
+            if (!error && answer) {
+                if (callback) {
+                    callback(*answer);
                 }
-            },
-            [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
-                UsersManager::share().forgetOverlay(shown);
-            }));
+            } else if (failed) {
+                failed();
+            }
+        }));
 }
 
 void UsersManager::getFollowsMe(Read<held::FollowersOfMe> load, platform::View* view,
                                 Parameters parameters,
                                 std::function<void(const ModeFollowManager&)> callback,
                                 std::function<void()> failed) {
-    std::shared_ptr<ProgressOverlay> overlay;
-    if (view) {
-        ProgressOverlay::hideOn(view, true);
-        overlay = ProgressOverlay::showOn(view, true);
-    }
-    // The overlay goes with the completion: a completion dropped with its
-    // view lets it go unhidden.
+    // The box goes with the completion: a completion dropped with its view
+    // lets it go unhidden.
+    std::shared_ptr<ProgressOverlay> box = boxOn(view);
     HttpClientUtil::getFollowsMe(
         load, parameters,
         platform::boundTo(
-            view, [view, overlay, callback = std::move(callback), failed = std::move(failed)](
+            view, [box, callback = std::move(callback), failed = std::move(failed)](
                       std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
-                if (view) {
-                    ProgressOverlay::hideOn(view, true);
-                }
+                endBox(box, true);
                 if (!error && answer) {
                     if (callback) {
                         callback(*answer);
@@ -262,14 +242,10 @@ void UsersManager::getFollowsMe(Read<held::FollowersOfMe> load, platform::View* 
 
 void UsersManager::getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback,
                                std::function<void()> failed) {
-    showOverlay(view);
-    // The overlay and the callbacks go with the view; the refreshed member is
+    // The box and the callbacks go with the view; the refreshed member is
     // the session's and is kept even when the view that asked is gone.
-    std::function<void()> settleOverlay = platform::boundTo(
-        view, [] { UsersManager::share().removeOverlay(); },
-        [shown = std::weak_ptr<ProgressOverlay>(overlay_)] {
-            UsersManager::share().forgetOverlay(shown);
-        });
+    std::function<void()> settleOverlay =
+        platform::boundTo(view, [box = boxOn(view)] { endBox(box, false); });
     if (callback) {
         callback = platform::boundTo(view, std::move(callback));
     }

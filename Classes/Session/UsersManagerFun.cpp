@@ -13,13 +13,12 @@
 
 namespace {
 
-// Hides any overlay on the screen's view and shows a new one; none without
-// a screen.
+// A new overlay on the screen's view, the request's own; none without a
+// screen.
 std::shared_ptr<ProgressOverlay> overlayOn(platform::ViewController* screen) {
     if (!screen) {
         return nullptr;
     }
-    ProgressOverlay::hideOn(screen->view().get(), true);
     return ProgressOverlay::showOn(screen->view().get(), true);
 }
 

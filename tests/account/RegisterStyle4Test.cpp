@@ -1,6 +1,7 @@
 // The one-screen sign-up form: its defaults, the sex and age rules and the
 // chain that follows an accepted sign-up.
 #include "AccountFixture.h"
+#include "AnswerGate.h"
 #include "Platform/Views/Label.h"
 #include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/TableView.h"
@@ -182,6 +183,25 @@ TEST_F(RegisterStyle4Test, AnAreaPickerCancelledLeavesTheShownAreaToTheMember) {
     registerAndAwait();
     EXPECT_EQ(member().province, "上海");
     EXPECT_EQ(member().city, "闵行");
+}
+
+// The sign-up is held: its box covers the form until the answer came.
+TEST_F(RegisterStyle4Test, TheSignUpShowsItsBoxUntilItsAnswer) {
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        QStringLiteral("POST"), kRegister,
+        gate.holding(standin::Reply::json(R"({"error":-1,"error_reason":"设备已注册"})")));
+    chooseSex(1);
+    ASSERT_TRUE(driver->tap(QStringLiteral("register4.register")));
+    ASSERT_TRUE(settle([this] { return requestsTo(kRegister) == 1; }));
+    driver->advance(1);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
+
+    gate.open();
+    ASSERT_TRUE(settle([] { return !Show::shown().isEmpty(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    EXPECT_EQ(top(), screen.get());
 }
 
 TEST_F(RegisterStyle4Test, ARefusalIsToldAndKeepsNothing) {

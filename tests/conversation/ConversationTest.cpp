@@ -34,6 +34,7 @@
 #include "Platform/Input/GestureRecognizer.h"
 #include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressHUD.h"
 #include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -333,9 +334,8 @@ TEST_F(ConversationTest, ANewestPageThatCameIsShownWhenTheNewerFetchFails) {
         stack->popViewController(false);
         ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == visit; }));
     }
-    ASSERT_TRUE(settle([&] {
-        return ProgressOverlay::visibleCount(screen->view().get()) == 0;  // the newer fetch failed
-    }));
+    // The newer fetch failed and took its box; the slow one keeps its own.
+    ASSERT_TRUE(settle([&] { return ProgressOverlay::visibleCount(screen->view().get()) == 1; }));
     driver->advance(0.3);
     EXPECT_EQ(contents().last(), "消息20");
 
@@ -1063,6 +1063,89 @@ TEST_F(ConversationTest, APictureIsEncodedAwayFromTheMainQueueUnderTheProgressOv
     const auto sent = lastRequest("POST", kSend);
     ASSERT_FALSE(sent.parts.isEmpty());
     EXPECT_LE(sent.parts.back().data.size(), MessagerViewController::kLargestPicture);
+}
+
+// A gift unpacked or given while a page fetch is out, each held until the
+// test lets it answer: every request's box stays until its own answer, so
+// both show while both are out, the one still out keeps its box when the
+// other answers, and none is left when both did.
+TEST_F(ConversationTest, AGiftActionAndAPageFetchEachEndOnlyTheirOwnBox) {
+    const QString unpack = QStringLiteral("/api/gifts/unpack");
+    struct Case {
+        const char* name;
+        bool give;         // give a gift, else unpack one
+        bool giftFirst;    // the gift request is asked before the page fetch
+        bool giftAnswers;  // the gift request answers first, else the page
+    } cases[] = {
+        {"unpack asked during the fetch, answered first", false, false, true},
+        {"give asked during the fetch, answered first", true, false, true},
+        {"unpack asked before the fetch, answered first", false, true, true},
+        {"give asked before the fetch, answered first", true, true, true},
+        {"unpack asked during the fetch, answered last", false, false, false},
+        {"give asked before the fetch, answered last", true, true, false},
+    };
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    const auto boxesShown = [&] {
+        int shown = 0;
+        for (const auto& view : screen->view()->subviews()) {
+            const auto* box = dynamic_cast<const platform::ProgressHUD*>(view.get());
+            shown += box && box->isShowing() ? 1 : 0;
+        }
+        return shown;
+    };
+    auto gift = std::make_shared<ModeMessagesUserDialogue>();
+    gift->chat_id = QStringLiteral("g1");
+    gift->content_type = QStringLiteral("gift");
+    int rows = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(boxesShown(), 0);
+        Show::clearShown();
+        ++rows;  // each fetch brings one message more
+        testing_support::AnswerGate pageGate;
+        testing_support::AnswerGate giftGate;
+        service().answerWith("GET", kShow,
+                             pageGate.holding(standin::Reply::json(page(1, rows, rows))));
+        service().answerWith(
+            "POST", c.give ? kSend : unpack,
+            giftGate.holding(standin::Reply::json(R"({"error":-1,"error_reason":"余额不足"})")));
+        service().clearRequests();
+        const auto askGift = [&] {
+            if (c.give) {
+                ZDMsgCellUtil::sharedInstance().sendGift(1, 12, false);
+            } else {
+                ZDMsgCellUtil::sharedInstance().openGiftWithCell(gift);
+            }
+        };
+        if (c.giftFirst) {
+            askGift();
+            screen->getChatMessages();
+        } else {
+            screen->getChatMessages();
+            askGift();
+        }
+        ASSERT_TRUE(settle([&] {
+            return requestsTo("GET", kShow) == 1 &&
+                   requestsTo("POST", c.give ? kSend : unpack) == 1;
+        }));
+        EXPECT_EQ(boxesShown(), 2) << "each request shows its own box";
+
+        const std::function<bool()> giftAnswered = [&] { return !Show::shown().isEmpty(); };
+        const std::function<bool()> pageAnswered = [&] {
+            return screen->tableViewData().size() == rows;
+        };
+        (c.giftAnswers ? giftGate : pageGate).open();
+        ASSERT_TRUE(settle(c.giftAnswers ? giftAnswered : pageAnswered));
+        EXPECT_EQ(boxesShown(), 1) << "the request still out keeps its box";
+
+        (c.giftAnswers ? pageGate : giftGate).open();
+        ASSERT_TRUE(settle([&] { return giftAnswered() && pageAnswered(); }));
+        driver->advance(0.5);
+        EXPECT_EQ(boxesShown(), 0) << "no box is left over the rows and the input bar";
+        EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    }
 }
 
 TEST_F(ConversationTest, TheGiftButtonOpensTheShopAndTheReturnRebuildsTheRows) {

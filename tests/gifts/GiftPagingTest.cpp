@@ -249,7 +249,8 @@ TEST_F(GiftPagingTest, AReloadThatCameIsShownWhenTheNewerReloadFails) {
             nav()->popViewController(false);
             ASSERT_TRUE(settle([&] { return requestsTo(list.path) == visit; }));
         }
-        ASSERT_TRUE(settle([&] { return overlays() == 0; }));  // the newer page 1 failed
+        // The newer page 1 failed and took its box; the slow one keeps its own.
+        ASSERT_TRUE(settle([&] { return overlays() == 1; }));
         driver->advance(0.3);
         EXPECT_EQ(rows().size(), 2);
 

@@ -205,9 +205,8 @@ TEST_F(AssistantTest, ALoadThatCameIsShownWhenTheNewerLoadFails) {
         nav()->popViewController(false);
         ASSERT_TRUE(settle([&] { return requestsTo(kShow) == visit; }));
     }
-    ASSERT_TRUE(settle([&] {
-        return ProgressOverlay::visibleCount(screen->view().get()) == 0;  // the newer load failed
-    }));
+    // The newer load failed and took its box; the slow one keeps its own.
+    ASSERT_TRUE(settle([&] { return ProgressOverlay::visibleCount(screen->view().get()) == 1; }));
     driver->advance(0.3);
     EXPECT_EQ(screen->bubbles().size(), 3u);
 

@@ -468,9 +468,9 @@ TEST_F(MessagesListTest, AFirstPageThatCameIsShownWhenTheNewerOneFails) {
     tabs->tapTab(0);
     driver->advance(0.5);
     tabs->tapTab(2);
+    // The newer page 1 failed and took its box; the slow one keeps its own.
     ASSERT_TRUE(settle([&] {
-        return requestsTo(kMessages) == 2 &&
-               ProgressOverlay::visibleCount(list->view().get()) == 0;  // the newer page 1 failed
+        return requestsTo(kMessages) == 2 && ProgressOverlay::visibleCount(list->view().get()) == 1;
     }));
     driver->advance(0.5);
     EXPECT_TRUE(list->rows().empty());

@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QStringList>
 
+#include "AnswerGate.h"
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/ApiError.h"
 #include "PagerFixture.h"
 #include "Platform/Screens/ImagePickerController.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/Image.h"
 #include "Platform/Views/ImageView.h"
@@ -114,6 +116,24 @@ TEST_F(AlbumGridTest, CaptionsSitOnADarkStripOverLightPictures) {
         EXPECT_LT(qGray(picture.pixel(beside)), 128);
         EXPECT_GT(qGray(picture.pixel(QPoint(int(strip.left()) + 2, int(strip.top()) - 4))), 200);
     }
+}
+
+// The own album's fetch is held: its box covers the pager until the album
+// came, and goes with it.
+TEST_F(AlbumGridTest, TheOwnAlbumsFetchShowsItsBoxUntilTheAlbumCame) {
+    testing_support::AnswerGate gate;
+    service().answerWith("GET", kAlbums, gate.holding(standin::Reply::json(albumJson(2))));
+    start();
+    push({}, 0, ownAlbumOptions());
+    ASSERT_TRUE(settle([&] { return service().requestCount() == 1; }));
+    driver->advance(1);
+    EXPECT_EQ(ProgressOverlay::visibleCount(pager->view().get()), 1);
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return pager->grid() != nullptr && pager->grid()->isViewLoaded(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(ProgressOverlay::visibleCount(pager->view().get()), 0);
+    EXPECT_EQ(collection()->numberOfItems(0), 3);
 }
 
 TEST_F(AlbumGridTest, FailedAlbumFetchToastsAndStillShowsTheAddTile) {

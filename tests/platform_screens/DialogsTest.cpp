@@ -160,14 +160,13 @@ TEST_F(DialogsTest, ProgressOverlayStaysForItsMinimumTimeThenGoes) {
     driver.advance(0.3);
     EXPECT_TRUE(driver.savePng(testing_support::outputPath("progress-overlay.png")));
 
-    EXPECT_TRUE(ProgressHUD::hideForView(screen, false));
+    hud->hide(false);
     driver.advance(0.3);
     EXPECT_FALSE(done);
     EXPECT_EQ(ProgressHUD::forView(screen), hud.get());
     driver.advance(0.5);
     EXPECT_TRUE(done);
     EXPECT_EQ(ProgressHUD::forView(screen), nullptr);
-    EXPECT_FALSE(ProgressHUD::hideForView(screen, false));
 }
 
 }  // namespace

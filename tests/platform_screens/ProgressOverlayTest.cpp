@@ -35,7 +35,7 @@ TEST_F(ProgressOverlayTest, ShowsAZoomingSpinnerBoxOverTheViewUntilHidden) {
     const QColor middle = grab.pixelColor(grab.width() / 2 + 30, grab.height() / 2 + 30);
     EXPECT_LT(middle.lightness(), 128) << "the dark box is drawn in the middle";
 
-    EXPECT_TRUE(ProgressOverlay::hideOn(screen(), true));
+    overlay->hide(true);
     driver.advance(1.0);
     EXPECT_EQ(ProgressHUD::forView(screen()), nullptr);
     EXPECT_EQ(ProgressOverlay::visibleCount(screen()), 0);

@@ -10,6 +10,7 @@
 #include "App/UsageStatsManager.h"
 #include "Core/AppConfig.h"
 #include "Platform/Input/SwipeGestureRecognizer.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Services/UsageStatsSdk.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/ImageView.h"
@@ -157,6 +158,10 @@ TEST_F(ProfileRoutesTest, ReportBlacklistAndPhotoTapsSendTheirEventNumbers) {
             nav()->popToViewController(screen.get(), false);
             driver->advance(0.5);
         }
+        // The blacklisting reloads the member under a loading box, which
+        // takes the touches until the member came.
+        ASSERT_TRUE(
+            settle([&] { return ProgressOverlay::visibleCount(screen->view().get()) == 0; }));
     }
     EXPECT_EQ(statsEvents().size(), 3);
 }

@@ -3,11 +3,13 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 
+#include "AnswerGate.h"
 #include "Models/Profiles/ModeFollower.h"
 #include "Models/Profiles/ModeVisitItem.h"
 #include "Models/Record.h"
 #include "Platform/Core/NotificationCenter.h"
 #include "Platform/Core/UserDefaults.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "ProfileFixture.h"
@@ -139,6 +141,30 @@ TEST_F(ProfileTest, WhereTheNewestLoadFailsTheMemberTheOlderOneBroughtIsShown) {
     EXPECT_EQ(screen->thisUser()->uid, "880101");
     EXPECT_EQ(screen->tableViewData().size(), 12);
     EXPECT_EQ(toastTexts(), QStringList());
+}
+
+// The first load is held while a second one is answered: each load's box
+// stays over the screen until its own answer, superseded or not.
+TEST_F(ProfileTest, EachLoadShowsItsBoxUntilItsOwnAnswer) {
+    testing_support::AnswerGate gate;
+    service().answerWith("GET", kProfile,
+                         gate.holdingFirst(standin::Reply::json(profileJson("880101")),
+                                           standin::Reply::json(profileJson("880109"))));
+    open(QStringLiteral("880101"));
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile).size() == 1; }));
+    driver->advance(1);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1);
+
+    screen->getUser(QStringLiteral("880109"));
+    ASSERT_TRUE(settle([&] { return loaded(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 1) << "the first is still out";
+
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0);
+    EXPECT_EQ(screen->thisUser()->uid, "880109");
 }
 
 TEST_F(ProfileTest, BlacklistNoticeForTheMemberReloadsIt) {

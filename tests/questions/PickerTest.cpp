@@ -139,6 +139,33 @@ TEST_F(PickerTest, PagesAppendAndThePageCounterMovesOnlyWhenItsPageArrived) {
     EXPECT_FALSE(picker->categoryButtons()[2]->showsHighlight());
 }
 
+// Questions added to the category between two pages push its last questions
+// of page 1 onto page 2: each question keeps its one row, in the order they
+// came, and the counter still moves to the page that arrived.
+TEST_F(PickerTest, ANextPageThatRepeatsQuestionsAddsOnlyTheOnesNotListed) {
+    open();
+    service().answerWith("GET", kList, [](const standin::RecordedRequest&) {
+        QJsonArray questions;
+        for (int id = 33018; id <= 33030; ++id) {  // 33018..33020 are listed already
+            questions.append(question(id));
+        }
+        return standin::Reply::json(
+            json(QJsonObject{{"error", 0}, {"page", 2}, {"questions", questions}}));
+    });
+    loadMore();
+    ASSERT_EQ(picker->currentPage(), 2);
+    QList<int> ids;
+    for (const ModeMyQuestion& listed : list()->myQuestionArr()) {
+        ids.append(listed.id);
+    }
+    QList<int> expected;
+    for (int id = 33001; id <= 33030; ++id) {
+        expected.append(id);
+    }
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(list()->tableView()->numberOfSections(), 30);
+}
+
 // Category 33 read to page 2; category 11's first page fails: the list is
 // empty, and its end asks category 11's page 1, not its page 3.
 TEST_F(PickerTest, AnotherCategoryStartsThePageCounterAgainWithItsRows) {
@@ -295,6 +322,42 @@ TEST_F(PickerTest, AFetchOfTheSetAskedBeforeAnAcceptedSaveIsNotTaken) {
                       [&taken](const ModeQuesAndQuesType&) { taken = true; });
     EXPECT_FALSE(taken);
     EXPECT_FALSE(set->isLoading());
+}
+
+// A save refused while the next page, asked after it, is still out: the
+// save's answer ends the save's box only, and the page's ends the page's.
+TEST_F(PickerTest, ASaveAndAPageEachEndOnlyTheirOwnBox) {
+    open();
+    answerFirstQuestion();
+    const auto boxesShown = [&] {
+        int shown = 0;
+        for (const auto& view : picker->view()->subviews()) {
+            const auto* box = dynamic_cast<const platform::ProgressHUD*>(view.get());
+            shown += box && box->isShowing() ? 1 : 0;
+        }
+        return shown;
+    };
+    testing_support::AnswerGate saveGate;
+    testing_support::AnswerGate pageGate;
+    service().answerWith(
+        "POST", kSet,
+        saveGate.holding(standin::Reply::json(R"({"error":-1,"error_reason":"问题设置失败"})")));
+    service().answerWith("GET", kList, pageGate.holding(standin::Reply::json(page(33, 2))));
+    ASSERT_TRUE(driver->tap(picker->confirmButton()));
+    list()->loadMoreDataBlock(1);
+    ASSERT_TRUE(
+        settle([&] { return requestsOf("POST", kSet).size() == 1 && pages().size() == 2; }));
+    EXPECT_EQ(boxesShown(), 2);
+
+    saveGate.open();
+    ASSERT_TRUE(settle([&] { return toastTexts().contains("问题设置失败"); }));
+    EXPECT_EQ(boxesShown(), 1) << "the page still out keeps its box";
+
+    pageGate.open();
+    ASSERT_TRUE(settle([&] { return picker->currentPage() == 2; }));
+    driver->advance(0.5);
+    EXPECT_EQ(boxesShown(), 0);
+    EXPECT_EQ(nav()->topViewController(), picker.get());
 }
 
 TEST_F(PickerTest, WithEveryPickDroppedConfirmIsDisabledAndNothingIsSent) {

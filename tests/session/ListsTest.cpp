@@ -15,7 +15,8 @@ int count(ProgressOverlay::Action action) {
 
 }  // namespace
 
-// The overlay goes away on every answer; only an answer reaches the callback.
+// Each call shows its own overlay, which its own answer takes away; only an
+// answer reaches the callback.
 TEST_F(SessionTest, VisitorsAndFollowersOverlay) {
     struct Case {
         const char* name;
@@ -43,11 +44,11 @@ TEST_F(SessionTest, VisitorsAndFollowersOverlay) {
         manager().getFollowsMe(
             followerLoads.start(), view.get(), Parameters{{"page", "1"}, {"per_page", "200"}},
             [&](const ModeFollowManager& page) { followers += page.list.size(); });
-        // The followers' call hid the overlay already on the view first.
-        EXPECT_EQ(ProgressOverlay::visibleCount(view.get()), 1);
-        EXPECT_EQ(count(ProgressOverlay::Action::Removed), 1);
+        // The followers' call leaves the visitors' overlay shown.
+        EXPECT_EQ(ProgressOverlay::visibleCount(view.get()), 2);
+        EXPECT_EQ(count(ProgressOverlay::Action::Removed), 0);
         ASSERT_TRUE(testing_support::waitUntil(
-            [&] { return count(ProgressOverlay::Action::Removed) == 3; }));
+            [&] { return count(ProgressOverlay::Action::Removed) == 2; }));
         EXPECT_TRUE(testing_support::letAnswersArrive(100));
         EXPECT_EQ(ProgressOverlay::visibleCount(view.get()), 0);
         EXPECT_EQ(visits, 2 * c.calls);

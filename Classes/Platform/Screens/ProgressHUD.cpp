@@ -64,16 +64,6 @@ ProgressHUD* ProgressHUD::forView(View* view) {
     return nullptr;
 }
 
-bool ProgressHUD::hideForView(View* view, bool animated) {
-    ProgressHUD* hud = forView(view);
-    if (!hud) {
-        return false;
-    }
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(animated);
-    return true;
-}
-
 void ProgressHUD::setMode(Mode mode) {
     mode_ = mode;
     setNeedsLayout();

@@ -24,10 +24,10 @@ class ProgressHUD : public View {
     ProgressHUD();
     ~ProgressHUD() override;
 
-    // A new overlay added to `view` and shown.
-    static std::shared_ptr<ProgressHUD> showOnView(View* view, bool animated);
-    // Hides the top-most overlay on `view`; false when there is none.
-    static bool hideForView(View* view, bool animated);
+    // A new overlay added to `view` and shown. It is the caller's to hide:
+    // the request that showed it hides it through the pointer it kept.
+    [[nodiscard]] static std::shared_ptr<ProgressHUD> showOnView(View* view, bool animated);
+    // The top-most overlay on `view`, to look at (none when there is none).
     static ProgressHUD* forView(View* view);
 
     Mode mode() const { return mode_; }

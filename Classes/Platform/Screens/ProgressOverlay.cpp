@@ -11,7 +11,7 @@ QList<ProgressOverlay::Event>& eventLog() {
     return events;
 }
 
-// Overlays that are shown, so that hideOn can find them by their view.
+// Overlays that are shown, so that visibleCount can find them by their view.
 QList<std::weak_ptr<ProgressOverlay>>& shownOverlays() {
     static QList<std::weak_ptr<ProgressOverlay>> overlays;
     return overlays;
@@ -42,20 +42,6 @@ std::shared_ptr<ProgressOverlay> ProgressOverlay::showOn(platform::View* view, b
     auto overlay = create(view);
     overlay->show(animated);
     return overlay;
-}
-
-bool ProgressOverlay::hideOn(platform::View* view, bool animated) {
-    QList<std::shared_ptr<ProgressOverlay>> found;
-    for (const auto& weak : shownOverlays()) {
-        if (auto strong = weak.lock(); strong && strong->view_ == view && strong->visible_) {
-            found.append(strong);
-        }
-    }
-    for (const auto& overlay : found) {
-        overlay->hide(animated);
-        overlay->removeFromView();
-    }
-    return !found.isEmpty();
 }
 
 void ProgressOverlay::show(bool animated) {

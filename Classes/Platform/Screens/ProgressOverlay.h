@@ -13,6 +13,11 @@ class View;
 // platform's progress box with an indeterminate spinner that zooms in and
 // out, added to the view while shown and removed when hidden.
 //
+// An overlay is its caller's: the request that showed it hides it, and
+// dropping it takes it off the view at once, so the result of `showOn` must
+// be kept (a build error otherwise). Nothing hides the overlays of a view
+// wholesale: one request's end never takes down another's box.
+//
 // Every step of every overlay's life is also kept in a small in-memory log
 // (ProgressOverlay::events()) that tests read and clear. The view is not
 // owned: callers keep it alive while its overlay is shown.
@@ -26,13 +31,11 @@ class ProgressOverlay : public std::enable_shared_from_this<ProgressOverlay> {
         bool animated = false;
     };
 
-    // A new overlay on `view` (not shown yet). Overlays live in shared
-    // pointers so that hideOn can find the ones shown on a view.
-    static std::shared_ptr<ProgressOverlay> create(platform::View* view);
-    // A new overlay on `view`, shown at once.
-    static std::shared_ptr<ProgressOverlay> showOn(platform::View* view, bool animated);
-    // Hides every overlay shown on `view`; false when there was none.
-    static bool hideOn(platform::View* view, bool animated);
+    // A new overlay on `view` (not shown yet).
+    [[nodiscard]] static std::shared_ptr<ProgressOverlay> create(platform::View* view);
+    // A new overlay on `view`, shown at once; it stays while it is kept.
+    [[nodiscard]] static std::shared_ptr<ProgressOverlay> showOn(platform::View* view,
+                                                                 bool animated);
 
     void show(bool animated);
     void hide(bool animated);

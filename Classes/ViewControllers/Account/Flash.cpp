@@ -206,15 +206,12 @@ void Flash::delayRegister() {
 }
 
 void Flash::btn() {
-    HUD_ = ProgressOverlay::create(view().get());
-    HUD_->show(true);
-    scheduleTimer(kRegisterDelay, false, [this](platform::Timer&) {
-        if (HUD_) {
-            HUD_->hide(true);
-            HUD_->removeFromView();
-            HUD_.reset();
-        }
-    });
+    // Each tap's box is its own and goes with its own timer.
+    scheduleTimer(kRegisterDelay, false,
+                  [box = ProgressOverlay::showOn(view().get(), true)](platform::Timer&) {
+                      box->hide(true);
+                      box->removeFromView();
+                  });
     Parameters parameters;
     parameters.insert(QStringLiteral("sex"), QStringLiteral("1"));
     parameters.insert(QStringLiteral("age"), QStringLiteral("24"));

@@ -6,8 +6,6 @@
 #include "Models/Account/ModeUserLogined.h"
 #include "Platform/Screens/ViewController.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class ActivityIndicator;
 class ImageView;
@@ -61,7 +59,6 @@ class Flash : public platform::ViewController {
     std::shared_ptr<platform::Label> imageYFLabel_;
     std::shared_ptr<platform::ImageView> imageFlashYF_;
     std::shared_ptr<platform::ImageView> image_flashLabel_;
-    std::shared_ptr<ProgressOverlay> HUD_;
     // When spalsh() started, on the main queue's clock.
     std::optional<double> decisionStarted_;
 };

@@ -196,13 +196,13 @@ void Register::registerMain() {
     if (!deviceNo.isNull()) {
         parameters.insert(QStringLiteral("device_no"), deviceNo);
     }
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::userRegister(
-        parameters, platform::guarded(lifetime().token(), [this](std::optional<ModeUser> answer,
-                                                                 std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+        parameters,
+        platform::guarded(lifetime().token(), [this, box](std::optional<ModeUser> answer,
+                                                          std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (error) {
                 Show::showNotification(this, QStringLiteral("登陆失败，请检查网络"));
                 return;

@@ -8,7 +8,6 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/PickerView.h"
 
-class ProgressOverlay;
 struct ModeUser;
 
 namespace platform {
@@ -69,7 +68,6 @@ class Register : public platform::ViewController,
     std::shared_ptr<platform::Button> buttonRegisterMan_;
     std::shared_ptr<platform::Button> buttonRegisterWoman_;
     std::shared_ptr<platform::Button> btnBox_;
-    std::shared_ptr<ProgressOverlay> hud_;
     QString age_ = QStringLiteral("24");
     QString sex_;
 };

@@ -349,12 +349,12 @@ void RegisterStyle4::registerMain() {
     if (!deviceNo.isNull()) {
         parameters.insert(QStringLiteral("device_no"), deviceNo);
     }
-    ProgressOverlay::hideOn(view().get(), true);
-    ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::userRegister(
-        parameters, platform::boundTo(this, [this](std::optional<ModeUser> answer,
-                                                   std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeUser> answer,
+                                                        std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (error || !answer) {
                 Show::showNotification(this, QStringLiteral("注册失败，请检查网络"));
                 return;

@@ -28,7 +28,8 @@ class View;
 //
 // The answers collect in the session's sign-up record; the sex, the age and
 // whether the area was chosen belong to the screen. A sex must be chosen and
-// the age must be at least 18 before anything is sent. Main thread only;
+// the age must be at least 18 before anything is sent; the sign-up shows a
+// loading box until its answer comes. Main thread only;
 // answers arriving after the screen is gone are dropped.
 class RegisterStyle4 : public platform::ViewController,
                        private platform::TableViewDataSource,

@@ -197,13 +197,12 @@ void UserLogin::userLogin() {
     parameters.insert(QStringLiteral("login_name"), textFieldUid_->text());
     const QString password = textPassword_->text();
     parameters.insert(QStringLiteral("password"), password);
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::userLogin(
-        parameters, platform::boundTo(this, [this, password](std::optional<ModeUser> answer,
-                                                             std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+        parameters, platform::boundTo(this, [this, box, password](std::optional<ModeUser> answer,
+                                                                  std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (error) {
                 Show::showNotification(this, kTransportFailure);
                 return;

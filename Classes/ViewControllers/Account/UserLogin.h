@@ -9,8 +9,6 @@
 #include "Platform/Screens/ViewController.h"
 #include "UIExtensions/OptionsPanel/OptionsPanelView.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class Button;
 class ImageView;
@@ -74,6 +72,5 @@ class UserLogin : public platform::ViewController, public OptionsPanelDelegate {
     std::shared_ptr<platform::Button> buttonRetrievePassword_;
     std::shared_ptr<platform::Button> btnForget_;
     std::shared_ptr<OptionsPanelView> optionsPanel_;
-    std::shared_ptr<ProgressOverlay> hud_;
     QList<ModeUser> listUsers_;
 };

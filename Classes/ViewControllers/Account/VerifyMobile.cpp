@@ -170,16 +170,15 @@ void VerifyMobile::userRegister() {
         parameters.insert(QStringLiteral("mobile"), mobile_);
     }
     parameters.insert(QStringLiteral("verify_code"), verifyField_->text());
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     NotifyManager::share().reset();
     // The session keeps an accepted sign-up even when the visitor went back
     // before the answer came: the server has made the account by then.
     UsersManager::share().mobileRegister(
-        parameters, platform::boundTo(this, [this](std::optional<ModeUser> answer,
-                                                   std::optional<ApiError> error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeUser> answer,
+                                                        std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
             if (error) {
                 Show::showNotification(this, kNetworkFailure);
                 return;

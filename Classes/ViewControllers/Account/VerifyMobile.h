@@ -6,7 +6,6 @@
 
 #include "Platform/Screens/ViewController.h"
 
-class ProgressOverlay;
 struct ModeUser;
 
 namespace platform {
@@ -56,7 +55,6 @@ class VerifyMobile : public platform::ViewController {
     void handleSignUp(const ModeUser& answer);
     void stopCountdown();
 
-    std::shared_ptr<ProgressOverlay> hud_;
     QString age_;
     QString sex_;
     QString mobile_;

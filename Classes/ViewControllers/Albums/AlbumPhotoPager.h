@@ -42,10 +42,11 @@ class Toolbar;
 // on the next pass after the pager appears (it stays while the grid shows or
 // there is nothing to show). A single tap on a page closes the pager.
 //
-// In own-album mode the pager fetches the member's album itself, starts on
-// the grid and lets the member add photos there. The pager keeps its own copy
-// of the album: the read and the grid's uploads go in the pager's order of it
-// (an upload answered after a read asked before it is kept in what that read
+// In own-album mode the pager fetches the member's album itself (under a
+// loading box that stays until that fetch's answer), starts on the grid and
+// lets the member add photos there. The pager keeps its own copy of the
+// album: the read and the grid's uploads go in the pager's order of it (an
+// upload answered after a read asked before it is kept in what that read
 // shows).
 //
 // Only the pages that meet the visible part of the paging area exist; pages

@@ -94,33 +94,32 @@ void AlbumPhotoPager::showGridInit() {
 }
 
 void AlbumPhotoPager::getUserAlbum() {
-    ProgressOverlay::hideOn(view().get(), false);
-    ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     const auto read = album_.read();
     HttpClientUtil::getAlbum(
         read, parameters,
-        platform::boundTo(
-            this, [this, read](std::optional<ModeAlbum> answer, std::optional<ApiError> error) {
-                ProgressOverlay::hideOn(view().get(), true);
-                if (error || !answer) {
-                    album_.readFailed(read, [this] {
-                        Show::showNotification(this, QStringLiteral("网络连接错误"));
+        platform::boundTo(this, [this, box, read](std::optional<ModeAlbum> answer,
+                                                  std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
+            if (error || !answer) {
+                album_.readFailed(
+                    read, [this] { Show::showNotification(this, QStringLiteral("网络连接错误")); });
+            } else {
+                album_.readAccepted(
+                    read, answer->albums, [this](const QList<ModeAlbumPhoto>& photos) {
+                        for (const ModeAlbumPhoto& entry : photos) {
+                            addPhoto(AlbumPhoto::withURL(Util::getImagePath(entry.big),
+                                                         entry.image_auth == 0
+                                                             ? QString::fromUtf8(kReviewCaption)
+                                                             : QString()));
+                        }
                     });
-                } else {
-                    album_.readAccepted(
-                        read, answer->albums, [this](const QList<ModeAlbumPhoto>& photos) {
-                            for (const ModeAlbumPhoto& entry : photos) {
-                                addPhoto(AlbumPhoto::withURL(Util::getImagePath(entry.big),
-                                                             entry.image_auth == 0
-                                                                 ? QString::fromUtf8(kReviewCaption)
-                                                                 : QString()));
-                            }
-                        });
-                }
-                reloadData();
-                showGrid(false);
-            }));
+            }
+            reloadData();
+            showGrid(false);
+        }));
 }
 
 void AlbumPhotoPager::uploadPhoto(const QImage& image, UploadAnswered answered) {

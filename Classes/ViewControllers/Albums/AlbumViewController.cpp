@@ -93,15 +93,15 @@ void AlbumViewController::viewWillAppear(bool) {
 }
 
 void AlbumViewController::getAlbum() {
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
     const auto read = album_.read();
     HttpClientUtil::getAlbum(
         read, parameters,
-        platform::boundTo(this, [this, read](std::optional<ModeAlbum> album,
-                                             const std::optional<ApiError>& error) {
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+        platform::boundTo(this, [this, box, read](std::optional<ModeAlbum> album,
+                                                  const std::optional<ApiError>& error) {
+            box->hide(true);
+            box->removeFromView();
             if (error || !album) {
                 qCWarning(lcApp) << "album: the list did not load:"
                                  << (error ? error->message : QString());

@@ -16,7 +16,6 @@
 #include "Util/RecordOrder.h"
 
 class AlbumCell;
-class ProgressOverlay;
 struct ModeUploadPhoto;
 struct ApiError;
 
@@ -103,5 +102,4 @@ class AlbumViewController : public platform::ViewController,
     std::shared_ptr<platform::CollectionView> collectView_;
     std::shared_ptr<platform::AlertView> alert_;
     std::unique_ptr<CameraManager> camera_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -19,7 +19,6 @@
 #include "Platform/Screens/BarButtonItem.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
-#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Screens/Window.h"
 #include "Platform/Services/LocationProvider.h"
@@ -199,7 +198,7 @@ QRectF ChoosePersonViewController::backbackCardViewFrame() const {
 }
 
 void ChoosePersonViewController::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::nextOneAtATime(*this, pages_, currentPage_, hud_, kPerPage, std::move(completion));
+    FatePages::nextOneAtATime(*this, pages_, currentPage_, kPerPage, std::move(completion));
 }
 
 void ChoosePersonViewController::initData() {

@@ -14,7 +14,6 @@
 #include "ViewControllers/Discovery/Person.h"
 
 class ChoosePersonView;
-class ProgressOverlay;
 
 namespace platform {
 class ImageView;
@@ -111,5 +110,4 @@ class ChoosePersonViewController : public platform::ViewController,
     QList<Person> photos_;
     std::shared_ptr<platform::ImageView> shakeIcon_;
     std::unique_ptr<NoticeBell> bell_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -245,7 +245,7 @@ void Fate::getFate(RowsCompletion completion, Serving serving) {
         return;
     }
     FatePages::next(
-        *this, pages_, currentPage_, hud_, kPerPage,
+        *this, pages_, currentPage_, kPerPage,
         [this](QList<ModeSearchItem> members) {
             // The shown rows stay only when every waiting load follows them.
             const bool shownStay = std::all_of(

@@ -17,7 +17,6 @@
 
 class FateCell;
 class ImageLoadQueue;
-class ProgressOverlay;
 
 namespace platform {
 class ImageView;
@@ -142,7 +141,6 @@ class Fate : public platform::ViewController,
     platform::Image imageDefaultAvatar2_;
     platform::Image imageDefaultAvatar_;
     std::shared_ptr<platform::ImageView> shakeIcon_;
-    std::shared_ptr<ProgressOverlay> hud_;
     // Loads waiting for the page on its way, in the order they came.
     struct AwaitingLoad {
         RowsCompletion completion;

@@ -10,45 +10,42 @@
 
 namespace FatePages {
 
-void next(platform::ViewController& screen, Loads& loads, int& currentPage,
-          std::shared_ptr<ProgressOverlay>& hud, int perPage,
+void next(platform::ViewController& screen, Loads& loads, int& currentPage, int perPage,
           std::function<void(QList<ModeSearchItem>)> completion, std::function<void()> failed) {
     const int page = currentPage < 1 ? 1 : currentPage + 1;
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(page));
     parameters.insert(QStringLiteral("per_page"), QString::number(perPage));
-    ProgressOverlay::hideOn(screen.view().get(), true);
-    hud = ProgressOverlay::showOn(screen.view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(screen.view().get(), true);
     const auto load = loads.start();
     HttpClientUtil::getFate(
         load, parameters,
-        platform::boundTo(
-            &screen, [&screen, &loads, &currentPage, &hud, load, page,
-                      completion = std::move(completion), failed = std::move(failed)](
-                         std::optional<ModeSearchResult> answer, std::optional<ApiError> error) {
-                ProgressOverlay::hideOn(screen.view().get(), true);
-                hud.reset();
-                if (!loads.end(load)) {
-                    return;  // a newer load deals
+        platform::boundTo(&screen, [&loads, &currentPage, box, load, page,
+                                    completion = std::move(completion), failed = std::move(failed)](
+                                       std::optional<ModeSearchResult> answer,
+                                       std::optional<ApiError> error) {
+            box->hide(true);
+            box->removeFromView();
+            if (!loads.end(load)) {
+                return;  // a newer load deals
+            }
+            if (error) {
+                if (failed) {
+                    failed();
                 }
-                if (error) {
-                    if (failed) {
-                        failed();
-                    }
-                    return;
-                }
-                currentPage = std::max(currentPage, page);
-                completion(answer ? answer->list : QList<ModeSearchItem>());
-            }));
+                return;
+            }
+            currentPage = std::max(currentPage, page);
+            completion(answer ? answer->list : QList<ModeSearchItem>());
+        }));
 }
 
-void nextOneAtATime(platform::ViewController& screen, Loads& loads, int& currentPage,
-                    std::shared_ptr<ProgressOverlay>& hud, int perPage,
+void nextOneAtATime(platform::ViewController& screen, Loads& loads, int& currentPage, int perPage,
                     std::function<void(QList<ModeSearchItem>)> completion) {
     if (loads.isLoading()) {
         return;
     }
-    next(screen, loads, currentPage, hud, perPage, std::move(completion));
+    next(screen, loads, currentPage, perPage, std::move(completion));
 }
 
 }  // namespace FatePages

@@ -18,7 +18,6 @@
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
-#include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Services/UsageStatsSdk.h"
 #include "Platform/Views/Accessibility.h"
@@ -207,7 +206,7 @@ void PhotoStack::initData() {
 }
 
 void PhotoStack::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::nextOneAtATime(*this, pages_, currentPage_, hud_, kPerPage, std::move(completion));
+    FatePages::nextOneAtATime(*this, pages_, currentPage_, kPerPage, std::move(completion));
 }
 
 QRectF PhotoStack::cardFrame() const {

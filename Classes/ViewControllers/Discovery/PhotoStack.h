@@ -11,8 +11,6 @@
 #include "ViewControllers/Discovery/CardView.h"
 #include "ViewControllers/Discovery/FatePages.h"
 
-class ProgressOverlay;
-
 namespace platform {
 class Button;
 class ImageView;
@@ -99,5 +97,4 @@ class PhotoStack : public platform::ViewController, public CardViewDelegate {
     std::shared_ptr<platform::TextView> responseView_;
     std::shared_ptr<platform::WebView> banner_;
     std::shared_ptr<platform::Button> shakeButton_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

@@ -180,13 +180,12 @@ void Search::insertRowAtBottom() {
     const auto ticket = pages_.next();
     bottomLoading_ = true;
     Parameters params = setupSearchParams(ticket.page);
-    ProgressOverlay::hideOn(view().get(), false);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::getSearch(
         ticket, params,
-        boundTo(this, [this, ticket, hud = hud_](std::optional<ModeSearchResult> answer,
-                                                 std::optional<ApiError> error) {
-            hud->hide(true);
+        boundTo(this, [this, ticket, box](std::optional<ModeSearchResult> answer,
+                                          std::optional<ApiError> error) {
+            box->hide(true);
             // The indicator stops either way, so the member can try again.
             _tableView->loadMoreControl()->endLoading();
             bottomLoading_ = false;

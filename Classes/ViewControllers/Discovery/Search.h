@@ -26,7 +26,6 @@ class TableView;
 }  // namespace platform
 
 class NoticeBell;
-class ProgressOverlay;
 class SearchCell;
 
 // The search tab's first screen: other members, 60 to a page, narrowed by the
@@ -131,6 +130,5 @@ class Search : public platform::ViewController,
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;
     std::unique_ptr<NoticeBell> bell_;
-    std::shared_ptr<ProgressOverlay> hud_;
     std::shared_ptr<platform::LocationProvider> location_;
 };

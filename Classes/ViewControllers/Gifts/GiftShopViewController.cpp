@@ -126,7 +126,6 @@ GiftShopViewController::GiftShopViewController() {
 }
 
 std::shared_ptr<ProgressOverlay> GiftShopViewController::showOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
     return ProgressOverlay::showOn(view().get(), true);
 }
 
@@ -267,15 +266,13 @@ void GiftShopViewController::sendGift(int quantity, int giftId) {
     parameters.insert(QStringLiteral("gift_id"), giftId);
     parameters.insert(QStringLiteral("quantity"), quantity);
     parameters.insert(QStringLiteral("uid"), receiver_);
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
+    std::shared_ptr<ProgressOverlay> box = showOverlay();
     giving_ = true;
     HttpClientUtil::sendGifts(
-        parameters, platform::boundTo(this, [this](std::optional<ModeGiftMsg> answer,
-                                                   std::optional<ApiError> error) {
+        parameters, platform::boundTo(this, [this, box](std::optional<ModeGiftMsg> answer,
+                                                        std::optional<ApiError> error) {
             giving_ = false;
-            ProgressOverlay::hideOn(view().get(), true);
-            hud_.reset();
+            box->hide(true);
             if (error || !answer) {
                 Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 return;

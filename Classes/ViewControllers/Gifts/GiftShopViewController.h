@@ -35,8 +35,8 @@ class Label;
 // with the rows it describes while the shop is away and while a reload of
 // page 1 fails; a next page of rows a reload replaced is dropped. A next
 // page adds only the gifts the grid does not show yet (one cell per gift id;
-// a gift without an id is always added). Each page request hides the loading
-// box it showed. A give in flight is not sent a
+// a gift without an id is always added). Each page request and each give
+// hides the loading box it showed, and only that one. A give in flight is not sent a
 // second time, and a give lost on its way shows a toast. Main thread only;
 // answers arriving after the screen is gone are dropped.
 class GiftShopViewController : public platform::ViewController,
@@ -75,8 +75,8 @@ class GiftShopViewController : public platform::ViewController,
     void didSelectItem(platform::CollectionView&, const platform::IndexPath& indexPath) override;
 
   private:
-    // A new loading box in place of any shown; the page request hides it.
-    std::shared_ptr<ProgressOverlay> showOverlay();
+    // A new loading box, the request's own: that request's answer hides it.
+    [[nodiscard]] std::shared_ptr<ProgressOverlay> showOverlay();
     void setupInfinite();
     void setupCollectionView();
     void stopPullToRefreshAnimation();
@@ -90,5 +90,4 @@ class GiftShopViewController : public platform::ViewController,
     std::shared_ptr<platform::Label> giftBeanLabel_;
     std::shared_ptr<platform::CollectionView> collectionView_;
     std::shared_ptr<CustomNoRecordView> customNoRecordView_;
-    std::shared_ptr<ProgressOverlay> hud_;
 };

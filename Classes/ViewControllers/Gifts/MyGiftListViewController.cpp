@@ -172,7 +172,6 @@ void MyGiftListViewController::requestPage(int tab, bool reload,
 }
 
 std::shared_ptr<ProgressOverlay> MyGiftListViewController::showOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
     return ProgressOverlay::showOn(view().get(), true);
 }
 

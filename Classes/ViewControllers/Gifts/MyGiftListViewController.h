@@ -98,8 +98,8 @@ class MyGiftListViewController : public platform::ViewController,
     void showPageOne(const Page& page);
     void stopPullToRefreshAnimation();
     void showPlaceholder(bool show);
-    // A new loading box in place of any shown; its request hides it.
-    std::shared_ptr<ProgressOverlay> showOverlay();
+    // A new loading box, the request's own: that request's answer hides it.
+    [[nodiscard]] std::shared_ptr<ProgressOverlay> showOverlay();
 
     qint64 currentIndex_ = 0;
     qint64 lastIndex_ = 0;

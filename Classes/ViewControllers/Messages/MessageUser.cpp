@@ -67,7 +67,6 @@ void MessageUser::getChatMessages() {
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QString::number(kPerPage)},
                           {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
-    ProgressOverlay::hideOn(view().get(), true);
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     const auto ticket = pages_.reload();
     HttpClientUtil::getChatMessages(

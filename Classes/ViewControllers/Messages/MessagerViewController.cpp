@@ -216,14 +216,8 @@ void MessagerViewController::sendGift() {
     AppManager::share().transferGiftShop(navigationController());
 }
 
-void MessagerViewController::showOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_ = ProgressOverlay::showOn(view().get(), true);
-}
-
-void MessagerViewController::hideOverlay() {
-    ProgressOverlay::hideOn(view().get(), true);
-    hud_.reset();
+std::shared_ptr<ProgressOverlay> MessagerViewController::showOverlay() {
+    return ProgressOverlay::showOn(view().get(), true);
 }
 
 void MessagerViewController::stopRefreshing() {
@@ -282,20 +276,17 @@ void MessagerViewController::fetchPage(const PageRead<held::Conversation>& ticke
     parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("content_types"), QLatin1String(kContentTypes));
-    const bool withOverlay = cancelPhotoType_ != 2;
-    if (withOverlay) {
-        showOverlay();
-    }
+    std::shared_ptr<ProgressOverlay> box = cancelPhotoType_ != 2 ? showOverlay() : nullptr;
     HttpClientUtil::getChatMessages(
         ticket, parameters,
-        platform::boundTo(this,
-                          [this, withOverlay, ticket = PageTicket(ticket)](
-                              std::optional<ModeMessagesUser> page, std::optional<ApiError> error) {
-                              if (withOverlay) {
-                                  hideOverlay();
-                              }
-                              pageArrived(ticket, error ? std::nullopt : page);
-                          }));
+        platform::boundTo(this, [this, box, ticket = PageTicket(ticket)](
+                                    std::optional<ModeMessagesUser> page,
+                                    std::optional<ApiError> error) {
+            if (box) {
+                box->hide(true);
+            }
+            pageArrived(ticket, error ? std::nullopt : page);
+        }));
 }
 
 void MessagerViewController::pageArrived(const PageTicket& ticket,

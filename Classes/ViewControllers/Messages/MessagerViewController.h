@@ -66,6 +66,10 @@ class Label;
 // a paging back that failed, came empty or was overtaken is asked again by
 // the next pull, never by a fetch of the newest page.
 //
+// A page fetch (none once the member has sent from the screen) and a
+// picture's encoding each show a loading box of their own, which only their
+// own end hides; the gift actions of the rows do the same (ZDMsgCellUtil).
+//
 // While it shows, the swipe back is off (the setting it found comes back
 // when it goes), the keyboard manager leaves its views alone (the input bar
 // moves them), and the notice "stopAudioPlay" stops the voice playing.
@@ -273,8 +277,9 @@ class MessagerViewController : public platform::ViewController,
     void imagePickerDidCancel(platform::ImagePickerController& picker) override;
     void finishSend();
     void sendGift();
-    void showOverlay();
-    void hideOverlay();
+    // A new loading box over the screen, the request's own: that request
+    // ends it, and no other.
+    [[nodiscard]] std::shared_ptr<ProgressOverlay> showOverlay();
     void stopRefreshing();
 
     ZDChatManagerMedia* media_ = nullptr;
@@ -286,7 +291,6 @@ class MessagerViewController : public platform::ViewController,
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<ChatInputToolbar> chatToolBar_;
     std::shared_ptr<platform::Button> sendGiftBtn_;
-    std::shared_ptr<ProgressOverlay> hud_;
     std::shared_ptr<platform::ImageView> guideImage_;
     std::shared_ptr<platform::View> imageBurnView_;
     std::shared_ptr<platform::ImageView> longGestureView_;

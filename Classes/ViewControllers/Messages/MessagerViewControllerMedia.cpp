@@ -17,6 +17,7 @@
 #include "Platform/Screens/ImagePickerController.h"
 #include "Platform/Screens/NavigationBar.h"
 #include "Platform/Screens/NavigationController.h"
+#include "Platform/Screens/ProgressOverlay.h"
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
 #include "UIExtensions/Show.h"
@@ -175,9 +176,9 @@ void MessagerViewController::sendPicture(const QImage& picture) {
     addSentRow(row);
     // The picture is encoded (and made smaller) on the global queue under the
     // progress overlay; the send starts back on the main queue.
-    showOverlay();
-    auto encoded = platform::boundTo(this, [this, row](const QByteArray& bytes) {
-        hideOverlay();
+    std::shared_ptr<ProgressOverlay> box = showOverlay();
+    auto encoded = platform::boundTo(this, [this, row, box](const QByteArray& bytes) {
+        box->hide(true);
         if (bytes.isEmpty()) {
             return;  // the row stays, nothing is sent
         }
@@ -222,7 +223,6 @@ void MessagerViewController::sendMedia(Parameters parameters, int type, const QB
                 if (!answer->error_reason.isEmpty()) {
                     Show::showSuccessNotificationTop(this, answer->error_reason);
                 }
-                hideOverlay();
                 getChatMessages();
             }
         }));

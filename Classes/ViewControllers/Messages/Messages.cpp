@@ -207,7 +207,6 @@ void Messages::showNotificationOverlayOncePerDay() {
 }
 
 std::shared_ptr<ProgressOverlay> Messages::showProgress() {
-    ProgressOverlay::hideOn(view().get(), true);
     return ProgressOverlay::showOn(view().get(), true);
 }
 

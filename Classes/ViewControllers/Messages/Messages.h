@@ -107,9 +107,9 @@ class Messages : public platform::ViewController,
     void buildHeader(platform::View& root);
     void showNotificationOverlayOncePerDay();
     void closeOverlay();
-    // A new loading box over the list, in place of any shown; the request
-    // that showed it hides it when its answer comes, used or dropped.
-    std::shared_ptr<ProgressOverlay> showProgress();
+    // A new loading box over the list; the request that showed it hides it
+    // when its answer comes, used or dropped, and no other request does.
+    [[nodiscard]] std::shared_ptr<ProgressOverlay> showProgress();
     // A next page came (its page count) or failed (none).
     void nextPageArrived(const PageTicket& ticket, std::optional<int> totalPages, Rows rows);
     void appendRows(Rows rows);

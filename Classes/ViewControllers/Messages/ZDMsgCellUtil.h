@@ -17,6 +17,7 @@
 class ZDChatManagerMedia;
 
 namespace platform {
+class ProgressHUD;
 class TableView;
 class TableViewCell;
 class UserDefaults;
@@ -163,8 +164,9 @@ class ZDMsgCellUtil {
     void reload(const QList<MessageRecord>& messages);
     // The rows of the open conversation that show a message.
     QList<MessageRecord> rowsOf(const QString& chatId) const;
-    void showOverlay();
-    void hideOverlay();
+    // A new loading box over the host screen (none without one), the gift
+    // request's own: its answer hides it, and no other request's does.
+    [[nodiscard]] std::shared_ptr<platform::ProgressHUD> showOverlay();
 
     ZDChatManagerMedia& media_;
     std::weak_ptr<MessageCellHost> host_;

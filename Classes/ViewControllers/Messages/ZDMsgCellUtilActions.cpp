@@ -24,6 +24,13 @@ bool isRefusal(int error) {
     return error == -1 || error == -2;
 }
 
+// Ends a gift request's own loading box.
+void endOverlay(const std::shared_ptr<platform::ProgressHUD>& box) {
+    if (box) {
+        box->hide(true);
+    }
+}
+
 }  // namespace
 
 // --- Voice ----------------------------------------------------------------
@@ -128,18 +135,10 @@ void ZDMsgCellUtil::headImageTapAction() {
 
 // --- Gifts ----------------------------------------------------------------
 
-void ZDMsgCellUtil::showOverlay() {
-    if (auto host = host_.lock()) {
-        platform::View* view = host->hostScreen()->view().get();
-        platform::ProgressHUD::hideForView(view, false);
-        platform::ProgressHUD::showOnView(view, true);
-    }
-}
-
-void ZDMsgCellUtil::hideOverlay() {
-    if (auto host = host_.lock()) {
-        platform::ProgressHUD::hideForView(host->hostScreen()->view().get(), true);
-    }
+std::shared_ptr<platform::ProgressHUD> ZDMsgCellUtil::showOverlay() {
+    auto host = host_.lock();
+    return host ? platform::ProgressHUD::showOnView(host->hostScreen()->view().get(), true)
+                : nullptr;
 }
 
 void ZDMsgCellUtil::showGiftWithCell(const MessageRecord& gift) {
@@ -154,11 +153,12 @@ void ZDMsgCellUtil::sendGift(int quantity, qint64 giftId, bool ownMessage) {
         {QStringLiteral("gift_id"), giftId},
         {QStringLiteral("quantity"), quantity},
         {QStringLiteral("uid"), ownMessage ? UsersManager::share().getAcceptUid() : partnerUid()}};
-    showOverlay();
+    std::shared_ptr<platform::ProgressHUD> box = showOverlay();
     HttpClientUtil::sendGifts(
-        parameters, platform::guarded(lifetime_.token(), [this](std::optional<ModeGiftMsg> record,
-                                                                const std::optional<ApiError>&) {
-            hideOverlay();
+        parameters,
+        platform::guarded(lifetime_.token(), [this, box](std::optional<ModeGiftMsg> record,
+                                                         const std::optional<ApiError>&) {
+            endOverlay(box);
             auto host = host_.lock();
             if (!host) {
                 return;
@@ -185,12 +185,12 @@ void ZDMsgCellUtil::openGiftWithCell(const MessageRecord& gift) {
         return;
     }
     Parameters parameters{{QStringLiteral("chat_id"), gift->chat_id}};
-    showOverlay();
+    std::shared_ptr<platform::ProgressHUD> box = showOverlay();
     HttpClientUtil::OpenGift(
         parameters,
-        platform::guarded(lifetime_.token(), [this, gift](std::optional<ModeUnpackGift> record,
-                                                          const std::optional<ApiError>&) {
-            hideOverlay();
+        platform::guarded(lifetime_.token(), [this, gift, box](std::optional<ModeUnpackGift> record,
+                                                               const std::optional<ApiError>&) {
+            endOverlay(box);
             auto host = host_.lock();
             if (!record || !host) {
                 return;

@@ -38,9 +38,12 @@ class SwipeGestureRecognizer;
 // Loads: of the loads on their way the newest member that came is shown
 // (where the newest load fails, the last one that came); a transport failure
 // or a refusal (negative error) of the newest load keeps what is shown and
-// toasts, once no older load can still bring a member. A "JIAHEI" notice reloads the screen only
-// when it names the member shown (before the first answer, the member it was opened for). The
-// "JIAHEI" observation and the header's bar updates end with the screen. Main thread only.
+// toasts, once no older load can still bring a member. Each load shows its
+// own loading box, which stays until that load's answer, used or not, comes.
+// A "JIAHEI" notice reloads the screen only when it names the member shown
+// (before the first answer, the member it was opened for). The "JIAHEI"
+// observation and the header's bar updates end with the screen. Main thread
+// only.
 class UserDetails2 : public platform::ViewController,
                      public platform::TableViewDataSource,
                      public platform::TableViewDelegate {

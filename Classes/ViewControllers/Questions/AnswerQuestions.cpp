@@ -330,9 +330,9 @@ void AnswerQuestions::sendAnswers() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(QStringLiteral("正在加载数据中..."));
     HttpClientUtil::getMatch_questions_answer(
-        parameters, platform::boundTo(this, [this](std::optional<ModeYFShow> reply,
-                                                   std::optional<ApiError> error) {
-            platform::ProgressHUD::hideForView(view().get(), true);
+        parameters, platform::boundTo(this, [this, hud](std::optional<ModeYFShow> reply,
+                                                        std::optional<ApiError> error) {
+            hud->hide(true);
             answersArrived(error ? std::nullopt : reply);
         }));
 }

@@ -163,9 +163,9 @@ void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     hud->setLabelText(kLoading);
     const auto fetch = set_->read();
     HttpClientUtil::getQuesAndQuesCategory(
-        fetch, platform::boundTo(this, [this, fetch](std::optional<ModeQuesAndQuesType> record,
-                                                     std::optional<ApiError> error) {
-            platform::ProgressHUD::hideForView(view().get(), true);
+        fetch, platform::boundTo(this, [this, hud, fetch](std::optional<ModeQuesAndQuesType> record,
+                                                          std::optional<ApiError> error) {
+            hud->hide(true);
             if (error || !record) {
                 set_->readFailed(fetch, [this] {
                     Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));

@@ -17,6 +17,7 @@
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/ZDColorReverse.h"
+#include "Util/AppendNew.h"
 #include "ViewControllers/Questions/QuestionPickStore.h"
 #include "ViewControllers/Questions/QuestionTopBar.h"
 #include "ViewControllers/Questions/ZDCategoryBtn.h"
@@ -194,7 +195,11 @@ void ZDSelectQuestionController::pageArrived(const PageTicket& ticket,
     if (ticket.reload) {
         list.clear();
     }
-    list.append(questions);
+    // A question the list shows already (the category moved on the server
+    // between two pages) keeps its one row.
+    appendNew(list, questions, [](const ModeMyQuestion& question) {
+        return question.id == 0 ? QString() : QString::number(question.id);
+    });
     if (ticket.reload) {
         ZDQuestionResetController::scrollToTableView(*resetQuestion_->tableView());
     }
@@ -259,14 +264,18 @@ void ZDSelectQuestionController::confirmBtnClick() {
         parameters.insert(QStringLiteral("answers"), *questionAnswer_);
     }
     parameters.insert(QStringLiteral("invite_message"), message);
-    platform::ProgressHUD::showOnView(view().get(), true)->setLabelText(kLoading);
+    // The save's box is its own: a page's answer leaves it, and its answer
+    // leaves a page's box.
+    std::shared_ptr<platform::ProgressHUD> box =
+        platform::ProgressHUD::showOnView(view().get(), true);
+    box->setLabelText(kLoading);
     const auto save = set_->write();
     HttpClientUtil::saveQuestion(
         save, parameters,
         savedInOrder(set_, save,
-                     platform::boundTo(this, [this](std::optional<ModeBase> reply,
-                                                    std::optional<ApiError> error) {
-                         platform::ProgressHUD::hideForView(view().get(), true);
+                     platform::boundTo(this, [this, box](std::optional<ModeBase> reply,
+                                                         std::optional<ApiError> error) {
+                         box->hide(true);
                          if (error || !reply) {
                              return;
                          }

@@ -36,14 +36,17 @@ class View;
 // The set editor sets the properties below before the push; the selection
 // is the editor's own object, so picks land there at once. The pages are
 // ordered by a PageCursor: the counter moves only when its page arrived, a
-// page of a category no longer shown is dropped, and another category
-// empties the list and starts the counter again. Every page shows its own
-// loading box and its answer hides it, whether the page is used or not. A save the service refused
-// keeps the screen and the picks; an accepted save drops the stored picks and returns to the
-// editor. A save goes in the order of the set editor that opened the picker (setQuestionSet), so
-// that a fetch of the set asked before it changes nothing once the server took it; it ends there
-// even when the picker is gone by then. Answers arriving after the screen is gone are dropped.
-// Main thread only.
+// page of a category no longer shown is dropped, another category empties
+// the list and starts the counter again, and a next page adds only the
+// questions not listed yet (one row per question id). Every page and the
+// save show a loading box of their own, which only their own answer hides
+// (a page's whether it is used or not). A save the service refused keeps
+// the screen and the picks; an accepted save drops the stored picks and
+// returns to the editor. A save goes in the order of the set editor that
+// opened the picker (setQuestionSet), so that a fetch of the set asked
+// before it changes nothing once the server took it; it ends there even
+// when the picker is gone by then. Answers arriving after the screen is gone
+// are dropped. Main thread only.
 class ZDSelectQuestionController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ZDSelectQuestionController";
