@@ -204,17 +204,18 @@ void UsersManager::getVisit(Read<held::Visitors> load, platform::View* view, Par
     std::shared_ptr<ProgressOverlay> box = boxOn(view);
     HttpClientUtil::getVisit(
         load, parameters,
-        platform::boundTo(view, [box, callback = std::move(callback), failed = std::move(failed)](
-                                    std::optional<ModeVisit> answer, std::optional<ApiError> error) {
-            endBox(box, false);
-            if (!error && answer) {
-                if (callback) {
-                    callback(*answer);
-                }
-            } else if (failed) {
-                failed();
-            }
-        }));
+        platform::boundTo(view,
+                          [box, callback = std::move(callback), failed = std::move(failed)](
+                              std::optional<ModeVisit> answer, std::optional<ApiError> error) {
+                              endBox(box, false);
+                              if (!error && answer) {
+                                  if (callback) {
+                                      callback(*answer);
+                                  }
+                              } else if (failed) {
+                                  failed();
+                              }
+                          }));
 }
 
 void UsersManager::getFollowsMe(Read<held::FollowersOfMe> load, platform::View* view,

@@ -20,24 +20,24 @@ void next(platform::ViewController& screen, Loads& loads, int& currentPage, int 
     const auto load = loads.start();
     HttpClientUtil::getFate(
         load, parameters,
-        platform::boundTo(&screen, [&loads, &currentPage, box, load, page,
-                                    completion = std::move(completion), failed = std::move(failed)](
-                                       std::optional<ModeSearchResult> answer,
-                                       std::optional<ApiError> error) {
-            box->hide(true);
-            box->removeFromView();
-            if (!loads.end(load)) {
-                return;  // a newer load deals
-            }
-            if (error) {
-                if (failed) {
-                    failed();
+        platform::boundTo(
+            &screen, [&loads, &currentPage, box, load, page, completion = std::move(completion),
+                      failed = std::move(failed)](std::optional<ModeSearchResult> answer,
+                                                  std::optional<ApiError> error) {
+                box->hide(true);
+                box->removeFromView();
+                if (!loads.end(load)) {
+                    return;  // a newer load deals
                 }
-                return;
-            }
-            currentPage = std::max(currentPage, page);
-            completion(answer ? answer->list : QList<ModeSearchItem>());
-        }));
+                if (error) {
+                    if (failed) {
+                        failed();
+                    }
+                    return;
+                }
+                currentPage = std::max(currentPage, page);
+                completion(answer ? answer->list : QList<ModeSearchItem>());
+            }));
 }
 
 void nextOneAtATime(platform::ViewController& screen, Loads& loads, int& currentPage, int perPage,

@@ -279,14 +279,14 @@ void MessagerViewController::fetchPage(const PageRead<held::Conversation>& ticke
     std::shared_ptr<ProgressOverlay> box = cancelPhotoType_ != 2 ? showOverlay() : nullptr;
     HttpClientUtil::getChatMessages(
         ticket, parameters,
-        platform::boundTo(this, [this, box, ticket = PageTicket(ticket)](
-                                    std::optional<ModeMessagesUser> page,
-                                    std::optional<ApiError> error) {
-            if (box) {
-                box->hide(true);
-            }
-            pageArrived(ticket, error ? std::nullopt : page);
-        }));
+        platform::boundTo(
+            this, [this, box, ticket = PageTicket(ticket)](std::optional<ModeMessagesUser> page,
+                                                           std::optional<ApiError> error) {
+                if (box) {
+                    box->hide(true);
+                }
+                pageArrived(ticket, error ? std::nullopt : page);
+            }));
 }
 
 void MessagerViewController::pageArrived(const PageTicket& ticket,

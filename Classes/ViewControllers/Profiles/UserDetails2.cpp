@@ -280,21 +280,21 @@ void UserDetails2::load(const Parameters& parameters) {
     Parameters sent = parameters;
     HttpClientUtil::getUser(
         load, sent,
-        platform::boundTo(this, [this, box, load](std::optional<ModeUser> user,
-                                                  std::optional<ApiError> error) {
-            box->hide(true);
-            box->removeFromView();
-            if (error || !user || user->error < 0) {
-                const QString why =
-                    error || !user ? QStringLiteral("网络不给力，请稍后再试") : user->error_reason;
-                loads_.failed(load, [this, why] { Show::showNotification(this, why); });
-                return;
-            }
-            loads_.accepted(load, [this, member = *user] {
-                thisUser_ = member;
-                initTableViewData(*thisUser_);
-            });
-        }));
+        platform::boundTo(
+            this, [this, box, load](std::optional<ModeUser> user, std::optional<ApiError> error) {
+                box->hide(true);
+                box->removeFromView();
+                if (error || !user || user->error < 0) {
+                    const QString why = error || !user ? QStringLiteral("网络不给力，请稍后再试")
+                                                       : user->error_reason;
+                    loads_.failed(load, [this, why] { Show::showNotification(this, why); });
+                    return;
+                }
+                loads_.accepted(load, [this, member = *user] {
+                    thisUser_ = member;
+                    initTableViewData(*thisUser_);
+                });
+            }));
 }
 
 QList<ModeUserDetails> UserDetails2::rowsFor(const ModeUser& user) {
