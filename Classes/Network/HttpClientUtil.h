@@ -119,8 +119,10 @@ class HttpClientUtil {
     // The ticket each shaped operation of a held record takes.
     struct Tickets {
 #define VELAMOR_NO_TICKET(name)
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments name a type and a record.
 #define VELAMOR_READ_TICKET(name, Tag) using name = Read<held::Tag>;
 #define VELAMOR_WRITE_TICKET(name, Tag) using name = Write<held::Tag>;
+        // NOLINTEND(bugprone-macro-parentheses)
         VELAMOR_SHAPED_OPERATIONS(VELAMOR_NO_TICKET, VELAMOR_READ_TICKET, VELAMOR_WRITE_TICKET)
 #undef VELAMOR_NO_TICKET
 #undef VELAMOR_READ_TICKET

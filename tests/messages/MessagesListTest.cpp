@@ -377,9 +377,10 @@ TEST_F(MessagesListTest, AFirstPageAskedBeforeAnAcceptedDeleteDoesNotBringTheRow
         screen->commitDeleteRow(*screen->tableView(), IndexPath{0, c.row});
         ASSERT_TRUE(settle([&] { return screen->rows().size() == 2; }));
         screen->insertRowAtTop();  // a newer page 1, which fails
+        // The newer page failed and took its box; the held one keeps its own.
         ASSERT_TRUE(settle([&] {
             return requestsTo(c.path) == 2 &&
-                   ProgressOverlay::visibleCount(screen->view().get()) == 0;
+                   ProgressOverlay::visibleCount(screen->view().get()) == 1;
         }));
 
         gate.open();
