@@ -84,17 +84,17 @@ void AppDelegate::initMainBoard(ViewController& tabFrame) {
     }
     const std::vector<ViewController::Ptr> tabs = arrayNavController_;
 
-    Parameters parameters;
+    // The confirmation is the session's record: the frame takes what the
+    // session holds once its read, and any other on its way, has ended.
     std::weak_ptr<ViewController> weak = frame;
-    auto answered = [weak, tabs](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+    auto decided = [weak, tabs](bool confirmed) {
         AppDelegate* app = shared();
         auto shown = std::dynamic_pointer_cast<MainTabBarController>(weak.lock());
         if (app && shown && shown == app->mainTabBarController_) {
-            app->applyRadarConfirm(*shown, tabs, !error && answer && answer->confirm);
+            app->applyRadarConfirm(*shown, tabs, confirmed);
         }
     };
-    HttpClientUtil::getRadarConfirm(parameters,
-                                    platform::guarded(frame->lifetime().token(), answered));
+    UsersManager::share().readRadarConfirm(platform::guarded(frame->lifetime().token(), decided));
     PushManager::share().updateClientId();
 }
 

@@ -34,29 +34,25 @@ void NotifyManager::stopNotifyTimer() {
 }
 
 void NotifyManager::getNotifies() {
-    if (pollInFlight_ != 0) {
+    if (polls_.isLoading()) {
         qCInfo(lcApp) << "notices: a poll is still out";
         return;
     }
-    const quint64 poll = ++lastPoll_;
-    pollInFlight_ = poll;
+    const auto poll = polls_.start();
     Parameters parameters;
     HttpClientUtil::getNotifies(
-        parameters, [poll](std::optional<ModeNotifies> answer, std::optional<ApiError> error) {
+        poll, parameters,
+        [poll](std::optional<ModeNotifies> answer, std::optional<ApiError> error) {
             NotifyManager::share().pollFinished(poll, answer, error.has_value());
         });
 }
 
-void NotifyManager::pollFinished(quint64 poll, const std::optional<ModeNotifies>& answer,
-                                 bool failed) {
-    if (pollInFlight_ == poll) {
-        pollInFlight_ = 0;
-    }
-    if (poll <= staleUpTo_) {
+void NotifyManager::pollFinished(const Read<held::Notices>& poll,
+                                 const std::optional<ModeNotifies>& answer, bool failed) {
+    if (!polls_.end(poll)) {
         qCInfo(lcApp) << "notices: stale answer ignored";
         return;
     }
-    staleUpTo_ = poll;
     if (failed) {
         return;
     }
@@ -108,8 +104,7 @@ void NotifyManager::reset() {
     _array_bottom_messages.clear();
     _array_top_messages.clear();
     // Whatever is still out was asked for before the reset.
-    staleUpTo_ = lastPoll_;
-    pollInFlight_ = 0;
+    polls_.drop();
 }
 
 NotifyManager::Notice NotifyManager::getBottomNotifiesItem() {

@@ -9,6 +9,8 @@
 #include "Models/Notices/ModeNotifies.h"
 #include "Models/Notices/ModeNotifiesItem.h"
 #include "Models/Notices/NotifyType.h"
+#include "Util/HeldRecords.h"
+#include "Util/NewestLoad.h"
 
 class HMTimer;
 
@@ -65,7 +67,7 @@ class NotifyManager {
     Notices& getArrayTopMessages() { return _array_top_messages; }
     Notices& getArrayBottomMessages() { return _array_bottom_messages; }
     quint64 totalUnacceptedNum() const { return _total_unaccepted_num; }
-    bool isPolling() const { return pollInFlight_ != 0; }
+    bool isPolling() const { return polls_.isLoading(); }
 
     // Back to a fresh process: no timer, empty lists, no poll out (tests).
     void resetState();
@@ -75,7 +77,8 @@ class NotifyManager {
 
   private:
     NotifyManager() = default;
-    void pollFinished(quint64 poll, const std::optional<ModeNotifies>& answer, bool failed);
+    void pollFinished(const Read<held::Notices>& poll, const std::optional<ModeNotifies>& answer,
+                      bool failed);
     void sort(const Notice& notice);
 
     Notices _array_bottom_messages;
@@ -83,7 +86,7 @@ class NotifyManager {
     quint64 _total_unaccepted_num = 0;
     std::shared_ptr<HMTimer> _timerNotify;
 
-    quint64 lastPoll_ = 0;      // number of the last poll sent
-    quint64 pollInFlight_ = 0;  // the poll awaiting its answer, 0 for none
-    quint64 staleUpTo_ = 0;     // answers to polls up to this number are ignored
+    // The polls: the answer of the newest only is used, and none is sent
+    // while one is out.
+    NewestLoad<held::Notices> polls_;
 };

@@ -7,17 +7,26 @@
 // (Constants::getter() is the API base URL followed by the path). A path
 // ending in '/' takes an id that the operation appends as one path segment.
 //
-// VELAMOR_OPERATIONS(OPERATION): OPERATION(name, method, getter, Record, way...)
-// for every operation of HttpClientUtil of the usual shape
+// VELAMOR_OPERATIONS(ACTION, READ, WRITE): one row for every operation of
+// HttpClientUtil of the usual shape
 //     static void name(Parameters& parameters, Completion<Record> completion);
 // which sends the caller's parameters to the row's address and decodes the
-// answer into Record. The optional last columns describe the way it goes (see
-// httpclientutil::Way in HttpClientUtil.cpp): keys the operation adds
-// (.adds), a diagnostic label logged with the outcome (.log), and whether the
-// parameters are signed (.signing; every call is signed unless its row says
-// otherwise). Operations of other shapes (no dictionary, an id in the path,
-// no completion, uploads) are declared in HttpClientUtil.h by hand, on the
-// same getters.
+// answer into Record:
+//     ACTION(name, method, getter, Record, way...)
+// for an operation whose answer no held record keeps (Util/HeldRecords.cpp
+// says why), and
+//     READ(name, Tag, method, getter, Record, way...)
+//     WRITE(name, Tag, method, getter, Record, way...)
+// for a read or a write of the held record held::Tag (Util/HeldRecords.h),
+// whose operation takes the ticket its record's order hands out first:
+//     static void name(Read<held::Tag> read, Parameters& parameters, ...);
+// The optional last columns describe the way it goes (see httpclientutil::Way
+// in HttpClientUtil.cpp): keys the operation adds (.adds), a diagnostic label
+// logged with the outcome (.log), and whether the parameters are signed
+// (.signing; every call is signed unless its row says otherwise). Operations
+// of other shapes (no dictionary, an id in the path, no completion, uploads)
+// are declared in HttpClientUtil.h by hand, on the same getters, and listed
+// with their tickets in VELAMOR_SHAPED_OPERATIONS there.
 
 // clang-format off
 #define VELAMOR_ADDRESSES(ADDRESS)                                                  \
@@ -112,92 +121,93 @@
     ADDRESS(get_WEB_HELP_CENTER, "/m/help_center")                                  \
     ADDRESS(get_WEB_PUSH_CONFIG, "/m/users/push_config/?payment_type=apple&sid=")
 
-#define VELAMOR_OPERATIONS(OPERATION)                                                           \
-    /* Account and device */                                                                    \
-    /* Sign-up adds "ifa" (the advertising identifier, maybe empty). */                         \
-    OPERATION(userRegister, Post, get_API_USERREGISTER, ModeUser, .adds = advertisingId)        \
-    OPERATION(userMobileRegister, Post, get_API_MOBILE_REGISTER, ModeUser,                      \
-              .adds = advertisingId)                                                            \
-    /* Asks for a sign-up code for "mobile". */                                                 \
-    OPERATION(verifyCode, Get, get_API_VERIFY_CODE, ModeUser)                                   \
-    OPERATION(userLogin, Post, get_API_USERLOGIN, ModeUser)                                     \
-    OPERATION(getUser, Get, get_API_GET_USERS_NEW, ModeUser)                                    \
-    OPERATION(updateUser, Post, get_API_UPDATE, ModeBase)                                       \
-    /* Reads the privacy switches, and changes the one the caller names. */                     \
-    OPERATION(getPrivacy, Get, get_API_PRIVACY, ModeUser)                                       \
-    /* Changes the privacy switch the caller names; the answer tells which it confirms. */      \
-    OPERATION(setPrivacy, Get, get_API_PRIVACY, ModePrivacy)                                    \
-    /* Device activation; adds "ifa". */                                                        \
-    OPERATION(active, Post, get_API_ACTIVE, ModeDeviceActive, .adds = advertisingId,            \
-              .log = "_result =")                                                               \
-    OPERATION(updateClientId, Get, get_API_CLIENT, ModeBase)                                    \
-    OPERATION(saveClientStatus, Get, get_API_CLIENTSTATUS, ModeClientStatus)                    \
-    OPERATION(getMobilePassword, Post, get_API_REQ_PASSWD, ModeBase)                            \
-    OPERATION(changePassword, Post, get_API_PASSWORD_CHANGE, ModeUser)                          \
-    OPERATION(mobileAuth, Post, get_API_MOBILE_AUTH, ModeBase)                                  \
-    OPERATION(mobileVerifyCode, Post, get_API_MOBILE_VERIFY_CODE, ModeBase)                     \
-    OPERATION(idcard_auth, Post, get_API_IDCARD_AUTH, ModeIdcard)                               \
-    OPERATION(getHonest, Get, get_API_HONEST, ModeHonest)                                       \
-    OPERATION(upgradeVersions, Post, get_API_SOFT_VERSIONS, ModeDownload)                       \
-    /* Discovery and social */                                                                  \
-    OPERATION(getFate, Get, get_API_SEARCH, ModeSearchResult)                                   \
-    /* Adds "fields" = "monologue,education". */                                                \
-    OPERATION(getSearch, Get, get_API_SEARCH2, ModeSearchResult, .adds = searchFields)          \
-    OPERATION(getRadar, Get, get_API_RADAR, ModeRadar, .log = "postsFromResponse:")             \
-    OPERATION(getPk, Get, get_API_WELCOME_PK, ModeWelcomePk)                                    \
-    OPERATION(getShake, Post, get_API_SHAKE, ModeShake)                                         \
-    OPERATION(getVisit, Get, get_API_VISIT_HISTORIES, ModeVisit)                                \
-    /* The follow lists: their address carries a fixed "page=1&per_page=200" */                 \
-    /* query, before the signed parameters. */                                                  \
-    OPERATION(getFollowsMe, Get, get_API_FOLLOWERS_ME, ModeFollowManager)                       \
-    OPERATION(getFollows, Get, get_API_FOLLOWERS, ModeFollowManager)                            \
-    OPERATION(follow, Post, get_API_FOLLOW, ModeBase)                                           \
-    OPERATION(black, Post, get_API_BLACKS, ModeBase)                                            \
-    OPERATION(report, Post, get_API_REPORT, ModeBase, .log = "postFromResponse")                \
-    OPERATION(ring, Post, get_API_MESSAGES_RING, ModeBase)                                      \
-    OPERATION(batchring, Post, get_API_BATCH_RING, ModeBase)                                    \
-    OPERATION(getAlbum, Get, get_API_ALBUMS, ModeAlbum)                                         \
-    /* Messages */                                                                              \
-    OPERATION(getNotifies, Get, get_API_NOTIFIES, ModeNotifies)                                 \
-    OPERATION(getMessages, Get, get_API_MESSAGES, ModeMessages)                                 \
-    OPERATION(getChatMessages, Get, get_API_MESSAGES_USER_GET, ModeMessagesUser)                \
-    OPERATION(chat, Post, get_API_MESSAGES_CHAT, ModeMessagesUser)                              \
-    OPERATION(deleteChatMessage, Post, get_API_DELETEMESSAGE, ModeBase)                         \
-    OPERATION(getVoiceRingMessages, Get, get_API_VoiceRingMsg, ModeRingMsg)                     \
-    /* Reports that a remote notification was opened. */                                        \
-    OPERATION(sendPushNotfication, Post, get_API_PUSHNOTFICATION, ModeYFShow)                   \
-    /* Destiny questions and gifts */                                                           \
-    OPERATION(getSendQuestion, Post, get_API_Match_SendQuestion, ModeMatch_Question)            \
-    OPERATION(getQuesCategoryList, Get, get_API_QUESCATEGORY, ModeQuestionCategoryList)         \
-    OPERATION(saveQuestion, Post, get_API_SAVEQUESTION, ModeBase)                               \
-    OPERATION(getMatch_questions_show, Get, get_API_Match_Questions_Show, ModeYFShow)           \
-    OPERATION(getMatch_questions_answer, Post, get_API_Match_Questions_Answer, ModeYFShow)      \
-    OPERATION(getShopGifts, Get, get_API_GIFTS, ModeShopGiftList)                               \
-    OPERATION(getUsersGifts, Get, get_API_USERSGIFTS, ModeMyGiftList)                           \
-    /* Same address as the gifts received; the caller sends "gift_type". */                     \
-    OPERATION(getUserSendGifts, Get, get_API_USERSGIFTS, ModeSendGiftList)                      \
-    /* A gift travels as a chat message. */                                                     \
-    OPERATION(sendGifts, Post, get_API_MESSAGES_CHAT, ModeGiftMsg, .log = "_data =")            \
-    OPERATION(OpenGift, Post, get_API_UNPACKGIFT, ModeUnpackGift, .log = "_data =")             \
-    /* Voice calls, drift bottles, abilities, the gift chart, members online */                 \
-    /* and the mobile-fare page */                                                              \
-    OPERATION(ReqVoipCall, Post, get_API_Reqcall, ModeBase)                                     \
-    OPERATION(getVoipList, Get, get_API_Voip, ModeVoipCallUserList)                             \
-    OPERATION(VoipBlurCall, Post, get_API_Blurcall, ModeVoipBlurCall)                           \
-    OPERATION(VoipAgree, Post, get_API_VoipAgree, ModeBase)                                     \
-    OPERATION(getVoipAccount, Get, get_API_VoipAccount, ModeVoipAccount)                        \
-    OPERATION(getVoipUserAccount, Get, get_API_VoipUserProfile, ModeVoipUserInfo)               \
-    OPERATION(getVoipCallUserInfo, Post, get_API_VoipCall, ModeVoipCallUserInfo)                \
-    OPERATION(VoipCallHangup, Post, get_API_VoipCallHangup, ModeBase)                           \
-    OPERATION(VoipCallDelete, Post, get_API_VoipCallDelete, ModeBase)                           \
-    OPERATION(getVoipCallOnlineNum, Get, get_API_VoipCallOnlineNum, ModeOnlineNum)              \
-    OPERATION(pickupBottle, Post, get_API_PICKUPBOTTLE, ModePickupBottleMsg, .log = "_data =")  \
-    OPERATION(getAbilities, Get, get_API_ABILITIES, ModeAbility, .log = "abilities:")           \
-    OPERATION(getRankList, Get, get_API_RANKLIST, RankList)                                     \
-    /* Adds "fields" = "monologue,interests". */                                                \
-    OPERATION(getOnline, Get, get_API_ONLINE, ModeSearchResult, .adds = onlineFields,           \
-              .log = "online:")                                                                 \
-    /* The one unsigned call: the page's server gets exactly the caller's keys. */              \
-    OPERATION(getActivityMobile, Post, get_API_MobileFare, ModeActivityMobile,                  \
-              .signing = Signing::Unsigned)
+#define VELAMOR_OPERATIONS(ACTION, READ, WRITE)                                                    \
+    /* Account and device */                                                                       \
+    /* Sign-up adds "ifa" (the advertising identifier, maybe empty). */                            \
+    ACTION(userRegister, Post, get_API_USERREGISTER, ModeUser, .adds = advertisingId)              \
+    ACTION(userMobileRegister, Post, get_API_MOBILE_REGISTER, ModeUser,                            \
+           .adds = advertisingId)                                                                  \
+    /* Asks for a sign-up code for "mobile". */                                                    \
+    ACTION(verifyCode, Get, get_API_VERIFY_CODE, ModeUser)                                         \
+    ACTION(userLogin, Post, get_API_USERLOGIN, ModeUser)                                           \
+    READ(getUser, MemberProfile, Get, get_API_GET_USERS_NEW, ModeUser)                             \
+    WRITE(updateUser, OwnRecord, Post, get_API_UPDATE, ModeBase)                                   \
+    /* Reads the privacy switches, and changes the one the caller names. */                        \
+    READ(getPrivacy, PrivacySwitches, Get, get_API_PRIVACY, ModeUser)                              \
+    /* Changes the privacy switch the caller names; the answer tells which it confirms. */         \
+    WRITE(setPrivacy, PrivacySwitches, Get, get_API_PRIVACY, ModePrivacy)                          \
+    /* Device activation; adds "ifa". */                                                           \
+    ACTION(active, Post, get_API_ACTIVE, ModeDeviceActive, .adds = advertisingId,                  \
+           .log = "_result =")                                                                     \
+    ACTION(updateClientId, Get, get_API_CLIENT, ModeBase)                                          \
+    ACTION(saveClientStatus, Get, get_API_CLIENTSTATUS, ModeClientStatus)                          \
+    ACTION(getMobilePassword, Post, get_API_REQ_PASSWD, ModeBase)                                  \
+    ACTION(changePassword, Post, get_API_PASSWORD_CHANGE, ModeUser)                                \
+    ACTION(mobileAuth, Post, get_API_MOBILE_AUTH, ModeBase)                                        \
+    ACTION(mobileVerifyCode, Post, get_API_MOBILE_VERIFY_CODE, ModeBase)                           \
+    ACTION(idcard_auth, Post, get_API_IDCARD_AUTH, ModeIdcard)                                     \
+    READ(getHonest, Integrity, Get, get_API_HONEST, ModeHonest)                                    \
+    ACTION(upgradeVersions, Post, get_API_SOFT_VERSIONS, ModeDownload)                             \
+    /* Discovery and social */                                                                     \
+    READ(getFate, DestinyList, Get, get_API_SEARCH, ModeSearchResult)                              \
+    /* Adds "fields" = "monologue,education". */                                                   \
+    READ(getSearch, SearchResults, Get, get_API_SEARCH2, ModeSearchResult, .adds = searchFields)   \
+    READ(getRadar, RadarList, Get, get_API_RADAR, ModeRadar, .log = "postsFromResponse:")          \
+    READ(getPk, WelcomeRecommendations, Get, get_API_WELCOME_PK, ModeWelcomePk)                    \
+    READ(getShake, ShakeResult, Post, get_API_SHAKE, ModeShake)                                    \
+    READ(getVisit, Visitors, Get, get_API_VISIT_HISTORIES, ModeVisit)                              \
+    /* The follow lists: their address carries a fixed "page=1&per_page=200" */                    \
+    /* query, before the signed parameters. */                                                     \
+    READ(getFollowsMe, FollowersOfMe, Get, get_API_FOLLOWERS_ME, ModeFollowManager)                \
+    READ(getFollows, FollowList, Get, get_API_FOLLOWERS, ModeFollowManager)                        \
+    ACTION(follow, Post, get_API_FOLLOW, ModeBase)                                                 \
+    ACTION(black, Post, get_API_BLACKS, ModeBase)                                                  \
+    ACTION(report, Post, get_API_REPORT, ModeBase, .log = "postFromResponse")                      \
+    ACTION(ring, Post, get_API_MESSAGES_RING, ModeBase)                                            \
+    ACTION(batchring, Post, get_API_BATCH_RING, ModeBase)                                          \
+    READ(getAlbum, OwnAlbum, Get, get_API_ALBUMS, ModeAlbum)                                       \
+    /* Messages */                                                                                 \
+    READ(getNotifies, Notices, Get, get_API_NOTIFIES, ModeNotifies)                                \
+    READ(getMessages, ConversationList, Get, get_API_MESSAGES, ModeMessages)                       \
+    READ(getChatMessages, Conversation, Get, get_API_MESSAGES_USER_GET, ModeMessagesUser)          \
+    WRITE(chat, Conversation, Post, get_API_MESSAGES_CHAT, ModeMessagesUser)                       \
+    WRITE(deleteChatMessage, Conversation, Post, get_API_DELETEMESSAGE, ModeBase)                  \
+    READ(getVoiceRingMessages, VoiceGreeting, Get, get_API_VoiceRingMsg, ModeRingMsg)              \
+    /* Reports that a remote notification was opened. */                                           \
+    ACTION(sendPushNotfication, Post, get_API_PUSHNOTFICATION, ModeYFShow)                         \
+    /* Destiny questions and gifts */                                                              \
+    ACTION(getSendQuestion, Post, get_API_Match_SendQuestion, ModeMatch_Question)                  \
+    READ(getQuesCategoryList, CategoryQuestions, Get, get_API_QUESCATEGORY,                        \
+         ModeQuestionCategoryList)                                                                 \
+    WRITE(saveQuestion, QuestionSet, Post, get_API_SAVEQUESTION, ModeBase)                         \
+    ACTION(getMatch_questions_show, Get, get_API_Match_Questions_Show, ModeYFShow)                 \
+    ACTION(getMatch_questions_answer, Post, get_API_Match_Questions_Answer, ModeYFShow)            \
+    READ(getShopGifts, GiftShop, Get, get_API_GIFTS, ModeShopGiftList)                             \
+    READ(getUsersGifts, GiftsReceived, Get, get_API_USERSGIFTS, ModeMyGiftList)                    \
+    /* Same address as the gifts received; the caller sends "gift_type". */                        \
+    READ(getUserSendGifts, GiftsGiven, Get, get_API_USERSGIFTS, ModeSendGiftList)                  \
+    /* A gift travels as a chat message. */                                                        \
+    ACTION(sendGifts, Post, get_API_MESSAGES_CHAT, ModeGiftMsg, .log = "_data =")                  \
+    ACTION(OpenGift, Post, get_API_UNPACKGIFT, ModeUnpackGift, .log = "_data =")                   \
+    /* Voice calls, drift bottles, abilities, the gift chart, members online */                    \
+    /* and the mobile-fare page */                                                                 \
+    ACTION(ReqVoipCall, Post, get_API_Reqcall, ModeBase)                                           \
+    ACTION(getVoipList, Get, get_API_Voip, ModeVoipCallUserList)                                   \
+    ACTION(VoipBlurCall, Post, get_API_Blurcall, ModeVoipBlurCall)                                 \
+    ACTION(VoipAgree, Post, get_API_VoipAgree, ModeBase)                                           \
+    ACTION(getVoipAccount, Get, get_API_VoipAccount, ModeVoipAccount)                              \
+    ACTION(getVoipUserAccount, Get, get_API_VoipUserProfile, ModeVoipUserInfo)                     \
+    ACTION(getVoipCallUserInfo, Post, get_API_VoipCall, ModeVoipCallUserInfo)                      \
+    ACTION(VoipCallHangup, Post, get_API_VoipCallHangup, ModeBase)                                 \
+    ACTION(VoipCallDelete, Post, get_API_VoipCallDelete, ModeBase)                                 \
+    ACTION(getVoipCallOnlineNum, Get, get_API_VoipCallOnlineNum, ModeOnlineNum)                    \
+    ACTION(pickupBottle, Post, get_API_PICKUPBOTTLE, ModePickupBottleMsg, .log = "_data =")        \
+    ACTION(getAbilities, Get, get_API_ABILITIES, ModeAbility, .log = "abilities:")                 \
+    ACTION(getRankList, Get, get_API_RANKLIST, RankList)                                           \
+    /* Adds "fields" = "monologue,interests". */                                                   \
+    ACTION(getOnline, Get, get_API_ONLINE, ModeSearchResult, .adds = onlineFields,                 \
+           .log = "online:")                                                                       \
+    /* The one unsigned call: the page's server gets exactly the caller's keys. */                 \
+    ACTION(getActivityMobile, Post, get_API_MobileFare, ModeActivityMobile,                        \
+           .signing = Signing::Unsigned)
 // clang-format on

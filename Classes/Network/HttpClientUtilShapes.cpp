@@ -13,25 +13,27 @@
 
 using Method = ApiSessionClient::Method;
 
-void HttpClientUtil::getUserSelf(Completion<ModeUser> completion) {
+void HttpClientUtil::getUserSelf(Tickets::getUserSelf, Completion<ModeUser> completion) {
     Parameters parameters;
     ApiSessionClient::send<ModeUser>(Method::Get, Constants::get_API_GET_USER_SELF(), parameters,
                                      std::move(completion));
 }
 
-void HttpClientUtil::getSearch(Completion<ModeSearchResult> completion) {
+void HttpClientUtil::getSearch(Tickets::getSearch, Completion<ModeSearchResult> completion) {
     Parameters parameters;
     ApiSessionClient::send<ModeSearchResult>(Method::Get, Constants::get_API_SEARCH2(), parameters,
                                              std::move(completion));
 }
 
-void HttpClientUtil::getQuesAndQuesCategory(Completion<ModeQuesAndQuesType> completion) {
+void HttpClientUtil::getQuesAndQuesCategory(Tickets::getQuesAndQuesCategory,
+                                            Completion<ModeQuesAndQuesType> completion) {
     Parameters parameters;
     ApiSessionClient::send<ModeQuesAndQuesType>(Method::Get, Constants::get_API_QUES_QUESTYPE(),
                                                 parameters, std::move(completion));
 }
 
-void HttpClientUtil::getRadarConfirm(Parameters& parameters, Completion<ModeUser> completion) {
+void HttpClientUtil::getRadarConfirm(Tickets::getRadarConfirm, Parameters& parameters,
+                                     Completion<ModeUser> completion) {
     ApiSessionClient::send<ModeUser>(
         Method::Get, Constants::get_API_RADAR_CONFIRM(), parameters,
         [completion = std::move(completion)](std::optional<ModeUser> user,
@@ -54,25 +56,29 @@ void HttpClientUtil::updateLocation(Parameters& parameters) {
                                      nullptr);
 }
 
-void HttpClientUtil::deleteFollowers(Parameters& parameters, Completion<ModeBase> completion) {
+void HttpClientUtil::deleteFollowers(Tickets::deleteFollowers, Parameters& parameters,
+                                     Completion<ModeBase> completion) {
     const QString uid = Util::parameterText(parameters.value(QStringLiteral("uid")));
     httpclientutil::sendToId<ModeBase>(Method::Delete, Constants::get_API_DELETE_FOLLOWERS(), uid,
                                        parameters, std::move(completion));
 }
 
-void HttpClientUtil::deleteMessages(Parameters& parameters, Completion<ModeBase> completion) {
+void HttpClientUtil::deleteMessages(Tickets::deleteMessages, Parameters& parameters,
+                                    Completion<ModeBase> completion) {
     const QString uid = Util::parameterText(parameters.value(QStringLiteral("uid")));
     httpclientutil::sendToId<ModeBase>(Method::Delete, Constants::get_API_DELETE_MESSAGES(), uid,
                                        parameters, std::move(completion));
 }
 
-void HttpClientUtil::deleteAlbums(const QString& photoId, Completion<ModeBase> completion) {
+void HttpClientUtil::deleteAlbums(Tickets::deleteAlbums, const QString& photoId,
+                                  Completion<ModeBase> completion) {
     Parameters parameters;
     httpclientutil::sendToId<ModeBase>(Method::Delete, Constants::get_API_DELETEALBUMS(), photoId,
                                        parameters, std::move(completion));
 }
 
-void HttpClientUtil::getGiftDesc(const QString& giftId, Completion<ModeGiftDesc> completion) {
+void HttpClientUtil::getGiftDesc(Tickets::getGiftDesc, const QString& giftId,
+                                 Completion<ModeGiftDesc> completion) {
     Parameters parameters;
     httpclientutil::sendToId<ModeGiftDesc>(Method::Get,
                                            Constants::get_API_GIFTS() + QLatin1Char('/'), giftId,

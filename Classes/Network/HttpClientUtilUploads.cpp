@@ -59,12 +59,13 @@ void HttpClientUtil::uploadAvatar(const QImage& image, Completion<ModeAvatar> co
     uploadImage<ModeAvatar>(Constants::get_API_AVATAR(), image, std::move(completion));
 }
 
-void HttpClientUtil::uploadPhotos(const QImage& image, Completion<ModeUploadPhoto> completion) {
+void HttpClientUtil::uploadPhotos(Tickets::uploadPhotos, const QImage& image,
+                                  Completion<ModeUploadPhoto> completion) {
     uploadImage<ModeUploadPhoto>(Constants::get_API_ALBUMS(), image, std::move(completion));
 }
 
-void HttpClientUtil::sendImageAndAudio(Parameters& parameters, int type, const QByteArray& data,
-                                       Completion<ModePicture> completion) {
+void HttpClientUtil::sendImageAndAudio(Tickets::sendImageAndAudio, Parameters& parameters, int type,
+                                       const QByteArray& data, Completion<ModePicture> completion) {
     // The names and types are what the server expects, whatever the bytes are:
     // a JPEG picture goes as "add.png".
     const FilePart file = type == 0 ? FilePart{QStringLiteral("file"), QStringLiteral("add.png"),
@@ -75,7 +76,8 @@ void HttpClientUtil::sendImageAndAudio(Parameters& parameters, int type, const Q
                                           HeaderSet::Ordinary, std::move(completion));
 }
 
-void HttpClientUtil::setVoiceRingMessage(Parameters& parameters, const QByteArray& data,
+void HttpClientUtil::setVoiceRingMessage(Tickets::setVoiceRingMessage, Parameters& parameters,
+                                         const QByteArray& data,
                                          Completion<ModeRingMsg> completion) {
     const FilePart file{QStringLiteral("file"), QStringLiteral("sound"),
                         QStringLiteral("audio/mp3"), data};

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "Platform/Core/MainQueue.h"
+#include "Util/HeldRecords.h"
+#include "Util/RecordTickets.h"
 
 // Burn-after-reading pictures a member has seen: each is deleted on the
 // server at once, and until the server has taken the deletion it stays
@@ -11,6 +15,11 @@
 // screen and after a restart, keeps it hidden and sends the deletion again.
 // The note is the seer's own: another member on the same device (the
 // partner, say) still sees the picture and never asks to delete it.
+//
+// A deletion is a write of the conversation: the screen that shows the
+// conversation hands its ticket, so that a page of it asked before the
+// deletion and answered after is taken without the picture, and hears
+// through `written` whether the server took it.
 //
 // Process-wide (shared), main thread only. Answers are taken whether or not
 // a screen still shows the conversation, and clear the note of the member
@@ -24,14 +33,18 @@ class BurnedPictures {
     // The one note per device that earlier versions kept (with the partner's
     // uid); still read, for the member who is not that partner.
     static QString deviceSeenKey(const QString& chatId);
+    // Whether the server took a deletion.
+    using Written = std::function<void(bool accepted)>;
     // Notes the picture as seen by the signed-in member and sends its
     // deletion.
-    void seen(const QString& chatId, const QString& partnerUid);
+    void seen(const QString& chatId, const QString& partnerUid, Write<held::Conversation> write,
+              Written written);
     // Whether the signed-in member saw a listed picture (which so stays
     // hidden).
     bool isSeen(const QString& chatId) const;
     // Sends the deletion of a picture the signed-in member saw again.
-    void retry(const QString& chatId, const QString& partnerUid);
+    void retry(const QString& chatId, const QString& partnerUid, Write<held::Conversation> write,
+               Written written);
 
   private:
     platform::Lifetime lifetime_;

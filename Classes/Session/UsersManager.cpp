@@ -357,15 +357,20 @@ QString UsersManager::getAcceptUid() const {
 
 void UsersManager::getWelcomePk() {
     Parameters parameters;
-    HttpClientUtil::getPk(parameters, [asker = getUid()](std::optional<ModeWelcomePk> answer,
-                                                         std::optional<ApiError> error) {
-        UsersManager& manager = UsersManager::share();
-        // The list is the asker's: once another member signed in, it is dropped.
-        if (error || !answer || manager.getUid() != asker) {
-            return;
-        }
-        manager.welcomePkList_ = answer->list;
-    });
+    const auto load = welcomeLoads_.start();
+    HttpClientUtil::getPk(
+        load, parameters,
+        [asker = getUid(), load](std::optional<ModeWelcomePk> answer,
+                                 std::optional<ApiError> error) {
+            UsersManager& manager = UsersManager::share();
+            // The list is the asker's: once another member
+            // signed in, it is dropped; so is a fetch a newer
+            // one superseded.
+            if (!manager.welcomeLoads_.end(load) || error || !answer || manager.getUid() != asker) {
+                return;
+            }
+            manager.welcomePkList_ = answer->list;
+        });
 }
 
 std::optional<QList<ModeWelcomePkUser>> UsersManager::getWelcomePkList() const {

@@ -24,7 +24,9 @@
 #include "Models/Profiles/ModeVisit.h"
 #include "Network/ApiError.h"
 #include "Network/Parameters.h"
+#include "Util/HeldRecords.h"
 #include "Util/NewestAnswer.h"
+#include "Util/NewestLoad.h"
 #include "Util/RecordOrder.h"
 
 namespace platform {
@@ -129,9 +131,11 @@ class UsersManager {
 
     using WelcomePkCallback = std::function<void(std::optional<QList<ModeWelcomePkUser>> list,
                                                  std::optional<ApiError> error)>;
-    // Fetches the welcome recommendations for a screen that shows them; the
-    // list goes to the callback only and is not kept here.
-    void getWelcomePk(Screen* screen, WelcomePkCallback callback);
+    // Fetches the welcome recommendations for a screen that shows them, as
+    // the load `load` of the screen's own copy; the list goes to the callback
+    // only and is not kept here.
+    void getWelcomePk(Read<held::WelcomeRecommendations> load, Screen* screen,
+                      WelcomePkCallback callback);
     // A sign-up that opens no screen: an accepted answer becomes the signed-in
     // member, is kept as saved account and newest saved login, its questions
     // are held, a location fix starts and the recommendations are fetched.
@@ -211,16 +215,16 @@ class UsersManager {
     // transport failure) and the switch's value when the answer confirmed it.
     using PrivacyCallback =
         std::function<void(std::optional<ModePrivacy> answer, std::optional<bool> confirmed)>;
-    // Saves one privacy switch on the server. The value an answer confirms
-    // becomes the held flag whatever became of the screen that asked, unless
-    // another member signed in meanwhile; a refusal, a failure or an answer
-    // without the switch keeps the flag. Of several changes of one switch on
-    // their way, the newest confirmed one decides: an older confirmation is
-    // dropped once a newer one came, and held while a newer change is still
-    // out; when every newer change fails, the last confirmed one decides,
-    // since the server holds what it confirmed. `answered` (bind it to the
-    // screen) gets the outcome that decides: that confirmation, or the
-    // newest change's failure once no older change can still be confirmed.
+    // Saves one privacy switch on the server. The switches' reads and changes
+    // go in the one order of the record: the value an answer confirms becomes
+    // the held flag whatever became of the screen that asked, unless another
+    // member signed in meanwhile, and a confirmation that comes after a newer
+    // change's undoes none (the newer change's value is put back over it), so
+    // when every newer change fails the last confirmed one decides, since the
+    // server holds what it confirmed. A refusal, a failure or an answer
+    // without the switch keeps the flag. `answered` (bind it to the screen)
+    // gets every change's outcome, at once: its confirmation, or its
+    // failure, also where an older confirmation then decides the flag.
     void setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallback answered);
     // Asks the service for the member's privacy switches (location, push)
     // and the radar confirmation, and keeps what comes; a failed privacy
@@ -230,12 +234,16 @@ class UsersManager {
     // newest fails, the last accepted one), and a read of the switches asked
     // before a confirmed change keeps what the change confirmed.
     void refreshPrivacyAndConfirm();
+    // Reads the radar confirmation in the same order; `decided` (bind it to
+    // its owner) gets the confirmation the session holds once no read of it
+    // is on its way any more.
+    void readRadarConfirm(std::function<void(bool confirmed)> decided);
 
     // --- Welcome recommendations -----------------------------------------
 
-    // Fetches them; an answer replaces the kept list, a failure keeps it.
-    // The list is the asking member's: an answer that comes after another
-    // member signed in is dropped.
+    // Fetches them; an answer replaces the kept list, a failure keeps it. A
+    // new fetch supersedes one on its way. The list is the asking member's:
+    // an answer that comes after another member signed in is dropped.
     void getWelcomePk();
     std::optional<QList<ModeWelcomePkUser>> getWelcomePkList() const;
     void welcomePkListRemoveAll();
@@ -273,14 +281,16 @@ class UsersManager {
     void black(Screen* screen, Parameters parameters, BaseCallback callback,
                std::function<void()> failed = {});
 
-    // `failed`, when given, runs instead of the callback when no answer
-    // came (a transport failure or an unreadable answer), so that a list
-    // can end its loading. These two and getUserSync show a loading box on
-    // the view they are given; each request's answer ends its own box only.
-    void getVisit(platform::View* view, Parameters parameters,
+    // A page of the visitors or of the followers of me, as the load `load`
+    // of the list's order. `failed`, when given, runs instead of the callback
+    // when no answer came (a transport failure or an unreadable answer), so
+    // that a list can end its loading. These two and getUserSync show a
+    // loading box on the view they are given; each request's answer ends its
+    // own box only.
+    void getVisit(Read<held::Visitors> load, platform::View* view, Parameters parameters,
                   std::function<void(const ModeVisit&)> callback,
                   std::function<void()> failed = {});
-    void getFollowsMe(platform::View* view, Parameters parameters,
+    void getFollowsMe(Read<held::FollowersOfMe> load, platform::View* view, Parameters parameters,
                       std::function<void(const ModeFollowManager&)> callback,
                       std::function<void()> failed = {});
 
@@ -294,16 +304,18 @@ class UsersManager {
     // it, and once the server took the save that answer keeps the fields
     // the save sent (a refused save changes no answer). While a profile
     // edit is open the answer leaves the fields the member changed in it as
-    // the owner holds them and brings every other field.
+    // the owner holds them and brings every other field. All refreshes and
+    // saves go in the one order of the own record.
     //
-    // The callback follows the same rule among the refreshes of its asker
-    // (the view when no asker is named) and the saves only: a newer refresh
-    // of another asker does not keep an answer from it. It gets the deciding answer, or
-    // a refusal of the asker's newest refresh once no older one of it can
-    // still be accepted; a transport failure reaches no callback.
-    void getUserSync(const void* asker, platform::View* view,
-                     std::function<void(const ModeUser&)> callback);
-    void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback);
+    // The callback gets the refresh's answer when it becomes the owner, or
+    // the owner once a newer answer became it instead (so a newer refresh of
+    // another screen keeps nothing from it), or a refusal of the newest
+    // refresh once no older one can still be accepted. A transport failure
+    // reaches no callback; `failed`, when given, runs at once when this
+    // refresh brings no record (a transport failure, an unreadable answer
+    // or a refusal, which then reaches the callback no more).
+    void getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback,
+                     std::function<void()> failed = {});
     void getUserSync(platform::View* view);
     void getUserSync();
 
@@ -388,25 +400,19 @@ class UsersManager {
     // Takes a refreshed own record in, keeping what the member changed in
     // the parts being edited.
     void takeOwnRecord(const ModeUser& record);
-    // The answer of own-record refresh `load` (of `asker`, for `member`).
-    void ownRecordAnswered(int load, const QString& member, const std::optional<ModeUser>& answer);
-    void askerAnswered(const void* asker, int load, const QString& member,
-                       const std::optional<ModeUser>& answer,
-                       const std::function<void(const ModeUser&)>& callback);
-    // The own record's order of one asker with a callback, made on its first read.
-    RecordOrder<ModeUser>& askerLoads(const void* asker);
-    void forgetIdleAskers();
-    // A profile save in the own record's order: its number there and in the
-    // order of each asker with a refresh out.
-    struct OwnRecordWrite {
-        int own = 0;
-        std::vector<std::pair<const void*, int>> askers;
-    };
-    OwnRecordWrite writeOwnRecord();
+    // The answer of own-record refresh `load`, for `member`; `callback`
+    // and `failed` as getUserSync takes them.
+    void ownRecordAnswered(const Read<held::OwnRecord>& load, const QString& member,
+                           const std::optional<ModeUser>& answer,
+                           const std::function<void(const ModeUser&)>& callback,
+                           const std::function<void()>& failed);
     // The save ended: `sent` when the server took it (its parts are then
     // what every older refresh keeps), none when it did not.
-    void ownRecordWritten(const OwnRecordWrite& write, const std::optional<ModeUser>& sent,
+    void ownRecordWritten(const Write<held::OwnRecord>& write, const std::optional<ModeUser>& sent,
                           SavedParts parts);
+    // A read of the radar confirmation ended: every `decided` waiting is
+    // told once no read is on its way.
+    void radarConfirmSettled();
     void keepChangedPassword(ModeUser answer, const ModeUser& asker, const QString& password);
     // The owner's uid; null without an owner (no fall-back to a saved login).
     QString ownerUid() const;
@@ -422,20 +428,16 @@ class UsersManager {
     // Numbers the profile edits ended by a sign-in: a save answers into the
     // edit it was sent in only.
     int profileEdit_ = 0;
-    // The own record's refreshes and saves (all of them, and those of each
-    // asker with a callback) and the changes of each privacy switch
-    // (Location, Push): the newest accepted answer decides, and a refresh
-    // asked before an accepted save keeps what the save sent. They keep
-    // counting across resetState, so that no earlier answer passes for a
-    // later request.
-    RecordOrder<ModeUser> ownRecord_{"own record"};
-    std::map<const void*, RecordOrder<ModeUser>> askerLoads_;
-    NewestAnswer privacyLoads_[2] = {NewestAnswer("privacy switches"),
-                                     NewestAnswer("privacy switches")};
-    // The reads of both switches and the changes of either, in one order;
-    // the reads of the radar confirmation.
-    RecordOrder<ModeUser> privacy_{"privacy switches"};
-    NewestAnswer confirmLoads_{"radar confirmation"};
+    // The orders of the session's records: the own record's refreshes and
+    // saves; the reads of both privacy switches and the changes of either;
+    // the reads of the radar confirmation (and who waits for them); the
+    // fetches of the kept welcome recommendations. They keep counting across
+    // resetState, so that no earlier answer passes for a later request.
+    RecordOrder<held::OwnRecord, ModeUser> ownRecord_;
+    RecordOrder<held::PrivacySwitches, ModeUser> privacy_;
+    NewestAnswer<held::RadarConfirmation> confirmLoads_;
+    std::vector<std::function<void(bool)>> confirmWaiting_;
+    NewestLoad<held::WelcomeRecommendations> welcomeLoads_;
     QImage imageUserAvatar_;
     std::optional<QList<ModeUserRegisterQuestion>> listQuestion_;
     std::optional<QList<ModeSearchItem>> listItems_;

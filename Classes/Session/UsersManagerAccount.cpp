@@ -121,54 +121,45 @@ void UsersManager::setPrivacySwitch(PrivacySwitch which, bool on, PrivacyCallbac
     Parameters parameters;
     parameters.insert(location ? QStringLiteral("allow_location") : QStringLiteral("allow_push"),
                       on ? QStringLiteral("1") : QStringLiteral("0"));
-    const int slot = location ? 0 : 1;
-    HttpClientUtil::setPrivacy(parameters, [location, slot,
-                                            change = privacyLoads_[slot].start("setPrivacy"),
-                                            write = privacy_.write("setPrivacy"), asker = getUid(),
-                                            answered = std::move(answered)](
-                                               std::optional<ModePrivacy> answer,
-                                               std::optional<ApiError> error) mutable {
-        if (error) {
-            answer.reset();
-        }
-        std::optional<bool> confirmed;
-        if (answer && answer->error >= 0) {
-            confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
-        }
-        UsersManager& manager = UsersManager::share();
-        // A read of the switches asked before this change keeps what it
-        // confirmed.
-        if (confirmed) {
-            manager.privacy_.writeAccepted(write, [location, on = *confirmed](ModeUser& switches) {
-                (location ? switches.allow_location : switches.allow_push) = on;
-            });
-        } else {
-            manager.privacy_.writeFailed(write);
-        }
-        NewestAnswer& changes = manager.privacyLoads_[slot];
-        if (!confirmed) {
-            // Only the newest change's failure is told, once no older
-            // change can still be confirmed.
-            changes.failed(change, [answered = std::move(answered), answer = std::move(answer)] {
-                if (answered) {
-                    answered(answer, std::nullopt);
-                }
-            });
-            return;
-        }
-        changes.accepted(change, [location, asker, confirmed, answered = std::move(answered),
-                                  answer = std::move(answer)] {
-            UsersManager& session = UsersManager::share();
-            if (session.getUid() == asker) {
-                if (location) {
-                    session.setCanLoccation(*confirmed);
-                } else {
-                    session.setWillPush(*confirmed);
-                }
+    const auto write = privacy_.write();
+    HttpClientUtil::setPrivacy(
+        write, parameters,
+        [location, write, asker = getUid(), answered = std::move(answered)](
+            std::optional<ModePrivacy> answer, std::optional<ApiError> error) {
+            if (error) {
+                answer.reset();
+            }
+            std::optional<bool> confirmed;
+            if (answer && answer->error >= 0) {
+                confirmed = switchValue(location ? answer->allow_location : answer->allow_push);
+            }
+            UsersManager& manager = UsersManager::share();
+            if (!confirmed) {
+                manager.privacy_.writeFailed(write);
+            } else {
+                // A read of the switches asked before this change keeps what
+                // it confirmed, and so does the held flag over any newer
+                // change's confirmation.
+                manager.privacy_.writeAccepted(
+                    write,
+                    [location, on = *confirmed](ModeUser& switches) {
+                        (location ? switches.allow_location : switches.allow_push) = on;
+                    },
+                    [asker](const RecordOrder<held::PrivacySwitches, ModeUser>::Patch& patch) {
+                        UsersManager& session = UsersManager::share();
+                        if (session.getUid() != asker) {
+                            return;
+                        }
+                        ModeUser switches;
+                        switches.allow_location = session.getLocation();
+                        switches.allow_push = session.getWillPush();
+                        patch(switches);
+                        session.setCanLoccation(switches.allow_location);
+                        session.setWillPush(switches.allow_push);
+                    });
             }
             if (answered) {
                 answered(answer, confirmed);
             }
         });
-    });
 }

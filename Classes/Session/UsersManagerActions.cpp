@@ -75,9 +75,10 @@ void UsersManager::refreshPrivacyAndConfirm() {
     // Both answers are the asker's: they are dropped when another member
     // signed in meanwhile. The switches keep what a change confirmed after
     // this read was asked.
+    const auto read = privacy_.read();
     HttpClientUtil::getPrivacy(
-        privacy, [asker = getUid(), read = privacy_.read("getPrivacy")](
-                     std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        read, privacy,
+        [asker = getUid(), read](std::optional<ModeUser> answer, std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
             if (error || !answer || manager.getUid() != asker) {
                 qCInfo(lcApp) << "the privacy settings did not come";
@@ -92,23 +93,42 @@ void UsersManager::refreshPrivacyAndConfirm() {
                 }
             });
         });
+    readRadarConfirm({});
+}
+
+void UsersManager::readRadarConfirm(std::function<void(bool confirmed)> decided) {
+    if (decided) {
+        confirmWaiting_.push_back(std::move(decided));
+    }
     Parameters confirm;
+    const auto read = confirmLoads_.start();
     HttpClientUtil::getRadarConfirm(
-        confirm, [asker = getUid(), read = confirmLoads_.start("getRadarConfirm")](
-                     std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        read, confirm,
+        [asker = getUid(), read](std::optional<ModeUser> answer, std::optional<ApiError> error) {
             const auto keep = [asker](bool confirmed) {
                 UsersManager& session = UsersManager::share();
                 if (session.getUid() == asker) {
                     session.setConfirm(confirmed);
                 }
             };
-            NewestAnswer& reads = UsersManager::share().confirmLoads_;
+            UsersManager& manager = UsersManager::share();
             if (error || !answer) {
-                reads.failed(read, [keep] { keep(false); });
+                manager.confirmLoads_.failed(read, [keep] { keep(false); });
             } else {
-                reads.accepted(read, [keep, confirmed = answer->confirm] { keep(confirmed); });
+                manager.confirmLoads_.accepted(
+                    read, [keep, confirmed = answer->confirm] { keep(confirmed); });
             }
+            manager.radarConfirmSettled();
         });
+}
+
+void UsersManager::radarConfirmSettled() {
+    if (confirmLoads_.isLoading()) {
+        return;
+    }
+    for (const auto& decided : std::exchange(confirmWaiting_, {})) {
+        decided(confirm_);
+    }
 }
 
 void UsersManager::ring(Screen* screen, const QString& uid) {
@@ -176,35 +196,37 @@ void UsersManager::black(Screen* screen, Parameters parameters, BaseCallback cal
                           reasonThenCallback(screen, std::move(callback), std::move(failed)));
 }
 
-void UsersManager::getVisit(platform::View* view, Parameters parameters,
+void UsersManager::getVisit(Read<held::Visitors> load, platform::View* view, Parameters parameters,
                             std::function<void(const ModeVisit&)> callback,
                             std::function<void()> failed) {
     // The box goes with the completion: a completion dropped with its view
     // lets it go unhidden.
     std::shared_ptr<ProgressOverlay> box = boxOn(view);
     HttpClientUtil::getVisit(
-        parameters, platform::boundTo(
-                        view, [box, callback = std::move(callback), failed = std::move(failed)](
-                                  std::optional<ModeVisit> answer, std::optional<ApiError> error) {
-                            endBox(box, false);
-                            if (!error && answer) {
-                                if (callback) {
-                                    callback(*answer);
-                                }
-                            } else if (failed) {
-                                failed();
-                            }
-                        }));
+        load, parameters,
+        platform::boundTo(view,
+                          [box, callback = std::move(callback), failed = std::move(failed)](
+                              std::optional<ModeVisit> answer, std::optional<ApiError> error) {
+                              endBox(box, false);
+                              if (!error && answer) {
+                                  if (callback) {
+                                      callback(*answer);
+                                  }
+                              } else if (failed) {
+                                  failed();
+                              }
+                          }));
 }
 
-void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
+void UsersManager::getFollowsMe(Read<held::FollowersOfMe> load, platform::View* view,
+                                Parameters parameters,
                                 std::function<void(const ModeFollowManager&)> callback,
                                 std::function<void()> failed) {
     // The box goes with the completion: a completion dropped with its view
     // lets it go unhidden.
     std::shared_ptr<ProgressOverlay> box = boxOn(view);
     HttpClientUtil::getFollowsMe(
-        parameters,
+        load, parameters,
         platform::boundTo(
             view, [box, callback = std::move(callback), failed = std::move(failed)](
                       std::optional<ModeFollowManager> answer, std::optional<ApiError> error) {
@@ -219,83 +241,71 @@ void UsersManager::getFollowsMe(platform::View* view, Parameters parameters,
             }));
 }
 
-void UsersManager::getUserSync(platform::View* view,
-                               std::function<void(const ModeUser&)> callback) {
-    getUserSync(view, view, std::move(callback));
-}
-
-void UsersManager::getUserSync(const void* asker, platform::View* view,
-                               std::function<void(const ModeUser&)> callback) {
-    // The box and the callback go with the view; the refreshed member is
+void UsersManager::getUserSync(platform::View* view, std::function<void(const ModeUser&)> callback,
+                               std::function<void()> failed) {
+    // The box and the callbacks go with the view; the refreshed member is
     // the session's and is kept even when the view that asked is gone.
     std::function<void()> settleOverlay =
         platform::boundTo(view, [box = boxOn(view)] { endBox(box, false); });
     if (callback) {
         callback = platform::boundTo(view, std::move(callback));
     }
-    // Only an asker with a callback has answers of its own to keep apart.
-    const int askerLoad = callback ? askerLoads(asker).read("getUserSelf") : 0;
-    HttpClientUtil::getUserSelf([settleOverlay = std::move(settleOverlay),
-                                 callback = std::move(callback), member = getUid(), asker,
-                                 askerLoad, load = ownRecord_.read("getUserSelf")](
-                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
-        settleOverlay();
-        if (error) {
-            qCInfo(lcApp) << "  getUserSelf error ";
-            answer.reset();
-        }
-        UsersManager& manager = UsersManager::share();
-        manager.ownRecordAnswered(load, member, answer);
-        if (callback) {
-            manager.askerAnswered(asker, askerLoad, member, answer, callback);
-        }
-    });
-}
-
-void UsersManager::ownRecordAnswered(int load, const QString& member,
-                                     const std::optional<ModeUser>& answer) {
-    // The asker's record never becomes a member who signed in since; a
-    // refusal carries no member.
-    if (!answer || answer->error < 0 || getUid() != member) {
-        ownRecord_.readFailed(load, {});
-        return;
+    if (failed) {
+        failed = platform::boundTo(view, std::move(failed));
     }
-    ownRecord_.readAccepted(load, *answer, [member](const ModeUser& record) {
-        UsersManager& manager = UsersManager::share();
-        if (manager.getUid() == member) {
-            manager.takeOwnRecord(record);
-        } else {
-            qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
-        }
-    });
+    const auto load = ownRecord_.read();
+    HttpClientUtil::getUserSelf(
+        load, [settleOverlay = std::move(settleOverlay), callback = std::move(callback),
+               failed = std::move(failed), member = getUid(),
+               load](std::optional<ModeUser> answer, std::optional<ApiError> error) {
+            settleOverlay();
+            if (error) {
+                qCInfo(lcApp) << "  getUserSelf error ";
+                answer.reset();
+            }
+            UsersManager::share().ownRecordAnswered(load, member, answer, callback, failed);
+        });
 }
 
-void UsersManager::askerAnswered(const void* asker, int load, const QString& member,
-                                 const std::optional<ModeUser>& answer,
-                                 const std::function<void(const ModeUser&)>& callback) {
-    RecordOrder<ModeUser>& loads = askerLoads(asker);
+void UsersManager::ownRecordAnswered(const Read<held::OwnRecord>& load, const QString& member,
+                                     const std::optional<ModeUser>& answer,
+                                     const std::function<void(const ModeUser&)>& callback,
+                                     const std::function<void()>& failed) {
     const auto tell = [member, callback](const ModeUser& record) {
-        if (UsersManager::share().getUid() == member) {
+        if (callback && UsersManager::share().getUid() == member) {
             callback(record);
         }
     };
-    if (!answer || getUid() != member) {
-        loads.readFailed(load, {});
-    } else if (answer->error < 0) {
-        loads.readFailed(load, [tell, refusal = *answer] { tell(refusal); });
-    } else {
-        loads.readAccepted(load, *answer, tell);
+    // The asker's record never becomes a member who signed in since; a
+    // refusal carries no member.
+    if (!answer || answer->error < 0 || getUid() != member) {
+        if (failed) {
+            failed();
+            ownRecord_.readFailed(load, {});
+        } else if (answer && answer->error < 0 && getUid() == member) {
+            ownRecord_.readFailed(load, [tell, refusal = *answer] { tell(refusal); });
+        } else {
+            ownRecord_.readFailed(load, {});
+        }
+        return;
     }
-    forgetIdleAskers();
-}
-
-RecordOrder<ModeUser>& UsersManager::askerLoads(const void* asker) {
-    static constexpr RecordOf<HeldRecords::Rule::ReadsAndWrites> kOwnRecord("own record");
-    return askerLoads_.try_emplace(asker, kOwnRecord).first->second;
-}
-
-void UsersManager::forgetIdleAskers() {
-    std::erase_if(askerLoads_, [](const auto& asker) { return !asker.second.isLoading(); });
+    ownRecord_.readAccepted(
+        load, *answer,
+        [member, tell](const ModeUser& record) {
+            UsersManager& manager = UsersManager::share();
+            if (manager.getUid() != member) {
+                qCInfo(lcApp) << "own profile answered after another sign-in: dropped";
+                return;
+            }
+            manager.takeOwnRecord(record);
+            tell(record);
+        },
+        [tell] {
+            // A newer answer became the owner: the asker gets it.
+            if (const ModeUser* owner = UsersManager::share().getUserOwner()) {
+                tell(*owner);
+            }
+        });
 }
 
 void UsersManager::getUserSync(platform::View* view) {
@@ -419,10 +429,11 @@ void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallb
             ++profilePartSavesOut_[part == ProfilePart::Profile ? 0 : 1];
         }
     }
+    const auto write = ownRecord_.write();
     HttpClientUtil::updateUser(
-        parameters, [sent, parts, edit = profileEdit_, write = writeOwnRecord(),
-                     answered = std::move(answered)](std::optional<ModeBase> answer,
-                                                     std::optional<ApiError> error) {
+        write, parameters,
+        [sent, parts, edit = profileEdit_, write, answered = std::move(answered)](
+            std::optional<ModeBase> answer, std::optional<ApiError> error) {
             UsersManager& manager = UsersManager::share();
             const bool taken = !error && answer && answer->error >= 0;
             manager.ownRecordWritten(write, taken ? sent : std::optional<ModeUser>(), parts);
@@ -434,40 +445,19 @@ void UsersManager::sendProfile(const ModeUser& sent, SavedParts parts, BaseCallb
         });
 }
 
-UsersManager::OwnRecordWrite UsersManager::writeOwnRecord() {
-    OwnRecordWrite write{ownRecord_.write("updateUser"), {}};
-    for (auto& [asker, loads] : askerLoads_) {
-        write.askers.emplace_back(asker, loads.write("updateUser"));
-    }
-    return write;
-}
-
-void UsersManager::ownRecordWritten(const OwnRecordWrite& write,
+void UsersManager::ownRecordWritten(const Write<held::OwnRecord>& write,
                                     const std::optional<ModeUser>& sent, SavedParts parts) {
-    RecordOrder<ModeUser>::Patch patch;
-    if (sent) {
-        patch = [sent = *sent, parts](ModeUser& record) {
-            for (const ProfilePart part : {ProfilePart::Profile, ProfilePart::Requirements}) {
-                if (parts.has(part)) {
-                    copyProfileFields(sent, record, part);
-                }
+    if (!sent) {
+        ownRecord_.writeFailed(write);
+        return;
+    }
+    ownRecord_.writeAccepted(write, [sent = *sent, parts](ModeUser& record) {
+        for (const ProfilePart part : {ProfilePart::Profile, ProfilePart::Requirements}) {
+            if (parts.has(part)) {
+                copyProfileFields(sent, record, part);
             }
-        };
-    }
-    const auto end = [&](RecordOrder<ModeUser>& order, int request) {
-        if (patch) {
-            order.writeAccepted(request, patch);
-        } else {
-            order.writeFailed(request);
         }
-    };
-    end(ownRecord_, write.own);
-    for (const auto& [asker, request] : write.askers) {
-        if (const auto found = askerLoads_.find(asker); found != askerLoads_.end()) {
-            end(found->second, request);
-        }
-    }
-    forgetIdleAskers();
+    });
 }
 
 void UsersManager::updateNickName(Screen* screen) {

@@ -44,18 +44,20 @@ auto boundToScreen(platform::ViewController* screen, F f) {
 
 }  // namespace
 
-void UsersManager::getWelcomePk(Screen* screen, WelcomePkCallback callback) {
+void UsersManager::getWelcomePk(Read<held::WelcomeRecommendations> load, Screen* screen,
+                                WelcomePkCallback callback) {
     auto overlay = overlayOn(screen);
     Parameters parameters;
     HttpClientUtil::getPk(
-        parameters, boundToScreen(screen, [overlay, callback = std::move(callback)](
-                                              std::optional<ModeWelcomePk> answer,
-                                              std::optional<ApiError> error) {
-            hide(overlay);
-            if (callback) {
-                callback(answer ? std::optional(answer->list) : std::nullopt, error);
-            }
-        }));
+        load, parameters,
+        boundToScreen(screen,
+                      [overlay, callback = std::move(callback)](std::optional<ModeWelcomePk> answer,
+                                                                std::optional<ApiError> error) {
+                          hide(overlay);
+                          if (callback) {
+                              callback(answer ? std::optional(answer->list) : std::nullopt, error);
+                          }
+                      }));
 }
 
 void UsersManager::userRegister(Parameters parameters, Screen* screen) {

@@ -1,6 +1,13 @@
 #include "Util/HeldRecords.h"
 
+#include <array>
+
 namespace {
+
+#define VELAMOR_HELD_RECORD_ROW(Tag, recordName, recordRule, reads, writes, keptBy) \
+    HeldRecords::Record{recordName, HeldRecords::Rule::recordRule, reads, writes, keptBy},
+constexpr std::array kRecords = {VELAMOR_HELD_RECORDS(VELAMOR_HELD_RECORD_ROW)};
+#undef VELAMOR_HELD_RECORD_ROW
 
 constexpr std::array kActions = {
     HeldRecords::Action{"userRegister", "a sign-up: the session keeps its accepted answer"},
@@ -50,6 +57,10 @@ constexpr std::array kActions = {
 };
 
 }  // namespace
+
+std::span<const HeldRecords::Record> HeldRecords::records() {
+    return kRecords;
+}
 
 std::span<const HeldRecords::Action> HeldRecords::actions() {
     return kActions;

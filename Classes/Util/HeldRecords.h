@@ -1,35 +1,87 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <span>
-#include <string_view>
 
 // Every record the app holds from the server, with the operations of
-// HttpClientUtil that read it and those that write it, and the rule that
-// orders their answers; then every other operation, with the reason its
-// answer needs no order. A new operation belongs in one of the two lists
-// (a test holds every operation of the endpoint table and every operation
-// of its own shape to it), and a record's rule says which class orders it:
+// HttpClientUtil that read it and those that write it, the rule that orders
+// their answers and the class that keeps it; then (HeldRecords.cpp) every
+// other operation, with the reason its answer needs no order.
 //
-// - ReadsAndWrites (Util/RecordOrder): reads and writes are numbered in one
-//   order; the newest accepted read decides, and a read asked before an
+// Each record is a type, held::<Tag>. An operation that reads or writes a
+// record takes a ticket of that record (Util/RecordTickets.h: Read<Tag> or
+// Write<Tag>), and only the order of the record's rule hands tickets out:
+//
+// - ReadsAndWrites (RecordOrder<Tag, Value>): reads and writes are numbered in
+//   one order; the newest accepted read decides, and a read asked before an
 //   accepted write keeps what the write changed (or is dropped, for a write
 //   that is the whole record). Where the newest request fails, the last
-//   accepted answer decides.
-// - NewestRead (Util/NewestAnswer): the app only reads it; the newest
+//   accepted answer decides; a write the server did not take changes nothing.
+// - NewestRead (NewestAnswer<Tag>): the app only reads it; the newest
 //   accepted answer decides, and where the newest request fails the last
 //   accepted one does.
-// - Paged (Util/PageCursor): a paged list; a reload supersedes every page
-//   still out, and its rule keeps what came.
-// - OneAtATime (Util/NewestLoad, or a flag of the screen's): one load on its
-//   way at a time, or a new one supersedes it.
+// - Paged (PageCursor<Page, Tag...>): a paged list; a reload supersedes every
+//   page still out, a next page is taken only when it follows the rows shown,
+//   and a page asked before an accepted write is taken with that write's
+//   change over it.
+// - OneAtATime (NewestLoad<Tag>): one load on its way at a time, or a new
+//   one supersedes it; only the newest load's answer is used.
 //
-// Every order object is made for a record of this list and numbers each
-// request by the operation it sends (Util/OrderedRecord.h): the record's name
-// and its rule are looked up as the program is built, the operation as it is
-// numbered. Plain constant data, in this header so that the lookups can run
-// at build time; the records are below the class.
+// So a request outside its record's order, with another record's ticket or
+// with a read's ticket for a write does not build. The operation table
+// (Network/Endpoints.h) names the ticket each operation takes; a test holds
+// the two tables to each other. Plain constant data.
+//
+// VELAMOR_HELD_RECORDS(RECORD): RECORD(Tag, name, Rule, reads, writes, keptBy)
+// clang-format off
+#define VELAMOR_HELD_RECORDS(RECORD)                                                          \
+    /* The session's own records. */                                                          \
+    RECORD(OwnRecord, "own record", ReadsAndWrites, "getUserSelf", "updateUser",              \
+           "UsersManager (the own album reads it too, through the session)")                  \
+    RECORD(PrivacySwitches, "privacy switches", ReadsAndWrites, "getPrivacy", "setPrivacy",   \
+           "UsersManager")                                                                    \
+    RECORD(RadarConfirmation, "radar confirmation", NewestRead, "getRadarConfirm", "",        \
+           "UsersManager (the tab frame reads it through the session as it is built)")        \
+    RECORD(WelcomeRecommendations, "welcome recommendations", OneAtATime, "getPk", "",        \
+           "UsersManager for the kept list; PKNormal and PKMulti for their own copy")         \
+    /* Records of one screen. */                                                              \
+    RECORD(Integrity, "integrity", NewestRead, "getHonest", "", "Credit")                     \
+    RECORD(QuestionSet, "question set", ReadsAndWrites, "getQuesAndQuesCategory",             \
+           "saveQuestion",                                                                    \
+           "ZDResetQuestionInfoController; the category picker it opens saves in its order")  \
+    RECORD(VoiceGreeting, "voice greeting", ReadsAndWrites, "getVoiceRingMessages",           \
+           "setVoiceRingMessage", "RecordVoiceViewController")                                \
+    RECORD(MemberProfile, "member profile", NewestRead, "getUser", "",                        \
+           "UserDetails, UserDetails2 (each its own member)")                                 \
+    RECORD(GiftDetails, "gift details", NewestRead, "getGiftDesc", "",                        \
+           "Custom2ViewController")                                                           \
+    RECORD(OwnAlbum, "own album", ReadsAndWrites, "getAlbum", "uploadPhotos,deleteAlbums",    \
+           "AlbumViewController; the photo pager and the gallery each their own copy")        \
+    /* Paged lists. */                                                                        \
+    RECORD(ConversationList, "conversation list", Paged, "getMessages", "deleteMessages",     \
+           "Messages")                                                                        \
+    RECORD(FollowList, "follow list", Paged, "getFollows", "deleteFollowers", "Messages")     \
+    RECORD(Conversation, "conversation", Paged, "getChatMessages",                            \
+           "chat,sendImageAndAudio,deleteChatMessage",                                        \
+           "MessagerViewController (its cells and burn pictures write through it), "          \
+           "MessageUser")                                                                     \
+    RECORD(GiftsReceived, "gifts received", Paged, "getUsersGifts", "",                       \
+           "MyGiftListViewController")                                                        \
+    RECORD(GiftsGiven, "gifts given", Paged, "getUserSendGifts", "",                          \
+           "MyGiftListViewController")                                                        \
+    RECORD(GiftShop, "gift shop", Paged, "getShopGifts", "", "GiftShopViewController")        \
+    RECORD(CategoryQuestions, "category questions", Paged, "getQuesCategoryList", "",         \
+           "ZDSelectQuestionController")                                                      \
+    RECORD(SearchResults, "search results", Paged, "getSearch", "", "Search")                 \
+    /* Lists loaded one at a time. */                                                         \
+    RECORD(DestinyList, "destiny list", OneAtATime, "getFate", "",                            \
+           "Fate, PhotoStack, ChoosePersonViewController (through FatePages)")                \
+    RECORD(RadarList, "radar list", OneAtATime, "getRadar", "", "NearbyRadarScreen")          \
+    RECORD(ShakeResult, "shake result", OneAtATime, "getShake", "", "Shake")                  \
+    RECORD(Visitors, "visitors", OneAtATime, "getVisit", "", "UserCenterVisit")               \
+    RECORD(FollowersOfMe, "followers of me", OneAtATime, "getFollowsMe", "", "FollowersMe")   \
+    RECORD(Notices, "notices", OneAtATime, "getNotifies", "", "NotifyManager")
+// clang-format on
+
 class HeldRecords {
   public:
     enum class Rule { ReadsAndWrites, NewestRead, Paged, OneAtATime };
@@ -39,7 +91,7 @@ class HeldRecords {
         Rule rule;
         const char* reads;   // operation names, separated by commas
         const char* writes;  // the same; "" when the app never writes it
-        const char* keptBy;  // the class that holds the record and its order
+        const char* keptBy;  // the classes that hold the record and its order
     };
     // An operation whose answer is no record the app holds: it goes to the
     // screen that sent it, once, and nothing read is ordered against it.
@@ -48,105 +100,19 @@ class HeldRecords {
         const char* why;
     };
 
-    static constexpr std::span<const Record> records();
+    static std::span<const Record> records();
     static std::span<const Action> actions();
-    // The place in records() of the record named `name`; records().size()
-    // when the list holds no such record.
-    static constexpr std::size_t indexOf(std::string_view name);
-    static constexpr bool reads(const Record& record, std::string_view operation) {
-        return listed(record.reads, operation);
-    }
-    static constexpr bool writes(const Record& record, std::string_view operation) {
-        return listed(record.writes, operation);
-    }
-    // Whether a record reads or writes `operation`.
-    static constexpr bool held(std::string_view operation);
-
-  private:
-    static constexpr bool listed(std::string_view names, std::string_view operation) {
-        while (!names.empty()) {
-            const auto comma = names.find(',');
-            if (names.substr(0, comma) == operation) {
-                return true;
-            }
-            names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-        }
-        return false;
-    }
 };
 
-namespace held_records {
+// One type per record of the list, naming it and its rule.
+namespace held {
 
-using Rule = HeldRecords::Rule;
+#define VELAMOR_HELD_RECORD_TYPE(Tag, recordName, recordRule, ...)               \
+    struct Tag {                                                                 \
+        static constexpr const char* name = recordName;                          \
+        static constexpr HeldRecords::Rule rule = HeldRecords::Rule::recordRule; \
+    };
+VELAMOR_HELD_RECORDS(VELAMOR_HELD_RECORD_TYPE)
+#undef VELAMOR_HELD_RECORD_TYPE
 
-inline constexpr std::array kRecords = {
-    // The session's own records.
-    HeldRecords::Record{"own record", Rule::ReadsAndWrites, "getUserSelf", "updateUser",
-                        "UsersManager"},
-    HeldRecords::Record{"privacy switches", Rule::ReadsAndWrites, "getPrivacy", "setPrivacy",
-                        "UsersManager"},
-    HeldRecords::Record{"radar confirmation", Rule::NewestRead, "getRadarConfirm", "",
-                        "UsersManager; the tab frame reads it once as it is built"},
-    HeldRecords::Record{"welcome recommendations", Rule::OneAtATime, "getPk", "",
-                        "UsersManager (one fetch per sign-up, kept for the member who asked)"},
-    // Records of one screen.
-    HeldRecords::Record{"integrity", Rule::NewestRead, "getHonest", "", "Credit"},
-    HeldRecords::Record{"question set", Rule::ReadsAndWrites, "getQuesAndQuesCategory",
-                        "saveQuestion",
-                        "ZDResetQuestionInfoController; the picker's save leaves for the "
-                        "editor, which reads the set again as it comes back"},
-    HeldRecords::Record{"voice greeting", Rule::ReadsAndWrites, "getVoiceRingMessages",
-                        "setVoiceRingMessage", "RecordVoiceViewController"},
-    HeldRecords::Record{"member profile", Rule::NewestRead, "getUser", "",
-                        "UserDetails; UserDetails2 keeps the newest load only"},
-    HeldRecords::Record{"gift details", Rule::NewestRead, "getGiftDesc", "",
-                        "Custom2ViewController"},
-    HeldRecords::Record{"own album", Rule::ReadsAndWrites, "getAlbum", "uploadPhotos,deleteAlbums",
-                        "AlbumViewController (read once as it loads)"},
-    // Paged lists (their rule: Util/PageCursor).
-    HeldRecords::Record{"conversation list", Rule::Paged, "getMessages", "deleteMessages",
-                        "Messages"},
-    HeldRecords::Record{"follow list", Rule::Paged, "getFollows", "deleteFollowers", "Messages"},
-    HeldRecords::Record{"conversation", Rule::Paged, "getChatMessages",
-                        "chat,sendImageAndAudio,deleteChatMessage",
-                        "MessagerViewController, MessageUser"},
-    HeldRecords::Record{"gifts received", Rule::Paged, "getUsersGifts", "",
-                        "MyGiftListViewController"},
-    HeldRecords::Record{"gifts given", Rule::Paged, "getUserSendGifts", "",
-                        "MyGiftListViewController"},
-    HeldRecords::Record{"gift shop", Rule::Paged, "getShopGifts", "", "GiftShopViewController"},
-    HeldRecords::Record{"category questions", Rule::Paged, "getQuesCategoryList", "",
-                        "ZDSelectQuestionController"},
-    HeldRecords::Record{"search results", Rule::Paged, "getSearch", "", "Search"},
-    // Lists loaded one at a time.
-    HeldRecords::Record{"destiny list", Rule::OneAtATime, "getFate", "", "FatePages"},
-    HeldRecords::Record{"radar list", Rule::OneAtATime, "getRadar", "", "NearbyRadarScreen"},
-    HeldRecords::Record{"shake result", Rule::OneAtATime, "getShake", "", "Shake"},
-    HeldRecords::Record{"visitors", Rule::OneAtATime, "getVisit", "", "MemberListScreen"},
-    HeldRecords::Record{"followers of me", Rule::OneAtATime, "getFollowsMe", "",
-                        "MemberListScreen"},
-    HeldRecords::Record{"notices", Rule::OneAtATime, "getNotifies", "", "NotifyManager"},
-};
-
-}  // namespace held_records
-
-constexpr std::span<const HeldRecords::Record> HeldRecords::records() {
-    return held_records::kRecords;
-}
-
-constexpr std::size_t HeldRecords::indexOf(std::string_view name) {
-    std::size_t at = 0;
-    while (at < held_records::kRecords.size() && name != held_records::kRecords[at].name) {
-        ++at;
-    }
-    return at;
-}
-
-constexpr bool HeldRecords::held(std::string_view operation) {
-    for (const Record& record : held_records::kRecords) {
-        if (reads(record, operation) || writes(record, operation)) {
-            return true;
-        }
-    }
-    return false;
-}
+}  // namespace held

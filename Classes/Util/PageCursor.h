@@ -1,25 +1,27 @@
 #pragma once
 
-#include <QSet>
-#include <QString>
-
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
-#include "Util/NewestAnswer.h"
-#include "Util/OrderedRecord.h"
+#include "Util/AnswerOrder.h"
+#include "Util/HeldRecords.h"
+#include "Util/RecordTickets.h"
 
-// The page counter of one paged list, kept with the rows it describes, and
-// the order in which the answers of its requests change those rows.
+// The page counter of one paged list (rule Paged of HeldRecords), kept with
+// the rows it describes, and the order in which the answers of its requests
+// and its writes change those rows. `Page` is what one page brings; one
+// cursor may serve the records of the tabs of one list (`Records`).
 //
 // A list asks page 1 on a reload (`reload`) and the page after its rows at
-// their end (`next`). Each request takes a ticket and hands its answer back
-// through `arrived` or `failed`, which run the caller's outcome when the
-// answer is to be used:
+// their end (`next`). Each request takes a ticket, which its operation takes,
+// and hands its answer back through `arrived` or `failed`, which run the
+// caller's outcome when the answer is to be used:
 // - Reloads are ordered as NewestAnswer orders answers: a reload's page that
 //   came is held while a newer reload is on its way, replaces the rows once
 //   every newer one failed, and is dropped as soon as a newer one brought its
@@ -29,102 +31,126 @@
 //   was asked after it, the rows were not replaced meanwhile, and it is the
 //   page after the last that came. A next page that failed or was overtaken
 //   leaves the counter, so the end of the list asks for it again.
-// - The counter moves only with the page it counts: to 1 when a reload's
-//   rows are taken, to a next page's number when that page is appended.
+// - The counter moves only with the page it counts: to the reload's page
+//   (1 unless the list asks another) when a reload's rows are taken, to a
+//   next page's number when that page is appended.
+// - Writes (a delete, a send) take their tickets here too. An accepted write
+//   keeps its patch: every page of its record asked before it that is still
+//   taken (a reload, also one taken because a newer reload failed, or a next
+//   page) is taken with the patch over it, so it never brings back what the
+//   write removed nor drops what it added. A write the server did not take
+//   patches nothing. The sender changes the rows shown itself.
 // - `clear` goes with emptying the rows (another tab, segment or category):
 //   the counter starts again, and every answer on its way is dropped.
 // The cursor decides only about the rows: every answer, used or dropped,
 // still ends the loading box and spinner its own request showed.
 //
-// `appendNew` keeps one row per item when a next page repeats rows (the list
-// moved on the server between two pages).
-//
-// It is made for the records of HeldRecords the list shows (rule Paged; one
-// cursor may serve the tabs of one list), and numbers only the reads they
-// list; any other operation is refused (OrderedRecord): its ticket is of no
-// list, so its answer is dropped.
-//
 // Plain data, main thread only. Outcomes run inside arrived()/failed(), after
 // the bookkeeping; they may start requests but must not `clear`.
+template <typename Page, typename... Records>
 class PageCursor {
+    static_assert(sizeof...(Records) > 0 && ((Records::rule == HeldRecords::Rule::Paged) && ...),
+                  "PageCursor orders paged lists");
+    using First = std::tuple_element_t<0, std::tuple<Records...>>;
+
+    // The place of `Record` among the cursor's records.
+    template <typename Record>
+    static constexpr std::size_t indexOf() {
+        static_assert((std::is_same_v<Record, Records> || ...),
+                      "the cursor is not made for this record");
+        std::size_t at = 0;
+        std::size_t found = 0;
+        ((std::is_same_v<Record, Records> ? (found = at, ++at) : ++at), ...);
+        return found;
+    }
+
   public:
     using Outcome = std::function<void()>;
+    using Use = std::function<void(Page page)>;
+    using Patch = std::function<void(Page& page)>;
 
-    // One request of the list: the page it asks, whether it is a reload, and
-    // the list and rows it was asked for.
-    struct Ticket {
-        int page = 1;
-        bool reload = true;
-        std::uint64_t list = 0;
-        std::uint64_t rows = 0;
-        int request = 0;  // the reload's number; for a next page, the last reload's
-    };
-
-    PageCursor(std::initializer_list<RecordOf<HeldRecords::Rule::Paged>> records) {
-        for (const auto& record : records) {
-            records_.push_back(&record.record());
-        }
+    // A reload of `Record`: page `page` (1 but where the list's paging says
+    // otherwise), newer than every reload before it.
+    template <typename Record = First>
+    PageRead<Record> reload(int page = 1) {
+        asked_ = reloads_.startRead();
+        return PageRead<Record>(
+            PageTicket{page, true, list_, rows_, asked_, ++sequence_, indexOf<Record>()});
+    }
+    // The page after the rows shown, of `Record`.
+    template <typename Record = First>
+    PageRead<Record> next() {
+        const PageTicket ticket{page_ + 1,        false, list_, rows_, asked_, ++sequence_,
+                                indexOf<Record>()};
+        nextsOut_.insert(ticket.asked);
+        return PageRead<Record>(ticket);
+    }
+    // A write of `Record`, in the same order as its pages.
+    template <typename Record = First>
+    Write<Record> write() {
+        return Write<Record>(++sequence_);
     }
 
-    // A reload of `operation`: page 1, newer than every reload before it.
-    Ticket reload(Operation operation) {
-        if (!reads(operation)) {
-            return refused();
-        }
-        asked_ = reloads_.start();
-        return Ticket{1, true, list_, rows_, asked_};
-    }
-    // The page after the rows shown, of `operation`.
-    Ticket next(Operation operation) const {
-        if (!reads(operation)) {
-            return refused();
-        }
-        return Ticket{page_ + 1, false, list_, rows_, asked_};
-    }
-
-    // The page of `ticket` came, of `totalPages`. A reload's page is taken
-    // now, later or never (above); a next page now when it still follows the
-    // rows shown. When it is taken the counter moves to it and `use` runs
-    // (the caller then replaces the rows with page 1 or appends the page).
-    void arrived(const Ticket& ticket, int totalPages, Outcome use) {
+    // The page of `ticket` came with `page`, of `totalPages`. A reload's page
+    // is taken now, later or never (above); a next page now when it still
+    // follows the rows shown. When it is taken the counter moves to it, the
+    // patches of the writes accepted since it was asked go over it and `use`
+    // gets it (the caller then replaces the rows with a reload's page or
+    // appends a next page).
+    void arrived(const PageTicket& ticket, int totalPages, Page page, Use use) {
+        nextsOut_.erase(ticket.asked);
         if (ticket.list != list_) {
+            forgetWrites();
             return;
         }
         if (ticket.reload) {
-            reloads_.accepted(ticket.request, [this, totalPages, use = std::move(use)] {
+            reloads_.accepted(ticket.request, [this, ticket, totalPages, page = std::move(page),
+                                               use = std::move(use)]() mutable {
                 ++rows_;
-                page_ = 1;
+                page_ = ticket.page;
                 total_ = totalPages;
-                if (use) {
-                    use();
-                }
+                taken(ticket, std::move(page), use);
             });
+            forgetWrites();
             return;
         }
-        if (!follows(ticket)) {
-            return;
+        if (follows(ticket)) {
+            page_ = ticket.page;
+            total_ = totalPages;
+            taken(ticket, std::move(page), use);
         }
-        page_ = ticket.page;
-        total_ = totalPages;
-        if (use) {
-            use();
-        }
+        forgetWrites();
     }
     // The request of `ticket` brought nothing. The rows and the counter stay;
     // `report` runs when the failure is the final word: for a reload, once no
     // newer or older reload can still bring a page; for a next page, when it
     // still followed the rows shown.
-    void failed(const Ticket& ticket, Outcome report) {
+    void failed(const PageTicket& ticket, Outcome report) {
+        nextsOut_.erase(ticket.asked);
         if (ticket.list != list_) {
+            forgetWrites();
             return;
         }
         if (ticket.reload) {
             reloads_.failed(ticket.request, std::move(report));
-            return;
-        }
-        if (follows(ticket) && report) {
+        } else if (follows(ticket) && report) {
             report();
         }
+        forgetWrites();
+    }
+    // The server took `write`: `patch` changes a page of its record asked
+    // before it (above).
+    template <typename Record>
+    void writeAccepted(const Write<Record>& write, Patch patch) {
+        if (patch) {
+            writes_.emplace(write.number(), std::make_pair(indexOf<Record>(), std::move(patch)));
+        }
+        forgetWrites();
+    }
+    // The server did not take `write`: it patches nothing.
+    template <typename Record>
+    void writeFailed(const Write<Record>& /*write*/) {
+        forgetWrites();
     }
 
     // The rows were emptied: the next page is page 1 again, and every answer
@@ -134,8 +160,9 @@ class PageCursor {
         ++rows_;
         page_ = 0;
         total_ = 0;
-        reloads_ = NewestAnswer();
+        reloads_ = AnswerOrder();
         asked_ = 0;
+        writes_.clear();
     }
 
     // Whether the rows shown reach the last page the server counted.
@@ -147,46 +174,34 @@ class PageCursor {
     // The number of pages the last page taken counted (0 before any).
     int totalPages() const { return total_; }
 
-    // Appends to `rows` the rows of `page` whose key `keyOf` gives is not
-    // among them yet; a row without a key (empty) is always appended.
-    template <typename Rows, typename Page, typename KeyOf>
-    static void appendNew(Rows& rows, const Page& page, KeyOf keyOf) {
-        QSet<QString> listed;
-        for (const auto& kept : rows) {
-            listed.insert(keyOf(kept));
-        }
-        for (const auto& row : page) {
-            const QString key = keyOf(row);
-            if (key.isEmpty() || !listed.contains(key)) {
-                listed.insert(key);
-                rows.push_back(row);
-            }
-        }
-    }
-
   private:
-    static constexpr std::uint64_t kNoList = std::numeric_limits<std::uint64_t>::max();
-
-    bool reads(Operation operation) const {
-        for (const HeldRecords::Record* record : records_) {
-            if (HeldRecords::reads(*record, operation.name())) {
-                return true;
-            }
-        }
-        return !records_.empty() && OrderedRecord::numbers(*records_.front(), operation.name(),
-                                                           OrderedRecord::Kind::Read);
-    }
-    static Ticket refused() { return Ticket{1, true, kNoList, 0, OrderedRecord::kRefused}; }
-
-    bool follows(const Ticket& ticket) const {
+    bool follows(const PageTicket& ticket) const {
         return ticket.request == asked_ && ticket.rows == rows_ && ticket.page == page_ + 1;
     }
+    void taken(const PageTicket& ticket, Page page, const Use& use) {
+        for (auto write = writes_.upper_bound(ticket.asked); write != writes_.end(); ++write) {
+            if (write->second.first == ticket.record) {
+                write->second.second(page);
+            }
+        }
+        if (use) {
+            use(std::move(page));
+        }
+    }
+    // A patch is kept while a page asked before it may still be taken.
+    void forgetWrites() {
+        if (!reloads_.isLoading() && nextsOut_.empty()) {
+            writes_.clear();
+        }
+    }
 
-    std::vector<const HeldRecords::Record*> records_;
     int page_ = 0;
     int total_ = 0;
     std::uint64_t list_ = 0;
     std::uint64_t rows_ = 0;
-    int asked_ = 0;  // the number of the newest reload asked
-    NewestAnswer reloads_;
+    int asked_ = 0;     // the number of the newest reload asked
+    int sequence_ = 0;  // numbers every page request and write
+    AnswerOrder reloads_;
+    std::multiset<int> nextsOut_;
+    std::map<int, std::pair<std::size_t, Patch>> writes_;
 };

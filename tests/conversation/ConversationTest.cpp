@@ -344,6 +344,78 @@ TEST_F(ConversationTest, ANewestPageThatCameIsShownWhenTheNewerFetchFails) {
     EXPECT_EQ(screen->tableViewData().size(), 20);
 }
 
+// After a send the newest page is fetched without a box. The member deletes
+// a message while that fetch is out and the server takes the delete: the
+// page, asked before the delete, comes without it. No failure is needed,
+// only a slow answer.
+TEST_F(ConversationTest, AMessageDeletedWhileTheFetchAfterASendIsOutDoesNotComeBack) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    service().answer("POST", "/api/messages/delete_chat", standin::Reply::json(R"({"error":0})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    driver->advance(0.5);
+    // The page the send fetches: the three messages and the sent one's copy.
+    QJsonArray newest{QJsonObject{{"chat_id", "4"},
+                                  {"content_type", "text"},
+                                  {"content", "晚上见"},
+                                  {"is_self", 1},
+                                  {"created_at", 1456560004}}};
+    for (int i = 3; i >= 1; --i) {
+        newest.append(conversation_test::textMessage(i));
+    }
+    testing_support::AnswerGate gate;
+    service().answerWith("GET", kShow,
+                         gate.holding(standin::Reply::json(conversation_test::pageOf(newest, 4))));
+    service().clearRequests();
+    screen->didSendText(QStringLiteral("晚上见"));
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 1; }));
+    EXPECT_EQ(ProgressOverlay::visibleCount(screen->view().get()), 0) << "fetched without a box";
+
+    const QPointF second = screen->tableView()->rectForRow({0, 1}).center();
+    screen->handleLongPress(second);
+    screen->deleteMenuAction();
+    ASSERT_TRUE(settle([&] { return !contents().contains("消息2"); }));
+
+    gate.open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().last()->hasChatId(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(contents(), QStringList({"消息1", "消息3", "晚上见"}));
+}
+
+// The member sends while a fetch of the newest page asked before is out;
+// the server takes the send, and the fetch the send asks fails. The older
+// page is then taken with the sent message kept in it.
+TEST_F(ConversationTest, ASendAcceptedWhileAnOlderFetchIsOutKeepsItsRowWhenThatPageIsTaken) {
+    service().answer("GET", kShow, standin::Reply::json(page(1, 3, 3)));
+    service().answer("POST", kSend, standin::Reply::json(R"({"error":0,"can_message":true})"));
+    open();
+    ASSERT_TRUE(settle([&] { return screen->tableViewData().size() == 3; }));
+    testing_support::AnswerGate gate;
+    service().answerWith(
+        "GET", kShow,
+        gate.holdingFirst(standin::Reply::json(page(1, 3, 3)), standin::Reply::dropped()));
+    service().clearRequests();
+    auto* stack = screen->navigationController();
+    ASSERT_NE(stack, nullptr);
+    stack->pushViewController(std::make_shared<platform::ViewController>(), false);
+    driver->advance(0.5);
+    stack->popViewController(false);  // the fetch of the newest page, held
+    ASSERT_TRUE(settle([&] { return requestsTo("GET", kShow) == 1; }));
+
+    screen->didSendText(QStringLiteral("明天见"));
+    ASSERT_TRUE(settle([&] {
+        return requestsTo("GET", kShow) == 2 &&
+               ApiSessionClient::sharedClient().requestsInFlight() == 1;  // the send's fetch failed
+    }));
+    driver->advance(0.3);
+    gate.open();
+    ASSERT_TRUE(testing_support::letAnswersArrive(100));
+    driver->advance(0.5);
+    EXPECT_EQ(contents(), QStringList({"消息1", "消息2", "消息3", "明天见"}));
+    EXPECT_FALSE(screen->isFailed(screen->tableViewData().last()));
+}
+
 TEST_F(ConversationTest, OlderPagesAddOnlyTheMessagesNotShownAndAFailedOneIsAskedAgainByAPull) {
     // New messages came in meanwhile: page 2 overlaps the rows by five.
     auto dropNext = std::make_shared<std::atomic<bool>>(false);

@@ -337,6 +337,66 @@ TEST_F(MessagesListTest, UnfollowingTakesTheMemberOffTheFollowList) {
     EXPECT_TRUE(std::get<ModeFollower>(screen->rows()[0]).isFollowerMe);
 }
 
+// A page 1 asked before a delete that the server took is the last to
+// answer, as the newer page 1 failed: it is taken without the deleted row,
+// for a conversation and for a member unfollowed alike.
+TEST_F(MessagesListTest, AFirstPageAskedBeforeAnAcceptedDeleteDoesNotBringTheRowBack) {
+    struct Case {
+        const char* name;
+        int segment;
+        QString path;
+        QByteArray page;
+        int row;  // the row deleted
+        QString deletePath;
+        QString gone;  // its uid
+    };
+    const Case cases[] = {
+        {"a conversation deleted", 0, kMessages, conversations(), 1,
+         QStringLiteral("/api/messages/20002"), QStringLiteral("20002")},
+        {"a member unfollowed", 1, kFollowers, kFollows, 1, QStringLiteral("/api/followers/20007"),
+         QStringLiteral("20007")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().answer(QStringLiteral("GET"), kMessages, standin::Reply::json(conversations()));
+        service().answer(QStringLiteral("GET"), kFollowers, standin::Reply::json(kFollows));
+        open();
+        if (c.segment != 0) {
+            switchTo(c.segment);
+            ASSERT_TRUE(settle([&] { return screen->rows().size() == 3; }));
+        }
+        testing_support::AnswerGate gate;
+        service().answerWith(
+            QStringLiteral("GET"), c.path,
+            gate.holdingFirst(standin::Reply::json(c.page), standin::Reply::dropped()));
+        service().answer(QStringLiteral("DELETE"), c.deletePath,
+                         standin::Reply::json(R"({"error":0,"error_reason":"好了"})"));
+        service().clearRequests();
+        screen->insertRowAtTop();  // page 1, held
+        ASSERT_TRUE(settle([&] { return requestsTo(c.path) == 1; }));
+        screen->commitDeleteRow(*screen->tableView(), IndexPath{0, c.row});
+        ASSERT_TRUE(settle([&] { return screen->rows().size() == 2; }));
+        screen->insertRowAtTop();  // a newer page 1, which fails
+        // The newer page failed and took its box; the held one keeps its own.
+        ASSERT_TRUE(settle([&] {
+            return requestsTo(c.path) == 2 &&
+                   ProgressOverlay::visibleCount(screen->view().get()) == 1;
+        }));
+
+        gate.open();
+        ASSERT_TRUE(testing_support::letAnswersArrive(100));
+        driver->advance(0.5);
+        QStringList uids;
+        for (const Messages::Row& row : screen->rows()) {
+            uids << std::visit([](const auto& entry) { return entry.uid; }, row);
+        }
+        EXPECT_FALSE(uids.contains(c.gone)) << uids.join(u',').toStdString();
+        EXPECT_EQ(screen->rows().size(), 2u);
+        driver.reset();
+        platform::Application::shared().reset();
+    }
+}
+
 TEST_F(MessagesListTest, TheOverlayAsksOnceADayAndOnlyWhileNotificationsAreOff) {
     platform::MainQueue::instance().useVirtualTime();
     struct Case {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "Models/Messages/ModeMessagesUser.h"
+#include "Models/ModeBase.h"
+#include "Network/HttpClientUtil.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ViewController.h"
@@ -15,6 +18,7 @@
 #include "Session/UsersManager.h"
 #include "Session/ZDChatManagerMedia.h"
 #include "TestSupport.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Messages/MessageCellHost.h"
 #include "ViewControllers/Messages/MessageCellStyle.h"
 #include "ViewControllers/Messages/ZDMsgCellUtil.h"
@@ -35,6 +39,27 @@ class FakeHost : public MessageCellHost {
         rows.removeIf([&](const MessageRecord& row) { return messages.contains(row); });
     }
     void getChatMessages() override { ++fetches; }
+    // Sends the deletion in the order of the conversation's pages, as the
+    // screen does.
+    void deleteMessage(const QString& chatId, std::function<void(bool)> done) override {
+        Parameters parameters{{QStringLiteral("uid"), partner},
+                              {QStringLiteral("chat_id"), chatId}};
+        const auto write = pages->write();
+        HttpClientUtil::deleteChatMessage(
+            write, parameters,
+            [pages = pages, write, done = std::move(done)](std::optional<ModeBase> record,
+                                                           const std::optional<ApiError>&) {
+                const bool accepted = record && record->error == 0;
+                if (accepted) {
+                    pages->writeAccepted(write, {});
+                } else {
+                    pages->writeFailed(write);
+                }
+                if (done) {
+                    done(accepted);
+                }
+            });
+    }
     platform::ViewController* hostScreen() override { return screen.get(); }
     QString partnerUid() const override { return partner; }
 
@@ -44,6 +69,8 @@ class FakeHost : public MessageCellHost {
     int reloads = 0;
     int fetches = 0;
     std::shared_ptr<platform::ViewController> screen = std::make_shared<platform::ViewController>();
+    std::shared_ptr<PageCursor<ModeMessagesUser, held::Conversation>> pages =
+        std::make_shared<PageCursor<ModeMessagesUser, held::Conversation>>();
 };
 
 inline MessageRecord makeMessage(const QString& type, const QString& chatId, int isSelf = 0,

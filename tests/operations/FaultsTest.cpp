@@ -5,12 +5,13 @@
 
 #include <QImage>
 
-#include "Models/Profiles/ModeAvatar.h"
-#include "Models/ModeBase.h"
-#include "Models/ModeUser.h"
-#include "OperationsTest.h"
 #include "Core/AppConfig.h"
 #include "Models/Discovery/ModeSearchResult.h"
+#include "Models/ModeBase.h"
+#include "Models/ModeUser.h"
+#include "Models/Profiles/ModeAvatar.h"
+#include "OperationsTest.h"
+#include "Tickets.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST_F(FaultsTest, EveryFaultReachesTheCompletionOnceAsAnError) {
         {"GET getFate",
          [](Probe& probe) {
              Parameters p{{QStringLiteral("page"), QStringLiteral("1")}};
-             HttpClientUtil::getFate(p, probe.take<ModeSearchResult>());
+             HttpClientUtil::getFate(testing_support::readTicket<held::DestinyList>(), p,
+                                     probe.take<ModeSearchResult>());
          }},
         {"POST userLogin",
          [](Probe& probe) {
@@ -43,7 +45,8 @@ TEST_F(FaultsTest, EveryFaultReachesTheCompletionOnceAsAnError) {
         {"DELETE deleteFollowers",
          [](Probe& probe) {
              Parameters p{{QStringLiteral("uid"), QStringLiteral("9")}};
-             HttpClientUtil::deleteFollowers(p, probe.take<ModeBase>());
+             HttpClientUtil::deleteFollowers(testing_support::writeTicket<held::FollowList>(), p,
+                                             probe.take<ModeBase>());
          }},
         {"upload uploadAvatar",
          [](Probe& probe) {

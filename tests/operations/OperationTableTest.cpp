@@ -54,15 +54,25 @@
 #include "Models/Questions/ModeYFShow.h"
 #include "Network/Util.h"
 #include "OperationsTest.h"
+#include "Tickets.h"
 
 namespace {
 
 using Call = std::function<void(Parameters&, Probe&)>;
 enum class Headers { Ordinary, Upload };
 
-// An operation of the usual form (parameters, completion) with its record type.
+// An operation of the usual form (parameters, completion) with its record type;
+// a read or a write of a held record takes first its ticket.
 #define OP(name, Record) \
     Call([](Parameters& p, Probe& probe) { HttpClientUtil::name(p, probe.take<Record>()); })
+#define OPR(name, Tag, Record)                                                                   \
+    Call([](Parameters& p, Probe& probe) {                                                       \
+        HttpClientUtil::name(testing_support::readTicket<held::Tag>(), p, probe.take<Record>()); \
+    })
+#define OPW(name, Tag, Record)                                                                    \
+    Call([](Parameters& p, Probe& probe) {                                                        \
+        HttpClientUtil::name(testing_support::writeTicket<held::Tag>(), p, probe.take<Record>()); \
+    })
 
 struct Row {
     const char* name;
@@ -109,15 +119,15 @@ QList<Row> rows() {
          none, {}, O, OP(verifyCode, ModeUser)},
         {"userLogin", "POST", "/api/users/login", {{"login_name", "42"}, {"password", "p&ss=w+rd"}},
          none, {}, O, OP(userLogin, ModeUser)},
-        {"getUser", "GET", "/api/users/profile", {{"uid", "42"}}, none, {}, O, OP(getUser, ModeUser)},
+        {"getUser", "GET", "/api/users/profile", {{"uid", "42"}}, none, {}, O, OPR(getUser, MemberProfile, ModeUser)},
         {"getUserSelf", "GET", "/api/users/profile", none, none, {}, O,
-         [](Parameters&, Probe& probe) { HttpClientUtil::getUserSelf(probe.take<ModeUser>()); }},
+         [](Parameters&, Probe& probe) { HttpClientUtil::getUserSelf(testing_support::readTicket<held::OwnRecord>(), probe.take<ModeUser>()); }},
         {"updateUser", "POST", "/api/users/update",
          {{"nickname", "小雨"}, {"monologue", "a+b=c & 100%\n第二行"}, {"allow_mobile_show", "1"}},
-         none, {}, O, OP(updateUser, ModeBase)},
-        {"getPrivacy", "GET", "/api/users/privacy", {{"allow_push", "0"}}, none, {}, O, OP(getPrivacy, ModeUser)},
-        {"setPrivacy", "GET", "/api/users/privacy", {{"allow_location", "1"}}, none, {}, O, OP(setPrivacy, ModePrivacy)},
-        {"getRadarConfirm", "GET", "/api/users/radar_confirm", none, none, {}, O, OP(getRadarConfirm, ModeUser)},
+         none, {}, O, OPW(updateUser, OwnRecord, ModeBase)},
+        {"getPrivacy", "GET", "/api/users/privacy", {{"allow_push", "0"}}, none, {}, O, OPR(getPrivacy, PrivacySwitches, ModeUser)},
+        {"setPrivacy", "GET", "/api/users/privacy", {{"allow_location", "1"}}, none, {}, O, OPW(setPrivacy, PrivacySwitches, ModePrivacy)},
+        {"getRadarConfirm", "GET", "/api/users/radar_confirm", none, none, {}, O, OPR(getRadarConfirm, RadarConfirmation, ModeUser)},
         {"active", "POST", "/api/users/active",
          {{"fr", "market_appstore_01"}, {"platform", "iOS"}, {"code", "velamor"}, {"version_code", "150"},
           {"resolution", "320.000000X568.000000"}},
@@ -138,27 +148,27 @@ QList<Row> rows() {
          {{"mobile", "13800000000"}, {"verify_code", "1234"}}, none, {}, O, OP(mobileVerifyCode, ModeBase)},
         {"idcard_auth", "POST", "/api/users/idcard_auth", {{"name", "张三"}, {"idcard", "110101199003070000"}},
          none, {}, O, OP(idcard_auth, ModeIdcard)},
-        {"getHonest", "GET", "/api/users/honest", none, none, {}, O, OP(getHonest, ModeHonest)},
+        {"getHonest", "GET", "/api/users/honest", none, none, {}, O, OPR(getHonest, Integrity, ModeHonest)},
         {"upgradeVersions", "POST", "/api/soft_versions/latest",
          {{"version_code", "150"}, {"version_name", "1.5.0"}, {"platform", "iOS"}}, none, {}, O,
          OP(upgradeVersions, ModeDownload)},
 
         // Discovery and social
         {"getFate", "GET", "/api/users", {{"page", "1"}, {"per_page", "60"}}, none, {}, O,
-         OP(getFate, ModeSearchResult)},
+         OPR(getFate, DestinyList, ModeSearchResult)},
         {"getSearch", "GET", "/api/users/search", {{"page", "2"}, {"per_page", "60"}, {"min_age", 20}},
-         {{"fields", "monologue,education"}}, {}, O, OP(getSearch, ModeSearchResult)},
-        {"getRadar", "GET", "/api/users/radar", none, none, {}, O, OP(getRadar, ModeRadar)},
-        {"getPk", "GET", "/api/users/pk", none, none, {}, O, OP(getPk, ModeWelcomePk)},
+         {{"fields", "monologue,education"}}, {}, O, OPR(getSearch, SearchResults, ModeSearchResult)},
+        {"getRadar", "GET", "/api/users/radar", none, none, {}, O, OPR(getRadar, RadarList, ModeRadar)},
+        {"getPk", "GET", "/api/users/pk", none, none, {}, O, OPR(getPk, WelcomeRecommendations, ModeWelcomePk)},
         {"getShake", "POST", "/api/users/shake", {{"page", "1"}, {"per_page", "60"}}, none, {}, O,
-         OP(getShake, ModeShake)},
-        {"getVisit", "GET", "/api/visit_histories", page, none, {}, O, OP(getVisit, ModeVisit)},
+         OPR(getShake, ShakeResult, ModeShake)},
+        {"getVisit", "GET", "/api/visit_histories", page, none, {}, O, OPR(getVisit, Visitors, ModeVisit)},
         {"getFollowsMe", "GET", "/api/followers/list", {{"uid", "9"}}, none, {"page", "per_page"}, O,
-         OP(getFollowsMe, ModeFollowManager)},
+         OPR(getFollowsMe, FollowersOfMe, ModeFollowManager)},
         {"getFollows", "GET", "/api/followers", none, none, {"page", "per_page"}, O,
-         OP(getFollows, ModeFollowManager)},
+         OPR(getFollows, FollowList, ModeFollowManager)},
         {"deleteFollowers", "DELETE", "/api/followers/123", {{"uid", "123"}}, none, {}, O,
-         OP(deleteFollowers, ModeBase)},
+         OPW(deleteFollowers, FollowList, ModeBase)},
         {"follow", "POST", "/api/users/follow", {{"uid", "42"}}, none, {}, O, OP(follow, ModeBase)},
         {"black", "POST", "/api/blacks", {{"uid", "42"}}, none, {}, O, OP(black, ModeBase)},
         {"report", "POST", "/api/users/complain",
@@ -167,23 +177,23 @@ QList<Row> rows() {
         {"ring", "POST", "/api/messages/ring", {{"uid", "42"}, {"src", "home"}}, none, {}, O, OP(ring, ModeBase)},
         {"batchring", "POST", "/api/messages/batch_ring", {{"uids", "1,2,3"}, {"src", "1"}, {"idfa", ""}},
          none, {}, O, OP(batchring, ModeBase)},
-        {"getAlbum", "GET", "/api/albums", none, none, {}, O, OP(getAlbum, ModeAlbum)},
+        {"getAlbum", "GET", "/api/albums", none, none, {}, O, OPR(getAlbum, OwnAlbum, ModeAlbum)},
         {"deleteAlbums", "DELETE", "/api/albums/45", none, none, {}, O,
-         [](Parameters&, Probe& probe) { HttpClientUtil::deleteAlbums("45", probe.take<ModeBase>()); }},
+         [](Parameters&, Probe& probe) { HttpClientUtil::deleteAlbums(testing_support::writeTicket<held::OwnAlbum>(), "45", probe.take<ModeBase>()); }},
 
         // Messages
-        {"getNotifies", "GET", "/api/notifies", none, none, {}, O, OP(getNotifies, ModeNotifies)},
-        {"getMessages", "GET", "/api/messages", page, none, {}, O, OP(getMessages, ModeMessages)},
+        {"getNotifies", "GET", "/api/notifies", none, none, {}, O, OPR(getNotifies, Notices, ModeNotifies)},
+        {"getMessages", "GET", "/api/messages", page, none, {}, O, OPR(getMessages, ConversationList, ModeMessages)},
         {"getChatMessages", "GET", "/api/messages/show",
          {{"page", "1"}, {"per_page", "20"}, {"uid", "42"}, {"content_types", kContentTypes}}, none, {}, O,
-         OP(getChatMessages, ModeMessagesUser)},
+         OPR(getChatMessages, Conversation, ModeMessagesUser)},
         {"chat", "POST", "/api/messages", {{"content", "你好 & a+b=c"}, {"uid", "42"}, {"content_type", "text_burn"}},
-         none, {}, O, OP(chat, ModeMessagesUser)},
+         none, {}, O, OPW(chat, Conversation, ModeMessagesUser)},
         {"deleteChatMessage", "POST", "/api/messages/delete_chat", {{"uid", "42"}, {"chat_id", "1001"}},
-         none, {}, O, OP(deleteChatMessage, ModeBase)},
-        {"deleteMessages", "DELETE", "/api/messages/7", {{"uid", "7"}}, none, {}, O, OP(deleteMessages, ModeBase)},
+         none, {}, O, OPW(deleteChatMessage, Conversation, ModeBase)},
+        {"deleteMessages", "DELETE", "/api/messages/7", {{"uid", "7"}}, none, {}, O, OPW(deleteMessages, ConversationList, ModeBase)},
         {"getVoiceRingMessages", "GET", "/api/ring_messages", none, none, {}, O,
-         OP(getVoiceRingMessages, ModeRingMsg)},
+         OPR(getVoiceRingMessages, VoiceGreeting, ModeRingMsg)},
         {"sendPushNotfication", "POST", "/api/push/click", none, none, {}, O, OP(sendPushNotfication, ModeYFShow)},
 
         // Questions and gifts
@@ -191,45 +201,45 @@ QList<Row> rows() {
          OP(getSendQuestion, ModeMatch_Question)},
         {"getQuesAndQuesCategory", "GET", "/api/revuver_questions", none, none, {}, O,
          [](Parameters&, Probe& probe) {
-             HttpClientUtil::getQuesAndQuesCategory(probe.take<ModeQuesAndQuesType>());
+             HttpClientUtil::getQuesAndQuesCategory(testing_support::readTicket<held::QuestionSet>(), probe.take<ModeQuesAndQuesType>());
          }},
         {"getQuesCategoryList", "GET", "/api/revuver_questions/list", {{"category_id", 3}, {"page", 1}},
-         none, {}, O, OP(getQuesCategoryList, ModeQuestionCategoryList)},
+         none, {}, O, OPR(getQuesCategoryList, CategoryQuestions, ModeQuestionCategoryList)},
         {"saveQuestion", "POST", "/api/revuver_questions", {{"answers", "1:2,3:1"}, {"invite_message", "来答题吧"}},
-         none, {}, O, OP(saveQuestion, ModeBase)},
+         none, {}, O, OPW(saveQuestion, QuestionSet, ModeBase)},
         {"getMatch_questions_show", "GET", "/api/revuver_questions/show", {{"uid", "42"}, {"qid", "8"}},
          none, {}, O, OP(getMatch_questions_show, ModeYFShow)},
         {"getMatch_questions_answer", "POST", "/api/revuver_questions/answer",
          {{"uid", "42"}, {"answers", "1:2"}, {"qid", "8"}}, none, {}, O, OP(getMatch_questions_answer, ModeYFShow)},
         {"getShopGifts", "GET", "/api/gifts", {{"page", "1"}, {"per_page", "20"}}, none, {}, O,
-         OP(getShopGifts, ModeShopGiftList)},
+         OPR(getShopGifts, GiftShop, ModeShopGiftList)},
         {"getUsersGifts", "GET", "/api/users/gifts", {{"page", "1"}, {"per_page", "20"}}, none, {}, O,
-         OP(getUsersGifts, ModeMyGiftList)},
+         OPR(getUsersGifts, GiftsReceived, ModeMyGiftList)},
         {"getUserSendGifts", "GET", "/api/users/gifts", {{"page", "1"}, {"per_page", "20"}, {"gift_type", "send"}},
-         none, {}, O, OP(getUserSendGifts, ModeSendGiftList)},
+         none, {}, O, OPR(getUserSendGifts, GiftsGiven, ModeSendGiftList)},
         {"sendGifts", "POST", "/api/messages",
          {{"content_type", "gift"}, {"gift_id", 3}, {"quantity", 1}, {"uid", "42"}}, none, {}, O,
          OP(sendGifts, ModeGiftMsg)},
         {"OpenGift", "POST", "/api/gifts/unpack", {{"chat_id", "1001"}}, none, {}, O, OP(OpenGift, ModeUnpackGift)},
         {"getGiftDesc", "GET", "/api/gifts/12", none, none, {}, O,
-         [](Parameters&, Probe& probe) { HttpClientUtil::getGiftDesc("12", probe.take<ModeGiftDesc>()); }},
+         [](Parameters&, Probe& probe) { HttpClientUtil::getGiftDesc(testing_support::readTicket<held::GiftDetails>(), "12", probe.take<ModeGiftDesc>()); }},
 
         // Uploads
         {"uploadAvatar", "POST", "/api/users/create_avatar", none, none, {}, U,
          [](Parameters&, Probe& probe) { HttpClientUtil::uploadAvatar(somePicture(), probe.take<ModeAvatar>()); }},
         {"uploadPhotos", "POST", "/api/albums", none, none, {}, U,
          [](Parameters&, Probe& probe) {
-             HttpClientUtil::uploadPhotos(somePicture(), probe.take<ModeUploadPhoto>());
+             HttpClientUtil::uploadPhotos(testing_support::writeTicket<held::OwnAlbum>(), somePicture(), probe.take<ModeUploadPhoto>());
          }},
         {"sendImageAndAudio", "POST", "/api/messages", {{"uid", "42"}, {"content_type", "sound"}, {"duration", "5"}},
          none, {}, O,
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::sendImageAndAudio(p, 1, QByteArray("ID3"), probe.take<ModePicture>());
+             HttpClientUtil::sendImageAndAudio(testing_support::writeTicket<held::Conversation>(), p, 1, QByteArray("ID3"), probe.take<ModePicture>());
          }},
         {"setVoiceRingMessage", "POST", "/api/ring_messages", {{"content_type", "sound"}, {"duration", "5"}},
          none, {}, O,
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::setVoiceRingMessage(p, QByteArray("ID3"), probe.take<ModeRingMsg>());
+             HttpClientUtil::setVoiceRingMessage(testing_support::writeTicket<held::VoiceGreeting>(), p, QByteArray("ID3"), probe.take<ModeRingMsg>());
          }},
 
         // Voice calls, drift bottles, abilities, the gift chart, members online, the mobile-fare page

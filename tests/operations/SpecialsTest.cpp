@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Models/Account/ModeActivityMobile.h"
-#include "Models/ModeBase.h"
-#include "Models/Profiles/ModeFollowManager.h"
-#include "OperationsTest.h"
 #include "Core/AppConfig.h"
+#include "Models/Account/ModeActivityMobile.h"
 #include "Models/Discovery/ModeSearchResult.h"
 #include "Models/Gifts/ModeGiftDesc.h"
+#include "Models/ModeBase.h"
+#include "Models/Profiles/ModeFollowManager.h"
 #include "Models/Questions/ModeYFShow.h"
+#include "OperationsTest.h"
+#include "Tickets.h"
 
 namespace {
 
@@ -36,26 +37,30 @@ TEST_F(SpecialsTest, AnIdStaysOnePathSegment) {
          "/api/followers/",
          [](const QString& id, Probe& probe) {
              Parameters p{{QStringLiteral("uid"), id}};
-             HttpClientUtil::deleteFollowers(p, probe.take<ModeBase>());
+             HttpClientUtil::deleteFollowers(testing_support::writeTicket<held::FollowList>(), p,
+                                             probe.take<ModeBase>());
          },
          {"uid"}},
         {"deleteMessages",
          "/api/messages/",
          [](const QString& id, Probe& probe) {
              Parameters p{{QStringLiteral("uid"), id}};
-             HttpClientUtil::deleteMessages(p, probe.take<ModeBase>());
+             HttpClientUtil::deleteMessages(testing_support::writeTicket<held::ConversationList>(),
+                                            p, probe.take<ModeBase>());
          },
          {"uid"}},
         {"deleteAlbums",
          "/api/albums/",
          [](const QString& id, Probe& probe) {
-             HttpClientUtil::deleteAlbums(id, probe.take<ModeBase>());
+             HttpClientUtil::deleteAlbums(testing_support::writeTicket<held::OwnAlbum>(), id,
+                                          probe.take<ModeBase>());
          },
          {}},
         {"getGiftDesc",
          "/api/gifts/",
          [](const QString& id, Probe& probe) {
-             HttpClientUtil::getGiftDesc(id, probe.take<ModeGiftDesc>());
+             HttpClientUtil::getGiftDesc(testing_support::readTicket<held::GiftDetails>(), id,
+                                         probe.take<ModeGiftDesc>());
          },
          {}},
     };
@@ -95,15 +100,22 @@ TEST_F(SpecialsTest, AnIdStaysOnePathSegment) {
 }
 
 TEST_F(SpecialsTest, AnAbsentUidGoesAsTheNullTextInThePathAndTheQuery) {
-    const QList<std::pair<const char*, void (*)(Parameters&, HttpClientUtil::Completion<ModeBase>)>>
-        operations = {{"/api/followers/", &HttpClientUtil::deleteFollowers},
-                      {"/api/messages/", &HttpClientUtil::deleteMessages}};
+    const QList<std::pair<const char*, std::function<void(Parameters&, Probe&)>>> operations = {
+        {"/api/followers/",
+         [](Parameters& p, Probe& probe) {
+             HttpClientUtil::deleteFollowers(testing_support::writeTicket<held::FollowList>(), p,
+                                             probe.take<ModeBase>());
+         }},
+        {"/api/messages/", [](Parameters& p, Probe& probe) {
+             HttpClientUtil::deleteMessages(testing_support::writeTicket<held::ConversationList>(),
+                                            p, probe.take<ModeBase>());
+         }}};
     for (const auto& [prefix, op] : operations) {
         SCOPED_TRACE(prefix);
         service().clearRequests();
         Parameters parameters{{QStringLiteral("uid"), QVariant()}};
         Probe probe;
-        op(parameters, probe.take<ModeBase>());
+        op(parameters, probe);
         ASSERT_TRUE(waitFor(probe));
         const auto request = service().lastRequest();
         EXPECT_EQ(request.path, QLatin1String(prefix) + QStringLiteral("(null)"));
@@ -116,11 +128,19 @@ TEST_F(SpecialsTest, FollowListsSendTheFixedPageQueryBeforeTheSignedParameters) 
     struct Case {
         const char* name;
         QString path;
-        void (*op)(Parameters&, HttpClientUtil::Completion<ModeFollowManager>);
+        std::function<void(Parameters&, HttpClientUtil::Completion<ModeFollowManager>)> op;
     };
     const QList<Case> cases = {
-        {"getFollows", "/api/followers", &HttpClientUtil::getFollows},
-        {"getFollowsMe", "/api/followers/list", &HttpClientUtil::getFollowsMe},
+        {"getFollows", "/api/followers",
+         [](Parameters& p, HttpClientUtil::Completion<ModeFollowManager> completion) {
+             HttpClientUtil::getFollows(testing_support::readTicket<held::FollowList>(), p,
+                                        std::move(completion));
+         }},
+        {"getFollowsMe", "/api/followers/list",
+         [](Parameters& p, HttpClientUtil::Completion<ModeFollowManager> completion) {
+             HttpClientUtil::getFollowsMe(testing_support::readTicket<held::FollowersOfMe>(), p,
+                                          std::move(completion));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +170,10 @@ TEST_F(SpecialsTest, CallsWithoutCallerDataSendOnlyTheSignature) {
     };
     const QList<Case> cases = {
         {"getSearch without a dictionary", "GET",
-         [](Probe& probe) { HttpClientUtil::getSearch(probe.take<ModeSearchResult>()); }},
+         [](Probe& probe) {
+             HttpClientUtil::getSearch(testing_support::readTicket<held::SearchResults>(),
+                                       probe.take<ModeSearchResult>());
+         }},
         {"sendPushNotfication", "POST",
          [](Probe& probe) {
              Parameters empty;

@@ -6,13 +6,14 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "Models/Profiles/ModeAvatar.h"
-#include "Network/Util.h"
-#include "OperationsTest.h"
 #include "Models/Messages/ModeBottleMsg.h"
 #include "Models/Messages/ModePicture.h"
 #include "Models/Messages/ModeRingMsg.h"
+#include "Models/Profiles/ModeAvatar.h"
 #include "Models/Profiles/ModeUploadPhoto.h"
+#include "Network/Util.h"
+#include "OperationsTest.h"
+#include "Tickets.h"
 
 namespace {
 
@@ -64,29 +65,35 @@ QList<Case> cases() {
          "/api/albums",
          {},
          [](Parameters&, Probe& probe) {
-             HttpClientUtil::uploadPhotos(::picture(), probe.take<ModeUploadPhoto>());
+             HttpClientUtil::uploadPhotos(testing_support::writeTicket<held::OwnAlbum>(),
+                                          ::picture(), probe.take<ModeUploadPhoto>());
          },
          FileExpectation{"photo.jpg", "image/jpeg"},
          true},
         {"sendImageAndAudio picture", "/api/messages", signedByTheCaller(picture),
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::sendImageAndAudio(p, 0, kBytes, probe.take<ModePicture>());
+             HttpClientUtil::sendImageAndAudio(testing_support::writeTicket<held::Conversation>(),
+                                               p, 0, kBytes, probe.take<ModePicture>());
          },
          png},
         {"sendImageAndAudio voice", "/api/messages", signedByTheCaller(voice),
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::sendImageAndAudio(p, 1, kBytes, probe.take<ModePicture>());
+             HttpClientUtil::sendImageAndAudio(testing_support::writeTicket<held::Conversation>(),
+                                               p, 1, kBytes, probe.take<ModePicture>());
          },
          mp3},
         {"sendImageAndAudio other type", "/api/messages", voice,
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::sendImageAndAudio(p, 2, kBytes, probe.take<ModePicture>());
+             HttpClientUtil::sendImageAndAudio(testing_support::writeTicket<held::Conversation>(),
+                                               p, 2, kBytes, probe.take<ModePicture>());
          },
          mp3},
         {"setVoiceRingMessage", "/api/ring_messages",
          signedByTheCaller({{"content_type", "sound"}, {"duration", "9"}}),
          [](Parameters& p, Probe& probe) {
-             HttpClientUtil::setVoiceRingMessage(p, kBytes, probe.take<ModeRingMsg>());
+             HttpClientUtil::setVoiceRingMessage(
+                 testing_support::writeTicket<held::VoiceGreeting>(), p, kBytes,
+                 probe.take<ModeRingMsg>());
          },
          mp3},
         {"sendBottle voice",

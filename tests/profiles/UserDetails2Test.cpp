@@ -124,6 +124,25 @@ TEST_F(ProfileTest, OverlappingLoadsShowTheLastOneAskedFor) {
     EXPECT_EQ(screen->thisUser()->uid, "880109");
 }
 
+// The next member is asked while the first load is slow, and that newer
+// load fails: the member the older load brings is shown, and no failure is
+// told, as the member of the newest load that came decides.
+TEST_F(ProfileTest, WhereTheNewestLoadFailsTheMemberTheOlderOneBroughtIsShown) {
+    service().answerWith("GET", kProfile, [](const standin::RecordedRequest& request) {
+        if (request.param("uid") == "880101") {
+            return standin::Reply::delayed(400, profileJson("880101"));
+        }
+        return standin::Reply::dropped();
+    });
+    open(QStringLiteral("880101"));
+    screen->getUser(QStringLiteral("880109"));
+    ASSERT_TRUE(settle([&] { return requestsTo(kProfile).size() == 2 && loaded(); }));
+    driver->advance(0.5);
+    EXPECT_EQ(screen->thisUser()->uid, "880101");
+    EXPECT_EQ(screen->tableViewData().size(), 12);
+    EXPECT_EQ(toastTexts(), QStringList());
+}
+
 // The first load is held while a second one is answered: each load's box
 // stays over the screen until its own answer, superseded or not.
 TEST_F(ProfileTest, EachLoadShowsItsBoxUntilItsOwnAnswer) {

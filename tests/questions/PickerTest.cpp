@@ -303,6 +303,27 @@ TEST_F(PickerTest, SavingSendsTheWholeSelectionAndLeavesOnlyWhenAccepted) {
     platform::UserDefaults::standard().removeObjectForKey(QStringLiteral("myarray"));
 }
 
+// The set editor that opened the picker has a fetch of the set on its way
+// when the picker saves: once the server took the save, which is the whole
+// set, that fetch's answer is not taken.
+TEST_F(PickerTest, AFetchOfTheSetAskedBeforeAnAcceptedSaveIsNotTaken) {
+    auto set = std::make_shared<QuestionSetOrder>();  // the editor's
+    const auto fetch = set->read();
+    open();
+    picker->setQuestionSet(set);
+    answerFirstQuestion();
+    service().answer("POST", kSet,
+                     standin::Reply::json(R"({"error":0,"error_reason":"保存成功"})"));
+    ASSERT_TRUE(driver->tap(picker->confirmButton()));
+    ASSERT_TRUE(settle([&] { return !toastTexts().isEmpty(); }));
+    driver->advance(0.6);
+    bool taken = false;
+    set->readAccepted(fetch, ModeQuesAndQuesType(),
+                      [&taken](const ModeQuesAndQuesType&) { taken = true; });
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(set->isLoading());
+}
+
 // A save refused while the next page, asked after it, is still out: the
 // save's answer ends the save's box only, and the page's ends the page's.
 TEST_F(PickerTest, ASaveAndAPageEachEndOnlyTheirOwnBox) {

@@ -254,6 +254,7 @@ TEST_F(SetEditorTest, ACategoryOpensThePickerWithTheEditorsOwnSelection) {
     EXPECT_EQ(picker->need_question_num, 5);
     EXPECT_EQ(picker->categoryArr.size(), 7);
     EXPECT_EQ(&picker->resetQuestion()->selection(), &editor->selection());
+    EXPECT_EQ(picker->questionSet(), editor->questionSet()) << "the picker saves in its order";
 }
 
 // The set is fetched at each appearance. The first appearance's fetch is

@@ -2,9 +2,11 @@
 // saw it: two members who take turns on one device (partners, say) each keep
 // their own, across a restart too.
 #include "AnswerGate.h"
+#include "Models/Messages/ModeMessagesUser.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Session/BurnedPictures.h"
 #include "SessionFixture.h"
+#include "Util/PageCursor.h"
 
 namespace {
 
@@ -24,12 +26,15 @@ class BurnedPicturesTest : public SessionTest {
         platform::UserDefaults::standard().reload();
     }
     static bool seen() { return BurnedPictures::shared().isSeen(kPicture); }
+
+    // The conversation's order, as the screen that shows it keeps it.
+    PageCursor<ModeMessagesUser, held::Conversation> conversation;
 };
 
 TEST_F(BurnedPicturesTest, ARefusedDeletionHidesThePictureOnlyFromTheMemberWhoSawIt) {
     service().answer("POST", kDelete, Reply::json(R"({"error":-1})"));
     signInAs("1001");
-    BurnedPictures::shared().seen(kPicture, "2002");
+    BurnedPictures::shared().seen(kPicture, "2002", conversation.write(), {});
     ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kDelete) == 1; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     ASSERT_TRUE(seen()) << "refused: still noted for the member who saw it";
@@ -53,12 +58,12 @@ TEST_F(BurnedPicturesTest, ADeletionAnsweredAfterASwitchClearsTheAskersNoteOnly)
     testing_support::AnswerGate gate;
     service().answerWith("POST", kDelete, gate.holding(Reply::json(R"({"error":0})")));
     signInAs("1001");
-    BurnedPictures::shared().seen(kPicture, "2002");
+    BurnedPictures::shared().seen(kPicture, "2002", conversation.write(), {});
     ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kDelete) == 1; }));
 
     signInAs("2002");
     service().answer("POST", kDelete, Reply::json(R"({"error":-1})"));
-    BurnedPictures::shared().seen(kPicture, "1001");
+    BurnedPictures::shared().seen(kPicture, "1001", conversation.write(), {});
     ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kDelete) == 2; }));
     gate.open();
     ASSERT_TRUE(testing_support::letAnswersArrive(100));
@@ -84,7 +89,7 @@ TEST_F(BurnedPicturesTest, ANoteFromBeforeMembersHadTheirOwnStillHidesThePicture
 
     service().answer("POST", kDelete, Reply::json(R"({"error":0})"));
     signInAs("1001");
-    BurnedPictures::shared().retry(kPicture, "2002");
+    BurnedPictures::shared().retry(kPicture, "2002", conversation.write(), {});
     ASSERT_TRUE(testing_support::waitUntil([&] { return requestsTo(kDelete) == 1; }));
     ASSERT_TRUE(testing_support::letAnswersArrive(50));
     restart();

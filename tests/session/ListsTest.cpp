@@ -35,10 +35,14 @@ TEST_F(SessionTest, VisitorsAndFollowersOverlay) {
         ProgressOverlay::clearEvents();
         int visits = 0;
         int followers = 0;
-        manager().getVisit(view.get(), Parameters{{"page", "1"}, {"per_page", "60"}},
+        // The lists' own orders, as their screens keep them.
+        NewestLoad<held::Visitors> visitLoads;
+        NewestLoad<held::FollowersOfMe> followerLoads;
+        manager().getVisit(visitLoads.start(), view.get(),
+                           Parameters{{"page", "1"}, {"per_page", "60"}},
                            [&](const ModeVisit& page) { visits += page.list.size(); });
         manager().getFollowsMe(
-            view.get(), Parameters{{"page", "1"}, {"per_page", "200"}},
+            followerLoads.start(), view.get(), Parameters{{"page", "1"}, {"per_page", "200"}},
             [&](const ModeFollowManager& page) { followers += page.list.size(); });
         // The followers' call leaves the visitors' overlay shown.
         EXPECT_EQ(ProgressOverlay::visibleCount(view.get()), 2);

@@ -70,7 +70,9 @@ TEST_F(SessionTest, AnswersForAReleasedScreenAreDropped) {
          "/api/visit_histories",
          R"({"total_entries":1,"list":[{"uid":"1"}]})",
          [](platform::ViewController* screen, int& calls) {
-             UsersManager::share().getVisit(screen->view().get(), Parameters{{"page", "1"}},
+             static NewestLoad<held::Visitors> loads;
+             UsersManager::share().getVisit(loads.start(), screen->view().get(),
+                                            Parameters{{"page", "1"}},
                                             [screen, &calls](const ModeVisit&) {
                                                 calls += screen->title() == "资料" ? 1 : 100;
                                             });
@@ -84,7 +86,9 @@ TEST_F(SessionTest, AnswersForAReleasedScreenAreDropped) {
          "/api/followers/list*",
          R"({"list":[{"uid":"1"}]})",
          [](platform::ViewController* screen, int& calls) {
-             UsersManager::share().getFollowsMe(screen->view().get(), Parameters{{"page", "1"}},
+             static NewestLoad<held::FollowersOfMe> loads;
+             UsersManager::share().getFollowsMe(loads.start(), screen->view().get(),
+                                                Parameters{{"page", "1"}},
                                                 [screen, &calls](const ModeFollowManager&) {
                                                     calls += screen->title() == "资料" ? 1 : 100;
                                                 });

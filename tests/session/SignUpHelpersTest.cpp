@@ -75,7 +75,8 @@ TEST_F(SessionTest, WelcomeRecommendationsForAScreenGoToTheCallbackOnly) {
     service().answer(QStringLiteral("GET"), QStringLiteral("/api/users/pk"),
                      standin::Reply::json(R"({"list":[{"uid":"1"},{"uid":"2"}]})"));
     std::optional<QList<ModeWelcomePkUser>> got;
-    manager().getWelcomePk(nullptr, [&](auto list, auto) { got = list; });
+    NewestLoad<held::WelcomeRecommendations> loads;  // the screen's own copy
+    manager().getWelcomePk(loads.start(), nullptr, [&](auto list, auto) { got = list; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
     EXPECT_EQ(got->size(), 2);
     EXPECT_EQ(manager().getWelcomePkList(), std::nullopt);

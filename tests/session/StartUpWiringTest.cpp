@@ -4,6 +4,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Network/HttpClientUtil.h"
 #include "SessionFixture.h"
+#include "Util/RecordOrder.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ TEST_F(SessionTest, RequestsCarryTheSavedSessionIdOnceTheAppIsWired) {
         testing_support::waitUntil([] { return !UsersManager::share().getSid().isNull(); }));
 
     Parameters parameters;
-    HttpClientUtil::getPrivacy(parameters, [](auto, auto) {});
+    RecordOrder<held::PrivacySwitches, ModeUser> switches;  // as the session keeps them
+    HttpClientUtil::getPrivacy(switches.read(), parameters, [](auto, auto) {});
     ASSERT_TRUE(testing_support::waitUntil([&] { return service().requestCount() == 1; }));
     EXPECT_EQ(service().lastRequest().header(QStringLiteral("x-sid")), QStringLiteral("sid-saved"));
     EXPECT_EQ(SLStoreUtil::currentUid(), QStringLiteral("1001"));

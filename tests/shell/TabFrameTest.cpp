@@ -1,7 +1,9 @@
 #include <QDateTime>
 
+#include "AnswerGate.h"
 #include "App/PopBottomView.h"
 #include "AppFrameFixture.h"
+#include "Network/ApiSessionClient.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Services/FakeLocationProvider.h"
@@ -65,6 +67,38 @@ TEST_F(TabFrameTest, SetUpPutsTheFeaturedCardsFirstAndPicksTabThreeByTheRadarAns
         EXPECT_EQ(app->getCurrentNavigationController(5), nullptr);
         EXPECT_FALSE(app->shownNavigationController(0)->tabBarItem().selectedImage().isNull());
     }
+}
+
+// The radar confirmation is the session's record: a read of it from a
+// screen is still out when the tab frame is built, and the frame's own read
+// fails. The older read then comes with the radar confirmed: the frame picks
+// tab 3 by what the session holds, the radar.
+TEST_F(TabFrameTest, TabThreeFollowsTheConfirmationTheSessionHoldsWhereTheFramesReadFails) {
+    const QString path = QStringLiteral("/api/users/radar_confirm");
+    testing_support::AnswerGate gate;
+    service().answerWith(QStringLiteral("GET"), path,
+                         gate.holdingFirst(standin::Reply::json("{\"error\":0,\"confirm\":true}"),
+                                           standin::Reply::dropped()));
+    UsersManager::share().refreshPrivacyAndConfirm();
+    ASSERT_TRUE(settle([&] { return requestsTo(path) == 1; }));
+    platform::ViewController* root = driver.keyWindow().rootViewController();
+    ASSERT_FALSE(AppManager::share().transferMainFrame(root->view().get()));
+    // Only the older read is still out: the frame's own failed.
+    ASSERT_TRUE(settle([&] {
+        return requestsTo(path) == 2 && ApiSessionClient::sharedClient().requestsInFlight() == 1;
+    }));
+    driver.advance(0.5);
+
+    gate.open();
+    auto* frame = app->mainTabBarController();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(settle([&] {
+        return !frame->viewControllers().empty() &&
+               dynamic_cast<PhotoStackNavController*>(frame->viewControllers().front().get());
+    }));
+    driver.advance(0.5);
+    EXPECT_EQ(tabRoot(*frame, 3), QStringLiteral("YFMain/Nearby"));
+    EXPECT_TRUE(UsersManager::share().confirm());
 }
 
 TEST_F(TabFrameTest, TabsWithoutTheirFeatureScreenStayEmptyAndTheFrameStillShows) {

@@ -207,6 +207,39 @@ TEST_F(NewestAnswerTest, WhereTheNewestRequestFailsTheOlderAnswerThatCameDecides
     }
 }
 
+// The member switches location sharing on, then off again; the change to
+// off fails while the change to on is still out, which the server then
+// confirms. The switch shows on, as the server holds it, and the failed
+// change says so.
+TEST_F(NewestAnswerTest, ARefusedPrivacyChangeSaysSoWhereAnOlderConfirmationDecides) {
+    struct Failure {
+        const char* name;
+        Reply reply;
+        QString told;
+    };
+    const Failure failures[] = {
+        {"refused", Reply::json(R"({"error":-1,"error_reason":"操作太频繁"})"), "操作太频繁"},
+        {"lost", serverError(), "设置失败，请稍后再试"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        const Case c{"location on taken, off failed",
+                     kPrivacy,
+                     Reply::json(R"({"error":0,"allow_location":1})"),
+                     f.reply,
+                     [&] { switchLocationOnFromOff(); },
+                     [&] { tapLocation(); },
+                     [&] { return locationShown(true); },
+                     asksLocationOn};
+        playOlderLast(c, false);
+        if (HasFatalFailure()) {
+            return;
+        }
+        EXPECT_TRUE(locationShown(true));
+        EXPECT_EQ(toastTexts(), QStringList{f.told});
+    }
+}
+
 // The user centre's fetch is answered after the search screen's refresh,
 // which went out later: the centre still gets its own answer and shows the
 // visitors the session holds.

@@ -1,8 +1,10 @@
 // Every record of the list of held records that has an order is played
 // through the orders that matter, on its session class or screen and the
-// stand-in service: an older read answered after an accepted write, the
-// newest read failing after an older one came, and an older answer dropped
-// while a newer one shows. A record the list gains needs a player here.
+// stand-in service: an older read answered after an accepted write, and
+// after an accepted write and a refused one, the newest read failing after
+// an older one came, and an older answer dropped while a newer one shows;
+// every paged list the app writes, a page asked before an accepted delete
+// and a refused one. A record the list gains needs a player here.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,17 +15,24 @@
 
 #include "AnswerGate.h"
 #include "Network/ApiSessionClient.h"
+#include "Platform/Screens/MenuController.h"
 #include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Services/FakeAudioInput.h"
 #include "Platform/Services/FakeAudioPlayer.h"
 #include "Platform/Views/Label.h"
+#include "Platform/Views/SegmentedControl.h"
 #include "Platform/Views/Switch.h"
 #include "Session/ZDChatManagerMedia.h"
+#include "UIExtensions/UIView/UserDetailBottomView.h"
 #include "UserCenterFixture.h"
 #include "Util/HeldRecords.h"
 #include "ViewControllers/Account/Credit.h"
 #include "ViewControllers/Discovery/Fate.h"
 #include "ViewControllers/Gifts/Custom2ViewController.h"
+#include "ViewControllers/Messages/ConversationScreens.h"
+#include "ViewControllers/Messages/MessagerViewController.h"
+#include "ViewControllers/Messages/Messages.h"
+#include "ViewControllers/Messages/MessagesScreens.h"
 #include "ViewControllers/Messages/RecordVoiceViewController.h"
 #include "ViewControllers/Questions/ZDQuestionResetController.h"
 #include "ViewControllers/Questions/ZDResetQuestionInfoController.h"
@@ -264,22 +273,29 @@ class RecordRulesTest : public UserCenterTest {
     }
 
     // The first read is held until the gate opens and answers `older`;
-    // every other read answers `newer`, every write `written`.
+    // every other read answers `newer`, the first write `written` and every
+    // later one `later` (`written` too when none is given).
     void answer(testing_support::AnswerGate& gate, const Player& player, const Reply& older,
-                const Reply& newer, const Reply& written) {
+                const Reply& newer, const Reply& written,
+                const std::optional<Reply>& later = std::nullopt) {
         auto held = gate.holding(older);
         auto reads = std::make_shared<std::atomic<int>>(0);
+        auto writes = std::make_shared<std::atomic<int>>(0);
+        const auto write = [writes, written, later = later.value_or(written)] {
+            return writes->fetch_add(1) == 0 ? written : later;
+        };
         service().answerWith(
             QStringLiteral("GET"), player.readPath,
-            [held, reads, newer, written, isRead = player.isRead](const RecordedRequest& request) {
+            [held, reads, newer, write, isRead = player.isRead](const RecordedRequest& request) {
                 if (isRead && !isRead(request)) {
-                    return written;
+                    return write();
                 }
                 return reads->fetch_add(1) == 0 ? held(request) : newer;
             });
         if (!player.writeMethod.isEmpty() &&
             (player.writeMethod != QStringLiteral("GET") || player.writePath != player.readPath)) {
-            service().answer(player.writeMethod, player.writePath, written);
+            service().answerWith(player.writeMethod, player.writePath,
+                                 [write](const RecordedRequest&) { return write(); });
         }
     }
 
@@ -312,10 +328,11 @@ class RecordRulesTest : public UserCenterTest {
     // Plays one order: the first read held; `between` runs once it is out;
     // then the gate opens.
     void play(const Player& player, const Reply& older, const Reply& newer, const Reply& written,
-              const std::function<void()>& between) {
+              const std::function<void()>& between,
+              const std::optional<Reply>& laterWrites = std::nullopt) {
         freshSession();
         testing_support::AnswerGate gate;
-        answer(gate, player, older, newer, written);
+        answer(gate, player, older, newer, written, laterWrites);
         player.open();
         ASSERT_TRUE(settle([&] { return readsOut(player) == 1; }));
         between();
@@ -486,6 +503,26 @@ TEST_F(RecordRulesTest, EveryOrderedRecordKeepsItsRuleInEveryOrder) {
                  });
             EXPECT_TRUE(player.keepsWrite ? player.keepsWrite() : player.shows(first));
         }
+        if (writes) {
+            // The server kept the accepted change: the read asked before both
+            // shows it, and the refused change leaves it.
+            SCOPED_TRACE("an older read answered after an accepted write and a refused one");
+            play(
+                player, player.readReply(second), player.readReply(first), player.writeReply(first),
+                [&] {
+                    player.write(first);
+                    ASSERT_TRUE(settle(player.wrote));
+                    driver->advance(0.5);
+                    player.write(second);
+                    ASSERT_TRUE(settle([&] {
+                        return writesOut(player) == 2 &&
+                               ApiSessionClient::sharedClient().requestsInFlight() == 1;
+                    }));
+                    driver->advance(0.5);
+                },
+                Reply::json(R"({"error":-1,"error_reason":"没有通过"})"));
+            EXPECT_TRUE(player.keepsWrite ? player.keepsWrite() : player.shows(first));
+        }
     }
 }
 
@@ -550,6 +587,208 @@ TEST_F(RecordRulesTest, AWriteAnsweredAfterItsScreenClosedLeavesTheNextScreenThe
                 [&] { return readsOut(player) >= 1 && player.shows(kept) && noBoxShown(); }));
             EXPECT_TRUE(player.shows(kept));
         }
+    }
+}
+
+// A paged list the app writes, as its screen shows it: a page of three
+// rows ("a", "b", "c"), a reload held, and the delete of a row.
+struct PagedPlayer {
+    QString readPath;
+    QByteArray page;
+    QString writeMethod;
+    QString writePath;             // where the delete of a row goes ("%1": its key)
+    std::function<void()> open;    // shows the list; its first page comes
+    std::function<void()> reload;  // asks the page again
+    std::function<void(const QString& key)> remove;
+    std::function<QStringList()> shown;  // the keys of the rows shown
+    // The key a delete names, where its path does not.
+    std::function<QString(const RecordedRequest&)> keyOf;
+};
+
+class PagedRecordRulesTest : public RecordRulesTest {
+  protected:
+    void SetUp() override {
+        RecordRulesTest::SetUp();
+        UserDetailBottomView::registerNib();
+        MessagesScreens::registerScreens();
+        ConversationScreens::registerScreens();
+    }
+    void TearDown() override {
+        dropDriver();
+        messages.reset();
+        conversation.reset();
+        RecordRulesTest::TearDown();
+    }
+
+    static QByteArray listOf(const char* row) {
+        QStringList rows;
+        for (const char* key : {"a", "b", "c"}) {
+            rows << QString::fromLatin1(row).arg(QLatin1String(key));
+        }
+        return QStringLiteral(R"({"error":0,"total_pages":1,"total_entries":3,"can_message":true,)"
+                              R"("followers_num":3,"list":[%1]})")
+            .arg(rows.join(u','))
+            .toUtf8();
+    }
+    void openMessages(int segment) {
+        messages = std::make_shared<Messages>();
+        show(messages);
+        if (segment != Messages::kConversations) {
+            messages->segmentedControl()->setSelectedSegmentIndex(segment);
+            messages->segmentAction();
+        }
+        ASSERT_TRUE(settle([&] { return messages->rows().size() >= 3; }));
+        driver->advance(0.5);
+    }
+    void removeListRow(const QString& key) {
+        for (size_t row = 0; row < messages->rows().size(); ++row) {
+            const QString uid =
+                std::visit([](const auto& entry) { return entry.uid; }, messages->rows()[row]);
+            if (uid == key) {
+                messages->commitDeleteRow(*messages->tableView(), {0, int(row)});
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << key.toStdString();
+    }
+    QStringList listShown() const {
+        QStringList keys;
+        for (const Messages::Row& row : messages->rows()) {
+            const QString uid = std::visit([](const auto& entry) { return entry.uid; }, row);
+            if (!uid.isEmpty()) {
+                keys << uid;
+            }
+        }
+        return keys;
+    }
+    void openConversation() {
+        ModeMessageUser partner;
+        partner.uid = QStringLiteral("880101");
+        UsersManager::share().set_userChatter(partner);
+        openOver(conversation = std::make_shared<MessagerViewController>());
+        ASSERT_TRUE(settle([&] { return conversation->tableViewData().size() == 3; }));
+        driver->advance(0.5);
+    }
+    void removeMessage(const QString& key) {
+        for (int row = 0; row < conversation->tableViewData().size(); ++row) {
+            if (conversation->tableViewData().at(row)->chat_id == key) {
+                conversation->handleLongPress(
+                    conversation->tableView()->rectForRow({0, row}).center());
+                conversation->deleteMenuAction();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no message " << key.toStdString();
+    }
+    // The keys of the messages shown, in the page's order (newest first).
+    QStringList conversationShown() const {
+        QStringList keys;
+        for (const auto& message : conversation->tableViewData()) {
+            keys.prepend(message->chat_id);
+        }
+        return keys;
+    }
+
+    std::map<QString, PagedPlayer> pagedPlayers() {
+        std::map<QString, PagedPlayer> all;
+        all["conversation list"] = {
+            QStringLiteral("/api/messages"),
+            listOf(R"({"uid":"%1","nickname":"会员","content_type":"text","last_content":"你好"})"),
+            QStringLiteral("DELETE"),
+            QStringLiteral("/api/messages/%1"),
+            [&] { openMessages(Messages::kConversations); },
+            [&] { messages->insertRowAtTop(); },
+            [&](const QString& key) { removeListRow(key); },
+            [&] { return listShown(); },
+            {}};
+        all["follow list"] = {
+            QStringLiteral("/api/followers"),
+            listOf(R"({"uid":"%1","nickname":"会员","age":25,"height":170,"province":"上海"})"),
+            QStringLiteral("DELETE"),
+            QStringLiteral("/api/followers/%1"),
+            [&] { openMessages(Messages::kFollows); },
+            [&] { messages->insertRowAtTop(); },
+            [&](const QString& key) { removeListRow(key); },
+            [&] { return listShown(); },
+            {}};
+        all["conversation"] = {
+            QStringLiteral("/api/messages/show"),
+            listOf(R"({"chat_id":"%1","content_type":"text","content":"消息","is_self":0,)"
+                   R"("created_at":1456560000})"),
+            QStringLiteral("POST"),
+            QStringLiteral("/api/messages/delete_chat"),
+            [&] { openConversation(); },
+            [&] { reappear(); },
+            [&](const QString& key) { removeMessage(key); },
+            [&] { return conversationShown(); },
+            [](const RecordedRequest& request) {
+                return request.param(QStringLiteral("chat_id"));
+            }};
+        return all;
+    }
+
+    std::shared_ptr<Messages> messages;
+    std::shared_ptr<MessagerViewController> conversation;
+};
+
+// A page asked first answers last, after the server took the delete of "a"
+// and refused that of "b": it comes without "a" and with "b", as the server
+// kept them.
+TEST_F(PagedRecordRulesTest, APageAskedBeforeAnAcceptedDeleteAndARefusedOneShowsWhatTheServerKept) {
+    const auto all = pagedPlayers();
+    for (const HeldRecords::Record& record : HeldRecords::records()) {
+        if (record.rule != HeldRecords::Rule::Paged || QByteArray(record.writes).isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(record.name);
+        const auto found = all.find(QString::fromLatin1(record.name));
+        ASSERT_NE(found, all.end()) << "no player for this record";
+        const PagedPlayer& player = found->second;
+        freshSession();
+        service().answer(QStringLiteral("GET"), player.readPath, Reply::json(player.page));
+        player.open();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(player.shown(), (QStringList{"a", "b", "c"}));
+
+        testing_support::AnswerGate gate;
+        service().answerWith(QStringLiteral("GET"), player.readPath,
+                             gate.holding(Reply::json(player.page)));
+        // The server takes the delete of "a" and refuses that of "b".
+        const auto deleted = [](const QString& key) {
+            return key == QLatin1String("a") ? Reply::json(R"({"error":0})")
+                                             : Reply::json(R"({"error":-1,"error_reason":"不行"})");
+        };
+        if (player.keyOf) {
+            service().answerWith(player.writeMethod, player.writePath,
+                                 [deleted, keyOf = player.keyOf](const RecordedRequest& request) {
+                                     return deleted(keyOf(request));
+                                 });
+        } else {
+            for (const QString& key : {QStringLiteral("a"), QStringLiteral("b")}) {
+                service().answer(player.writeMethod, player.writePath.arg(key), deleted(key));
+            }
+        }
+        service().clearRequests();
+        player.reload();
+        ASSERT_TRUE(settle([&] { return requestsTo(player.readPath).size() == 1; }));
+        player.remove(QStringLiteral("a"));
+        ASSERT_TRUE(settle([&] { return !player.shown().contains("a"); }));
+        player.remove(QStringLiteral("b"));
+        ASSERT_TRUE(settle([&] {
+            return ApiSessionClient::sharedClient().requestsInFlight() == 1 &&
+                   toastTexts().contains("不行");
+        }));
+        driver->advance(0.5);
+
+        gate.open();
+        ASSERT_TRUE(testing_support::letAnswersArrive(100));
+        driver->advance(0.5);
+        EXPECT_EQ(player.shown(), (QStringList{"b", "c"}));
+        dropDriver();
+        messages.reset();
+        conversation.reset();
     }
 }
 

@@ -2,8 +2,11 @@
 // which failure is told.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <map>
 
 #include "Util/NewestAnswer.h"
 #include "Util/RecordOrder.h"
@@ -29,14 +32,14 @@ TEST(NewestAnswerTest, TheNewestAcceptedAnswerDecidesWhateverTheOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NewestAnswer answers("integrity");
+        NewestAnswer<held::Integrity> answers;
         QStringList seen;
-        const int first = answers.start("getHonest");
-        const int second = answers.start("getHonest");
-        ASSERT_EQ(first + 1, second);
+        const auto first = answers.start();
+        const auto second = answers.start();
+        ASSERT_EQ(first.number() + 1, second.number());
         for (const QString& step : c.steps) {
             const QString name = step.mid(1);
-            const int request = name == "1" ? first : second;
+            const auto& request = name == "1" ? first : second;
             if (step.startsWith(QLatin1Char('+'))) {
                 answers.accepted(request, [&seen, name] { seen.append(name); });
             } else {
@@ -52,11 +55,11 @@ TEST(NewestAnswerTest, TheNewestAcceptedAnswerDecidesWhateverTheOrder) {
 // out, and the newest of those held is the one shown once every newer one
 // failed.
 TEST(NewestAnswerTest, AHeldAnswerWaitsForEveryNewerRequest) {
-    NewestAnswer answers("integrity");
+    NewestAnswer<held::Integrity> answers;
     QStringList seen;
-    const int one = answers.start("getHonest");
-    const int two = answers.start("getHonest");
-    const int three = answers.start("getHonest");
+    const auto one = answers.start();
+    const auto two = answers.start();
+    const auto three = answers.start();
     answers.accepted(one, [&] { seen.append("1"); });
     answers.accepted(two, [&] { seen.append("2"); });
     EXPECT_TRUE(seen.isEmpty());
@@ -66,14 +69,54 @@ TEST(NewestAnswerTest, AHeldAnswerWaitsForEveryNewerRequest) {
     EXPECT_FALSE(answers.isLoading());
 }
 
-// A read and a write of one record answered in any order: which reads are
+// Reads and writes of one record answered in any order: which reads are
 // taken, and with what. A read's record is its own name; a taken read shows
-// it with each write's patch ("+w2") that went over it.
+// it with each accepted write's patch ("+w2") that went over it.
+struct Played {
+    QStringList seen;
+    bool loading = false;
+};
+
+Played playOrder(const QStringList& asked, const QStringList& steps) {
+    // "r" a read, "w" a write that patches, "W" one that replaces the record;
+    // steps "+n" accepted, "-n" failed, by position from 1.
+    RecordOrder<held::OwnRecord, QString> order;
+    Played played;
+    std::map<int, Read<held::OwnRecord>> reads;
+    std::map<int, Write<held::OwnRecord>> writes;
+    for (int at = 0; at < asked.size(); ++at) {
+        if (asked[at] == "r") {
+            reads.emplace(at, order.read());
+        } else {
+            writes.emplace(at, order.write());
+        }
+    }
+    for (const QString& step : steps) {
+        const int at = step.mid(1).toInt() - 1;
+        const bool accepted = step.startsWith(QLatin1Char('+'));
+        if (asked[at] == "r" && accepted) {
+            order.readAccepted(reads.at(at), "r" + QString::number(at + 1),
+                               [&played](const QString& record) { played.seen << record; });
+        } else if (asked[at] == "r") {
+            order.readFailed(reads.at(at), [&played] { played.seen << "failed"; });
+        } else if (accepted && asked[at] == "w") {
+            order.writeAccepted(
+                writes.at(at), [at](QString& record) { record += "+w" + QString::number(at + 1); });
+        } else if (accepted) {
+            order.writeAccepted(writes.at(at), {});
+        } else {
+            order.writeFailed(writes.at(at));
+        }
+    }
+    played.loading = order.isLoading();
+    return played;
+}
+
 TEST(RecordOrderTest, AnAcceptedWriteIsNewerThanEveryReadAskedBeforeIt) {
     struct Case {
         const char* name;
-        QStringList asked;  // "r" a read, "w" a write that patches, "W" one that replaces
-        QStringList steps;  // "+n" accepted, "-n" failed, by position from 1
+        QStringList asked;
+        QStringList steps;
         QStringList seen;
     };
     const Case cases[] = {
@@ -93,32 +136,72 @@ TEST(RecordOrderTest, AnAcceptedWriteIsNewerThanEveryReadAskedBeforeIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordOrder<QString> order("own record");
+        const Played played = playOrder(c.asked, c.steps);
+        EXPECT_EQ(played.seen, c.seen);
+        EXPECT_FALSE(played.loading);
+    }
+}
+
+// A read, an accepted write, then a refused write, and the read's late
+// answer (the server kept the accepted change): the refused newest write
+// leaves the accepted one, in whatever order the writes are answered.
+TEST(RecordOrderTest, ARefusedNewestWriteLeavesTheLastAcceptedOne) {
+    struct Case {
+        const char* name;
+        QStringList steps;
         QStringList seen;
-        QList<int> numbers;
-        for (const QString& kind : c.asked) {
-            numbers << (kind == "r" ? order.read("getUserSelf") : order.write("updateUser"));
+    };
+    const Case cases[] = {
+        {"accepted, refused, then the read", {"+2", "-3", "+1"}, {"r1+w2"}},
+        {"refused, accepted, then the read", {"-3", "+2", "+1"}, {"r1+w2"}},
+        {"the read waits for both", {"+1", "+2", "-3"}, {"r1+w2"}},
+        {"the read between them", {"+2", "+1", "-3"}, {"r1+w2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = playOrder({"r", "w", "w"}, c.steps);
+        EXPECT_EQ(played.seen, c.seen);
+        EXPECT_FALSE(played.loading);
+    }
+}
+
+// Writes whose answers the keeper shows through the order (the privacy
+// switches): each confirmed write is shown with every newer confirmed one
+// put back over it, so an older write's late confirmation undoes no newer
+// one, and where the newer write is refused the older one decides.
+TEST(RecordOrderTest, AnOlderWritesLateAnswerUndoesNoNewerWrite) {
+    struct Case {
+        const char* name;
+        QStringList fields;  // the field each write sets, to its own number
+        QStringList steps;   // "+n" accepted, "-n" refused
+        QMap<QString, int> shown;
+    };
+    const Case cases[] = {
+        {"one field, the newer answered first", {"a", "a"}, {"+2", "+1"}, {{"a", 2}}},
+        {"one field, the older answered first", {"a", "a"}, {"+1", "+2"}, {{"a", 2}}},
+        {"one field, the newer refused", {"a", "a"}, {"-2", "+1"}, {{"a", 1}}},
+        {"two fields, the newer answered first", {"a", "b"}, {"+2", "+1"}, {{"a", 1}, {"b", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordOrder<held::PrivacySwitches, QMap<QString, int>> order;
+        QMap<QString, int> shown;
+        std::map<int, Write<held::PrivacySwitches>> writes;
+        for (int at = 0; at < c.fields.size(); ++at) {
+            writes.emplace(at, order.write());
         }
         for (const QString& step : c.steps) {
             const int at = step.mid(1).toInt() - 1;
-            const QString kind = c.asked[at];
-            const int request = numbers[at];
-            const bool accepted = step.startsWith(QLatin1Char('+'));
-            if (kind == "r" && accepted) {
-                order.readAccepted(request, "r" + QString::number(at + 1),
-                                   [&seen](const QString& record) { seen << record; });
-            } else if (kind == "r") {
-                order.readFailed(request, [&seen] { seen << "failed"; });
-            } else if (accepted && kind == "w") {
-                order.writeAccepted(
-                    request, [at](QString& record) { record += "+w" + QString::number(at + 1); });
-            } else if (accepted) {
-                order.writeAccepted(request, {});
-            } else {
-                order.writeFailed(request);
+            if (step.startsWith(QLatin1Char('-'))) {
+                order.writeFailed(writes.at(at));
+                continue;
             }
+            order.writeAccepted(
+                writes.at(at),
+                [field = c.fields[at], at](QMap<QString, int>& record) { record[field] = at + 1; },
+                [&shown](const auto& patch) { patch(shown); });
         }
-        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(shown, c.shown);
         EXPECT_FALSE(order.isLoading());
     }
 }

@@ -10,6 +10,7 @@
 #include "Network/HttpClientUtil.h"
 #include "Platform/Screens/ScreenDriver.h"
 #include "Platform/Screens/StoryboardRegistry.h"
+#include "Util/NewestLoad.h"
 
 using namespace platform;
 
@@ -38,8 +39,11 @@ bool queueDemoCard(ScreenDriver& driver) {
     NotifyManager::share().reset();
     bool answered = false;
     Parameters parameters;
+    // The tool's own read of the notices, beside the poller's.
+    NewestLoad<held::Notices> reads;
     HttpClientUtil::getNotifies(
-        parameters, [&answered](std::optional<ModeNotifies> answer, std::optional<ApiError>) {
+        reads.start(), parameters,
+        [&answered](std::optional<ModeNotifies> answer, std::optional<ApiError>) {
             answered = true;
             if (!answer) {
                 return;

@@ -83,6 +83,12 @@ class MessageRowsScreen : public ViewController,
         reloadTable();
     }
     void getChatMessages() override {}
+    // The shots send nothing: a deletion is not taken.
+    void deleteMessage(const QString&, std::function<void(bool)> done) override {
+        if (done) {
+            done(false);
+        }
+    }
     ViewController* hostScreen() override { return this; }
     QString partnerUid() const override { return partner_.uid; }
 

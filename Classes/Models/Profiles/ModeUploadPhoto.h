@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "Models/ModeBase.h"
+#include "Models/Profiles/ModeAlbumPhoto.h"
 
 // The answer of an album photo upload. The photo was stored when the answer
 // says error 0 and names a `big` picture (not blank); every screen that
@@ -20,6 +21,17 @@ struct ModeUploadPhoto : ModeBase {
     int image_auth = kNoReviewState;
 
     bool stored() const { return error == 0 && !big.trimmed().isEmpty(); }
+    // The stored photo as the album lists it (its small picture the big one
+    // when the answer names none).
+    ModeAlbumPhoto albumPhoto() const {
+        ModeAlbumPhoto photo;
+        photo.id = id;
+        photo.small = small.isEmpty() ? big : small;
+        photo.big = big;
+        photo.photoMaster = photoMaster;
+        photo.image_auth = image_auth;
+        return photo;
+    }
 
     static auto fields() {
         using R = ModeUploadPhoto;

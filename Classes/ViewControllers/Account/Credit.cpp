@@ -137,18 +137,19 @@ void Credit::viewWillAppear(bool) {
 
 void Credit::getThisUserIntegrity() {
     Parameters parameters;
+    const auto fetch = fetches_.start();
     HttpClientUtil::getHonest(
-        parameters, platform::boundTo(this, [this, fetch = fetches_.start("getHonest")](
-                                                std::optional<ModeHonest> answer,
-                                                std::optional<ApiError> error) {
-            // The newest appearance's answer decides; where it fails, the
-            // last one that came.
-            if (error || !answer) {
-                fetches_.failed(fetch, [this] { Show::showNotification(this, kLoadFailed); });
-                return;
-            }
-            fetches_.accepted(fetch, [this, honest = *answer] { showHonest(honest); });
-        }));
+        fetch, parameters,
+        platform::boundTo(
+            this, [this, fetch](std::optional<ModeHonest> answer, std::optional<ApiError> error) {
+                // The newest appearance's answer decides; where it fails, the
+                // last one that came.
+                if (error || !answer) {
+                    fetches_.failed(fetch, [this] { Show::showNotification(this, kLoadFailed); });
+                    return;
+                }
+                fetches_.accepted(fetch, [this, honest = *answer] { showHonest(honest); });
+            }));
 }
 
 void Credit::showHonest(const ModeHonest& honest) {

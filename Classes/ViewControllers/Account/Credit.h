@@ -71,5 +71,5 @@ class Credit : public platform::ViewController {
     std::shared_ptr<platform::Label> phoneNum_;
     std::shared_ptr<platform::Label> phoneApproveLabel_;
     std::shared_ptr<platform::Label> approveLabel_;
-    NewestAnswer fetches_{"integrity"};
+    NewestAnswer<held::Integrity> fetches_;
 };

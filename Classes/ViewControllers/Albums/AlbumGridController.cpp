@@ -191,11 +191,16 @@ void AlbumGridController::userPortrait() {
 }
 
 void AlbumGridController::updateAvatarWithImage(const platform::Image& image, bool /*animated*/) {
-    HttpClientUtil::uploadPhotos(
-        image.bitmap(), platform::boundTo(this, [this](std::optional<ModeUploadPhoto> answer,
-                                                       std::optional<ApiError> error) {
-            uploadAnswered(answer, error);
-        }));
+    const auto pager = browser();
+    if (!pager) {
+        return;
+    }
+    // In the pager's order of its album.
+    pager->uploadPhoto(image.bitmap(),
+                       platform::boundTo(this, [this](const std::optional<ModeUploadPhoto>& answer,
+                                                      const std::optional<ApiError>& error) {
+                           uploadAnswered(answer, error);
+                       }));
 }
 
 void AlbumGridController::uploadAnswered(const std::optional<ModeUploadPhoto>& answer,

@@ -1,5 +1,7 @@
 #include "ViewControllers/Albums/AlbumOverviewController.h"
 
+#include <algorithm>
+
 #include "App/AppManager.h"
 #include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/HttpClientUtil.h"
@@ -179,24 +181,37 @@ void AlbumOverviewController::updateAvatarWithImage(const platform::Image& image
 }
 
 void AlbumOverviewController::uploadPhotos(const platform::Image& image) {
+    const auto write = album_.write();
     HttpClientUtil::uploadPhotos(
-        image.bitmap(), platform::boundTo(this, [this](const std::optional<ModeUploadPhoto>& answer,
-                                                       const std::optional<ApiError>& error) {
-            uploaded(answer, error);
+        write, image.bitmap(),
+        platform::boundTo(this, [this, write](const std::optional<ModeUploadPhoto>& answer,
+                                              const std::optional<ApiError>& error) {
+            uploaded(write, answer, error);
         }));
 }
 
-void AlbumOverviewController::uploaded(const std::optional<ModeUploadPhoto>& answer,
+void AlbumOverviewController::uploaded(const Write<held::OwnAlbum>& write,
+                                       const std::optional<ModeUploadPhoto>& answer,
                                        const std::optional<ApiError>& error) {
     if (error || !answer) {
+        album_.writeFailed(write);
         Show::showNotification(this, QStringLiteral("网络连接错误"));
         return;
     }
     if (!answer->stored()) {
+        album_.writeFailed(write);
         Show::showNotification(this, answer->error_reason.isEmpty() ? QStringLiteral("上传失败")
                                                                     : answer->error_reason);
         return;
     }
+    // A read of the album asked before the upload keeps the photo.
+    album_.writeAccepted(write, [photo = answer->albumPhoto()](QList<ModeAlbumPhoto>& photos) {
+        const bool listed = std::any_of(photos.cbegin(), photos.cend(),
+                                        [&](const ModeAlbumPhoto& p) { return p.id == photo.id; });
+        if (!listed) {
+            photos.append(photo);
+        }
+    });
     auto item = AlbumPhotoItem::itemWithURL(answer->small.isEmpty() ? answer->big : answer->small,
                                             platform::GalleryItem::Type::Image);
     item->image_auth = answer->image_auth;

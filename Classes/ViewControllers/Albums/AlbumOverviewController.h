@@ -5,11 +5,14 @@
 #include <memory>
 #include <optional>
 
+#include "Models/Profiles/ModeAlbumPhoto.h"
 #include "Platform/Screens/GalleryPresenter.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/CollectionViewDataSource.h"
 #include "UIExtensions/Camera/CameraManager.h"
+#include "Util/HeldRecords.h"
+#include "Util/RecordOrder.h"
 
 class AlbumImageViewer;
 class AlbumPreviewCell;
@@ -24,8 +27,10 @@ struct ApiError;
 // and a stored upload adds its photo at the end. The stop button closes
 // the gallery through the presenter's finish callback.
 //
-// The entries are the presenter's shared list. Main thread only; answers
-// that arrive after the overview is gone are dropped.
+// The entries are the presenter's shared list. The gallery's copy of the own
+// album is ordered here: its read (AlbumGalleryPresenting::getUserAlbum) and
+// the uploads from the add tile go in the overview's order of it. Main thread
+// only; answers that arrive after the overview is gone are dropped.
 class AlbumOverviewController : public platform::ViewController,
                                 public platform::GalleryPage,
                                 public platform::CollectionViewDataSource,
@@ -52,6 +57,10 @@ class AlbumOverviewController : public platform::ViewController,
     void updateAvatarWithImage(const platform::Image& image, bool animated) override;
     void uploadPhotos(const platform::Image& image);
 
+    // The order of the gallery's copy of the own album.
+    using Album = RecordOrder<held::OwnAlbum, QList<ModeAlbumPhoto>>;
+    Album& album() { return album_; }
+
     platform::CollectionView* collectionView() const { return collectionView_.get(); }
     AlbumPreviewCell* cellAt(int index) const;
 
@@ -63,7 +72,7 @@ class AlbumOverviewController : public platform::ViewController,
   private:
     platform::GalleryPresenter* presenter() const;
     void pinched(platform::GestureRecognizer& pinch, const platform::IndexPath& indexPath);
-    void uploaded(const std::optional<ModeUploadPhoto>& answer,
+    void uploaded(const Write<held::OwnAlbum>& write, const std::optional<ModeUploadPhoto>& answer,
                   const std::optional<ApiError>& error);
 
     platform::GalleryItemList galleryItems_;
@@ -72,4 +81,5 @@ class AlbumOverviewController : public platform::ViewController,
     std::weak_ptr<AlbumImageViewer> pinchedViewer_;
     QPointF lastPoint_;
     double startScale_ = 0;
+    Album album_;
 };

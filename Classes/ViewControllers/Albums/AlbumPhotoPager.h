@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 
@@ -7,14 +9,20 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "App/RouteTargets.h"
+#include "Models/Profiles/ModeAlbumPhoto.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
+#include "Network/ApiError.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/ScrollViewDelegate.h"
+#include "Util/HeldRecords.h"
+#include "Util/RecordOrder.h"
 #include "ViewControllers/Albums/AlbumPhoto.h"
 
 class AlbumGridController;
@@ -36,7 +44,10 @@ class Toolbar;
 //
 // In own-album mode the pager fetches the member's album itself (under a
 // loading box that stays until that fetch's answer), starts on the grid and
-// lets the member add photos there.
+// lets the member add photos there. The pager keeps its own copy of the
+// album: the read and the grid's uploads go in the pager's order of it (an
+// upload answered after a read asked before it is kept in what that read
+// shows).
 //
 // Only the pages that meet the visible part of the paging area exist; pages
 // leaving it are kept for reuse (at most two). A pager is made for one
@@ -100,6 +111,11 @@ class AlbumPhotoPager : public platform::ViewController,
     void hideGrid();
     void showGridInit();
     void getUserAlbum();
+    // Uploads a picture to the own album in the album's order; `answered`
+    // (bound to its owner) then gets the answer.
+    using UploadAnswered = std::function<void(const std::optional<ModeUploadPhoto>& answer,
+                                              const std::optional<ApiError>& error)>;
+    void uploadPhoto(const QImage& image, UploadAnswered answered);
     AlbumGridController* grid() const { return grid_.get(); }
 
     // --- Controls (navigation bar, toolbar, captions) ---
@@ -189,4 +205,6 @@ class AlbumPhotoPager : public platform::ViewController,
         platform::Application::StatusBarStyle::Default;
     QRectF previousLayoutBounds_;
     platform::Lifetime delayedCalls_;
+    // The own album's read and the grid's uploads.
+    RecordOrder<held::OwnAlbum, QList<ModeAlbumPhoto>> album_;
 };

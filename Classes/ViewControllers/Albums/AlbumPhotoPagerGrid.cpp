@@ -1,5 +1,8 @@
 // The pager's thumbnail grid and the own-album load that fills it.
+#include <algorithm>
+
 #include "Models/Profiles/ModeAlbum.h"
+#include "Models/Profiles/ModeUploadPhoto.h"
 #include "Network/HttpClientUtil.h"
 #include "Network/Util.h"
 #include "Platform/Screens/NavigationController.h"
@@ -93,21 +96,54 @@ void AlbumPhotoPager::showGridInit() {
 void AlbumPhotoPager::getUserAlbum() {
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
+    const auto read = album_.read();
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(this, [this, box](std::optional<ModeAlbum> answer,
-                                                        std::optional<ApiError> error) {
+        read, parameters,
+        platform::boundTo(this, [this, box, read](std::optional<ModeAlbum> answer,
+                                                  std::optional<ApiError> error) {
             box->hide(true);
             box->removeFromView();
             if (error || !answer) {
-                Show::showNotification(this, QStringLiteral("网络连接错误"));
+                album_.readFailed(
+                    read, [this] { Show::showNotification(this, QStringLiteral("网络连接错误")); });
             } else {
-                for (const ModeAlbumPhoto& entry : answer->albums) {
-                    addPhoto(AlbumPhoto::withURL(
-                        Util::getImagePath(entry.big),
-                        entry.image_auth == 0 ? QString::fromUtf8(kReviewCaption) : QString()));
-                }
+                album_.readAccepted(
+                    read, answer->albums, [this](const QList<ModeAlbumPhoto>& photos) {
+                        for (const ModeAlbumPhoto& entry : photos) {
+                            addPhoto(AlbumPhoto::withURL(Util::getImagePath(entry.big),
+                                                         entry.image_auth == 0
+                                                             ? QString::fromUtf8(kReviewCaption)
+                                                             : QString()));
+                        }
+                    });
             }
             reloadData();
             showGrid(false);
         }));
+}
+
+void AlbumPhotoPager::uploadPhoto(const QImage& image, UploadAnswered answered) {
+    const auto write = album_.write();
+    HttpClientUtil::uploadPhotos(
+        write, image,
+        platform::boundTo(
+            this, [this, write, answered = std::move(answered)](
+                      std::optional<ModeUploadPhoto> answer, std::optional<ApiError> error) {
+                if (error || !answer || !answer->stored()) {
+                    album_.writeFailed(write);
+                } else {
+                    album_.writeAccepted(
+                        write, [photo = answer->albumPhoto()](QList<ModeAlbumPhoto>& photos) {
+                            const bool listed = std::any_of(
+                                photos.cbegin(), photos.cend(),
+                                [&](const ModeAlbumPhoto& p) { return p.id == photo.id; });
+                            if (!listed) {
+                                photos.append(photo);
+                            }
+                        });
+                }
+                if (answered) {
+                    answered(answer, error);
+                }
+            }));
 }

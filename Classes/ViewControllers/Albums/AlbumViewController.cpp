@@ -14,6 +14,7 @@
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Screens/ProgressOverlay.h"
 #include "Platform/Views/Accessibility.h"
+#include "Session/UsersManager.h"
 #include "UIExtensions/Show.h"
 #include "ViewControllers/Albums/AlbumCell.h"
 
@@ -94,10 +95,11 @@ void AlbumViewController::viewWillAppear(bool) {
 void AlbumViewController::getAlbum() {
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     Parameters parameters;
+    const auto read = album_.read();
     HttpClientUtil::getAlbum(
-        parameters, platform::boundTo(this, [this, box, read = album_.read("getAlbum")](
-                                                std::optional<ModeAlbum> album,
-                                                const std::optional<ApiError>& error) {
+        read, parameters,
+        platform::boundTo(this, [this, box, read](std::optional<ModeAlbum> album,
+                                                  const std::optional<ApiError>& error) {
             box->hide(true);
             box->removeFromView();
             if (error || !album) {
@@ -117,7 +119,7 @@ void AlbumViewController::showPhotos(const Photos& photos) {
     collectView_->reloadData();
 }
 
-void AlbumViewController::written(int write, const RecordOrder<Photos>::Patch& patch) {
+void AlbumViewController::written(const Write<held::OwnAlbum>& write, const Album::Patch& patch) {
     patch(photos_);
     collectView_->reloadData();
     album_.writeAccepted(write, patch);
@@ -173,30 +175,35 @@ void AlbumViewController::uploadPhotos() {
 }
 
 void AlbumViewController::transferPhotoBrowser(int index) {
-    HttpClientUtil::getUserSelf(platform::boundTo(
-        this, [this, index](std::optional<ModeUser> self, const std::optional<ApiError>& error) {
-            const QList<PagerPhoto> photos =
-                !error && self ? pagerPhotos(self->albums) : pagerPhotos(photos_);
-            const AppManager::Result result = AppManager::share().transferPhotoBrowser(
-                navigationController(), photos, quint64(index), true, false);
-            if (result) {
-                qCWarning(lcApp) << "album: the photo pager did not open:" << result->description;
-            }
-        }));
+    const auto open = [this, index](const QList<PagerPhoto>& photos) {
+        const AppManager::Result result = AppManager::share().transferPhotoBrowser(
+            navigationController(), photos, quint64(index), true, false);
+        if (result) {
+            qCWarning(lcApp) << "album: the photo pager did not open:" << result->description;
+        }
+    };
+    // The photos as the own record has them, refreshed in the session's
+    // order of it; the grid's own when the refresh brings none.
+    UsersManager::share().getUserSync(
+        nullptr,
+        platform::boundTo(this, [open](const ModeUser& self) { open(pagerPhotos(self.albums)); }),
+        platform::boundTo(this, [this, open] { open(pagerPhotos(photos_)); }));
 }
 
 // --- Upload ----------------------------------------------------------------------
 
 void AlbumViewController::updateAvatarWithImage(const platform::Image& image, bool) {
+    const auto write = album_.write();
     HttpClientUtil::uploadPhotos(
-        image.bitmap(), platform::boundTo(this, [this, write = album_.write("uploadPhotos")](
-                                                    const std::optional<ModeUploadPhoto>& answer,
-                                                    const std::optional<ApiError>& error) {
+        write, image.bitmap(),
+        platform::boundTo(this, [this, write](const std::optional<ModeUploadPhoto>& answer,
+                                              const std::optional<ApiError>& error) {
             uploaded(write, answer, error);
         }));
 }
 
-void AlbumViewController::uploaded(int write, const std::optional<ModeUploadPhoto>& answer,
+void AlbumViewController::uploaded(const Write<held::OwnAlbum>& write,
+                                   const std::optional<ModeUploadPhoto>& answer,
                                    const std::optional<ApiError>& error) {
     if (error || !answer) {
         album_.writeFailed(write);
@@ -211,13 +218,7 @@ void AlbumViewController::uploaded(int write, const std::optional<ModeUploadPhot
         album_.writeFailed(write);
         return;
     }
-    ModeAlbumPhoto photo;
-    photo.id = answer->id;
-    photo.small = answer->small.isEmpty() ? answer->big : answer->small;
-    photo.big = answer->big;
-    photo.photoMaster = answer->photoMaster;
-    photo.image_auth = answer->image_auth;
-    written(write, [photo](Photos& photos) {
+    written(write, [photo = answer->albumPhoto()](Photos& photos) {
         const bool listed = std::any_of(photos.cbegin(), photos.cend(),
                                         [&](const ModeAlbumPhoto& p) { return p.id == photo.id; });
         if (!listed) {
@@ -260,10 +261,11 @@ void AlbumViewController::clickedButtonAtIndex(platform::AlertView& alert, int i
 
 void AlbumViewController::deleteSelected() {
     const QString id = selectDeletePhoto_->id;
+    const auto write = album_.write();
     HttpClientUtil::deleteAlbums(
-        id, platform::boundTo(this, [this, id, write = album_.write("deleteAlbums")](
-                                        const std::optional<ModeBase>& answer,
-                                        const std::optional<ApiError>& error) {
+        write, id,
+        platform::boundTo(this, [this, id, write](const std::optional<ModeBase>& answer,
+                                                  const std::optional<ApiError>& error) {
             selectDeletePhoto_.reset();
             if (error || !answer) {
                 album_.writeFailed(write);

@@ -34,8 +34,10 @@ struct ApiError;
 // a list asked before an accepted upload or delete that answers after it
 // keeps what that write changed (the uploaded photo first, the deleted one
 // out), and a list that fails leaves what the grid holds. The loading box of
-// the list ends with its answer, whatever the order makes of it. Main thread
-// only; answers that arrive after the screen is gone are dropped.
+// the list ends with its answer, whatever the order makes of it. The photo
+// pager opened from here reads the photos from the own record, through the
+// session's order of it. Main thread only; answers that arrive after the
+// screen is gone are dropped.
 class AlbumViewController : public platform::ViewController,
                             public platform::CollectionViewDataSource,
                             public platform::CollectionViewDelegate,
@@ -79,22 +81,23 @@ class AlbumViewController : public platform::ViewController,
 
   private:
     using Photos = QList<ModeAlbumPhoto>;
+    using Album = RecordOrder<held::OwnAlbum, Photos>;
 
     void getAlbum();
     // Shows `photos`; from then on the grid ends with the add tile.
     void showPhotos(const Photos& photos);
     // The server took the write `write`: `patch` changes the grid now and
     // every list asked before it that is still to be shown.
-    void written(int write, const RecordOrder<Photos>::Patch& patch);
+    void written(const Write<held::OwnAlbum>& write, const Album::Patch& patch);
     void askToDelete(const ModeAlbumPhoto& photo);
-    void uploaded(int write, const std::optional<ModeUploadPhoto>& answer,
+    void uploaded(const Write<held::OwnAlbum>& write, const std::optional<ModeUploadPhoto>& answer,
                   const std::optional<ApiError>& error);
     void deleteSelected();
     void clickedButtonAtIndex(platform::AlertView& alert, int index) override;
 
     Photos photos_;
     bool loaded_ = false;
-    RecordOrder<Photos> album_{"own album"};  // the list's read, the uploads and the deletes
+    Album album_;  // the list's read, the uploads and the deletes
     std::optional<ModeAlbumPhoto> selectDeletePhoto_;
     std::shared_ptr<platform::CollectionView> collectView_;
     std::shared_ptr<platform::AlertView> alert_;

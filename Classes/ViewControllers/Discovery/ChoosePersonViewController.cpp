@@ -198,7 +198,7 @@ QRectF ChoosePersonViewController::backbackCardViewFrame() const {
 }
 
 void ChoosePersonViewController::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::next(*this, currentPage_, kPerPage, pageOnItsWay_, std::move(completion));
+    FatePages::nextOneAtATime(*this, pages_, currentPage_, kPerPage, std::move(completion));
 }
 
 void ChoosePersonViewController::initData() {

@@ -9,6 +9,7 @@
 #include "Models/ModeSearchItem.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/SwipeToChoose.h"
+#include "ViewControllers/Discovery/FatePages.h"
 #include "ViewControllers/Discovery/NoticeBell.h"
 #include "ViewControllers/Discovery/Person.h"
 
@@ -96,7 +97,7 @@ class ChoosePersonViewController : public platform::ViewController,
     int numPhoto_ = 0;
     std::shared_ptr<ChoosePersonView> personView_;
     int currentPage_ = 0;
-    bool pageOnItsWay_ = false;
+    FatePages::Loads pages_;  // the destiny list's pages, one on its way at a time
     std::shared_ptr<platform::TextField> textFieldCID_;
     QList<ModeSearchItem> dataSource_;
     QList<ModeSearchItem> dataArray1_;

@@ -29,7 +29,7 @@
 #include "Session/UsersManager.h"
 #include "Store/AppDataHelper.h"
 #include "UIExtensions/ImageCache/WebImageView.h"
-#include "Util/PageCursor.h"
+#include "Util/AppendNew.h"
 #include "ViewControllers/Discovery/FateCell.h"
 #include "ViewControllers/Discovery/FatePages.h"
 
@@ -245,7 +245,7 @@ void Fate::getFate(RowsCompletion completion, Serving serving) {
         return;
     }
     FatePages::next(
-        *this, currentPage_, kPerPage,
+        *this, pages_, currentPage_, kPerPage,
         [this](QList<ModeSearchItem> members) {
             // The shown rows stay only when every waiting load follows them.
             const bool shownStay = std::all_of(
@@ -296,7 +296,7 @@ QList<ModeSearchItem> Fate::notListedYet(const QList<ModeSearchItem>& members, S
         noteRows(dataSource3_);
     }
     const qsizetype before = listed.size();
-    PageCursor::appendNew(listed, members, [](const ModeSearchItem& member) { return member.uid; });
+    appendNew(listed, members, [](const ModeSearchItem& member) { return member.uid; });
     return listed.mid(before);
 }
 

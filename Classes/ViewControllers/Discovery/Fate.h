@@ -13,6 +13,7 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "ViewControllers/Discovery/FatePages.h"
 
 class FateCell;
 class ImageLoadQueue;
@@ -133,6 +134,7 @@ class Fate : public platform::ViewController,
     Rows dataSource3_;
     QList<ModeSearchItem> dataSourceListTemp_;
     int currentPage_ = -2;
+    FatePages::Loads pages_;  // the destiny list's pages
     int totalPages_ = -1;
     platform::Image imageDefaultAvatar0_;
     platform::Image imageDefaultAvatar1_;

@@ -93,9 +93,14 @@ void PKMulti::viewDidLoad() {
         show(kept);
         return;
     }
+    const auto load = loads_.start();
     UsersManager::share().getWelcomePk(
-        this, boundTo(this, [this](std::optional<QList<ModeWelcomePkUser>> list,
+        load, this,
+        boundTo(this, [this, load](std::optional<QList<ModeWelcomePkUser>> list,
                                    std::optional<ApiError> error) {
+            if (!loads_.end(load)) {
+                return;
+            }
             if (error || !list) {
                 AppManager::share().transferMainFrame(view().get());
                 return;

@@ -11,6 +11,7 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/CollectionViewDataSource.h"
 #include "Platform/Views/IndexPath.h"
+#include "Util/NewestLoad.h"
 
 namespace platform {
 class Button;
@@ -89,4 +90,6 @@ class PKMulti : public platform::ViewController,
     std::shared_ptr<platform::Label> header_;
     std::shared_ptr<platform::Label> hint_;
     std::shared_ptr<platform::Button> greetAll_;
+    // The fetch of this screen's own copy of the recommendations.
+    NewestLoad<held::WelcomeRecommendations> loads_;
 };

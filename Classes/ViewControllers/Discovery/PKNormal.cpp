@@ -88,9 +88,14 @@ void PKNormal::viewDidLoad() {
         setPkUser();
         return;
     }
+    const auto load = loads_.start();
     UsersManager::share().getWelcomePk(
-        this, platform::boundTo(this, [this](std::optional<QList<ModeWelcomePkUser>> list,
+        load, this,
+        platform::boundTo(this, [this, load](std::optional<QList<ModeWelcomePkUser>> list,
                                              std::optional<ApiError> error) {
+            if (!loads_.end(load)) {
+                return;
+            }
             if (error || !list) {
                 AppManager::share().transferMainFrame(view().get());
                 return;

@@ -11,6 +11,7 @@
 #include "Platform/Views/Button.h"
 #include "Platform/Views/Label.h"
 #include "UIExtensions/UIView/RingProgressImageView.h"
+#include "Util/NewestLoad.h"
 
 // The daily recommendations after sign-up, two members at a time: the
 // member greets one of each pair and sees the next pair; once nobody is
@@ -58,4 +59,6 @@ class PKNormal : public platform::ViewController {
     std::shared_ptr<platform::Label> lableTitle_;
     std::shared_ptr<platform::Label> lablePkUserNumber_;
     std::array<Side, 2> sides_;
+    // The fetch of this screen's own copy of the recommendations.
+    NewestLoad<held::WelcomeRecommendations> loads_;
 };

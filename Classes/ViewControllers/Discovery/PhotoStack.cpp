@@ -206,7 +206,7 @@ void PhotoStack::initData() {
 }
 
 void PhotoStack::getFate(std::function<void(QList<ModeSearchItem>)> completion) {
-    FatePages::next(*this, currentPage_, kPerPage, pageOnItsWay_, std::move(completion));
+    FatePages::nextOneAtATime(*this, pages_, currentPage_, kPerPage, std::move(completion));
 }
 
 QRectF PhotoStack::cardFrame() const {

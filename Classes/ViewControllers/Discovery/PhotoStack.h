@@ -9,6 +9,7 @@
 #include "Models/ModeSearchItem.h"
 #include "Platform/Screens/ViewController.h"
 #include "ViewControllers/Discovery/CardView.h"
+#include "ViewControllers/Discovery/FatePages.h"
 
 namespace platform {
 class Button;
@@ -86,7 +87,7 @@ class PhotoStack : public platform::ViewController, public CardViewDelegate {
     QRectF cardFrame() const;
 
     int currentPage_ = 0;
-    bool pageOnItsWay_ = false;
+    FatePages::Loads pages_;  // the destiny list's pages, one on its way at a time
     QList<ModeSearchItem> dataSource_;
     QList<std::shared_ptr<CardView>> photos_;
     std::shared_ptr<platform::ImageView> imageViewPass_;

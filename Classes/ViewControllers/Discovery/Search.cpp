@@ -24,7 +24,7 @@
 #include "Store/AppDataHelper.h"
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
-#include "Util/PageCursor.h"
+#include "Util/AppendNew.h"
 #include "ViewControllers/Discovery/NoticeBell.h"
 #include "ViewControllers/Discovery/SearchCell.h"
 #include "ViewControllers/Discovery/SearchCondition.h"
@@ -166,53 +166,45 @@ Parameters Search::setupSearchParams(int page) const {
 }
 
 void Search::insertRowAtBottom() {
-    if (_total_pages >= 1 && _current_page >= _total_pages) {
+    if (pages_.atEnd()) {
         Show::showNotification(this, QString::fromUtf8(kNoMoreData));
         _tableView->loadMoreControl()->endLoading();
         return;
     }
     // The list loads one page at a time: the end of the list reached again
     // while a page or a pull is on its way asks nothing more.
-    if (bottomLoading_ || pulls_.isLoading()) {
+    if (bottomLoading_ || pages_.isReloading()) {
         _tableView->loadMoreControl()->endLoading();
         return;
     }
-    const BottomLoad load{nextPage(), newestPull_, rows_};
+    const auto ticket = pages_.next();
     bottomLoading_ = true;
-    Parameters params = setupSearchParams(load.page);
+    Parameters params = setupSearchParams(ticket.page);
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, load, box](std::optional<ModeSearchResult> answer,
-                                                std::optional<ApiError> error) {
+        ticket, params,
+        boundTo(this, [this, ticket, box](std::optional<ModeSearchResult> answer,
+                                          std::optional<ApiError> error) {
             box->hide(true);
             // The indicator stops either way, so the member can try again.
             _tableView->loadMoreControl()->endLoading();
             bottomLoading_ = false;
-            if (!follows(load)) {
-                qCInfo(lcUi) << "search: page" << load.page << "was overtaken by a pull";
+            if (error || !answer) {
+                qCInfo(lcUi) << "search: page" << ticket.page << "did not arrive";
+                pages_.failed(ticket, {});
                 return;
             }
-            bottomLoaded(load.page, answer, error);
+            // A page overtaken by a pull is dropped.
+            pages_.arrived(ticket, answer->total_pages, *answer,
+                           [this](const ModeSearchResult& page) { bottomLoaded(page); });
         }));
 }
 
-bool Search::follows(const BottomLoad& load) const {
-    return load.pull == newestPull_ && load.rows == rows_ && load.page == nextPage();
-}
-
-void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
-                          const std::optional<ApiError>& error) {
-    if (error || !answer) {
-        qCInfo(lcUi) << "search: page" << page << "did not arrive";
-        return;
-    }
-    _current_page = page;
-    _total_pages = answer->total_pages;
+void Search::bottomLoaded(const ModeSearchResult& answer) {
     // The list may have moved on the server between two pages: a member
     // listed already keeps the one row.
     const qsizetype before = _tableViewData.size();
-    PageCursor::appendNew(_tableViewData, answer->list,
-                          [](const ModeSearchItem& item) { return item.uid; });
+    appendNew(_tableViewData, answer.list, [](const ModeSearchItem& item) { return item.uid; });
     if (_tableViewData.size() == before) {
         return;
     }
@@ -226,28 +218,27 @@ void Search::bottomLoaded(int page, const std::optional<ModeSearchResult>& answe
 }
 
 void Search::getSearch(bool fromPull) {
-    const int page = nextPage();
-    const int pull = pulls_.start("getSearch");
-    newestPull_ = pull;
-    Parameters params = setupSearchParams(page);
+    const auto ticket = pages_.reload(nextPage());
+    Parameters params = setupSearchParams(ticket.page);
     HttpClientUtil::getSearch(
-        params, boundTo(this, [this, page, pull, fromPull](std::optional<ModeSearchResult> answer,
-                                                           std::optional<ApiError> error) {
+        ticket, params,
+        boundTo(this, [this, ticket, fromPull](std::optional<ModeSearchResult> answer,
+                                               std::optional<ApiError> error) {
             if (fromPull) {
                 _tableView->refreshControl()->endRefreshing();
             }
             if (error || !answer) {
-                qCInfo(lcUi) << "search: page" << page << "did not arrive";
-                pulls_.failed(pull, {});
+                qCInfo(lcUi) << "search: page" << ticket.page << "did not arrive";
+                pages_.failed(ticket, {});
                 return;
             }
-            pulls_.accepted(pull, [this, page, result = *answer] { searchLoaded(page, result); });
+            // Only loads at the bottom learn the number of pages.
+            pages_.arrived(ticket, pages_.totalPages(), *answer,
+                           [this](const ModeSearchResult& page) { searchLoaded(page); });
         }));
 }
 
-void Search::searchLoaded(int page, const ModeSearchResult& answer) {
-    ++rows_;
-    _current_page = page;
+void Search::searchLoaded(const ModeSearchResult& answer) {
     if (answer.can_search_online) {
         UsersManager::share().getUserSync();
     }

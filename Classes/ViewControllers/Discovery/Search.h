@@ -15,7 +15,8 @@
 #include "Platform/Views/Image.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
-#include "Util/NewestAnswer.h"
+#include "Util/HeldRecords.h"
+#include "Util/PageCursor.h"
 
 namespace platform {
 class Button;
@@ -101,8 +102,8 @@ class Search : public platform::ViewController,
     std::shared_ptr<SearchCell> iniSearchViewCell(platform::TableView& table,
                                                   const platform::IndexPath& path);
 
-    int currentPage() const { return _current_page; }
-    int totalPages() const { return _total_pages; }
+    int currentPage() const { return pages_.page(); }
+    int totalPages() const { return pages_.totalPages(); }
     const QList<ModeSearchItem>& rows() const { return _tableViewData; }
     const std::optional<Parameters>& dic() const { return _dic; }
     platform::TableView* tableView() const { return _tableView.get(); }
@@ -110,32 +111,21 @@ class Search : public platform::ViewController,
     NoticeBell& bell() const { return *bell_; }
 
   private:
-    int nextPage() const { return _current_page < 1 ? 1 : _current_page + 1; }
+    int nextPage() const { return pages_.page() + 1; }
     void makeList();
     void makeBarButtons();
-    // What a load at the bottom was asked for: its page, after the newest
-    // pull then asked and over the rows then shown.
-    struct BottomLoad {
-        int page = 1;
-        int pull = 0;
-        std::uint64_t rows = 0;
-    };
-    // Whether the page of `load` still follows the rows shown.
-    bool follows(const BottomLoad& load) const;
-    void bottomLoaded(int page, const std::optional<ModeSearchResult>& answer,
-                      const std::optional<ApiError>& error);
-    // Replaces the rows with the page `page` a pull brought.
-    void searchLoaded(int page, const ModeSearchResult& answer);
+    // Appends the members of a page the cursor took at the bottom.
+    void bottomLoaded(const ModeSearchResult& answer);
+    // Replaces the rows with the page a pull brought.
+    void searchLoaded(const ModeSearchResult& answer);
     void fill(SearchCell& cell, const ModeSearchItem& item, int row);
 
     std::shared_ptr<platform::TableView> _tableView;
     std::shared_ptr<platform::SegmentedControl> _segmentedSelects;
     QList<ModeSearchItem> _tableViewData;
-    int _current_page = -2;
-    int _total_pages = -1;
-    NewestAnswer pulls_{"search results"};
-    int newestPull_ = 0;      // the number of the newest pull asked
-    std::uint64_t rows_ = 0;  // moves each time a pull replaces the rows
+    // The page counter of the rows shown and the order of the pulls and the
+    // loads at the bottom; a pull reloads the page after the current one.
+    PageCursor<ModeSearchResult, held::SearchResults> pages_;
     bool bottomLoading_ = false;
     std::optional<Parameters> _dic;
     platform::Image _imageDefaultAvatar;

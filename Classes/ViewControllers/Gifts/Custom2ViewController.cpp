@@ -210,10 +210,11 @@ void Custom2ViewController::setGiveEnabled(bool enabled) {
 }
 
 void Custom2ViewController::lookUpGift() {
+    const auto lookup = lookups_.start();
     HttpClientUtil::getGiftDesc(
-        giftId_, platform::boundTo(this, [this, lookup = lookups_.start("getGiftDesc")](
-                                             std::optional<ModeGiftDesc> answer,
-                                             std::optional<ApiError> error) {
+        lookup, giftId_,
+        platform::boundTo(this, [this, lookup](std::optional<ModeGiftDesc> answer,
+                                               std::optional<ApiError> error) {
             // Without the gift's details there is nothing that could be given.
             if (error || !answer || answer->id == 0) {
                 lookups_.failed(lookup, [this] {

@@ -109,7 +109,7 @@ class Custom2ViewController : public platform::ViewController {
     std::optional<ModeGiftDesc> data_;
     // The lookups, one per appearance: the newest answer that brings the
     // details decides.
-    NewestAnswer lookups_{"gift details"};
+    NewestAnswer<held::GiftDetails> lookups_;
     std::shared_ptr<GifView> gifView_;
 
     std::shared_ptr<platform::View> bgView_;

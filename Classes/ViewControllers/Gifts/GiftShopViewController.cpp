@@ -130,11 +130,11 @@ std::shared_ptr<ProgressOverlay> GiftShopViewController::showOverlay() {
 }
 
 void GiftShopViewController::getShopGiftList(bool withOverlay) {
-    const PageCursor::Ticket ticket = pages_.reload("getShopGifts");
+    const auto ticket = pages_.reload();
     Parameters parameters = pageParameters(ticket.page);
     std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
     HttpClientUtil::getShopGifts(
-        parameters,
+        ticket, parameters,
         platform::boundTo(this, [this, box, ticket](std::optional<ModeShopGiftList> page,
                                                     std::optional<ApiError> error) {
             stopPullToRefreshAnimation();
@@ -145,12 +145,13 @@ void GiftShopViewController::getShopGiftList(bool withOverlay) {
                 pages_.failed(ticket, {});
                 return;
             }
-            pages_.arrived(ticket, giftPageCount(*page), [this, shop = *page] {
-                giftBeanLabel_->setText(QStringLiteral("%1颗红豆").arg(shop.money));
-                dataArray_ = shop.list;
-                showPlaceholder(dataArray_.isEmpty());
-                collectionView_->reloadData();
-            });
+            pages_.arrived(ticket, giftPageCount(*page), *page,
+                           [this](const ModeShopGiftList& shop) {
+                               giftBeanLabel_->setText(QStringLiteral("%1颗红豆").arg(shop.money));
+                               dataArray_ = shop.list;
+                               showPlaceholder(dataArray_.isEmpty());
+                               collectionView_->reloadData();
+                           });
         }));
 }
 
@@ -166,11 +167,11 @@ void GiftShopViewController::insertRowAtBottom() {
         getShopGiftList(true);  // no page yet: page 1 with the balance
         return;
     }
-    const PageCursor::Ticket ticket = pages_.next("getShopGifts");
+    const auto ticket = pages_.next();
     Parameters parameters = pageParameters(ticket.page);
     std::shared_ptr<ProgressOverlay> box = showOverlay();
     HttpClientUtil::getShopGifts(
-        parameters,
+        ticket, parameters,
         platform::boundTo(this, [this, box, ticket](std::optional<ModeShopGiftList> page,
                                                     std::optional<ApiError> error) {
             box->hide(true);
@@ -181,14 +182,15 @@ void GiftShopViewController::insertRowAtBottom() {
                 pages_.failed(ticket, {});
                 return;
             }
-            pages_.arrived(ticket, giftPageCount(*page), [this, gifts = page->list] {
-                // A gift the grid shows already (the shop moved on the server
-                // between two pages) keeps its one cell.
-                PageCursor::appendNew(dataArray_, gifts, [](const ModeGift& gift) {
-                    return gift.id == 0 ? QString() : QString::number(gift.id);
-                });
-                collectionView_->reloadData();
-            });
+            pages_.arrived(ticket, giftPageCount(*page), *page,
+                           [this](const ModeShopGiftList& shop) {
+                               // A gift the grid shows already (the shop moved on the server
+                               // between two pages) keeps its one cell.
+                               appendNew(dataArray_, shop.list, [](const ModeGift& gift) {
+                                   return gift.id == 0 ? QString() : QString::number(gift.id);
+                               });
+                               collectionView_->reloadData();
+                           });
         }));
 }
 

@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "Models/Gifts/ModeGift.h"
+#include "Models/Gifts/ModeShopGiftList.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/CollectionView.h"
 #include "Platform/Views/CollectionViewDataSource.h"
+#include "Util/AppendNew.h"
+#include "Util/HeldRecords.h"
 #include "Util/PageCursor.h"
 
 class CustomNoRecordView;
@@ -82,7 +85,7 @@ class GiftShopViewController : public platform::ViewController,
 
     QString receiver_;
     QList<ModeGift> dataArray_;
-    PageCursor pages_{"gift shop"};
+    PageCursor<ModeShopGiftList, held::GiftShop> pages_;
     bool giving_ = false;
     std::shared_ptr<platform::Label> giftBeanLabel_;
     std::shared_ptr<platform::CollectionView> collectionView_;

@@ -146,19 +146,27 @@ MyGiftListViewController::Page MyGiftListViewController::pageOf(const ModeSendGi
     return page;
 }
 
-void MyGiftListViewController::requestPage(int tab, int page, std::function<void(Page)> done) {
-    Parameters parameters = pageParameters(tab, page);
+void MyGiftListViewController::requestPage(int tab, bool reload,
+                                           std::function<void(const PageTicket&, Page)> done) {
     if (tab == 1) {
+        const auto ticket =
+            reload ? pages_.reload<held::GiftsGiven>() : pages_.next<held::GiftsGiven>();
+        Parameters parameters = pageParameters(tab, ticket.page);
         HttpClientUtil::getUserSendGifts(
-            parameters, platform::boundTo(this, [done](std::optional<ModeSendGiftList> list,
-                                                       std::optional<ApiError> error) {
-                done(error || !list ? Page{} : pageOf(*list));
+            ticket, parameters,
+            platform::boundTo(this, [done, ticket](std::optional<ModeSendGiftList> list,
+                                                   std::optional<ApiError> error) {
+                done(ticket, error || !list ? Page{} : pageOf(*list));
             }));
     } else {
+        const auto ticket =
+            reload ? pages_.reload<held::GiftsReceived>() : pages_.next<held::GiftsReceived>();
+        Parameters parameters = pageParameters(tab, ticket.page);
         HttpClientUtil::getUsersGifts(
-            parameters, platform::boundTo(this, [done](std::optional<ModeMyGiftList> list,
-                                                       std::optional<ApiError> error) {
-                done(error || !list ? Page{} : pageOf(*list));
+            ticket, parameters,
+            platform::boundTo(this, [done, ticket](std::optional<ModeMyGiftList> list,
+                                                   std::optional<ApiError> error) {
+                done(ticket, error || !list ? Page{} : pageOf(*list));
             }));
     }
 }
@@ -169,9 +177,7 @@ std::shared_ptr<ProgressOverlay> MyGiftListViewController::showOverlay() {
 
 void MyGiftListViewController::getGiftStatus(bool withOverlay, int tab) {
     std::shared_ptr<ProgressOverlay> box = withOverlay ? showOverlay() : nullptr;
-    const PageCursor::Ticket ticket =
-        tab == 1 ? pages_.reload("getUserSendGifts") : pages_.reload("getUsersGifts");
-    requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
+    requestPage(tab, true, [this, tab, box](const PageTicket& ticket, const Page& page) {
         if (box) {
             box->hide(true);
         }
@@ -183,7 +189,8 @@ void MyGiftListViewController::getGiftStatus(bool withOverlay, int tab) {
             pages_.failed(ticket, {});
             return;
         }
-        pages_.arrived(ticket, page.totalPages, [this, page] { showPageOne(page); });
+        pages_.arrived(ticket, page.totalPages, page,
+                       [this](const Page& taken) { showPageOne(taken); });
     });
 }
 
@@ -211,10 +218,8 @@ void MyGiftListViewController::insertRowAtBottom() {
         return;
     }
     const int tab = int(currentIndex_);
-    const PageCursor::Ticket ticket =
-        tab == 1 ? pages_.next("getUserSendGifts") : pages_.next("getUsersGifts");
     std::shared_ptr<ProgressOverlay> box = showOverlay();
-    requestPage(tab, ticket.page, [this, tab, box, ticket](const Page& page) {
+    requestPage(tab, false, [this, tab, box](const PageTicket& ticket, const Page& page) {
         box->hide(true);
         tableView_->loadMoreControl()->endLoading();
         // A page of the other tab, or of rows a reload replaced, is dropped;
@@ -223,8 +228,8 @@ void MyGiftListViewController::insertRowAtBottom() {
             pages_.failed(ticket, {});
             return;
         }
-        pages_.arrived(ticket, page.totalPages, [this, rows = page.rows] {
-            dataArray_.append(rows);
+        pages_.arrived(ticket, page.totalPages, page, [this](const Page& taken) {
+            dataArray_.append(taken.rows);
             tableView_->reloadData();
         });
     });

@@ -9,6 +9,7 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/HeldRecords.h"
 #include "Util/PageCursor.h"
 
 class CustomNoRecordView;
@@ -88,7 +89,9 @@ class MyGiftListViewController : public platform::ViewController,
         int totalQuantity = 0;
         QList<GiftRow> rows;
     };
-    void requestPage(int tab, int page, std::function<void(Page)> done);
+    // Asks page 1 of `tab` (`reload`) or the page after the rows shown;
+    // `done` gets the request's ticket and what came (arrived false: nothing).
+    void requestPage(int tab, bool reload, std::function<void(const PageTicket&, Page)> done);
     static Page pageOf(const ModeMyGiftList& list);
     static Page pageOf(const ModeSendGiftList& list);
     // Replaces the rows with a page 1 the cursor took.
@@ -101,8 +104,8 @@ class MyGiftListViewController : public platform::ViewController,
     qint64 currentIndex_ = 0;
     qint64 lastIndex_ = 0;
     QList<GiftRow> dataArray_;
-    PageCursor pages_{"gifts received",
-                      "gifts given"};  // the counter of the rows shown, of the tab shown
+    // The counter of the rows shown, of the tab shown.
+    PageCursor<Page, held::GiftsReceived, held::GiftsGiven> pages_;
     std::shared_ptr<MenuCustomView> menuCustomView_;
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::Label> giftNumLabel_;

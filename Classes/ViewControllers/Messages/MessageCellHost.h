@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "Models/Messages/ModeMessagesUserDialogue.h"
@@ -34,6 +35,11 @@ class MessageCellHost {
     virtual void removeMessages(const QList<MessageRecord>& messages) = 0;
     // Fetches the newest page again and rebuilds the rows.
     virtual void getChatMessages() = 0;
+    // Sends the deletion of the message `chatId` of the rows' conversation
+    // in the order of its pages (a page asked before an accepted deletion
+    // comes without the message); `done` hears whether the server took it,
+    // also when the screen is gone by then.
+    virtual void deleteMessage(const QString& chatId, std::function<void(bool accepted)> done) = 0;
     // The screen itself: toasts, the progress overlay, popups and its
     // navigation controller for the screens the rows open.
     virtual platform::ViewController* hostScreen() = 0;

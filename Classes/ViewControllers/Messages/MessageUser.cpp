@@ -1,5 +1,7 @@
 #include "ViewControllers/Messages/MessageUser.h"
 
+#include <algorithm>
+
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/FrameNotices.h"
@@ -14,6 +16,7 @@
 #include "UIExtensions/Show.h"
 #include "Util/DateClock.h"
 #include "ViewControllers/Messages/MessageUserCell.h"
+#include "ViewControllers/Messages/NewestPageRows.h"
 
 MessageUser::MessageUser() {
     setHidesBottomBarWhenPushed(true);
@@ -65,9 +68,9 @@ void MessageUser::getChatMessages() {
                           {QStringLiteral("per_page"), QString::number(kPerPage)},
                           {QStringLiteral("uid"), mssagesUser_ ? mssagesUser_->uid : QString()}};
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
-    const PageCursor::Ticket ticket = pages_.reload("getChatMessages");
+    const auto ticket = pages_.reload();
     HttpClientUtil::getChatMessages(
-        parameters,
+        ticket, parameters,
         platform::boundTo(this, [this, box, ticket](std::optional<ModeMessagesUser> answer,
                                                     std::optional<ApiError> error) {
             box->hide(true);
@@ -75,8 +78,26 @@ void MessageUser::getChatMessages() {
                 pages_.failed(ticket, {});
                 return;
             }
-            pages_.arrived(ticket, 1, [this, page = *answer] { showPage(page); });
+            pages_.arrived(ticket, 1, *answer,
+                           [this](const ModeMessagesUser& page) { showPage(page); });
         }));
+}
+
+void MessageUser::keepSent(ModeMessagesUser& page,
+                           const QList<ModeMessagesUserDialogue>& messages) {
+    if (!page.list) {
+        page.list.emplace();
+    }
+    for (const ModeMessagesUserDialogue& sent : messages) {
+        const bool listed =
+            std::any_of(page.list->cbegin(), page.list->cend(), [&sent](const auto& message) {
+                return sent.hasChatId() ? message.chat_id == sent.chat_id
+                                        : NewestPageRows::isCopyOf(sent, message);
+            });
+        if (!listed) {
+            page.list->prepend(sent);
+        }
+    }
 }
 
 void MessageUser::showPage(const ModeMessagesUser& answer) {
@@ -113,13 +134,27 @@ void MessageUser::sendPressed(const QString& text) {
 }
 
 void MessageUser::sendChatMessage(Parameters parameters, quint64 localId) {
+    const auto write = pages_.write();
     HttpClientUtil::chat(
-        parameters, platform::boundTo(this, [this, localId](std::optional<ModeMessagesUser> answer,
-                                                            std::optional<ApiError> error) {
+        write, parameters,
+        platform::boundTo(this, [this, localId, write](std::optional<ModeMessagesUser> answer,
+                                                       std::optional<ApiError> error) {
             if (error || !answer) {
+                pages_.writeFailed(write);
                 return;  // the row stays as it was sent
             }
             const int row = rowOfLocal(localId);
+            if (answer->error == 0) {
+                // A page asked before the send keeps what was sent.
+                QList<ModeMessagesUserDialogue> sent = answer->messages();
+                if (sent.isEmpty() && row >= 0) {
+                    sent.append(tableViewData_[size_t(row)].message);
+                }
+                pages_.writeAccepted(write,
+                                     [sent](ModeMessagesUser& page) { keepSent(page, sent); });
+            } else {
+                pages_.writeFailed(write);
+            }
             if (row >= 0 && !answer->messages().isEmpty()) {
                 replaceRow(row, answer->messages());
             }

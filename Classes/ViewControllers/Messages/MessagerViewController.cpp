@@ -267,10 +267,10 @@ void MessagerViewController::getChatMessages() {
     // Every fetch but paging back asks for the newest page; it overtakes a
     // paging back on its way (which the next pull asks again).
     isLoading_ = false;
-    fetchPage(pages_.reload("getChatMessages"));
+    fetchPage(pages_.reload());
 }
 
-void MessagerViewController::fetchPage(const PageCursor::Ticket& ticket) {
+void MessagerViewController::fetchPage(const PageRead<held::Conversation>& ticket) {
     Parameters parameters;
     parameters.insert(QStringLiteral("page"), QString::number(ticket.page));
     parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
@@ -278,17 +278,18 @@ void MessagerViewController::fetchPage(const PageCursor::Ticket& ticket) {
     parameters.insert(QStringLiteral("content_types"), QLatin1String(kContentTypes));
     std::shared_ptr<ProgressOverlay> box = cancelPhotoType_ != 2 ? showOverlay() : nullptr;
     HttpClientUtil::getChatMessages(
-        parameters,
-        platform::boundTo(this, [this, box, ticket](std::optional<ModeMessagesUser> page,
-                                                    std::optional<ApiError> error) {
-            if (box) {
-                box->hide(true);
-            }
-            pageArrived(ticket, error ? std::nullopt : page);
-        }));
+        ticket, parameters,
+        platform::boundTo(
+            this, [this, box, ticket = PageTicket(ticket)](std::optional<ModeMessagesUser> page,
+                                                           std::optional<ApiError> error) {
+                if (box) {
+                    box->hide(true);
+                }
+                pageArrived(ticket, error ? std::nullopt : page);
+            }));
 }
 
-void MessagerViewController::pageArrived(const PageCursor::Ticket& ticket,
+void MessagerViewController::pageArrived(const PageTicket& ticket,
                                          const std::optional<ModeMessagesUser>& page) {
     stopRefreshing();
     if (!ticket.reload) {
@@ -300,8 +301,65 @@ void MessagerViewController::pageArrived(const PageCursor::Ticket& ticket,
         pages_.failed(ticket, {});
         return;
     }
-    pages_.arrived(ticket, 0,
-                   [this, older = !ticket.reload, answer = *page] { showPage(answer, older); });
+    pages_.arrived(ticket, 0, *page,
+                   [this, older = !ticket.reload](const ModeMessagesUser& answer) {
+                       showPage(answer, older);
+                   });
+}
+
+void MessagerViewController::dropMessage(ModeMessagesUser& page, const QString& chatId) {
+    if (page.list) {
+        page.list->removeIf([&chatId](const ModeMessagesUserDialogue& message) {
+            return message.chat_id == chatId;
+        });
+    }
+}
+
+void MessagerViewController::keepSent(ModeMessagesUser& page,
+                                      const ModeMessagesUserDialogue& sent) {
+    if (!page.list) {
+        return;
+    }
+    // The page lists the newest first. Where its newest message is not the
+    // sent one's copy, it was read before the server had it: the sent
+    // message goes on top, as its row shows it.
+    const auto isCopy = [&sent](const ModeMessagesUserDialogue& message) {
+        return NewestPageRows::isCopyOf(sent, message);
+    };
+    if (page.list->isEmpty() || !isCopy(page.list->first())) {
+        page.list->prepend(sent);
+    }
+}
+
+void MessagerViewController::deletionAnswered(const Write<held::Conversation>& write,
+                                              const QString& chatId, bool accepted) {
+    if (accepted) {
+        pages_.writeAccepted(write,
+                             [chatId](ModeMessagesUser& page) { dropMessage(page, chatId); });
+    } else {
+        pages_.writeFailed(write);
+    }
+}
+
+void MessagerViewController::deleteMessage(const QString& chatId,
+                                           std::function<void(bool accepted)> done) {
+    Parameters parameters{{QStringLiteral("uid"), partner_.uid},
+                          {QStringLiteral("chat_id"), chatId}};
+    const auto write = pages_.write();
+    // The screen's order hears the answer while the screen lives; the asker
+    // always.
+    auto answered = platform::boundTo(
+        this, [this, write, chatId](bool accepted) { deletionAnswered(write, chatId, accepted); });
+    HttpClientUtil::deleteChatMessage(
+        write, parameters,
+        [answered = std::move(answered), done = std::move(done)](
+            std::optional<ModeBase> record, const std::optional<ApiError>&) mutable {
+            const bool accepted = record && record->error == 0;
+            answered(accepted);
+            if (done) {
+                done(accepted);
+            }
+        });
 }
 
 void MessagerViewController::showPage(const ModeMessagesUser& page, bool older) {
@@ -312,7 +370,13 @@ void MessagerViewController::showPage(const ModeMessagesUser& page, bool older) 
     for (auto it = page.list->crend() - shown; it != page.list->crend(); ++it) {
         if (it->type() == MessageContentType::ImageBurn &&
             BurnedPictures::shared().isSeen(it->chat_id)) {
-            BurnedPictures::shared().retry(it->chat_id, partner_.uid);  // seen, not yet deleted
+            // Seen, not yet deleted: the deletion is sent again.
+            const auto write = pages_.write();
+            BurnedPictures::shared().retry(
+                it->chat_id, partner_.uid, write,
+                platform::boundTo(this, [this, write, chatId = it->chat_id](bool accepted) {
+                    deletionAnswered(write, chatId, accepted);
+                }));
             continue;
         }
         arrived.append(std::make_shared<ModeMessagesUserDialogue>(*it));
@@ -416,7 +480,7 @@ void MessagerViewController::loadMoreData() {
         return;
     }
     isLoading_ = true;
-    fetchPage(pages_.next("getChatMessages"));
+    fetchPage(pages_.next());
 }
 
 void MessagerViewController::scrollToBottomAnimated(bool animated) {
@@ -558,22 +622,30 @@ void MessagerViewController::sendChatMessage(const QString& text, const MessageR
     parameters.insert(QStringLiteral("content"), text);
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("content_type"), row->content_type);
+    const auto write = pages_.write();
     HttpClientUtil::chat(
-        parameters, platform::boundTo(this, [this, row](std::optional<ModeMessagesUser> answer,
-                                                        std::optional<ApiError> error) {
+        write, parameters,
+        platform::boundTo(this, [this, row, write](std::optional<ModeMessagesUser> answer,
+                                                   std::optional<ApiError> error) {
             if (error || !answer) {
+                pages_.writeFailed(write);
                 sendFailed(row, {});
                 return;
             }
             UsersManager::share().setCanMessage(answer->can_message);
             if (answer->error == kTextRemovedCode) {
+                pages_.writeFailed(write);
                 removeSentRow(row, answer->error_reason);
                 return;
             }
             if (answer->error != 0) {
+                pages_.writeFailed(write);
                 sendFailed(row, answer->error_reason);
                 return;
             }
+            // A page asked before the send keeps the sent message.
+            pages_.writeAccepted(write,
+                                 [sent = *row](ModeMessagesUser& page) { keepSent(page, sent); });
             if (!answer->error_reason.isEmpty()) {
                 Show::showSuccessNotificationTop(this, answer->error_reason);
             }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "Models/Messages/ModeMessagesUser.h"
 #include "Models/ModeMessageUser.h"
 #include "Network/Parameters.h"
 #include "Platform/Core/MainQueue.h"
@@ -19,12 +20,12 @@
 #include "Platform/Views/TableView.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/HeldRecords.h"
 #include "Util/PageCursor.h"
 #include "ViewControllers/Messages/ChatInputToolbar.h"
 #include "ViewControllers/Messages/MeasuredRowHeights.h"
 #include "ViewControllers/Messages/MessageCellHost.h"
 
-struct ModeMessagesUser;
 struct ModeYFShow;
 class ProgressOverlay;
 class ZDChatManagerMedia;
@@ -53,14 +54,17 @@ class Label;
 // rows as row changes, not a reload: the sent row takes its server copy,
 // rows the page brings again stay, new ones are inserted, the rest deleted.
 //
-// Page loads are ordered by a PageCursor. A fetch of the newest page (on
-// each appearance, after a send) overtakes a paging back on its way, whose
-// answer is dropped; a newest page that came is held while a newer fetch is
-// on its way, dropped if that one brings its page and shown if every newer
-// one fails. A pull while a load is on its way asks nothing. An older page
-// adds only the messages not shown yet (one row per chat_id); a paging back
-// that failed, came empty or was overtaken is asked again by the next pull,
-// never by a fetch of the newest page.
+// Page loads are ordered by a PageCursor, with the conversation's writes
+// (sends, deletes of the menu, of burn texts, voices and pictures). A fetch
+// of the newest page (on each appearance, after a send) overtakes a paging
+// back on its way, whose answer is dropped; a newest page that came is held
+// while a newer fetch is on its way, dropped if that one brings its page and
+// shown if every newer one fails. A page asked before an accepted write is
+// taken with the write over it: a deleted message does not come back, a
+// sent one is not dropped. A pull while a load is on its way asks nothing.
+// An older page adds only the messages not shown yet (one row per chat_id);
+// a paging back that failed, came empty or was overtaken is asked again by
+// the next pull, never by a fetch of the newest page.
 //
 // A page fetch (none once the member has sent from the screen) and a
 // picture's encoding each show a loading box of their own, which only their
@@ -116,6 +120,7 @@ class MessagerViewController : public platform::ViewController,
     void reloadMessages(const QList<MessageRecord>& messages) override;
     void removeMessages(const QList<MessageRecord>& messages) override;
     void getChatMessages() override;
+    void deleteMessage(const QString& chatId, std::function<void(bool accepted)> done) override;
     platform::ViewController* hostScreen() override { return this; }
     QString partnerUid() const override { return partner_.uid; }
 
@@ -236,9 +241,16 @@ class MessagerViewController : public platform::ViewController,
     void addLongPress();
     void makeGiftButton();
     // Asks for the page of `ticket`: the newest, or an older one.
-    void fetchPage(const PageCursor::Ticket& ticket);
+    void fetchPage(const PageRead<held::Conversation>& ticket);
     // The answer of `ticket` came, or failed (none).
-    void pageArrived(const PageCursor::Ticket& ticket, const std::optional<ModeMessagesUser>& page);
+    void pageArrived(const PageTicket& ticket, const std::optional<ModeMessagesUser>& page);
+    // The deletion `write` of the message `chatId` was answered: a page asked
+    // before it comes without the message once the server took it.
+    void deletionAnswered(const Write<held::Conversation>& write, const QString& chatId,
+                          bool accepted);
+    // What an accepted write leaves in a page asked before it.
+    static void dropMessage(ModeMessagesUser& page, const QString& chatId);
+    static void keepSent(ModeMessagesUser& page, const ModeMessagesUserDialogue& sent);
     // Shows a page the cursor took: the newest, or an older one put on top.
     void showPage(const ModeMessagesUser& page, bool older);
     // The newest page replaces the rows, row by row (NewestPageRows).
@@ -294,8 +306,9 @@ class MessagerViewController : public platform::ViewController,
     int totalMsgNumber_ = 0;
     bool isPush_ = true;
     bool isSend_ = false;
-    bool followsLastRow_ = false;       // a send scrolls to the last row: the newest page's last
-    PageCursor pages_{"conversation"};  // the pages of the rows and the order of their answers
+    bool followsLastRow_ = false;  // a send scrolls to the last row: the newest page's last
+    // The pages of the rows and the order of their answers and writes.
+    PageCursor<ModeMessagesUser, held::Conversation> pages_;
     MeasuredRowHeights measured_;
     enum class Voice { Idle, Asking, Recording };
     Voice voice_ = Voice::Idle;

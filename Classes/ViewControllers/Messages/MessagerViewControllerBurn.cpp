@@ -133,5 +133,9 @@ void MessagerViewController::deleteImage_burn() {
         }
     }
     removeMessages(shown);
-    BurnedPictures::shared().seen(chatId, partner_.uid);
+    const auto write = pages_.write();
+    BurnedPictures::shared().seen(chatId, partner_.uid, write,
+                                  platform::boundTo(this, [this, write, chatId](bool accepted) {
+                                      deletionAnswered(write, chatId, accepted);
+                                  }));
 }

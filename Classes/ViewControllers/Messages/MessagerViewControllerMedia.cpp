@@ -197,26 +197,35 @@ void MessagerViewController::sendPicture(const QImage& picture) {
 void MessagerViewController::sendMedia(Parameters parameters, int type, const QByteArray& bytes,
                                        const MessageRecord& row) {
     Util::getParameters(parameters);
+    const auto write = pages_.write();
     HttpClientUtil::sendImageAndAudio(
-        parameters, type, bytes,
-        platform::boundTo(
-            this, [this, row](std::optional<ModePicture> answer, std::optional<ApiError> error) {
-                if (error || !answer) {
-                    sendFailed(row, {});
-                    return;
+        write, parameters, type, bytes,
+        platform::boundTo(this, [this, row, write](std::optional<ModePicture> answer,
+                                                   std::optional<ApiError> error) {
+            if (error || !answer) {
+                pages_.writeFailed(write);
+                sendFailed(row, {});
+                return;
+            }
+            UsersManager::share().setCanMessage(answer->can_message != 0);
+            if (answer->error != 0) {
+                pages_.writeFailed(write);
+            } else {
+                // A page asked before the send keeps the sent message.
+                pages_.writeAccepted(
+                    write, [sent = *row](ModeMessagesUser& page) { keepSent(page, sent); });
+            }
+            if (answer->error == kMediaRemovedCode) {
+                removeSentRow(row, answer->error_reason);
+            } else if (answer->error != 0) {
+                sendFailed(row, answer->error_reason);
+            } else {
+                if (!answer->error_reason.isEmpty()) {
+                    Show::showSuccessNotificationTop(this, answer->error_reason);
                 }
-                UsersManager::share().setCanMessage(answer->can_message != 0);
-                if (answer->error == kMediaRemovedCode) {
-                    removeSentRow(row, answer->error_reason);
-                } else if (answer->error != 0) {
-                    sendFailed(row, answer->error_reason);
-                } else {
-                    if (!answer->error_reason.isEmpty()) {
-                        Show::showSuccessNotificationTop(this, answer->error_reason);
-                    }
-                    getChatMessages();
-                }
-            }));
+                getChatMessages();
+            }
+        }));
 }
 
 void MessagerViewController::userAction(int action) {

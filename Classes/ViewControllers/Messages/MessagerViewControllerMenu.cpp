@@ -106,11 +106,14 @@ void MessagerViewController::deleteMenuAction() {
     Parameters parameters;
     parameters.insert(QStringLiteral("uid"), partner_.uid);
     parameters.insert(QStringLiteral("chat_id"), row->chat_id);
+    const auto write = pages_.write();
     HttpClientUtil::deleteChatMessage(
-        parameters,
-        platform::boundTo(this, [this, chatId = row->chat_id](std::optional<ModeBase> answer,
-                                                              std::optional<ApiError> error) {
-            if (error || !answer || answer->error != 0) {
+        write, parameters,
+        platform::boundTo(this, [this, write, chatId = row->chat_id](
+                                    std::optional<ModeBase> answer, std::optional<ApiError> error) {
+            const bool accepted = !error && answer && answer->error == 0;
+            deletionAnswered(write, chatId, accepted);
+            if (!accepted) {
                 Show::showSuccessNotificationTop(this, answer && !answer->error_reason.isEmpty()
                                                            ? answer->error_reason
                                                            : QStringLiteral("删除失败"));

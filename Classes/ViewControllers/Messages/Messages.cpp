@@ -213,35 +213,34 @@ std::shared_ptr<ProgressOverlay> Messages::showProgress() {
 // --- Loading ------------------------------------------------------------------
 
 void Messages::getMessages() {
-    const PageCursor::Ticket ticket = pages_.reload("getMessages");
+    const auto ticket = pages_.reload<held::ConversationList>();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
     auto box = showProgress();
     HttpClientUtil::getMessages(
-        parameters, platform::boundTo(this, [this, ticket, box](std::optional<ModeMessages> answer,
-                                                                std::optional<ApiError> error) {
+        ticket, parameters,
+        platform::boundTo(this, [this, ticket, box](std::optional<ModeMessages> answer,
+                                                    std::optional<ApiError> error) {
             box->hide(true);
             if (error || !answer) {
                 pages_.failed(ticket, {});
                 return;
             }
-            pages_.arrived(ticket, answer->total_pages, [this, list = answer->list] {
-                tableViewData_.clear();
-                for (const ModeMessageUser& conversation : list) {
-                    tableViewData_.emplace_back(conversation);
-                }
-                tableView_->reloadData();
-            });
+            pages_.arrived(ticket, answer->total_pages,
+                           Rows(answer->list.begin(), answer->list.end()), [this](Rows rows) {
+                               tableViewData_ = std::move(rows);
+                               tableView_->reloadData();
+                           });
         }));
 }
 
 void Messages::getFollowers() {
-    const PageCursor::Ticket ticket = pages_.reload("getFollows");
+    const auto ticket = pages_.reload<held::FollowList>();
     Parameters parameters{{QStringLiteral("page"), QStringLiteral("1")},
                           {QStringLiteral("per_page"), QStringLiteral("20")}};
     auto box = showProgress();
     HttpClientUtil::getFollows(
-        parameters,
+        ticket, parameters,
         platform::boundTo(this, [this, ticket, box](std::optional<ModeFollowManager> answer,
                                                     std::optional<ApiError> error) {
             box->hide(true);
@@ -249,17 +248,17 @@ void Messages::getFollowers() {
                 pages_.failed(ticket, {});
                 return;
             }
-            pages_.arrived(ticket, answer->total_pages, [this, follows = *answer] {
-                tableViewData_.clear();
-                followManager_ = follows;
-                ModeFollower followersOfMe;
-                followersOfMe.isFollowerMe = true;
-                tableViewData_.emplace_back(followersOfMe);
-                for (const ModeFollower& member : follows.list) {
-                    tableViewData_.emplace_back(member);
-                }
-                tableView_->reloadData();
-            });
+            pages_.arrived(
+                ticket, answer->total_pages, Rows(answer->list.begin(), answer->list.end()),
+                [this, follows = *answer](Rows members) {
+                    followManager_ = follows;
+                    ModeFollower followersOfMe;
+                    followersOfMe.isFollowerMe = true;
+                    tableViewData_.clear();
+                    tableViewData_.emplace_back(followersOfMe);
+                    tableViewData_.insert(tableViewData_.end(), members.begin(), members.end());
+                    tableView_->reloadData();
+                });
         }));
 }
 
@@ -287,41 +286,43 @@ void Messages::insertRowAtBottom() {
     }
     // The counter moves only when the page arrives: a failed or dropped page
     // is asked again at the next end of the list.
-    const PageCursor::Ticket ticket =
-        index_ != kConversations ? pages_.next("getFollows") : pages_.next("getMessages");
-    Parameters parameters{{QStringLiteral("page"), QString::number(ticket.page)},
+    const auto parameters = [](const PageTicket& ticket) {
+        return Parameters{{QStringLiteral("page"), QString::number(ticket.page)},
                           {QStringLiteral("per_page"), QStringLiteral("60")}};
+    };
     if (index_ != kConversations) {
+        const auto ticket = pages_.next<held::FollowList>();
+        Parameters asked = parameters(ticket);
         HttpClientUtil::getFollows(
-            parameters,
+            ticket, asked,
             platform::boundTo(this, [this, ticket](std::optional<ModeFollowManager> answer,
                                                    std::optional<ApiError> error) {
                 nextPageArrived(
                     ticket, error || !answer ? std::nullopt : std::optional(answer->total_pages),
-                    answer ? std::vector<Row>(answer->list.begin(), answer->list.end())
-                           : std::vector<Row>());
+                    answer ? Rows(answer->list.begin(), answer->list.end()) : Rows());
             }));
         return;
     }
+    const auto ticket = pages_.next<held::ConversationList>();
+    Parameters asked = parameters(ticket);
     HttpClientUtil::getMessages(
-        parameters, platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
-                                                           std::optional<ApiError> error) {
+        ticket, asked,
+        platform::boundTo(this, [this, ticket](std::optional<ModeMessages> answer,
+                                               std::optional<ApiError> error) {
             nextPageArrived(ticket,
                             error || !answer ? std::nullopt : std::optional(answer->total_pages),
-                            answer ? std::vector<Row>(answer->list.begin(), answer->list.end())
-                                   : std::vector<Row>());
+                            answer ? Rows(answer->list.begin(), answer->list.end()) : Rows());
         }));
 }
 
-void Messages::nextPageArrived(const PageCursor::Ticket& ticket, std::optional<int> totalPages,
-                               std::vector<Row> rows) {
+void Messages::nextPageArrived(const PageTicket& ticket, std::optional<int> totalPages, Rows rows) {
     endLoadingMore();
     if (!totalPages) {
         pages_.failed(ticket, {});
         return;
     }
-    pages_.arrived(ticket, *totalPages,
-                   [this, rows = std::move(rows)]() mutable { appendRows(std::move(rows)); });
+    pages_.arrived(ticket, *totalPages, std::move(rows),
+                   [this](Rows page) { appendRows(std::move(page)); });
 }
 
 void Messages::endLoadingMore() {
@@ -332,11 +333,11 @@ void Messages::endLoadingMore() {
     }
 }
 
-void Messages::appendRows(std::vector<Row> rows) {
+void Messages::appendRows(Rows rows) {
     // A row the list holds already (the list moved on the server between two
     // pages) is not added twice.
-    std::vector<Row> all = tableViewData_;
-    PageCursor::appendNew(all, rows, [](const Row& row) {
+    Rows all = tableViewData_;
+    appendNew(all, rows, [](const Row& row) {
         return std::visit([](const auto& entry) { return entry.uid; }, row);
     });
     if (all.size() == tableViewData_.size()) {
@@ -512,41 +513,59 @@ void Messages::commitDeleteRow(TableView& table, const IndexPath& path) {
         }
         const QString uid = conversation->uid;
         Parameters parameters{{QStringLiteral("uid"), uid}};
+        const auto write = pages_.write<held::ConversationList>();
         HttpClientUtil::deleteMessages(
-            parameters, platform::boundTo(this, [this, uid](std::optional<ModeBase> answer,
-                                                            std::optional<ApiError> error) {
-                if (!error && answer) {
-                    afterDelete(uid, kConversations, *answer);
-                }
+            write, parameters,
+            platform::boundTo(this, [this, uid, write](std::optional<ModeBase> answer,
+                                                       std::optional<ApiError> error) {
+                deleteAnswered(write, uid, kConversations, error ? std::nullopt : answer);
             }));
         return;
     }
     const auto& member = std::get<ModeFollower>(entry);
     const QString uid = member.uid;
     Parameters parameters{{QStringLiteral("uid"), uid}};
+    const auto write = pages_.write<held::FollowList>();
     HttpClientUtil::deleteFollowers(
-        parameters, platform::boundTo(this, [this, uid](std::optional<ModeBase> answer,
-                                                        std::optional<ApiError> error) {
-            if (!error && answer) {
-                afterDelete(uid, kFollows, *answer);
-            }
+        write, parameters,
+        platform::boundTo(this, [this, uid, write](std::optional<ModeBase> answer,
+                                                   std::optional<ApiError> error) {
+            deleteAnswered(write, uid, kFollows, error ? std::nullopt : answer);
         }));
 }
 
-void Messages::afterDelete(const QString& uid, int segment, const ModeBase& answer) {
-    Show::showNotification(this, answer.error_reason);
-    if (answer.error != 0 || segment != index_) {
+template <typename Record>
+void Messages::deleteAnswered(const Write<Record>& write, const QString& uid, int segment,
+                              const std::optional<ModeBase>& answer) {
+    if (!answer || answer->error != 0) {
+        pages_.writeFailed(write);
+    } else {
+        // A page asked before the delete, taken later, comes without the row.
+        pages_.writeAccepted(write, [uid](Rows& rows) { dropRowOf(rows, uid); });
+    }
+    if (!answer) {
+        return;  // a transport failure changes nothing
+    }
+    Show::showNotification(this, answer->error_reason);
+    if (answer->error != 0 || segment != index_) {
         return;  // refused, or the list it was in is no longer shown
     }
-    const auto at = std::find_if(tableViewData_.begin(), tableViewData_.end(), [&](const Row& row) {
+    if (dropRowOf(tableViewData_, uid)) {
+        tableView_->reloadData();
+    }
+}
+
+bool Messages::dropRowOf(Rows& rows, const QString& uid) {
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
         if (const auto* conversation = std::get_if<ModeMessageUser>(&row)) {
             return conversation->uid == uid;
         }
         const auto& member = std::get<ModeFollower>(row);
         return !member.isFollowerMe && member.uid == uid;
     });
-    if (at != tableViewData_.end()) {
-        tableViewData_.erase(at);
-        tableView_->reloadData();
+    if (at == rows.end()) {
+        return false;
     }
+    rows.erase(at);
+    return true;
 }

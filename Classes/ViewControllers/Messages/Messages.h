@@ -13,6 +13,8 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
+#include "Util/AppendNew.h"
+#include "Util/HeldRecords.h"
 #include "Util/PageCursor.h"
 
 class ProgressOverlay;
@@ -38,14 +40,15 @@ class View;
 // member to turn them on.
 //
 // Every answer is bound to the screen and carries the request it belongs
-// to, and the list's PageCursor orders them: an answer for a list that is
-// no longer shown is dropped without a new request; a first page that came
-// is held while a newer one is on its way and shown if every newer one
-// fails. The page counter moves only when its page arrived, so a failed or
-// dropped next page is asked again; a segment switch starts it again with
-// the emptied rows. A next page adds only members not listed yet. Every
-// answer, failed or dropped, ends its own loading box or the load-more
-// spinner. Main thread only.
+// to, and the list's PageCursor orders them with the deletes: an answer for
+// a list that is no longer shown is dropped without a new request; a first
+// page that came is held while a newer one is on its way and shown if every
+// newer one fails. A page asked before an accepted delete comes without the
+// deleted row, whenever it is taken. The page counter moves only when its
+// page arrived, so a failed or dropped next page is asked again; a segment
+// switch starts it again with the emptied rows. A next page adds only
+// members not listed yet. Every answer, failed or dropped, ends its own
+// loading box or the load-more spinner. Main thread only.
 class Messages : public platform::ViewController,
                  public platform::TableViewDataSource,
                  public platform::TableViewDelegate {
@@ -57,6 +60,7 @@ class Messages : public platform::ViewController,
     static constexpr int kFollows = 1;
 
     using Row = std::variant<ModeMessageUser, ModeFollower>;
+    using Rows = std::vector<Row>;
 
     [[gnu::cold]] static void registerScene();
 
@@ -107,13 +111,18 @@ class Messages : public platform::ViewController,
     // when its answer comes, used or dropped, and no other request does.
     [[nodiscard]] std::shared_ptr<ProgressOverlay> showProgress();
     // A next page came (its page count) or failed (none).
-    void nextPageArrived(const PageCursor::Ticket& ticket, std::optional<int> totalPages,
-                         std::vector<Row> rows);
-    void appendRows(std::vector<Row> rows);
+    void nextPageArrived(const PageTicket& ticket, std::optional<int> totalPages, Rows rows);
+    void appendRows(Rows rows);
     void endLoadingMore();
     void followLook();
-    // The row of `uid` goes once the server accepted its delete.
-    void afterDelete(const QString& uid, int segment, const ModeBase& answer);
+    // The delete `write` of the row of `uid` was answered (none: a transport
+    // failure): the row goes once the server accepted it.
+    template <typename Record>
+    void deleteAnswered(const Write<Record>& write, const QString& uid, int segment,
+                        const std::optional<ModeBase>& answer);
+    // Takes the row of `uid` (a conversation, or a member followed) out of
+    // `rows`; whether there was one.
+    static bool dropRowOf(Rows& rows, const QString& uid);
 
     std::shared_ptr<platform::TableView> tableView_;
     std::shared_ptr<platform::SegmentedControl> segmentedControl_;
@@ -124,6 +133,7 @@ class Messages : public platform::ViewController,
     std::vector<Row> tableViewData_;
     std::optional<ModeFollowManager> followManager_;
     int index_ = kConversations;
-    // The page counter of the rows shown and the order of their answers.
-    PageCursor pages_{"conversation list", "follow list"};
+    // The page counter of the rows shown and the order of their answers and
+    // deletes.
+    PageCursor<Rows, held::ConversationList, held::FollowList> pages_;
 };

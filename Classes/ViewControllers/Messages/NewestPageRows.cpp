@@ -6,22 +6,6 @@
 
 namespace {
 
-// Whether `copy`, a message of the page, is the server's copy of the row
-// `sent` the member has just sent.
-bool isCopyOf(const ModeMessagesUserDialogue& sent, const ModeMessagesUserDialogue& copy) {
-    if (copy.is_self != 1 || copy.content_type != sent.content_type) {
-        return false;
-    }
-    switch (sent.type()) {
-        case MessageContentType::Text:
-        case MessageContentType::TextBurn:
-        case MessageContentType::TextBottle:
-            return copy.content == sent.content;
-        default:
-            return true;  // a picture's or voice's content is the server's address
-    }
-}
-
 // For each message of the page, the row that shows it already (by chat_id,
 // the rows' order kept), or -1.
 std::vector<int> rowsShowing(const QList<MessageRecord>& shown, const QList<MessageRecord>& page) {
@@ -45,6 +29,21 @@ std::vector<int> rowsShowing(const QList<MessageRecord>& shown, const QList<Mess
 }
 
 }  // namespace
+
+bool NewestPageRows::isCopyOf(const ModeMessagesUserDialogue& sent,
+                              const ModeMessagesUserDialogue& copy) {
+    if (copy.is_self != 1 || copy.content_type != sent.content_type) {
+        return false;
+    }
+    switch (sent.type()) {
+        case MessageContentType::Text:
+        case MessageContentType::TextBurn:
+        case MessageContentType::TextBottle:
+            return copy.content == sent.content;
+        default:
+            return true;  // a picture's or voice's content is the server's address
+    }
+}
 
 bool NewestPageRows::sameMessage(const ModeMessagesUserDialogue& a,
                                  const ModeMessagesUserDialogue& b) {

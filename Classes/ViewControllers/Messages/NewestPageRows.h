@@ -22,6 +22,11 @@ struct NewestPageRows {
 
     static NewestPageRows between(const QList<MessageRecord>& shown,
                                   const QList<MessageRecord>& page);
+    // Whether `copy`, a message of a page, is the server's copy of the row
+    // `sent` the member has just sent: an own message of its kind (and, for
+    // a text, its content).
+    static bool isCopyOf(const ModeMessagesUserDialogue& sent,
+                         const ModeMessagesUserDialogue& copy);
     // Whether two records hold the same server fields (local state aside).
     static bool sameMessage(const ModeMessagesUserDialogue& a, const ModeMessagesUserDialogue& b);
 };

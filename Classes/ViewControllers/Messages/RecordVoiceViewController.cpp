@@ -364,17 +364,18 @@ void RecordVoiceViewController::fingerLifted() {
 
 void RecordVoiceViewController::getVoiceRingMsg() {
     Parameters parameters;
+    const auto load = greeting_.read();
     HttpClientUtil::getVoiceRingMessages(
-        parameters, platform::boundTo(this, [this, load = greeting_.read("getVoiceRingMessages")](
-                                                std::optional<ModeRingMsg> answer,
-                                                std::optional<ApiError> error) {
-            if (error || !answer || answer->error != 0) {
-                greeting_.readFailed(load, {});  // the panels stay as they are
-                return;
-            }
-            greeting_.readAccepted(load, *answer,
-                                   [this](const ModeRingMsg& greeting) { showGreeting(greeting); });
-        }));
+        load, parameters,
+        platform::boundTo(
+            this, [this, load](std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
+                if (error || !answer || answer->error != 0) {
+                    greeting_.readFailed(load, {});  // the panels stay as they are
+                    return;
+                }
+                greeting_.readAccepted(
+                    load, *answer, [this](const ModeRingMsg& greeting) { showGreeting(greeting); });
+            }));
 }
 
 void RecordVoiceViewController::showGreeting(const ModeRingMsg& greeting) {
@@ -414,11 +415,11 @@ void RecordVoiceViewController::saveAudioVoice(int duration) {
                           {QStringLiteral("duration"), QString::number(duration)}};
     // The recording replaces the whole greeting: a load asked before it is
     // dropped once the server took it.
+    const auto write = greeting_.write();
     HttpClientUtil::setVoiceRingMessage(
-        parameters, bytes,
+        write, parameters, bytes,
         platform::boundTo(
-            this, [this, write = greeting_.write("setVoiceRingMessage")](
-                      std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
+            this, [this, write](std::optional<ModeRingMsg> answer, std::optional<ApiError> error) {
                 if (!error && answer && answer->error == 0) {
                     greeting_.writeAccepted(write, {});
                 } else {

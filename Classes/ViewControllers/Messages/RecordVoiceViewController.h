@@ -112,7 +112,7 @@ class RecordVoiceViewController : public platform::ViewController, public VoiceG
     // The greeting's loads, one per appearance, and the uploads of new
     // recordings: the newest answer that brings it decides, and a load asked
     // before an accepted upload is dropped.
-    RecordOrder<ModeRingMsg> greeting_{"voice greeting"};
+    RecordOrder<held::VoiceGreeting, ModeRingMsg> greeting_;
     // Counts the greetings shown and the recordings made: a greeting's file
     // is kept only while nothing newer was shown.
     int greetingsShown_ = 0;

@@ -300,11 +300,26 @@ void ZDMsgCellUtil::removeRow(const QString& chatId) {
 
 void ZDMsgCellUtil::deleteOnServer(const QString& chatId, const QString& partnerUid,
                                    std::function<void(bool)> done) {
+    done = platform::guarded(lifetime_.token(), std::move(done));
+    if (auto host = host_.lock(); host && host->partnerUid() == partnerUid) {
+        host->deleteMessage(chatId, std::move(done));  // in the order of the pages shown
+        return;
+    }
+    // No screen shows the conversation: none of its pages is read, and the
+    // deletion goes in the order of the rows no screen shows.
     Parameters parameters{{QStringLiteral("uid"), partnerUid}, {QStringLiteral("chat_id"), chatId}};
+    const auto write = unshown_.write();
     HttpClientUtil::deleteChatMessage(
-        parameters, platform::guarded(lifetime_.token(),
-                                      [done = std::move(done)](std::optional<ModeBase> record,
-                                                               const std::optional<ApiError>&) {
-                                          done(record && record->error == 0);
-                                      }));
+        write, parameters,
+        platform::guarded(lifetime_.token(),
+                          [this, write, done = std::move(done)](std::optional<ModeBase> record,
+                                                                const std::optional<ApiError>&) {
+                              const bool accepted = record && record->error == 0;
+                              if (accepted) {
+                                  unshown_.writeAccepted(write, {});
+                              } else {
+                                  unshown_.writeFailed(write);
+                              }
+                              done(accepted);
+                          }));
 }

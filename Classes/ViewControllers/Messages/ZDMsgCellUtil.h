@@ -7,8 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "Models/Messages/ModeMessagesUser.h"
 #include "Models/ModeMessageUser.h"
 #include "Platform/Core/MainQueue.h"
+#include "Util/HeldRecords.h"
+#include "Util/PageCursor.h"
 #include "ViewControllers/Messages/MessageCellHost.h"
 
 class ZDChatManagerMedia;
@@ -36,7 +39,10 @@ class UserDefaults;
 //     deleted on the server with the uid of the conversation it belongs to,
 //     whichever conversation shows then; a failed deletion is sent again the
 //     next time a page lists it (notePage: row heights and cells have no side
-//     effects);
+//     effects). A deletion is a write of the conversation: it goes through the
+//     screen that shows that conversation (MessageCellHost::deleteMessage), in
+//     the order of its pages; where no screen shows it, no page of it is
+//     read, and it goes in the util's own order of the rows no screen shows;
 //   - one voice playing at a time: a tap plays, a second tap stops, another
 //     voice takes over. A burn voice is deleted on the server once, when it
 //     was heard to its end or stopped while playing. When the player cannot
@@ -172,5 +178,7 @@ class ZDMsgCellUtil {
     QSet<QString> deleting_;     // burn texts whose deletion is on the way
     QSet<QString> heardVoices_;  // burn voices deleted or being deleted
     MessageRecord selected_;
+    // The writes of a conversation no screen shows (no page of it is read).
+    PageCursor<ModeMessagesUser, held::Conversation> unshown_;
     platform::Lifetime lifetime_;
 };

@@ -242,16 +242,15 @@ void NearbyRadarScreen::after(double seconds, std::function<void()> step) {
 }
 
 void NearbyRadarScreen::getRader() {
-    if (fetching_) {
+    if (fetches_.isLoading()) {
         return;
     }
-    fetching_ = true;
+    const auto fetch = fetches_.start();
     Parameters parameters;
-    HttpClientUtil::getRadar(parameters,
-                             platform::boundTo(this, [this](std::optional<ModeRadar> answer,
-                                                            std::optional<ApiError> error) {
-                                 fetching_ = false;
-                                 if (error || !answer) {
+    HttpClientUtil::getRadar(fetch, parameters,
+                             platform::boundTo(this, [this, fetch](std::optional<ModeRadar> answer,
+                                                                   std::optional<ApiError> error) {
+                                 if (!fetches_.end(fetch) || error || !answer) {
                                      return;
                                  }
                                  listRaderData_.append(answer->list);

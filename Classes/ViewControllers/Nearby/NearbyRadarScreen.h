@@ -13,6 +13,8 @@
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Services/LocationProvider.h"
 #include "UIExtensions/Dialog/DepthModal.h"
+#include "Util/HeldRecords.h"
+#include "Util/NewestLoad.h"
 
 class RingProgressImageView;
 class RadarSweepView;
@@ -99,7 +101,7 @@ class NearbyRadarScreen : public platform::ViewController {
     bool isLocationServicesEnabled() const { return isLocationServicesEnabled_; }
     bool isTimerStart() const { return isTimerStart_; }
     bool isTapRadarUser() const { return isTapRadarUser_; }
-    bool isFetching() const { return fetching_; }
+    bool isFetching() const { return fetches_.isLoading(); }
     QString radarUserUid() const { return radarUserUid_; }
     const DepthModal& popup() const { return modal_; }
     platform::View* popupView() const { return popupView_.get(); }
@@ -162,7 +164,7 @@ class NearbyRadarScreen : public platform::ViewController {
     bool isTimerStart_ = false;
     bool isLocationServicesEnabled_ = false;
     bool isTapRadarUser_ = false;
-    bool fetching_ = false;
+    NewestLoad<held::RadarList> fetches_;  // one fetch on its way at a time
     unsigned fetchedCount_ = 0;
     QString radarUserUid_;
     std::shared_ptr<platform::Timer> radarTimer_;

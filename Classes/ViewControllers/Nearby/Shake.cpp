@@ -153,26 +153,25 @@ void Shake::getShake() {
     stepUserLoad();
     params_.insert(QStringLiteral("page"), QStringLiteral("1"));
     params_.insert(QStringLiteral("per_page"), QStringLiteral("60"));
-    const quint64 draw = ++draw_;
-    waiting_ = true;
+    const auto draw = draws_.start();
     // Signed on a copy: every draw sends the same two keys, freshly signed.
     Parameters parameters = params_;
     HttpClientUtil::getShake(
-        parameters, platform::boundTo(this, [this, draw](std::optional<ModeShake> answer,
-                                                         std::optional<ApiError> error) {
-            std::optional<ModeSearchItem> member;
-            if (!error && answer && !answer->list.isEmpty()) {
-                member = answer->list.at(qsizetype(random_() % quint32(answer->list.size())));
-            }
-            answered(draw, std::move(member));
-        }));
+        draw, parameters,
+        platform::boundTo(
+            this, [this, draw](std::optional<ModeShake> answer, std::optional<ApiError> error) {
+                std::optional<ModeSearchItem> member;
+                if (!error && answer && !answer->list.isEmpty()) {
+                    member = answer->list.at(qsizetype(random_() % quint32(answer->list.size())));
+                }
+                answered(draw, std::move(member));
+            }));
 }
 
-void Shake::answered(quint64 draw, std::optional<ModeSearchItem> member) {
-    if (draw != draw_) {
+void Shake::answered(const Read<held::ShakeResult>& draw, std::optional<ModeSearchItem> member) {
+    if (!draws_.end(draw)) {
         return;  // a later shake took over
     }
-    waiting_ = false;
     later(kLoadingSeconds, [this] { removeLoadingView(); });
     shakeUser_ = member;
     if (member && arrayUserUid_.contains(member->uid)) {

@@ -12,6 +12,8 @@
 #include "Network/Parameters.h"
 #include "Platform/Screens/ViewController.h"
 #include "Platform/Services/SystemSounds.h"
+#include "Util/HeldRecords.h"
+#include "Util/NewestLoad.h"
 
 class WebImageView;
 
@@ -87,7 +89,7 @@ class Shake : public platform::ViewController {
     platform::ImageView* downImage() const { return downImage_.get(); }
     platform::Label* textLab1() const { return textLab1_.get(); }
     // Whether the current draw waits for its answer.
-    bool isWaitingForAnswer() const { return waiting_; }
+    bool isWaitingForAnswer() const { return draws_.isLoading(); }
     // Loading views on the screen now.
     int loadingViewCount() const;
 
@@ -95,7 +97,7 @@ class Shake : public platform::ViewController {
     void startDraw();
     void addAnimations();
     void getShake();
-    void answered(quint64 draw, std::optional<ModeSearchItem> member);
+    void answered(const Read<held::ShakeResult>& draw, std::optional<ModeSearchItem> member);
     void showShakeUser(const ModeSearchItem& member);
     void endShake();
     void stepUserLoad();
@@ -118,8 +120,7 @@ class Shake : public platform::ViewController {
     Parameters params_;
     QStringList arrayUserUid_;
     std::optional<ModeSearchItem> shakeUser_;
-    quint64 draw_ = 0;
-    bool waiting_ = false;
+    NewestLoad<held::ShakeResult> draws_;  // a new shake's draw supersedes the one out
     std::vector<std::shared_ptr<platform::Timer>> pending_;
     platform::SystemSounds::SoundId shakeSound_ = 0;
     platform::SystemSounds::SoundId successSound_ = 0;

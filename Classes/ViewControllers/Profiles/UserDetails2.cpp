@@ -276,27 +276,25 @@ void UserDetails2::getUserNext() {
 
 void UserDetails2::load(const Parameters& parameters) {
     std::shared_ptr<ProgressOverlay> box = ProgressOverlay::showOn(view().get(), true);
-    const quint64 serial = ++loadSerial_;
+    const auto load = loads_.start();
     Parameters sent = parameters;
     HttpClientUtil::getUser(
-        sent, platform::boundTo(this, [this, box, serial](std::optional<ModeUser> user,
-                                                          std::optional<ApiError> error) {
-            box->hide(true);
-            box->removeFromView();
-            if (serial != loadSerial_) {
-                return;
-            }
-            if (error || !user) {
-                Show::showNotification(this, QStringLiteral("网络不给力，请稍后再试"));
-                return;
-            }
-            if (user->error < 0) {
-                Show::showNotification(this, user->error_reason);
-                return;
-            }
-            thisUser_ = *user;
-            initTableViewData(*thisUser_);
-        }));
+        load, sent,
+        platform::boundTo(
+            this, [this, box, load](std::optional<ModeUser> user, std::optional<ApiError> error) {
+                box->hide(true);
+                box->removeFromView();
+                if (error || !user || user->error < 0) {
+                    const QString why = error || !user ? QStringLiteral("网络不给力，请稍后再试")
+                                                       : user->error_reason;
+                    loads_.failed(load, [this, why] { Show::showNotification(this, why); });
+                    return;
+                }
+                loads_.accepted(load, [this, member = *user] {
+                    thisUser_ = member;
+                    initTableViewData(*thisUser_);
+                });
+            }));
 }
 
 QList<ModeUserDetails> UserDetails2::rowsFor(const ModeUser& user) {

@@ -15,6 +15,7 @@
 #include "Platform/Views/TableViewDataSource.h"
 #include "Platform/Views/TableViewDelegate.h"
 #include "UIExtensions/ImageCache/ImageLoader.h"
+#include "Util/NewestAnswer.h"
 
 class RingProgressImageView;
 class StretchyHeader;
@@ -34,13 +35,15 @@ class SwipeGestureRecognizer;
 // next and greet pair under the bar, a right swipe back to the first screen
 // and a tap on the top-left corner that leaves while the header shows whole.
 //
-// Loads: each load supersedes the ones before it (the last one asked for
-// wins); a transport failure or a refusal (negative error) keeps what is
-// shown and toasts. Each load shows its own loading box, which stays until
-// that load's answer, used or superseded, comes. A "JIAHEI" notice reloads
-// the screen only when it names the member shown (before the first answer,
-// the member it was opened for). The "JIAHEI" observation and the header's
-// bar updates end with the screen. Main thread only.
+// Loads: of the loads on their way the newest member that came is shown
+// (where the newest load fails, the last one that came); a transport failure
+// or a refusal (negative error) of the newest load keeps what is shown and
+// toasts, once no older load can still bring a member. Each load shows its
+// own loading box, which stays until that load's answer, used or not, comes.
+// A "JIAHEI" notice reloads the screen only when it names the member shown
+// (before the first answer, the member it was opened for). The "JIAHEI"
+// observation and the header's bar updates end with the screen. Main thread
+// only.
 class UserDetails2 : public platform::ViewController,
                      public platform::TableViewDataSource,
                      public platform::TableViewDelegate {
@@ -172,6 +175,6 @@ class UserDetails2 : public platform::ViewController,
     std::shared_ptr<platform::Button> buttonRing_;
     std::shared_ptr<platform::SwipeGestureRecognizer> rightSwipeGestureRecognizer_;
     ImageLoadTarget backgroundLoad_;
-    quint64 loadSerial_ = 0;
+    NewestAnswer<held::MemberProfile> loads_;
     int pendingLoads_ = 0;
 };

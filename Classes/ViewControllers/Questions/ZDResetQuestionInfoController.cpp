@@ -161,18 +161,19 @@ void ZDResetQuestionInfoController::viewWillDisappear(bool) {
 void ZDResetQuestionInfoController::getQuesAndQuesCategory() {
     auto hud = platform::ProgressHUD::showOnView(view().get(), true);
     hud->setLabelText(kLoading);
-    HttpClientUtil::getQuesAndQuesCategory(platform::boundTo(
-        this, [this, hud, fetch = set_.read("getQuesAndQuesCategory")](
-                  std::optional<ModeQuesAndQuesType> record, std::optional<ApiError> error) {
+    const auto fetch = set_->read();
+    HttpClientUtil::getQuesAndQuesCategory(
+        fetch, platform::boundTo(this, [this, hud, fetch](std::optional<ModeQuesAndQuesType> record,
+                                                          std::optional<ApiError> error) {
             hud->hide(true);
             if (error || !record) {
-                set_.readFailed(fetch, [this] {
+                set_->readFailed(fetch, [this] {
                     Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 });
                 return;
             }
-            set_.readAccepted(fetch, *record,
-                              [this](const ModeQuesAndQuesType& set) { setRecord(set); });
+            set_->readAccepted(fetch, *record,
+                               [this](const ModeQuesAndQuesType& set) { setRecord(set); });
         }));
 }
 
@@ -257,6 +258,7 @@ void ZDResetQuestionInfoController::categoryBtnClick(ZDCategoryBtn& button) {
     picker->need_question_num = record_->need_question_num;
     picker->categoryArr = record_->categories;
     picker->setSelection(selection_);
+    picker->setQuestionSet(set_);
     navigationController()->pushViewController(picker, true);
 }
 
@@ -287,24 +289,25 @@ void ZDResetQuestionInfoController::saveBtnClick() {
     parameters.insert(QStringLiteral("answers"), selection_->answersText());
     parameters.insert(QStringLiteral("invite_message"), messageToSave());
     saving_ = true;
+    const auto save = set_->write();
     HttpClientUtil::saveQuestion(
-        parameters,
-        platform::boundTo(this, [this, save = set_.write("saveQuestion")](
-                                    std::optional<ModeBase> reply, std::optional<ApiError> error) {
-            saving_ = false;
-            if (error || !reply) {
-                set_.writeFailed(save);
-                Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
-                return;
-            }
-            if (reply->error < 0) {
-                set_.writeFailed(save);
-                Show::showNotification(this, reply->error_reason);
-                return;
-            }
-            set_.writeAccepted(save, {});  // the whole set: older fetches are dropped
-            leaveAfterSave(reply->error_reason);
-        }));
+        save, parameters,
+        platform::boundTo(
+            this, [this, save](std::optional<ModeBase> reply, std::optional<ApiError> error) {
+                saving_ = false;
+                if (error || !reply) {
+                    set_->writeFailed(save);
+                    Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
+                    return;
+                }
+                if (reply->error < 0) {
+                    set_->writeFailed(save);
+                    Show::showNotification(this, reply->error_reason);
+                    return;
+                }
+                set_->writeAccepted(save, {});  // the whole set: older fetches are dropped
+                leaveAfterSave(reply->error_reason);
+            }));
 }
 
 void ZDResetQuestionInfoController::leaveAfterSave(const QString& reason) {

@@ -9,7 +9,7 @@
 #include "Models/Questions/ModeQuesAndQuesType.h"
 #include "Models/Questions/QuestionSelection.h"
 #include "Platform/Screens/ViewController.h"
-#include "Util/RecordOrder.h"
+#include "ViewControllers/Questions/QuestionSetOrder.h"
 
 class ZDCategoryBtn;
 class ZDQuestionResetController;
@@ -28,8 +28,8 @@ class View;
 // whole set.
 //
 // The set is loaded again each time the screen comes on screen, so what the
-// picker saved shows on return. The loads and the saves are ordered by one
-// RecordOrder: of the loads on their way the newest that brings the set
+// picker saved shows on return. The loads and the saves, the picker's too,
+// are ordered by one RecordOrder: of the loads on their way the newest that brings the set
 // decides (an older one answered last changes nothing), and a save is the
 // whole set, so a load asked before an accepted save changes nothing either
 // (the editor, where it stays, shows what was saved). The grid is built once,
@@ -71,6 +71,8 @@ class ZDResetQuestionInfoController : public platform::ViewController {
 
     const std::optional<ModeQuesAndQuesType>& modeQuesAndQuesType() const { return record_; }
     QuestionSelection& selection() { return *selection_; }
+    // The order of the set's fetches and saves, which the picker shares.
+    const std::shared_ptr<QuestionSetOrder>& questionSet() const { return set_; }
     const Layout& layout() const { return layout_; }
     ZDQuestionResetController* resetQuestion() const { return resetQuestion_.get(); }
     platform::Button* saveButton() const { return saveButton_.get(); }
@@ -93,8 +95,9 @@ class ZDResetQuestionInfoController : public platform::ViewController {
     QString messageToSave() const;
 
     std::optional<ModeQuesAndQuesType> record_;
-    // The set's fetches, one per appearance, and its saves.
-    RecordOrder<ModeQuesAndQuesType> set_{"question set"};
+    // The set's fetches, one per appearance, and its saves (the picker's
+    // too, which shares it).
+    std::shared_ptr<QuestionSetOrder> set_ = std::make_shared<QuestionSetOrder>();
     std::shared_ptr<QuestionSelection> selection_;
     std::shared_ptr<ZDQuestionResetController> resetQuestion_;
     std::vector<std::shared_ptr<ZDCategoryBtn>> categoryButtons_;

@@ -17,6 +17,7 @@
 #include "UIExtensions/Show.h"
 #include "UIExtensions/UIColorPalette.h"
 #include "UIExtensions/ZDColorReverse.h"
+#include "Util/AppendNew.h"
 #include "ViewControllers/Questions/QuestionPickStore.h"
 #include "ViewControllers/Questions/QuestionTopBar.h"
 #include "ViewControllers/Questions/ZDCategoryBtn.h"
@@ -161,8 +162,7 @@ void ZDSelectQuestionController::showCounter(int count) {
 }
 
 void ZDSelectQuestionController::getCategoryData(bool append) {
-    const PageCursor::Ticket ticket =
-        append ? pages_.next("getQuesCategoryList") : pages_.reload("getQuesCategoryList");
+    const auto ticket = append ? pages_.next() : pages_.reload();
     Parameters parameters;
     parameters.insert(QStringLiteral("category_id"), QString::number(categoryId));
     parameters.insert(QStringLiteral("page"), QString::number(ticket.page));
@@ -171,7 +171,7 @@ void ZDSelectQuestionController::getCategoryData(bool append) {
         platform::ProgressHUD::showOnView(view().get(), true);
     box->setLabelText(kLoading);
     HttpClientUtil::getQuesCategoryList(
-        parameters,
+        ticket, parameters,
         platform::boundTo(this, [this, ticket, box](std::optional<ModeQuestionCategoryList> list,
                                                     std::optional<ApiError> error) {
             box->hide(true);
@@ -180,15 +180,16 @@ void ZDSelectQuestionController::getCategoryData(bool append) {
                     Show::showNotification(this, QStringLiteral("网络开小差了,请稍后再试"));
                 });
             } else {
-                pages_.arrived(ticket, 0, [this, ticket, questions = list->questions] {
-                    pageArrived(ticket, questions);
-                });
+                pages_.arrived(ticket, 0, list->questions,
+                               [this, ticket](const QList<ModeMyQuestion>& questions) {
+                                   pageArrived(ticket, questions);
+                               });
             }
             resetQuestion_->reloadData();  // which also stops the end-of-list indicator
         }));
 }
 
-void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
+void ZDSelectQuestionController::pageArrived(const PageTicket& ticket,
                                              const QList<ModeMyQuestion>& questions) {
     QList<ModeMyQuestion>& list = resetQuestion_->myQuestionArr();
     if (ticket.reload) {
@@ -196,7 +197,7 @@ void ZDSelectQuestionController::pageArrived(const PageCursor::Ticket& ticket,
     }
     // A question the list shows already (the category moved on the server
     // between two pages) keeps its one row.
-    PageCursor::appendNew(list, questions, [](const ModeMyQuestion& question) {
+    appendNew(list, questions, [](const ModeMyQuestion& question) {
         return question.id == 0 ? QString() : QString::number(question.id);
     });
     if (ticket.reload) {
@@ -268,22 +269,42 @@ void ZDSelectQuestionController::confirmBtnClick() {
     std::shared_ptr<platform::ProgressHUD> box =
         platform::ProgressHUD::showOnView(view().get(), true);
     box->setLabelText(kLoading);
+    const auto save = set_->write();
     HttpClientUtil::saveQuestion(
-        parameters, platform::boundTo(this, [this, box](std::optional<ModeBase> reply,
-                                                        std::optional<ApiError> error) {
-            box->hide(true);
-            if (error || !reply) {
-                return;
-            }
-            if (reply->error < 0) {
-                Show::showNotification(this, reply->error_reason);
-                return;
-            }
-            // The saved ids, for the account switch that clears their picks.
-            platform::UserDefaults::standard().setStringArray(QStringLiteral("myarray"),
-                                                              selection_->selectedTotalArray);
-            platform::NavigationController* nav = navigationController();
-            leave();
-            Show::showNotification(nav ? nav->topViewController() : this, reply->error_reason);
-        }));
+        save, parameters,
+        savedInOrder(set_, save,
+                     platform::boundTo(this, [this, box](std::optional<ModeBase> reply,
+                                                         std::optional<ApiError> error) {
+                         box->hide(true);
+                         if (error || !reply) {
+                             return;
+                         }
+                         if (reply->error < 0) {
+                             Show::showNotification(this, reply->error_reason);
+                             return;
+                         }
+                         // The saved ids, for the account switch that clears their picks.
+                         platform::UserDefaults::standard().setStringArray(
+                             QStringLiteral("myarray"), selection_->selectedTotalArray);
+                         platform::NavigationController* nav = navigationController();
+                         leave();
+                         Show::showNotification(nav ? nav->topViewController() : this,
+                                                reply->error_reason);
+                     })));
+}
+
+HttpClientUtil::Completion<ModeBase> ZDSelectQuestionController::savedInOrder(
+    std::shared_ptr<QuestionSetOrder> set, const Write<held::QuestionSet>& save,
+    HttpClientUtil::Completion<ModeBase> answered) {
+    return [set = std::move(set), save, answered = std::move(answered)](
+               std::optional<ModeBase> reply, std::optional<ApiError> error) {
+        if (!error && reply && reply->error >= 0) {
+            set->writeAccepted(save, {});  // the whole set: older fetches are dropped
+        } else {
+            set->writeFailed(save);
+        }
+        if (answered) {
+            answered(std::move(reply), std::move(error));
+        }
+    };
 }

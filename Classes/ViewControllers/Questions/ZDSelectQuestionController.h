@@ -10,8 +10,11 @@
 #include "Models/Questions/ModeMyQuestion.h"
 #include "Models/Questions/ModeQuestionType.h"
 #include "Models/Questions/QuestionSelection.h"
+#include "Network/HttpClientUtil.h"
 #include "Platform/Screens/ViewController.h"
+#include "Util/HeldRecords.h"
 #include "Util/PageCursor.h"
+#include "ViewControllers/Questions/QuestionSetOrder.h"
 
 class ZDCategoryBtn;
 class ZDQuestionResetController;
@@ -39,8 +42,11 @@ class View;
 // save show a loading box of their own, which only their own answer hides
 // (a page's whether it is used or not). A save the service refused keeps
 // the screen and the picks; an accepted save drops the stored picks and
-// returns to the editor. Answers arriving after the screen is gone are
-// dropped. Main thread only.
+// returns to the editor. A save goes in the order of the set editor that
+// opened the picker (setQuestionSet), so that a fetch of the set asked
+// before it changes nothing once the server took it; it ends there even
+// when the picker is gone by then. Answers arriving after the screen is gone
+// are dropped. Main thread only.
 class ZDSelectQuestionController : public platform::ViewController {
   public:
     static constexpr const char* kNibName = "ZDSelectQuestionController";
@@ -55,6 +61,10 @@ class ZDSelectQuestionController : public platform::ViewController {
     QString invite_message;
     int need_question_num = 0;
     void setSelection(std::shared_ptr<QuestionSelection> selection);
+    // The order of the set the picker saves: the editor's that opens it (a
+    // picker opened without one orders its saves alone).
+    void setQuestionSet(std::shared_ptr<QuestionSetOrder> set) { set_ = std::move(set); }
+    const std::shared_ptr<QuestionSetOrder>& questionSet() const { return set_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -84,14 +94,21 @@ class ZDSelectQuestionController : public platform::ViewController {
     void makeChooser();
     void buildGrid();
     // Fills the list with a page the cursor took (page 1 replaces the rows).
-    void pageArrived(const PageCursor::Ticket& ticket, const QList<ModeMyQuestion>& questions);
+    void pageArrived(const PageTicket& ticket, const QList<ModeMyQuestion>& questions);
     // Shows category `id` from its page 1.
     void showCategory(int id);
     void leave();
     void showCounter(int count);
+    // A save's completion that first ends the save in the set's order,
+    // whatever becomes of the picker, then tells `answered`.
+    static HttpClientUtil::Completion<ModeBase> savedInOrder(
+        std::shared_ptr<QuestionSetOrder> set, const Write<held::QuestionSet>& save,
+        HttpClientUtil::Completion<ModeBase> answered);
 
     std::shared_ptr<QuestionSelection> selection_;
-    PageCursor pages_{"category questions"};  // the page counter of the category shown
+    // The page counter of the category shown.
+    PageCursor<QList<ModeMyQuestion>, held::CategoryQuestions> pages_;
+    std::shared_ptr<QuestionSetOrder> set_ = std::make_shared<QuestionSetOrder>();
     std::optional<QString> questionAnswer_;
     double categoryViewHeight_ = 0;
     ZDCategoryBtn* currentBtn_ = nullptr;

@@ -48,16 +48,25 @@ BrowseMember FollowersMe::profileItem(int index) {
 
 void FollowersMe::loadData() {
     const int page = nextPage();
-    startLoad([this, page] {
+    startLoad(loads_.isLoading(), [this, page] {
         // The list is always the first 200; the counter only tells when to stop.
         Parameters parameters;
         parameters.insert(QStringLiteral("page"), QStringLiteral("1"));
         parameters.insert(QStringLiteral("per_page"), QStringLiteral("200"));
+        const auto load = loads_.start();
         UsersManager::share().getFollowsMe(
-            view().get(), parameters,
-            platform::boundTo(
-                this, [this, page](const ModeFollowManager& answer) { replaceRows(page, answer); }),
-            platform::boundTo(this, [this] { loadEnded(); }));
+            load, view().get(), parameters,
+            platform::boundTo(this,
+                              [this, page, load](const ModeFollowManager& answer) {
+                                  if (loads_.end(load)) {
+                                      replaceRows(page, answer);
+                                  }
+                              }),
+            platform::boundTo(this, [this, load] {
+                if (loads_.end(load)) {
+                    loadEnded();
+                }
+            }));
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include "App/RouteTargets.h"
 #include "Models/Profiles/ModeFollower.h"
+#include "Util/HeldRecords.h"
+#include "Util/NewestLoad.h"
 #include "ViewControllers/Tab5/MemberListScreen.h"
 
 struct ModeFollowManager;
@@ -38,4 +40,5 @@ class FollowersMe : public MemberListScreen, public FollowersMeRouteTarget {
 
     QList<ModeFollower> tableViewData_;
     int followersNum_ = 0;
+    NewestLoad<held::FollowersOfMe> loads_;  // one list on its way at a time
 };

@@ -82,8 +82,8 @@ void MemberListScreen::detailAction(int index) {
     AppManager::share().transferUserDetails(navigationController());
 }
 
-bool MemberListScreen::startLoad(const std::function<void()>& ask) {
-    if (loading_) {
+bool MemberListScreen::startLoad(bool loading, const std::function<void()>& ask) {
+    if (loading) {
         return false;
     }
     if (allPagesAsked()) {
@@ -91,7 +91,6 @@ bool MemberListScreen::startLoad(const std::function<void()>& ask) {
         loadMore_->endLoading();
         return false;
     }
-    loading_ = true;
     ask();
     return true;
 }
@@ -102,7 +101,6 @@ void MemberListScreen::pageArrived(int page, int totalPages) {
 }
 
 void MemberListScreen::loadEnded() {
-    loading_ = false;
     loadMore_->endLoading();
 }
 

@@ -64,11 +64,12 @@ class MemberListScreen : public platform::ViewController,
     bool allPagesAsked() const { return totalPages_ > 0 && currentPage_ >= totalPages_; }
     // The page to ask next.
     int nextPage() const { return currentPage_ < 1 ? 1 : currentPage_ + 1; }
-    // Starts a load unless one runs or all pages were asked; returns whether
-    // `ask` was called.
-    bool startLoad(const std::function<void()>& ask);
+    // Starts a load unless one runs (`loading`, as the list's order of loads
+    // says) or all pages were asked; returns whether `ask` was called.
+    bool startLoad(bool loading, const std::function<void()>& ask);
     // A page arrived: the counters move to it.
     void pageArrived(int page, int totalPages);
+    // A load ended: the spinner at the end of the list stops.
     void loadEnded();
     // Rows are built by the screen of the list and shown through these.
     void showInsertedRows(int first, int count);
@@ -78,6 +79,5 @@ class MemberListScreen : public platform::ViewController,
   private:
     int currentPage_ = -2;
     int totalPages_ = -1;
-    bool loading_ = false;
     std::shared_ptr<platform::LoadMoreControl> loadMore_;
 };

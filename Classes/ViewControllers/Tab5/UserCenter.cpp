@@ -105,10 +105,10 @@ void UserCenter::viewWillDisappear(bool) {
 
 void UserCenter::getUserData() {
     const quint64 fetch = ++recordFetches_;
-    // This screen's answers are its own: another screen's newer refresh
-    // does not keep them from it.
+    // Another screen's newer refresh does not keep an answer from this
+    // screen: it then gets the record that refresh brought.
     UsersManager::share().getUserSync(
-        this, nullptr, platform::boundTo(this, [this, fetch](const ModeUser& member) {
+        nullptr, platform::boundTo(this, [this, fetch](const ModeUser& member) {
             if (member.error < 0) {
                 return;
             }

@@ -5,7 +5,7 @@
 #include "Platform/Screens/StoryboardRegistry.h"
 #include "Platform/Screens/TabBarController.h"
 #include "Session/UsersManager.h"
-#include "Util/PageCursor.h"
+#include "Util/AppendNew.h"
 #include "ViewControllers/Tab5/Tab5Screens.h"
 
 void UserCenterVisit::registerNib() {
@@ -39,15 +39,24 @@ BrowseMember UserCenterVisit::profileItem(int index) {
 
 void UserCenterVisit::loadData() {
     const int page = nextPage();
-    startLoad([this, page] {
+    startLoad(loads_.isLoading(), [this, page] {
         Parameters parameters;
         parameters.insert(QStringLiteral("page"), QString::number(page));
         parameters.insert(QStringLiteral("per_page"), QString::number(kPerPage));
+        const auto load = loads_.start();
         UsersManager::share().getVisit(
-            view().get(), parameters,
+            load, view().get(), parameters,
             platform::boundTo(this,
-                              [this, page](const ModeVisit& answer) { appendPage(page, answer); }),
-            platform::boundTo(this, [this] { loadEnded(); }));
+                              [this, page, load](const ModeVisit& answer) {
+                                  if (loads_.end(load)) {
+                                      appendPage(page, answer);
+                                  }
+                              }),
+            platform::boundTo(this, [this, load] {
+                if (loads_.end(load)) {
+                    loadEnded();
+                }
+            }));
     });
 }
 
@@ -56,7 +65,7 @@ void UserCenterVisit::appendPage(int page, const ModeVisit& answer) {
     const int first = int(tableViewData_.size());
     // A visit the list holds already (a new visit moved the list on the
     // server between two pages) is not added twice.
-    PageCursor::appendNew(tableViewData_, answer.list, [](const ModeVisitItem& visit) {
+    appendNew(tableViewData_, answer.list, [](const ModeVisitItem& visit) {
         return visit.uid.isEmpty()
                    ? QString()
                    : visit.uid + QLatin1Char('@') + QString::number(visit.created_at);

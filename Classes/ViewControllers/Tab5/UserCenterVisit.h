@@ -3,6 +3,8 @@
 #include <QList>
 
 #include "Models/Profiles/ModeVisitItem.h"
+#include "Util/HeldRecords.h"
+#include "Util/NewestLoad.h"
 #include "ViewControllers/Tab5/MemberListScreen.h"
 
 struct ModeVisit;
@@ -32,4 +34,5 @@ class UserCenterVisit : public MemberListScreen {
     void appendPage(int page, const ModeVisit& answer);
 
     QList<ModeVisitItem> tableViewData_;
+    NewestLoad<held::Visitors> loads_;  // one page on its way at a time
 };

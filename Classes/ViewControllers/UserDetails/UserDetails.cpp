@@ -256,10 +256,11 @@ void UserDetails::load(const Parameters& parameters) {
     // member that came is shown ("下一个" tapped twice shows the second).
     auto overlay = ProgressOverlay::showOn(view().get(), true);
     Parameters sent = parameters;
+    const auto load = loads_.start();
     HttpClientUtil::getUser(
-        sent,
-        platform::boundTo(this, [this, overlay, load = loads_.start("getUser")](
-                                    std::optional<ModeUser> answer, std::optional<ApiError> error) {
+        load, sent,
+        platform::boundTo(this, [this, overlay, load](std::optional<ModeUser> answer,
+                                                      std::optional<ApiError> error) {
             overlay->hide(true);
             overlay->removeFromView();
             if (error || !answer) {

@@ -104,7 +104,7 @@ class UserDetails : public platform::ViewController,
     std::shared_ptr<platform::TableView> tableView_;
     QList<Row> tableViewData_;
     std::optional<ModeUser> thisUser_;
-    NewestAnswer loads_{"member profile"};
+    NewestAnswer<held::MemberProfile> loads_;
     bool isTransfer_ = false;
     QString loadedPage_;
     std::shared_ptr<platform::View> customHeadView_;
