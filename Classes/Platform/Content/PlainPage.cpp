@@ -68,17 +68,36 @@ class Reader {
         }
     }
 
+    // A separator is read as markup reads it: one that starts a block starts
+    // a line here, and outside pre a line feed or a line separator is white
+    // space; in pre each of them starts a line. Noncharacters show nothing.
     void text(const QString& piece) {
-        for (const QChar c : piece) {
-            if (pre_ > 0) {
-                if (c == u'\n') {
-                    out_ += u'\n';
-                } else if (c != u'\r') {
-                    out_ += c;
-                }
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = piece[i];
+            const char32_t code = c.isHighSurrogate() && i + 1 < piece.size()
+                                      ? QChar::surrogateToUcs4(c, piece[i + 1])
+                                      : char32_t(c.unicode());
+            if (TextRuns::isNoncharacter(code)) {
+                i += code > 0xFFFF ? 1 : 0;
                 continue;
             }
-            if (isSpace(c)) {
+            const TextRuns::Separator kind = TextRuns::separator(code);
+            if (pre_ > 0) {
+                if (c == u'\r') {
+                    continue;
+                }
+                if (kind != TextRuns::Separator::None) {
+                    out_ += u'\n';
+                    continue;
+                }
+                out_ += c;
+                continue;
+            }
+            if (kind == TextRuns::Separator::Block) {
+                lineBreak();
+                continue;
+            }
+            if (isSpace(c) || kind != TextRuns::Separator::None) {
                 space_ = true;
                 continue;
             }
@@ -120,7 +139,7 @@ QString PlainPage::of(QStringView sanitized) {
     if (at >= 0) {
         text.replace(at, text.size() - at, text.mid(at).replace(u'\n', u' '));
     }
-    return TextRuns::canonical(text, kMaxCharacters, TextRuns::kMaxColourEmoji);
+    return TextRuns::canonical(text, kMaxCharacters, TextRuns::kMaxColourEmoji, kMaxItems);
 }
 
 }  // namespace platform
