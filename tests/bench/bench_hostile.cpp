@@ -58,6 +58,7 @@
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
 #include "Platform/Content/StyleFilter.h"
+#include "Platform/Content/TextFonts.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
@@ -928,6 +929,155 @@ const std::vector<Input>& enginePastTheCountsInputs() {
     return all;
 }
 
+// --- Fonts, separators and the items of member texts: the sizes, weights
+// and families a page names over a letter of every script, the colour
+// emoji family, every separator of the engine, and member texts of many
+// items; each shown once, and shown again in the same process ---------------
+
+// `take` twice in one process: the screen shown, then shown again. The main
+// thread's time of each is told apart.
+std::function<QString(const QByteArray&)> twice(std::function<QString(const QByteArray&)> take) {
+    return [take = std::move(take)](const QByteArray& bytes) {
+        const double start = threadSeconds();
+        take(bytes);
+        const double once = threadSeconds() - start;
+        const QString again = take(bytes);
+        return QStringLiteral("once %1 s, again %2 s; %3")
+            .arg(once, 0, 'f', 3)
+            .arg(threadSeconds() - start - once, 0, 'f', 3)
+            .arg(again);
+    };
+}
+
+// The generator's row of that name (the first whose name holds `words`).
+QByteArray generated(const QList<content_generator::Row>& rows, const QString& words) {
+    for (const content_generator::Row& row : rows) {
+        if (row.name.contains(words)) {
+            return utf8(row.make());
+        }
+    }
+    return QByteArray();
+}
+
+QString pairsOf(char32_t separator, int pairs) {
+    return (QStringLiteral("x") + QString::fromUcs4(&separator, 1)).repeated(pairs);
+}
+
+QString underOnePixel(const QString& text) {
+    return QStringLiteral("<div style=\"font-size:1px\">") + text;
+}
+
+const QString& skinTonesAfterLetters() {
+    static const QString text = QString::fromUcs4(U"a\U0001F3FD").repeated(1000);
+    return text;
+}
+
+const QString& latinAndHebrew() {
+    static const QString text = (QStringLiteral("a") + QChar(0x05D0)).repeated(2500);
+    return text;
+}
+
+const QString& lettersOfEveryScript() {
+    static const QString text =
+        content_generator::lettersOfEveryScript().repeated(5000 / 160 + 1).left(5000);
+    return text;
+}
+
+const std::vector<Input>& fontSeparatorAndItemInputs() {
+    static const std::vector<Input> all = [] {
+        std::vector<Input> inputs = {
+            {"page-of-every-font-size-x-scripts",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every font size"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-every-weight-and-style-x-scripts",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every weight"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-naming-every-family",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every family"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-1500-digits-in-the-colour-family-and-a-picture",
+             [] {
+                 return utf8(QStringLiteral("<p style=\"font-family:'%1'\">")
+                                 .arg(TextFonts::emojiFamily()) +
+                             QStringLiteral("0123456789#*").repeated(125) +
+                             QStringLiteral("<img src=\"%1\"></p>").arg(dataPng(QSize(8, 8))));
+             },
+             showPageWithPictures, kShortLimitSeconds},
+            {"page-of-99000-fdd0-fdd1-pairs-under-1px",
+             [] {
+                 return utf8(underOnePixel(
+                     QStringLiteral("<p>") +
+                     (QStringLiteral("x") + QChar(0xFDD0) + QChar(0xFDD1)).repeated(99000)));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-190000-fdd0-alone",
+             [] { return utf8(QStringLiteral("<p>") + QString(190000, QChar(0xFDD0))); }, pageOf,
+             kShortLimitSeconds},
+            {"assistant-message-of-99000-fdd0-fdd1-pairs",
+             [] {
+                 return utf8((QStringLiteral("x") + QChar(0xFDD0) + QChar(0xFDD1)).repeated(99000));
+             },
+             assistantMessage, kShortLimitSeconds},
+            {"conversation-20-texts-of-2500-latin-hebrew-pairs",
+             [] { return conversationAnswer(latinAndHebrew(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+            {"conversation-20-texts-of-letters-of-every-script",
+             [] { return conversationAnswer(lettersOfEveryScript(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+            {"conversation-20-texts-of-1000-skin-tones-after-letters",
+             [] { return conversationAnswer(skinTonesAfterLetters(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+        };
+        // Each separator of the engine: a page under a 1 px font, a notice
+        // card's question and an assistant message of letters and it in
+        // turn, and a conversation of texts of them.
+        for (const char32_t c : content_generator::separators()) {
+            const QByteArray hex = QByteArray::number(uint(c), 16).rightJustified(4, '0');
+            inputs.push_back(
+                {"page-of-99000-pairs-of-u" + hex + "-under-1px",
+                 [c] { return utf8(underOnePixel(QStringLiteral("<p>") + pairsOf(c, 99000))); },
+                 pageOf, kShortLimitSeconds});
+            inputs.push_back(
+                {"pre-of-99000-pairs-of-u" + hex + "-under-1px",
+                 [c] { return utf8(underOnePixel(QStringLiteral("<pre>") + pairsOf(c, 99000))); },
+                 pageOf, kShortLimitSeconds});
+            inputs.push_back({"notice-card-of-99000-pairs-of-u" + hex,
+                              [c] { return utf8(pairsOf(c, 99000)); }, noticeCard,
+                              kShortLimitSeconds});
+            inputs.push_back({"assistant-message-of-99000-pairs-of-u" + hex,
+                              [c] { return utf8(pairsOf(c, 99000)); }, assistantMessage,
+                              kShortLimitSeconds});
+            inputs.push_back({"conversation-20-texts-of-2500-pairs-of-u" + hex,
+                              [c] { return conversationAnswer(pairsOf(c, 2500), 20); },
+                              conversationScreen, kShortLimitSeconds});
+        }
+        // Shown again: the same screen a second time in the same process.
+        const std::vector<Input> once = inputs;
+        for (const Input& input : once) {
+            inputs.push_back({input.name + "-shown-twice", input.make, twice(input.take),
+                              2 * input.limitSeconds});
+        }
+        inputs.push_back(
+            {"ordinary-page-shown-twice (anchor)",
+             [] { return utf8(repeated(QStringLiteral("<p>你好，<b>世界</b></p>"), 50)); },
+             twice(pageOf)});
+        inputs.push_back({"conversation-20-ordinary-texts-shown-twice (anchor)",
+                          [] {
+                              return conversationAnswer(
+                                  QStringLiteral("今天天气很好，我们一起去公园散步吧"), 20);
+                          },
+                          twice(conversationScreen), 2 * kShortLimitSeconds});
+        return inputs;
+    }();
+    return all;
+}
+
 // The generator's worst pages (tests/support/ContentGenerator.h), each shown
 // by every screen that shows outside markup: laid out as a page with its
 // pictures, as a notice card's question and as one assistant message.
@@ -956,8 +1106,9 @@ std::vector<Input> generatedInputs() {
 // pages.
 std::vector<Input> allInputs() {
     std::vector<Input> all = inputs();
-    for (const auto* more : {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(),
-                             &tableAndListInputs(), &enginePastTheCountsInputs()}) {
+    for (const auto* more :
+         {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(), &tableAndListInputs(),
+          &enginePastTheCountsInputs(), &fontSeparatorAndItemInputs()}) {
         all.insert(all.end(), more->begin(), more->end());
     }
     const std::vector<Input> generated = generatedInputs();

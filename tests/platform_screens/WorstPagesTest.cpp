@@ -3,9 +3,15 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -15,6 +21,7 @@
 #include <thread>
 
 #include "ContentGenerator.h"
+#include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PictureBudget.h"
@@ -94,10 +101,20 @@ class Watchdog {
 };
 
 struct Laid {
+    HtmlSanitizer::Result kept;
     double height = 0;
+    int lines = 0;  // of every block, as the engine laid them out
     qint64 mainThreadMs = 0;
     bool picturesIn = true;
 };
+
+int linesOf(const QTextDocument& document) {
+    int lines = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        lines += b.layout()->lineCount();
+    }
+    return lines;
+}
 
 // `page` as a page view shows it: kept by the pass at the view's width, set
 // into the page's document with the view's font and margin, laid out at that
@@ -105,16 +122,18 @@ struct Laid {
 // decoded on the pool, are in. The main thread's time counts all of it but
 // the pass.
 Laid showAsAPageView(const QString& page) {
-    const QString kept = HtmlSanitizer::sanitize(page, kPageWidth).html;
+    Laid laid;
+    laid.kept = HtmlSanitizer::sanitize(page, kPageWidth);
+    const QString& kept = laid.kept.html;
     PageDocument document;
     document.setDefaultFont(Font::systemFont(14).qfont());
     document.setDocumentMargin(8);
     document.setTextWidth(kPageWidth);
     QImage screen(int(kPageWidth), int(kFirstScreen), QImage::Format_ARGB32_Premultiplied);
-    Laid laid;
     bool shown = false;
     const auto layOutAndDraw = [&] {
         laid.height = document.size().height();
+        laid.lines = linesOf(document);
         QPainter painter(&screen);
         document.drawContents(&painter, QRectF(0, 0, kPageWidth, kFirstScreen));
     };
@@ -142,9 +161,11 @@ Laid showAsAPageView(const QString& page) {
 // Each page is laid out by the engine itself, as the screen would, and what
 // the engine did is held to the bound: a height far below the one at which
 // its fixed-point layout overflows (2^23 px), within the height a page view
-// holds before it draws, and a main thread free again within its time. An
-// estimate that lets a page through for less than the engine does fails
-// here, whatever the estimate says of it.
+// holds before it draws and within the height the pass estimated, each line
+// the engine laid out paid for in the estimated cost (at its width, however
+// list indents, cells beside it or a font narrow it), and a main thread
+// free again within its time. An estimate that lets a page through for less
+// than the engine does fails here, whatever the estimate says of it.
 void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
     ASSERT_FALSE(rows.isEmpty());
     static_assert(HtmlSanitizer::kMaxLaidOutHeight * 4 <= double(1 << 23));
@@ -157,6 +178,9 @@ void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
         EXPECT_TRUE(laid.picturesIn);
         EXPECT_GT(laid.height, 0);
         EXPECT_LE(laid.height, HtmlSanitizer::kMaxLaidOutHeight);
+        EXPECT_LE(laid.height, laid.kept.estimatedHeight);
+        EXPECT_LE(laid.lines * content::cost::kLine, laid.kept.cost)
+            << laid.lines << " lines laid out";
         EXPECT_LE(laid.mainThreadMs, kMaxMainThreadMs);
     }
 }
@@ -175,16 +199,109 @@ TEST(WorstPagesTest, EachProductOfTheCapsStaysWithinTheBound) {
     expectTheEngineWithinTheBound(content_generator::productRows());
 }
 
+TEST(WorstPagesTest, FontsOfEveryNamingStayWithinTheBound) {
+    expectTheEngineWithinTheBound(content_generator::fontRows());
+}
+
+TEST(WorstPagesTest, EverySeparatorOfTheEngineStaysWithinTheBound) {
+    expectTheEngineWithinTheBound(content_generator::separatorRows());
+}
+
+TEST(WorstPagesTest, MemberTextsOfManyItemsStayWithinTheBound) {
+    expectTheEngineWithinTheBound(content_generator::memberTextRows());
+}
+
+// The deepest elements that nest, open at once in `html` as the pass wrote
+// it (elements the engine closes by themselves do not nest).
+int nesting(const QString& html) {
+    static const QRegularExpression tag(QStringLiteral("<(/?)([a-z0-9]+)[^>]*?(/?)>"));
+    int depth = 0;
+    int deepest = 0;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
+        const content::ElementRule* rule = content::element(m.capturedView(2));
+        if (!rule || (rule->traits & (content::kVoid | content::kClosesBySibling)) != 0 ||
+            !m.capturedView(3).isEmpty()) {
+            continue;
+        }
+        depth += m.capturedView(1).isEmpty() ? 1 : -1;
+        deepest = std::max(deepest, depth);
+    }
+    return deepest;
+}
+
+int distinctFontSizes(const QString& html) {
+    static const QRegularExpression size(QStringLiteral("font-size:(\\d+)px"));
+    QSet<QString> sizes;
+    for (const QRegularExpressionMatch& m : size.globalMatch(html)) {
+        sizes.insert(m.captured(1));
+    }
+    return int(sizes.size());
+}
+
+// Whether the pass kept `kept` of a page at the cap of the count `count`:
+// the page held more, and the pass left out what was past the cap.
+bool reaches(QStringView count, const HtmlSanitizer::Result& kept) {
+    if (count == u"elements") {
+        return kept.elements == content::kMaxElements;
+    }
+    if (count == u"depth") {
+        return nesting(kept.html) == content::kMaxDepth;
+    }
+    if (count == u"cells") {
+        return kept.cells == content::kMaxCells;
+    }
+    if (count == u"list items") {
+        return kept.listItems == content::kMaxListItems;
+    }
+    if (count == u"links") {
+        return kept.links == content::kMaxLinks;
+    }
+    if (count == u"pictures") {
+        return kept.pictures == content::kMaxPictures;
+    }
+    if (count == u"characters") {
+        return kept.textCut && !kept.budgetCut && kept.colourEmoji < content::kMaxColourEmoji;
+    }
+    if (count == u"colour emoji") {
+        return kept.colourEmoji == content::kMaxColourEmoji;
+    }
+    if (count == u"font sizes") {
+        return distinctFontSizes(kept.html) == content::kMaxFontSizes;
+    }
+    return false;
+}
+
 // The element rows are too many to lay out here (bench_hostile lays each
-// out on every screen that shows outside markup): each count of the rules
-// is reached by a page the pass keeps.
+// out on every screen that shows outside markup): each is held by the pass
+// at the count it names, or at another, or at a bound of the page (its
+// budget, its heights, its tables), and each
+// count crossed with the elements is reached by the pages of some of them.
 TEST(WorstPagesTest, EachCountIsReachedByAPageOfEachElementThePassKeeps) {
     const QList<content_generator::Row> rows = content_generator::elementRows();
     ASSERT_FALSE(rows.isEmpty());
+    QHash<QString, int> reached;
     for (const content_generator::Row& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
         const QString page = row.make();
         ASSERT_FALSE(page.isEmpty()) << "the generator makes no page for it";
-        EXPECT_FALSE(HtmlSanitizer::sanitize(page, kPageWidth).html.isEmpty());
+        const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, kPageWidth);
+        const QString count = row.name.section(QStringLiteral(" × "), 1);
+        const bool own = reaches(count, kept);
+        reached[count] += own ? 1 : 0;
+        // Or held at the budget, the heights a page may name, the tables'
+        // counts (tables past them are flattened), or another count.
+        const bool held =
+            own || kept.budgetCut || kept.heightSum >= content::kMaxHeightSum ||
+            kept.flattenedTables > 0 ||
+            std::any_of(std::begin(content::kCounts), std::end(content::kCounts),
+                        [&](const content::CountCap& cap) { return reaches(cap.name, kept); });
+        EXPECT_TRUE(held) << "held by nothing: " << kept.elements << " elements, " << kept.cost
+                          << " of the budget";
+    }
+    for (const content::CountCap& cap : content::kCounts) {
+        if (content_generator::reachOf(cap.name) == content_generator::Reach::Crossed) {
+            EXPECT_GT(reached.value(cap.name.toString()), 0)
+                << cap.name.toString().toStdString() << ": no page reaches it";
+        }
     }
 }
