@@ -103,7 +103,8 @@ class Watchdog {
 struct Laid {
     HtmlSanitizer::Result kept;
     double height = 0;
-    int lines = 0;  // of every block, as the engine laid them out
+    int lines = 0;             // of every block, as the engine laid them out
+    double measuredAgain = 0;  // picturesMeasureAgain
     qint64 mainThreadMs = 0;
     bool picturesIn = true;
 };
@@ -114,6 +115,25 @@ int linesOf(const QTextDocument& document) {
         lines += b.layout()->lineCount();
     }
     return lines;
+}
+
+// What the engine measures again as it adds each picture to a paragraph:
+// the characters and the pictures before it in that paragraph, in the units
+// of the cost.
+double picturesMeasureAgain(const QTextDocument& document) {
+    double work = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        int pictures = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QChar::ObjectReplacementCharacter) {
+                work += content::cost::kPictureAfterCharacter * double(i - pictures) +
+                        content::cost::kPictureAfterPicture * pictures;
+                ++pictures;
+            }
+        }
+    }
+    return work;
 }
 
 // `page` as a page view shows it: kept by the pass at the view's width, set
@@ -134,6 +154,7 @@ Laid showAsAPageView(const QString& page) {
     const auto layOutAndDraw = [&] {
         laid.height = document.size().height();
         laid.lines = linesOf(document);
+        laid.measuredAgain = picturesMeasureAgain(document);
         QPainter painter(&screen);
         document.drawContents(&painter, QRectF(0, 0, kPageWidth, kFirstScreen));
     };
@@ -162,8 +183,9 @@ Laid showAsAPageView(const QString& page) {
 // the engine did is held to the bound: a height far below the one at which
 // its fixed-point layout overflows (2^23 px), within the height a page view
 // holds before it draws and within the height the pass estimated, each line
-// the engine laid out paid for in the estimated cost (at its width, however
-// list indents, cells beside it or a font narrow it), and a main thread
+// the engine laid out and each picture's measure of its paragraph again paid
+// for in the estimated cost (at its width, however list indents, cells
+// beside it or a font narrow it), and a main thread
 // free again within its time. An estimate that lets a page through for less
 // than the engine does fails here, whatever the estimate says of it.
 void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
@@ -181,6 +203,7 @@ void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
         EXPECT_LE(laid.height, laid.kept.estimatedHeight);
         EXPECT_LE(laid.lines * content::cost::kLine, laid.kept.cost)
             << laid.lines << " lines laid out";
+        EXPECT_LE(laid.measuredAgain, laid.kept.cost) << "pictures measured again";
         EXPECT_LE(laid.mainThreadMs, kMaxMainThreadMs);
     }
 }

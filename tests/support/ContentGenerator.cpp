@@ -818,6 +818,12 @@ QList<Row> engineRows() {
         {QStringLiteral("%1 pictures among the characters of one paragraph")
              .arg(content::kMaxPictures),
          picturesInOneParagraph},
+        {QStringLiteral("%1 pictures alone in one paragraph").arg(content::kMaxPictures),
+         [] {
+             return QStringLiteral("<p>") + QStringLiteral("<img src=\"%1\">")
+                                                .arg(smallPicture())
+                                                .repeated(content::kMaxPictures);
+         }},
         {QStringLiteral("%1 pictures of 4000×1 in each EXIF orientation at width %2")
              .arg(content::kMaxPictures)
              .arg(content::kMaxLength),
