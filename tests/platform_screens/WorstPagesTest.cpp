@@ -105,6 +105,7 @@ struct Laid {
     double height = 0;
     int lines = 0;             // of every block, as the engine laid them out
     double measuredAgain = 0;  // picturesMeasureAgain
+    int runs = 0;              // of glyphs, each shaped apart, on every line
     qint64 mainThreadMs = 0;
     bool picturesIn = true;
 };
@@ -115,6 +116,16 @@ int linesOf(const QTextDocument& document) {
         lines += b.layout()->lineCount();
     }
     return lines;
+}
+
+int runsOf(const QTextDocument& document) {
+    int runs = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            runs += int(b.layout()->lineAt(i).glyphRuns().size());
+        }
+    }
+    return runs;
 }
 
 // What the engine measures again as it adds each picture to a paragraph:
@@ -155,6 +166,7 @@ Laid showAsAPageView(const QString& page) {
         laid.height = document.size().height();
         laid.lines = linesOf(document);
         laid.measuredAgain = picturesMeasureAgain(document);
+        laid.runs = runsOf(document);
         QPainter painter(&screen);
         document.drawContents(&painter, QRectF(0, 0, kPageWidth, kFirstScreen));
     };
@@ -183,7 +195,8 @@ Laid showAsAPageView(const QString& page) {
 // the engine did is held to the bound: a height far below the one at which
 // its fixed-point layout overflows (2^23 px), within the height a page view
 // holds before it draws and within the height the pass estimated, each line
-// the engine laid out and each picture's measure of its paragraph again paid
+// the engine laid out, each run it shaped apart and each picture's measure
+// of its paragraph again paid
 // for in the estimated cost (at its width, however list indents, cells
 // beside it or a font narrow it), and a main thread
 // free again within its time. An estimate that lets a page through for less
@@ -204,6 +217,9 @@ void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
         EXPECT_LE(laid.lines * content::cost::kLine, laid.kept.cost)
             << laid.lines << " lines laid out";
         EXPECT_LE(laid.measuredAgain, laid.kept.cost) << "pictures measured again";
+        // A line is a run; each run more within it is an item of its own.
+        EXPECT_LE((laid.runs - laid.lines) * content::cost::kItem, laid.kept.cost)
+            << laid.runs << " runs shaped on " << laid.lines << " lines";
         EXPECT_LE(laid.mainThreadMs, kMaxMainThreadMs);
     }
 }
