@@ -983,6 +983,33 @@ const QString& lettersOfEveryScript() {
     return text;
 }
 
+std::vector<Input> separatorInputs() {
+    std::vector<Input> all;
+    // Each separator of the engine: a page under a 1 px font, a notice
+    // card's question and an assistant message of letters and it in
+    // turn, and a conversation of texts of them.
+    for (const char32_t c : content_generator::separators()) {
+        const QByteArray hex = QByteArray::number(uint(c), 16).rightJustified(4, '0');
+        all.push_back(
+            {"page-of-99000-pairs-of-u" + hex + "-under-1px",
+             [c] { return utf8(underOnePixel(QStringLiteral("<p>") + pairsOf(c, 99000))); }, pageOf,
+             kShortLimitSeconds});
+        all.push_back(
+            {"pre-of-99000-pairs-of-u" + hex + "-under-1px",
+             [c] { return utf8(underOnePixel(QStringLiteral("<pre>") + pairsOf(c, 99000))); },
+             pageOf, kShortLimitSeconds});
+        all.push_back({"notice-card-of-99000-pairs-of-u" + hex,
+                       [c] { return utf8(pairsOf(c, 99000)); }, noticeCard, kShortLimitSeconds});
+        all.push_back({"assistant-message-of-99000-pairs-of-u" + hex,
+                       [c] { return utf8(pairsOf(c, 99000)); }, assistantMessage,
+                       kShortLimitSeconds});
+        all.push_back({"conversation-20-texts-of-2500-pairs-of-u" + hex,
+                       [c] { return conversationAnswer(pairsOf(c, 2500), 20); }, conversationScreen,
+                       kShortLimitSeconds});
+    }
+    return all;
+}
+
 const std::vector<Input>& fontSeparatorAndItemInputs() {
     static const std::vector<Input> all = [] {
         std::vector<Input> inputs = {
@@ -1034,29 +1061,8 @@ const std::vector<Input>& fontSeparatorAndItemInputs() {
              [] { return conversationAnswer(skinTonesAfterLetters(), 20); }, conversationScreen,
              kShortLimitSeconds},
         };
-        // Each separator of the engine: a page under a 1 px font, a notice
-        // card's question and an assistant message of letters and it in
-        // turn, and a conversation of texts of them.
-        for (const char32_t c : content_generator::separators()) {
-            const QByteArray hex = QByteArray::number(uint(c), 16).rightJustified(4, '0');
-            inputs.push_back(
-                {"page-of-99000-pairs-of-u" + hex + "-under-1px",
-                 [c] { return utf8(underOnePixel(QStringLiteral("<p>") + pairsOf(c, 99000))); },
-                 pageOf, kShortLimitSeconds});
-            inputs.push_back(
-                {"pre-of-99000-pairs-of-u" + hex + "-under-1px",
-                 [c] { return utf8(underOnePixel(QStringLiteral("<pre>") + pairsOf(c, 99000))); },
-                 pageOf, kShortLimitSeconds});
-            inputs.push_back({"notice-card-of-99000-pairs-of-u" + hex,
-                              [c] { return utf8(pairsOf(c, 99000)); }, noticeCard,
-                              kShortLimitSeconds});
-            inputs.push_back({"assistant-message-of-99000-pairs-of-u" + hex,
-                              [c] { return utf8(pairsOf(c, 99000)); }, assistantMessage,
-                              kShortLimitSeconds});
-            inputs.push_back({"conversation-20-texts-of-2500-pairs-of-u" + hex,
-                              [c] { return conversationAnswer(pairsOf(c, 2500), 20); },
-                              conversationScreen, kShortLimitSeconds});
-        }
+        const std::vector<Input> separators = separatorInputs();
+        inputs.insert(inputs.end(), separators.begin(), separators.end());
         // Shown again: the same screen a second time in the same process.
         const std::vector<Input> once = inputs;
         for (const Input& input : once) {

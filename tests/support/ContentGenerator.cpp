@@ -947,13 +947,13 @@ QList<Row> fontRows() {
 
 QList<Row> separatorRows() {
     QList<Row> rows;
-    const int pairs = content::kMaxCharacters / 2;
+    constexpr int pairs = content::kMaxCharacters / 2;
     for (const char32_t c : separators()) {
         for (const char* block : {"p", "pre"}) {
             rows.append({QStringLiteral("%1 pairs of a letter and %2 in %3 under a 1 px font")
                              .arg(pairs)
                              .arg(hex(c), QLatin1String(block)),
-                         [c, block, pairs] {
+                         [c, block] {
                              return QStringLiteral("<div style=\"font-size:1px\"><%1>")
                                         .arg(QLatin1String(block)) +
                                     (QStringLiteral("x") + character(c)).repeated(pairs);
