@@ -13,12 +13,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ContentGenerator.h"
 #include "Platform/Content/ContentRules.h"
@@ -310,37 +313,116 @@ bool reaches(QStringView count, const HtmlSanitizer::Result& kept) {
     return false;
 }
 
+// The count a row of elements crosses ("img × pictures" crosses pictures).
+QString countOf(const content_generator::Row& row) {
+    return row.name.section(QStringLiteral(" × "), 1);
+}
+
 // The element rows are too many to lay out here (bench_hostile lays each
 // out on every screen that shows outside markup): each is held by the pass
 // at the count it names, or at another, or at a bound of the page (its
-// budget, its heights, its tables), and each
-// count crossed with the elements is reached by the pages of some of them.
-TEST(WorstPagesTest, EachCountIsReachedByAPageOfEachElementThePassKeeps) {
-    const QList<content_generator::Row> rows = content_generator::elementRows();
+// budget, its heights, its tables), and each count crossed with the
+// elements is reached by the pages of some of them. The rows of one count
+// are cases of at most `kRowsACase`, so that the sanitizer build, which
+// takes seconds a page, runs them side by side.
+constexpr int kRowsACase = 10;
+
+struct RowsOfACount {
+    std::string count;
+    int first = 0;  // the first of the count's rows this case takes
+};
+
+void PrintTo(const RowsOfACount& rows, std::ostream* out) {
+    *out << rows.count << " from " << rows.first;
+}
+
+std::vector<RowsOfACount> rowCases() {
+    std::vector<RowsOfACount> cases;
+    QHash<QString, int> rowsOf;
+    for (const content_generator::Row& row : content_generator::elementRows()) {
+        const int index = rowsOf[countOf(row)]++;
+        if (index % kRowsACase == 0) {
+            cases.push_back({countOf(row).toStdString(), index});
+        }
+    }
+    return cases;
+}
+
+std::vector<std::string> crossedCounts() {
+    std::vector<std::string> counts;
+    for (const RowsOfACount& rows : rowCases()) {
+        if (rows.first == 0) {
+            counts.push_back(rows.count);
+        }
+    }
+    return counts;
+}
+
+// The rows of `count`, from its `first`, at most `most` of them.
+QList<content_generator::Row> rowsOf(const QString& count, int first, int most) {
+    QList<content_generator::Row> rows;
+    int index = 0;
+    for (const content_generator::Row& row : content_generator::elementRows()) {
+        if (countOf(row) == count && index++ >= first && rows.size() < most) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+std::string caseName(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name.empty() ? std::string("unreached") : name;
+}
+
+HtmlSanitizer::Result keptOf(const content_generator::Row& row) {
+    const QString page = row.make();
+    EXPECT_FALSE(page.isEmpty()) << "the generator makes no page for it";
+    return HtmlSanitizer::sanitize(page, kPageWidth);
+}
+
+class EachRow : public testing::TestWithParam<RowsOfACount> {};
+
+TEST_P(EachRow, IsHeldAtACountOrABoundOfThePage) {
+    const QString count = QString::fromStdString(GetParam().count);
+    const QList<content_generator::Row> rows = rowsOf(count, GetParam().first, kRowsACase);
     ASSERT_FALSE(rows.isEmpty());
-    QHash<QString, int> reached;
     for (const content_generator::Row& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
-        const QString page = row.make();
-        ASSERT_FALSE(page.isEmpty()) << "the generator makes no page for it";
-        const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, kPageWidth);
-        const QString count = row.name.section(QStringLiteral(" × "), 1);
-        const bool own = reaches(count, kept);
-        reached[count] += own ? 1 : 0;
-        // Or held at the budget, the heights a page may name, the tables'
-        // counts (tables past them are flattened), or another count.
+        const HtmlSanitizer::Result kept = keptOf(row);
+        // Held at its own count or another, at the budget, the heights a
+        // page may name, or the tables' counts (tables past them are
+        // flattened).
         const bool held =
-            own || kept.budgetCut || kept.heightSum >= content::kMaxHeightSum ||
+            kept.budgetCut || kept.heightSum >= content::kMaxHeightSum ||
             kept.flattenedTables > 0 ||
             std::any_of(std::begin(content::kCounts), std::end(content::kCounts),
                         [&](const content::CountCap& cap) { return reaches(cap.name, kept); });
         EXPECT_TRUE(held) << "held by nothing: " << kept.elements << " elements, " << kept.cost
                           << " of the budget";
     }
-    for (const content::CountCap& cap : content::kCounts) {
-        if (content_generator::reachOf(cap.name) == content_generator::Reach::Crossed) {
-            EXPECT_GT(reached.value(cap.name.toString()), 0)
-                << cap.name.toString().toStdString() << ": no page reaches it";
-        }
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(WorstPagesTest, EachRow, testing::ValuesIn(rowCases()),
+                         [](const testing::TestParamInfo<RowsOfACount>& info) {
+                             return caseName(info.param.count) + "_from_" +
+                                    std::to_string(info.param.first);
+                         });
+
+class EachCount : public testing::TestWithParam<std::string> {};
+
+TEST_P(EachCount, IsReachedByAPageOfEachElementThePassKeeps) {
+    const QString count = QString::fromStdString(GetParam());
+    if (content_generator::reachOf(count) != content_generator::Reach::Crossed) {
+        GTEST_SKIP() << "no element row is meant to reach it";
+    }
+    const QList<content_generator::Row> rows = rowsOf(count, 0, INT_MAX);
+    const bool reached = std::any_of(rows.begin(), rows.end(),
+                                     [&](const auto& row) { return reaches(count, keptOf(row)); });
+    EXPECT_TRUE(reached) << GetParam() << ": no page reaches it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorstPagesTest, EachCount, testing::ValuesIn(crossedCounts()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return caseName(info.param);
+                         });
