@@ -694,6 +694,43 @@ QString skinTones() {
 
 }  // namespace
 
+QString letterOfEachScript() {
+    static const QString letters = [] {
+        QString all;
+        QList<int> seen;
+        for (char32_t c = u'A'; c <= 0x2FFFF; ++c) {
+            const int script = QChar::script(c);
+            if (script > QChar::Script_Common && QChar::isLetter(c) && !seen.contains(script)) {
+                seen << script;
+                all += QString::fromUcs4(&c, 1);
+            }
+        }
+        return all;
+    }();
+    return letters;
+}
+
+QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize) {
+    QString page = oneParagraph ? QStringLiteral("<p>") : QString();
+    for (int size = firstSize; size < firstSize + sizes; ++size) {
+        page += (oneParagraph ? QString() : QStringLiteral("<p>")) +
+                QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
+                    .arg(size)
+                    .arg(letterOfEachScript());
+    }
+    return page;
+}
+
+QList<Row> fontRows() {
+    const int sizes = int(content::kMaxFontSize);
+    return {
+        {QStringLiteral("a letter of each script in each font size, a paragraph a size"),
+         [sizes] { return scriptsInSizes(sizes, false); }},
+        {QStringLiteral("a letter of each script in each font size, in one paragraph"),
+         [sizes] { return scriptsInSizes(sizes, true); }},
+    };
+}
+
 QList<Row> engineRows() {
     const int lines = content::kMaxCharacters / 2;
     const int depth = content::kMaxDepth;
@@ -761,7 +798,7 @@ QList<Row> productRows() {
 }
 
 QList<Row> worstPages() {
-    return elementRows() << productRows() << engineRows() << colourGlyphRows();
+    return elementRows() << productRows() << engineRows() << colourGlyphRows() << fontRows();
 }
 
 }  // namespace content_generator

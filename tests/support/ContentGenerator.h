@@ -31,7 +31,7 @@ struct Row {
 };
 
 // Every row: each element crossed with each count, the products, then what
-// the engine does that no count names and the colour glyphs.
+// the engine does that no count names, the colour glyphs and the fonts.
 QList<Row> worstPages();
 // The rows of one kind, for a test or a benchmark that takes a share.
 QList<Row> elementRows();  // each element × each crossed count
@@ -45,6 +45,11 @@ QList<Row> engineRows();
 // Marks after a letter or a digit that the colour emoji font draws, each a
 // picture decoded at every layout: keycaps and skin tones.
 QList<Row> colourGlyphRows();
+// The fonts a layout loads on a thread that has not drawn them before, one
+// for each font and script: a letter of each script the engine knows in
+// each font size a page may name, a paragraph for each size or all in one
+// paragraph (one step of the engine).
+QList<Row> fontRows();
 
 // How the generator reaches a count of ContentRules' kCounts: crossed with
 // every element, carried by every page (the full sheet, the attributes of
@@ -69,5 +74,10 @@ QString element(const platform::content::ElementRule& rule, int variant, const Q
 // text as a server that escapes every character past ASCII writes it.
 QString tableTree(int depth, int fanOut);
 QString asReferences(const QString& text);
+// A letter of each script the engine tells apart, and those letters in each
+// of `sizes` font sizes from `firstSize` pixels on, a paragraph for each
+// size or all in one.
+QString letterOfEachScript();
+QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize = 1);
 
 }  // namespace content_generator

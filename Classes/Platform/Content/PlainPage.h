@@ -14,15 +14,20 @@ namespace platform {
 // a new line, white space is folded as the engine folds it (kept inside
 // pre), references are read, and the title, the style sheet and pictures
 // show nothing. The text is bounded so that laying it out is cheap whatever
-// the page held: at most kMaxLines lines (the lines past them go on the last
-// one, by spaces), and as TextRuns writes it: at most kMaxCharacters, twice
-// the characters a page may keep (the white space between them counts
-// here), runs broken, and at most TextRuns::kMaxColourEmoji colour emoji (a
-// text cut there ends with an ellipsis). Pure functions; any thread.
+// the page held: at most kMaxLines lines of the page (the lines past them go
+// on the last one, by spaces), and as TextRuns writes it: at most
+// kMaxCharacters, twice the characters a page may keep (the white space
+// between them counts here), runs broken, and at most
+// TextRuns::kMaxColourEmoji colour emoji (a text cut there ends with an
+// ellipsis). No line is longer than kMaxLineCharacters (breaks TextRuns
+// puts in not counted): a longer one goes on in lines of its own, so that
+// each paragraph, one step of the engine's layout, is short. Pure
+// functions; any thread.
 class PlainPage {
   public:
     static constexpr int kMaxLines = 500;
     static constexpr int kMaxCharacters = 2 * content::kMaxCharacters;
+    static constexpr int kMaxLineCharacters = 2000;
 
     // `sanitized`: what HtmlSanitizer::sanitize wrote.
     static QString of(QStringView sanitized);
