@@ -21,8 +21,9 @@ namespace platform {
 // the main thread is never held longer whatever the machine does.
 //
 // At most kThreads layouts run at once: while that many are still going
-// past their deadlines a new one is refused at once (it misses its
-// deadline without waiting). The threads are the runner's own, never
+// past their deadlines a new one waits for a thread within its wall cap
+// (a late layout stops at its next step, SteppedLayout, so a thread soon
+// frees), and is dropped unstarted past it. The threads are the runner's own, never
 // Qt's global pool, and nothing waits for them: when the process ends
 // while a layout runs, the end of the application object ends the process
 // there (status 0, output flushed), before Qt tears down the fonts that
