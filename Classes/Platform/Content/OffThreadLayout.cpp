@@ -123,15 +123,37 @@ void OffThreadLayout::Allowance::spend(double seconds) {
     left_ -= std::max(0.0, seconds);
 }
 
-double OffThreadLayout::configuredSeconds() {
+double OffThreadLayout::Allowance::mainLeft() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mainLeft_;
+}
+
+void OffThreadLayout::Allowance::spendOnMain(double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mainLeft_ -= std::max(0.0, seconds);
+}
+
+namespace {
+
+double secondsSetting(const QString& key) {
     bool ok = false;
-    const double seconds =
-        AppConfig::instance().value(QStringLiteral("content/layout_seconds")).toDouble(&ok);
-    return ok && seconds > 0 ? seconds : kDefaultSeconds;
+    const double seconds = AppConfig::instance().value(key).toDouble(&ok);
+    return ok && seconds > 0 ? seconds : OffThreadLayout::kDefaultSeconds;
+}
+
+}  // namespace
+
+double OffThreadLayout::configuredSeconds() {
+    return secondsSetting(QStringLiteral("content/layout_seconds"));
+}
+
+double OffThreadLayout::mainThreadSeconds() {
+    return secondsSetting(QStringLiteral("content/main_layout_seconds"));
 }
 
 std::shared_ptr<OffThreadLayout::Allowance> OffThreadLayout::allowance(double documents) {
-    return std::make_shared<Allowance>(configuredSeconds() * documents);
+    return std::make_shared<Allowance>(configuredSeconds() * documents,
+                                       mainThreadSeconds() * kMainDocuments);
 }
 
 bool OffThreadLayout::late() {
