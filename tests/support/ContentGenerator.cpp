@@ -722,12 +722,12 @@ QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize) {
 }
 
 QList<Row> fontRows() {
-    const int sizes = int(content::kMaxFontSize);
+    static constexpr int kSizes = int(content::kMaxFontSize);
     return {
         {QStringLiteral("a letter of each script in each font size, a paragraph a size"),
-         [sizes] { return scriptsInSizes(sizes, false); }},
+         [] { return scriptsInSizes(kSizes, false); }},
         {QStringLiteral("a letter of each script in each font size, in one paragraph"),
-         [sizes] { return scriptsInSizes(sizes, true); }},
+         [] { return scriptsInSizes(kSizes, true); }},
     };
 }
 
