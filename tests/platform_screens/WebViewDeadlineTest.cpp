@@ -111,9 +111,9 @@ TEST_F(WebViewDeadlineTest, APageLaidOutPastItsDeadlineShowsItsPlainTextAndTheLa
     const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, 320);
     ASSERT_FALSE(kept.budgetCut);
     const Costs costs = costsOf(kept.html, 320);
-    AppConfig::instance().setValue(
-        QStringLiteral("content/layout_seconds"),
-        QString::number(costs.reading + (costs.whole - costs.reading) / 4));
+    const double deadline = costs.reading + (costs.whole - costs.reading) / 4;
+    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                   QString::number(deadline));
     QElapsedTimer wall;
     wall.start();
     web->loadHTMLString(page);
@@ -123,7 +123,10 @@ TEST_F(WebViewDeadlineTest, APageLaidOutPastItsDeadlineShowsItsPlainTextAndTheLa
     const QString plain = PlainPage::of(web->html());
     EXPECT_EQ(web->plainText(), plain);
     EXPECT_TRUE(plain.startsWith(QStringLiteral("缘分天注定")));
-    EXPECT_LT(shownAfter, 1000);
+    // Within the wait's cap on the real clock, and a second for the pass and
+    // the plain text.
+    EXPECT_LT(shownAfter, qint64(deadline * OffThreadLayout::kWallFactor * 1000) + 1000)
+        << "the deadline was " << deadline << " s";
 
     auto ticksWhileLayingOut = std::make_shared<int>(0);
     const std::shared_ptr<Timer> timer = Timer::scheduled(
