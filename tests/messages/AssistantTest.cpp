@@ -1,5 +1,11 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include "AnswerGate.h"
 #include "HostilePictures.h"
@@ -92,11 +98,38 @@ class AssistantTest : public MessagesTest {
         }));
     }
 
+    // Every layout thread lays such a bubble out once, each holding its
+    // thread until all have (for a few seconds at most): Qt keeps fonts per
+    // thread, and a thread's first bubble costs many.
+    static void warmEveryLayoutThread(const QString& kept, double width) {
+        AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                       QStringLiteral("0.01"));
+        auto warmed = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < platform::OffThreadLayout::kThreads; ++i) {
+            const std::shared_ptr<platform::OffThreadLayout::Allowance> own =
+                platform::OffThreadLayout::allowance();
+            platform::OffThreadLayout::run(
+                [kept, width, warmed] {
+                    testing_support::layOutAsAPage(kept, width);
+                    ++*warmed;
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (*warmed < platform::OffThreadLayout::kThreads &&
+                           waited.elapsed() < 5000) {
+                        QThread::msleep(1);
+                    }
+                },
+                *own);
+        }
+        ASSERT_TRUE(testing_support::waitUntil(
+            [] { return platform::OffThreadLayout::running() == 0; }, 60000));
+    }
+
     // Sets each thread's deadline of one bubble, eight bubbles' worth or
     // ample, and shows an answer of 60 such bubbles.
     void showAnswerWithin(bool layoutThreadsShort, bool thisThreadShort) {
         const QString content = QStringLiteral("<b>%1</b>")
-                                    .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120));
+                                    .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(250));
         ModeMessagesUserDialogue message;
         message.content = content;
         constexpr double kScreenWidth = 320;
@@ -105,8 +138,14 @@ class AssistantTest : public MessagesTest {
                                  .html;
         constexpr double kBubbleWidth = kScreenWidth - 104;
         testing_support::layOutAsAPage(kept, kBubbleWidth);  // the fonts are loaded
-        const QString bubble =
-            QString::number(8 * testing_support::layOutAsAPage(kept, kBubbleWidth));
+        // The median of a few layouts: one alone may be held back.
+        std::vector<double> layouts;
+        for (int i = 0; i < 5; ++i) {
+            layouts.push_back(testing_support::layOutAsAPage(kept, kBubbleWidth));
+        }
+        std::sort(layouts.begin(), layouts.end());
+        const QString bubble = QString::number(8 * layouts[layouts.size() / 2]);
+        warmEveryLayoutThread(kept, kBubbleWidth);
         const QString ample = QStringLiteral("600");
         AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
                                        layoutThreadsShort ? bubble : ample);
