@@ -140,6 +140,7 @@ class AssistantTest : public MessagesTest {
         testing_support::layOutAsAPage(kept, kBubbleWidth);  // the fonts are loaded
         // The median of a few layouts: one alone may be held back.
         std::vector<double> layouts;
+        layouts.reserve(5);
         for (int i = 0; i < 5; ++i) {
             layouts.push_back(testing_support::layOutAsAPage(kept, kBubbleWidth));
         }
