@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -57,6 +58,7 @@
 #include "Network/ApiSessionClient.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/StyleFilter.h"
 #include "Platform/Content/TextFonts.h"
 #include "Platform/Core/Application.h"
@@ -141,7 +143,9 @@ QString showPage(const QString& html) {
     auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
     web->loadHTMLString(html, QUrl(QStringLiteral("http://example.com/")));
     Renderer::render(*web, 1);
-    return QStringLiteral("shown, %1 pt tall").arg(web->contentHeight(), 0, 'f', 0);
+    return QStringLiteral("shown%1, %2 pt tall")
+        .arg(web->showsPlainText() ? QStringLiteral(" as plain text") : QString())
+        .arg(web->contentHeight(), 0, 'f', 0);
 }
 
 QString decodePicture(const QByteArray& bytes) {
@@ -934,18 +938,32 @@ const std::vector<Input>& enginePastTheCountsInputs() {
 // emoji family, every separator of the engine, and member texts of many
 // items; each shown once, and shown again in the same process ---------------
 
-// `take` twice in one process: the screen shown, then shown again. The main
-// thread's time of each is told apart.
+// How long, on the real clock, the layouts left running still took to end
+// (every one of them, the longest included); the child's all-thread time
+// holds their processor time.
+QString lateLayoutsEnded() {
+    QElapsedTimer wall;
+    wall.start();
+    while (OffThreadLayout::running() > 0 && wall.elapsed() < 60000) {
+        QThread::msleep(5);
+    }
+    return QStringLiteral("late layouts ended %1 s later")
+        .arg(double(wall.elapsed()) / 1000, 0, 'f', 3);
+}
+
+// `take` twice, each on a screen of its own: the main thread's time of each.
 std::function<QString(const QByteArray&)> twice(std::function<QString(const QByteArray&)> take) {
     return [take = std::move(take)](const QByteArray& bytes) {
         const double start = threadSeconds();
-        take(bytes);
-        const double once = threadSeconds() - start;
+        const QString once = take(bytes);
+        const double between = threadSeconds();
         const QString again = take(bytes);
-        return QStringLiteral("once %1 s, again %2 s; %3")
-            .arg(once, 0, 'f', 3)
-            .arg(threadSeconds() - start - once, 0, 'f', 3)
-            .arg(again);
+        return QStringLiteral("once %1 s: %2; again %3 s: %4; %5")
+            .arg(between - start, 0, 'f', 3)
+            .arg(once)
+            .arg(threadSeconds() - between, 0, 'f', 3)
+            .arg(again)
+            .arg(lateLayoutsEnded());
     };
 }
 
@@ -1084,6 +1102,71 @@ const std::vector<Input>& fontSeparatorAndItemInputs() {
     return all;
 }
 
+// --- Fonts a layout thread has loaded and the main thread has not: a page
+// shown on one screen, then again on a new one, when the layout threads
+// know its fonts; and an ordinary page after four pages laid out late -------
+
+// Four page views take the hostile page of `bytes` (each laid out past its
+// deadline), then a fifth an ordinary page.
+QString ordinaryAfterFourLate(const QByteArray& bytes) {
+    std::vector<std::shared_ptr<WebView>> views;
+    int plain = 0;
+    for (int i = 0; i < 4; ++i) {
+        views.push_back(View::make<WebView>(QRectF(0, 0, 320, 480)));
+        views.back()->loadHTMLString(QString::fromUtf8(bytes));
+        plain += views.back()->showsPlainText() ? 1 : 0;
+    }
+    const QString ordinary = showPage(repeated(QStringLiteral("<p>你好，<b>世界</b></p>"), 50));
+    return QStringLiteral("%1 of 4 hostile pages as plain text; the ordinary page %2; %3")
+        .arg(plain)
+        .arg(ordinary)
+        .arg(lateLayoutsEnded());
+}
+
+// One paragraph of 150,000 digits in the colour emoji family, each a
+// picture the engine draws from it.
+QByteArray colourFamilyDigits() {
+    return utf8(QStringLiteral("<p style=\"font-family:'Noto Color Emoji'\">") +
+                QStringLiteral("0123456789").repeated(15000) + QStringLiteral("</p>"));
+}
+
+// Thousands of spans, each naming a font family of its own.
+QByteArray familiesPage() {
+    QString page = QStringLiteral("<p>");
+    for (int i = 0; i < 3000; ++i) {
+        page += QStringLiteral("<span style=\"font-family:'Family %1'\">缘a</span>").arg(i);
+    }
+    return utf8(page);
+}
+
+// A letter of each script in each of 8 font sizes: laid out in time on a
+// layout thread that knows its fonts, far from it on one that does not.
+QByteArray scriptsInSizes(bool oneParagraph) {
+    return utf8(content_generator::scriptsInSizes(8, oneParagraph));
+}
+
+const std::vector<Input>& fontInputs() {
+    static const std::vector<Input> all = {
+        {"scripts-in-8-sizes-page-twice", [] { return scriptsInSizes(false); }, twice(pageOf),
+         kShortLimitSeconds},
+        {"scripts-in-8-sizes-one-p-page-twice", [] { return scriptsInSizes(true); }, twice(pageOf),
+         kShortLimitSeconds},
+        {"scripts-in-8-sizes-assistant-twice", [] { return scriptsInSizes(false); },
+         twice(assistantMessage), kShortLimitSeconds},
+        {"scripts-in-8-sizes-one-p-assistant-twice", [] { return scriptsInSizes(true); },
+         twice(assistantMessage), kShortLimitSeconds},
+        {"scripts-in-8-sizes-notice-card-twice", [] { return scriptsInSizes(false); },
+         twice(noticeCard), kShortLimitSeconds},
+        {"families-page-twice", familiesPage, twice(pageOf), kShortLimitSeconds},
+        {"families-assistant-twice", familiesPage, twice(assistantMessage), kShortLimitSeconds},
+        {"colour-family-digits-one-p-page-twice", colourFamilyDigits, twice(pageOf),
+         kShortLimitSeconds},
+        {"ordinary-page-after-four-late-ones", [] { return scriptsInSizes(true); },
+         ordinaryAfterFourLate, kShortLimitSeconds},
+    };
+    return all;
+}
+
 // The generator's worst pages (tests/support/ContentGenerator.h), each shown
 // by every screen that shows outside markup: laid out as a page with its
 // pictures, as a notice card's question and as one assistant message.
@@ -1108,13 +1191,13 @@ std::vector<Input> generatedInputs() {
 }
 
 // Every input: the pages and pictures, the texts and lists, the costs the
-// engine multiplies, what it does past the counts, then the generator's
-// pages.
+// engine multiplies, what it does past the counts, the fonts, then the
+// generator's pages.
 std::vector<Input> allInputs() {
     std::vector<Input> all = inputs();
     for (const auto* more :
          {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(), &tableAndListInputs(),
-          &enginePastTheCountsInputs(), &fontSeparatorAndItemInputs()}) {
+          &enginePastTheCountsInputs(), &fontSeparatorAndItemInputs(), &fontInputs()}) {
         all.insert(all.end(), more->begin(), more->end());
     }
     const std::vector<Input> generated = generatedInputs();

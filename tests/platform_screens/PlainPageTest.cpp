@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -48,11 +49,17 @@ TEST(PlainPageTest, APageReadsAsItsTextInLinesByBlocks) {
 
 TEST(PlainPageTest, TheTextIsBoundedInLinesAndCharacters) {
     // As the pass writes such pages, whatever it cuts of them: the lines past
-    // the bound go on the last one, and no text is lost.
+    // the bound go on the last one, which goes on in lines no longer than
+    // the bound of a line, and no text is lost.
     const QString lines =
         PlainPage::of(QStringLiteral("<pre>") + QStringLiteral("行\n").repeated(99000) +
                       QStringLiteral("尾</pre>"));
-    EXPECT_EQ(lines.count(u'\n'), PlainPage::kMaxLines - 1);
+    const QStringList split = lines.split(u'\n');
+    EXPECT_EQ(split.mid(0, PlainPage::kMaxLines - 1),
+              QStringList(PlainPage::kMaxLines - 1, QStringLiteral("行")));
+    for (const QString& line : split) {
+        ASSERT_LE(line.size(), PlainPage::kMaxLineCharacters);
+    }
     EXPECT_EQ(lines.count(u'行'), 99000);
     EXPECT_TRUE(lines.endsWith(QStringLiteral("行 尾")));
 

@@ -28,6 +28,7 @@
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/SteppedLayout.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/WebView.h"
@@ -152,9 +153,9 @@ double picturesMeasureAgain(const QTextDocument& document) {
 
 // `page` as a page view shows it: kept by the pass at the view's width, set
 // into the page's document with the view's font and margin, laid out at that
-// width and its first screen drawn, then laid out again once its pictures,
-// decoded on the pool, are in. The main thread's time counts all of it but
-// the pass.
+// width (in steps, none of them stopped) and its first screen drawn, then
+// laid out again once its pictures, decoded on the pool, are in. The main
+// thread's time counts all of it but the pass.
 Laid showAsAPageView(const QString& page) {
     Laid laid;
     laid.kept = HtmlSanitizer::sanitize(page, kPageWidth);
@@ -162,10 +163,10 @@ Laid showAsAPageView(const QString& page) {
     PageDocument document;
     document.setDefaultFont(Font::systemFont(14).qfont());
     document.setDocumentMargin(8);
-    document.setTextWidth(kPageWidth);
     QImage screen(int(kPageWidth), int(kFirstScreen), QImage::Format_ARGB32_Premultiplied);
     bool shown = false;
     const auto layOutAndDraw = [&] {
+        SteppedLayout::layOut(document, kPageWidth, [] { return false; });
         laid.height = document.size().height();
         laid.lines = linesOf(document);
         laid.measuredAgain = picturesMeasureAgain(document);

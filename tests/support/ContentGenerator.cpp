@@ -779,6 +779,27 @@ QString skinTones() {
 
 }  // namespace
 
+QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize) {
+    QString page = oneParagraph ? QStringLiteral("<p>") : QString();
+    for (int size = firstSize; size < firstSize + sizes; ++size) {
+        page += (oneParagraph ? QString() : QStringLiteral("<p>")) +
+                QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
+                    .arg(size)
+                    .arg(lettersOfEveryScript());
+    }
+    return page;
+}
+
+QList<Row> fontLoadRows() {
+    static constexpr int kSizes = int(content::kMaxFontSize);
+    return {
+        {QStringLiteral("a letter of each script in each font size, a paragraph a size"),
+         [] { return scriptsInSizes(kSizes, false); }},
+        {QStringLiteral("a letter of each script in each font size, in one paragraph"),
+         [] { return scriptsInSizes(kSizes, true); }},
+    };
+}
+
 QList<Row> engineRows() {
     const int lines = content::kMaxCharacters / 2;
     const int depth = content::kMaxDepth;
@@ -1000,7 +1021,7 @@ QList<Row> productRows() {
 
 QList<Row> worstPages() {
     return elementRows() << productRows() << engineRows() << colourGlyphRows() << fontRows()
-                         << separatorRows() << memberTextRows();
+                         << fontLoadRows() << separatorRows() << memberTextRows();
 }
 
 }  // namespace content_generator

@@ -33,8 +33,8 @@ struct Row {
 };
 
 // Every row: each element crossed with each count, the products, then what
-// the engine does that no count names, the colour glyphs, the fonts, the
-// separators and the member texts.
+// the engine does that no count names, the colour glyphs, the fonts a page
+// names and the fonts a layout loads, the separators and the member texts.
 QList<Row> worstPages();
 // The rows of one kind, for a test or a benchmark that takes a share.
 QList<Row> elementRows();  // each element × each crossed count (and text of emoji)
@@ -67,6 +67,11 @@ const QString& lettersOfEveryScript();
 // Every character the engine starts a block or a line at
 // (TextRuns::separator, which TextRunsTest holds to what the engine does).
 QList<char32_t> separators();
+// The fonts a layout loads on a thread that has not drawn them before, one
+// for each font and script: a letter of each script the engine knows in
+// each font size a page may name, a paragraph for each size or all in one
+// paragraph (one step of the engine).
+QList<Row> fontLoadRows();
 
 // How the generator reaches a count of ContentRules' kCounts: crossed with
 // every element, carried by every page (the full sheet, the attributes of
@@ -91,5 +96,9 @@ QString element(const platform::content::ElementRule& rule, int variant, const Q
 // text as a server that escapes every character past ASCII writes it.
 QString tableTree(int depth, int fanOut);
 QString asReferences(const QString& text);
+// A letter of each script the engine tells apart, and those letters in each
+// of `sizes` font sizes from `firstSize` pixels on, a paragraph for each
+// size or all in one.
+QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize = 1);
 
 }  // namespace content_generator
