@@ -6,6 +6,8 @@
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/PlainPage.h"
+#include "Platform/Content/SteppedLayout.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Input/TapGestureRecognizer.h"
 #include "Platform/Views/Accessibility.h"
 #include "Platform/Views/Button.h"
@@ -30,30 +32,61 @@ QString NoticeCardPage::plainQuestion(const QString& question) {
     return WebView::textOfHtml(question).remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
-NoticeCardPage::Question NoticeCardPage::readQuestion(const QString& question, double screenWidth) {
+NoticeCardPage::Question NoticeCardPage::readQuestion(const QString& question, double screenWidth,
+                                                      const Font& drawnIn) {
+    const std::shared_ptr<OffThreadLayout::Allowance> allowance = OffThreadLayout::allowance();
     auto read = std::make_shared<Question>();
     const bool inTime = OffThreadLayout::run(
         [read, question, screenWidth] {
             read->text = plainQuestion(question);
-            read->size = measure(read->text, screenWidth);
+            read->size = measure(read->text, screenWidth, measuringFont());
         },
-        *OffThreadLayout::allowance());
+        *allowance);
+    Question shown;
     if (inTime) {
-        return *read;
+        shown = *read;
+    } else {
+        shown.text = PlainPage::of(HtmlSanitizer::sanitize(question).html);
     }
-    Question plain;
-    plain.text = PlainPage::of(HtmlSanitizer::sanitize(question).html);
-    plain.size = measure(plain.text, screenWidth);
-    return plain;
+    // This thread measures and draws the question in fonts of its own,
+    // which a layout thread's measure says nothing of: they are loaded
+    // within this thread's own deadline, and the text past it is cut. The
+    // fonts loaded in keep their engines for as long as they live.
+    const QString drawn = TextRuns::canonical(shown.text, Label::kMaxCharacters);
+    const SteppedLayout::Deadline deadline(
+        std::min(OffThreadLayout::mainThreadSeconds(), allowance->mainLeft()));
+    const Font measuredIn = measuringFont();
+    qsizetype loaded = drawn.size();
+    for (const Font* font : {&measuredIn, &drawnIn}) {
+        loaded = std::min(loaded, SteppedLayout::loadFonts(QStringView(drawn).left(loaded),
+                                                           font->qfont(), deadline.stop()));
+    }
+    allowance->spendOnMain(deadline.used());
+    if (loaded < drawn.size()) {
+        shown.text = drawn.left(loaded) + TextRuns::kEllipsis;
+        shown.size = QSizeF();
+    }
+    if (!shown.size.isValid()) {
+        shown.size = measure(shown.text, screenWidth, measuredIn);
+    }
+    return shown;
 }
 
-QSizeF NoticeCardPage::measure(const QString& questionText, double screenWidth) {
-    return TextBlock::measure(questionText, Font::systemFont(12), QSizeF(screenWidth - 140, 10000),
+Font NoticeCardPage::measuringFont() {
+    return Font::systemFont(12);
+}
+
+Font NoticeCardPage::questionFont() {
+    return Font::named(QStringLiteral("Helvetica Neue"), 11);
+}
+
+QSizeF NoticeCardPage::measure(const QString& questionText, double screenWidth, const Font& font) {
+    return TextBlock::measure(questionText, font, QSizeF(screenWidth - 140, 10000),
                               LineBreakMode::WordWrap);
 }
 
 NoticeCardPage::Layout NoticeCardPage::layout(double screenWidth, const QString& questionText) {
-    return placed(screenWidth, measure(questionText, screenWidth));
+    return placed(screenWidth, measure(questionText, screenWidth, measuringFont()));
 }
 
 NoticeCardPage::Layout NoticeCardPage::placed(double screenWidth, const QSizeF& question) {
@@ -74,7 +107,8 @@ NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
     : View(QRectF(0, 0, 220, 100)) {
     setBackgroundColor(Qt::transparent);
     setUserInteractionEnabled(true);
-    const Question question = readQuestion(notice.question, screenWidth);
+    const Font font = questionFont();  // the one its engines were loaded through
+    const Question question = readQuestion(notice.question, screenWidth, font);
     const QString& text = question.text;
     const Layout l = placed(screenWidth, question.size);
 
@@ -84,7 +118,7 @@ NoticeCardPage::NoticeCardPage(const CustomNotifies& notice, double screenWidth)
     question_ = View::make<Label>(l.questionFrame);
     question_->setText(text);
     question_->setTextColor(Qt::white);
-    question_->setFont(Font::named(QStringLiteral("Helvetica Neue"), 11));
+    question_->setFont(font);
     question_->setTextAlignment(TextAlignment::Justified);
     question_->setNumberOfLines(0);
 

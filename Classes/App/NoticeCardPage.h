@@ -11,6 +11,7 @@
 #include "Platform/Views/View.h"
 
 namespace platform {
+class Font;
 class ImageView;
 class Label;
 class RippleButton;
@@ -24,7 +25,9 @@ class RippleButton;
 // screen's width and the question's measured height. The question is read
 // and measured on a layout thread within the deadline of OffThreadLayout;
 // past it the card shows the question's bounded plain-text form (PlainPage)
-// instead.
+// instead. The fonts this thread measures and draws it in are loaded within
+// a deadline of this thread's own (SteppedLayout); the text past it is cut
+// with an ellipsis.
 //
 // The page only reports its taps; its owner (the notice card) acts on them.
 // Main thread only.
@@ -44,12 +47,15 @@ class NoticeCardPage : public platform::View {
     static Layout layout(double screenWidth, const QString& questionText);
     // The question's text without markup.
     static QString plainQuestion(const QString& question);
-    // The question as the card shows it, and its measured size.
+    // The question as the card shows it, and its measured size; the fonts it
+    // is measured and drawn in (`drawnIn`) are loaded on this thread, and a
+    // label that draws it in `drawnIn` itself keeps them loaded.
     struct Question {
         QString text;
         QSizeF size;
     };
-    static Question readQuestion(const QString& question, double screenWidth);
+    static Question readQuestion(const QString& question, double screenWidth,
+                                 const platform::Font& drawnIn);
 
     NoticeCardPage(const CustomNotifies& notice, double screenWidth);
 
@@ -64,7 +70,10 @@ class NoticeCardPage : public platform::View {
     platform::ImageView* iconView() const { return icon_.get(); }
 
   private:
-    static QSizeF measure(const QString& questionText, double screenWidth);
+    static platform::Font measuringFont();
+    static platform::Font questionFont();
+    static QSizeF measure(const QString& questionText, double screenWidth,
+                          const platform::Font& font);
     static Layout placed(double screenWidth, const QSizeF& question);
     std::shared_ptr<platform::RippleButton> answerButton(const QRectF& frame, const QString& title,
                                                          const QColor& background,

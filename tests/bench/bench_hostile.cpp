@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -57,7 +58,9 @@
 #include "Network/ApiSessionClient.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
+#include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/StyleFilter.h"
+#include "Platform/Content/TextFonts.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/DeviceInfo.h"
 #include "Platform/Core/MainQueue.h"
@@ -140,7 +143,9 @@ QString showPage(const QString& html) {
     auto web = View::make<WebView>(QRectF(0, 0, 320, 480));
     web->loadHTMLString(html, QUrl(QStringLiteral("http://example.com/")));
     Renderer::render(*web, 1);
-    return QStringLiteral("shown, %1 pt tall").arg(web->contentHeight(), 0, 'f', 0);
+    return QStringLiteral("shown%1, %2 pt tall")
+        .arg(web->showsPlainText() ? QStringLiteral(" as plain text") : QString())
+        .arg(web->contentHeight(), 0, 'f', 0);
 }
 
 QString decodePicture(const QByteArray& bytes) {
@@ -928,6 +933,240 @@ const std::vector<Input>& enginePastTheCountsInputs() {
     return all;
 }
 
+// --- Fonts, separators and the items of member texts: the sizes, weights
+// and families a page names over a letter of every script, the colour
+// emoji family, every separator of the engine, and member texts of many
+// items; each shown once, and shown again in the same process ---------------
+
+// How long, on the real clock, the layouts left running still took to end
+// (every one of them, the longest included); the child's all-thread time
+// holds their processor time.
+QString lateLayoutsEnded() {
+    QElapsedTimer wall;
+    wall.start();
+    while (OffThreadLayout::running() > 0 && wall.elapsed() < 60000) {
+        QThread::msleep(5);
+    }
+    return QStringLiteral("late layouts ended %1 s later")
+        .arg(double(wall.elapsed()) / 1000, 0, 'f', 3);
+}
+
+// `take` twice, each on a screen of its own: the main thread's time of each.
+std::function<QString(const QByteArray&)> twice(std::function<QString(const QByteArray&)> take) {
+    return [take = std::move(take)](const QByteArray& bytes) {
+        const double start = threadSeconds();
+        const QString once = take(bytes);
+        const double between = threadSeconds();
+        const QString again = take(bytes);
+        return QStringLiteral("once %1 s: %2; again %3 s: %4; %5")
+            .arg(between - start, 0, 'f', 3)
+            .arg(once)
+            .arg(threadSeconds() - between, 0, 'f', 3)
+            .arg(again)
+            .arg(lateLayoutsEnded());
+    };
+}
+
+// The generator's row of that name (the first whose name holds `words`).
+QByteArray generated(const QList<content_generator::Row>& rows, const QString& words) {
+    for (const content_generator::Row& row : rows) {
+        if (row.name.contains(words)) {
+            return utf8(row.make());
+        }
+    }
+    return QByteArray();
+}
+
+QString pairsOf(char32_t separator, int pairs) {
+    return (QStringLiteral("x") + QString::fromUcs4(&separator, 1)).repeated(pairs);
+}
+
+QString underOnePixel(const QString& text) {
+    return QStringLiteral("<div style=\"font-size:1px\">") + text;
+}
+
+const QString& skinTonesAfterLetters() {
+    static const QString text = QString::fromUcs4(U"a\U0001F3FD").repeated(1000);
+    return text;
+}
+
+const QString& latinAndHebrew() {
+    static const QString text = (QStringLiteral("a") + QChar(0x05D0)).repeated(2500);
+    return text;
+}
+
+const QString& lettersOfEveryScript() {
+    static const QString text =
+        content_generator::lettersOfEveryScript().repeated(5000 / 160 + 1).left(5000);
+    return text;
+}
+
+std::vector<Input> separatorInputs() {
+    std::vector<Input> all;
+    // Each separator of the engine: a page under a 1 px font, a notice
+    // card's question and an assistant message of letters and it in
+    // turn, and a conversation of texts of them.
+    for (const char32_t c : content_generator::separators()) {
+        const QByteArray hex = QByteArray::number(uint(c), 16).rightJustified(4, '0');
+        all.push_back(
+            {"page-of-99000-pairs-of-u" + hex + "-under-1px",
+             [c] { return utf8(underOnePixel(QStringLiteral("<p>") + pairsOf(c, 99000))); }, pageOf,
+             kShortLimitSeconds});
+        all.push_back(
+            {"pre-of-99000-pairs-of-u" + hex + "-under-1px",
+             [c] { return utf8(underOnePixel(QStringLiteral("<pre>") + pairsOf(c, 99000))); },
+             pageOf, kShortLimitSeconds});
+        all.push_back({"notice-card-of-99000-pairs-of-u" + hex,
+                       [c] { return utf8(pairsOf(c, 99000)); }, noticeCard, kShortLimitSeconds});
+        all.push_back({"assistant-message-of-99000-pairs-of-u" + hex,
+                       [c] { return utf8(pairsOf(c, 99000)); }, assistantMessage,
+                       kShortLimitSeconds});
+        all.push_back({"conversation-20-texts-of-2500-pairs-of-u" + hex,
+                       [c] { return conversationAnswer(pairsOf(c, 2500), 20); }, conversationScreen,
+                       kShortLimitSeconds});
+    }
+    return all;
+}
+
+const std::vector<Input>& fontSeparatorAndItemInputs() {
+    static const std::vector<Input> all = [] {
+        std::vector<Input> inputs = {
+            {"page-of-every-font-size-x-scripts",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every font size"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-every-weight-and-style-x-scripts",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every weight"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-naming-every-family",
+             [] {
+                 return generated(content_generator::fontRows(), QStringLiteral("every family"));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-1500-digits-in-the-colour-family-and-a-picture",
+             [] {
+                 return utf8(QStringLiteral("<p style=\"font-family:'%1'\">")
+                                 .arg(TextFonts::emojiFamily()) +
+                             QStringLiteral("0123456789#*").repeated(125) +
+                             QStringLiteral("<img src=\"%1\"></p>").arg(dataPng(QSize(8, 8))));
+             },
+             showPageWithPictures, kShortLimitSeconds},
+            {"page-of-99000-fdd0-fdd1-pairs-under-1px",
+             [] {
+                 return utf8(underOnePixel(
+                     QStringLiteral("<p>") +
+                     (QStringLiteral("x") + QChar(0xFDD0) + QChar(0xFDD1)).repeated(99000)));
+             },
+             pageOf, kShortLimitSeconds},
+            {"page-of-190000-fdd0-alone",
+             [] { return utf8(QStringLiteral("<p>") + QString(190000, QChar(0xFDD0))); }, pageOf,
+             kShortLimitSeconds},
+            {"assistant-message-of-99000-fdd0-fdd1-pairs",
+             [] {
+                 return utf8((QStringLiteral("x") + QChar(0xFDD0) + QChar(0xFDD1)).repeated(99000));
+             },
+             assistantMessage, kShortLimitSeconds},
+            {"conversation-20-texts-of-2500-latin-hebrew-pairs",
+             [] { return conversationAnswer(latinAndHebrew(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+            {"conversation-20-texts-of-letters-of-every-script",
+             [] { return conversationAnswer(lettersOfEveryScript(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+            {"conversation-20-texts-of-1000-skin-tones-after-letters",
+             [] { return conversationAnswer(skinTonesAfterLetters(), 20); }, conversationScreen,
+             kShortLimitSeconds},
+        };
+        const std::vector<Input> separators = separatorInputs();
+        inputs.insert(inputs.end(), separators.begin(), separators.end());
+        // Shown again: the same screen a second time in the same process.
+        const std::vector<Input> once = inputs;
+        for (const Input& input : once) {
+            inputs.push_back({input.name + "-shown-twice", input.make, twice(input.take),
+                              2 * input.limitSeconds});
+        }
+        inputs.push_back(
+            {"ordinary-page-shown-twice (anchor)",
+             [] { return utf8(repeated(QStringLiteral("<p>你好，<b>世界</b></p>"), 50)); },
+             twice(pageOf)});
+        inputs.push_back({"conversation-20-ordinary-texts-shown-twice (anchor)",
+                          [] {
+                              return conversationAnswer(
+                                  QStringLiteral("今天天气很好，我们一起去公园散步吧"), 20);
+                          },
+                          twice(conversationScreen), 2 * kShortLimitSeconds});
+        return inputs;
+    }();
+    return all;
+}
+
+// --- Fonts a layout thread has loaded and the main thread has not: a page
+// shown on one screen, then again on a new one, when the layout threads
+// know its fonts; and an ordinary page after four pages laid out late -------
+
+// Four page views take the hostile page of `bytes` (each laid out past its
+// deadline), then a fifth an ordinary page.
+QString ordinaryAfterFourLate(const QByteArray& bytes) {
+    std::vector<std::shared_ptr<WebView>> views;
+    int plain = 0;
+    for (int i = 0; i < 4; ++i) {
+        views.push_back(View::make<WebView>(QRectF(0, 0, 320, 480)));
+        views.back()->loadHTMLString(QString::fromUtf8(bytes));
+        plain += views.back()->showsPlainText() ? 1 : 0;
+    }
+    const QString ordinary = showPage(repeated(QStringLiteral("<p>你好，<b>世界</b></p>"), 50));
+    return QStringLiteral("%1 of 4 hostile pages as plain text; the ordinary page %2; %3")
+        .arg(plain)
+        .arg(ordinary)
+        .arg(lateLayoutsEnded());
+}
+
+// One paragraph of 150,000 digits in the colour emoji family, each a
+// picture the engine draws from it.
+QByteArray colourFamilyDigits() {
+    return utf8(QStringLiteral("<p style=\"font-family:'Noto Color Emoji'\">") +
+                QStringLiteral("0123456789").repeated(15000) + QStringLiteral("</p>"));
+}
+
+// Thousands of spans, each naming a font family of its own.
+QByteArray familiesPage() {
+    QString page = QStringLiteral("<p>");
+    for (int i = 0; i < 3000; ++i) {
+        page += QStringLiteral("<span style=\"font-family:'Family %1'\">缘a</span>").arg(i);
+    }
+    return utf8(page);
+}
+
+// A letter of each script in each of 8 font sizes: laid out in time on a
+// layout thread that knows its fonts, far from it on one that does not.
+QByteArray scriptsInSizes(bool oneParagraph) {
+    return utf8(content_generator::scriptsInSizes(8, oneParagraph));
+}
+
+const std::vector<Input>& fontInputs() {
+    static const std::vector<Input> all = {
+        {"scripts-in-8-sizes-page-twice", [] { return scriptsInSizes(false); }, twice(pageOf),
+         kShortLimitSeconds},
+        {"scripts-in-8-sizes-one-p-page-twice", [] { return scriptsInSizes(true); }, twice(pageOf),
+         kShortLimitSeconds},
+        {"scripts-in-8-sizes-assistant-twice", [] { return scriptsInSizes(false); },
+         twice(assistantMessage), kShortLimitSeconds},
+        {"scripts-in-8-sizes-one-p-assistant-twice", [] { return scriptsInSizes(true); },
+         twice(assistantMessage), kShortLimitSeconds},
+        {"scripts-in-8-sizes-notice-card-twice", [] { return scriptsInSizes(false); },
+         twice(noticeCard), kShortLimitSeconds},
+        {"families-page-twice", familiesPage, twice(pageOf), kShortLimitSeconds},
+        {"families-assistant-twice", familiesPage, twice(assistantMessage), kShortLimitSeconds},
+        {"colour-family-digits-one-p-page-twice", colourFamilyDigits, twice(pageOf),
+         kShortLimitSeconds},
+        {"ordinary-page-after-four-late-ones", [] { return scriptsInSizes(true); },
+         ordinaryAfterFourLate, kShortLimitSeconds},
+    };
+    return all;
+}
+
 // The generator's worst pages (tests/support/ContentGenerator.h), each shown
 // by every screen that shows outside markup: laid out as a page with its
 // pictures, as a notice card's question and as one assistant message.
@@ -952,12 +1191,13 @@ std::vector<Input> generatedInputs() {
 }
 
 // Every input: the pages and pictures, the texts and lists, the costs the
-// engine multiplies, what it does past the counts, then the generator's
-// pages.
+// engine multiplies, what it does past the counts, the fonts, then the
+// generator's pages.
 std::vector<Input> allInputs() {
     std::vector<Input> all = inputs();
-    for (const auto* more : {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(),
-                             &tableAndListInputs(), &enginePastTheCountsInputs()}) {
+    for (const auto* more :
+         {&textInputs(), &sheetAndHeightInputs(), &emojiInputs(), &tableAndListInputs(),
+          &enginePastTheCountsInputs(), &fontSeparatorAndItemInputs(), &fontInputs()}) {
         all.insert(all.end(), more->begin(), more->end());
     }
     const std::vector<Input> generated = generatedInputs();

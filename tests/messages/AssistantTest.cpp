@@ -1,13 +1,19 @@
 // The assistant dialogue: bubble pages, layouts, loading, links and sending.
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 #include "AnswerGate.h"
 #include "HostilePictures.h"
 #include "MessagesFixture.h"
+#include "PageLayout.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/ImageDecoding.h"
-#include "Platform/Content/PageDocument.h"
 #include "Platform/Content/PictureBudget.h"
 #include "Platform/Core/Bundle.h"
 #include "Platform/Views/Button.h"
@@ -90,6 +96,77 @@ class AssistantTest : public MessagesTest {
                    std::all_of(screen->bubbles().begin(), screen->bubbles().end(),
                                [](const auto& bubble) { return bubble.message.isLoad; });
         }));
+    }
+
+    // Every layout thread lays such a bubble out once, each holding its
+    // thread until all have (for a few seconds at most): Qt keeps fonts per
+    // thread, and a thread's first bubble costs many.
+    static void warmEveryLayoutThread(const QString& kept, double width) {
+        AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                       QStringLiteral("0.01"));
+        auto warmed = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < platform::OffThreadLayout::kThreads; ++i) {
+            const std::shared_ptr<platform::OffThreadLayout::Allowance> own =
+                platform::OffThreadLayout::allowance();
+            platform::OffThreadLayout::run(
+                [kept, width, warmed] {
+                    testing_support::layOutAsAPage(kept, width);
+                    ++*warmed;
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (*warmed < platform::OffThreadLayout::kThreads &&
+                           waited.elapsed() < 5000) {
+                        QThread::msleep(1);
+                    }
+                },
+                *own);
+        }
+        ASSERT_TRUE(testing_support::waitUntil(
+            [] { return platform::OffThreadLayout::running() == 0; }, 60000));
+    }
+
+    // Sets each thread's deadline of one bubble, eight bubbles' worth or
+    // ample, and shows an answer of 60 such bubbles.
+    void showAnswerWithin(bool layoutThreadsShort, bool thisThreadShort) {
+        const QString content = QStringLiteral("<b>%1</b>")
+                                    .arg(QStringLiteral("缘分天注定，相识在这里。").repeated(250));
+        ModeMessagesUserDialogue message;
+        message.content = content;
+        constexpr double kScreenWidth = 320;
+        const QString kept = platform::HtmlSanitizer::sanitize(
+                                 MessageUserController::bubblePage(message, 568), kScreenWidth)
+                                 .html;
+        constexpr double kBubbleWidth = kScreenWidth - 104;
+        testing_support::layOutAsAPage(kept, kBubbleWidth);  // the fonts are loaded
+        // The median of a few layouts: one alone may be held back.
+        std::vector<double> layouts;
+        layouts.reserve(5);
+        for (int i = 0; i < 5; ++i) {
+            layouts.push_back(testing_support::layOutAsAPage(kept, kBubbleWidth));
+        }
+        std::sort(layouts.begin(), layouts.end());
+        const QString bubble = QString::number(8 * layouts[layouts.size() / 2]);
+        warmEveryLayoutThread(kept, kBubbleWidth);
+        const QString ample = QStringLiteral("600");
+        AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                       layoutThreadsShort ? bubble : ample);
+        AppConfig::instance().setValue(QStringLiteral("content/main_layout_seconds"),
+                                       thisThreadShort ? bubble : ample);
+        showAnswer(QStringList(60, content));
+    }
+    // Which bubbles come first to the layout threads depends on the machine;
+    // that some are laid out in time and the last shows its plain text does
+    // not.
+    void expectTheLastBubblesShowTheirPlainText() {
+        int laidOut = 0;
+        for (int row = 0; row < 60; ++row) {
+            laidOut += web(row)->showsPlainText() ? 0 : 1;
+        }
+        EXPECT_GE(laidOut, 1);
+        EXPECT_TRUE(web(59)->showsPlainText());
+        EXPECT_GE(screen->bubbles().back().message.cell_height, 52);
+        EXPECT_TRUE(testing_support::waitUntil(
+            [] { return platform::OffThreadLayout::running() == 0; }, 60000));
     }
 
     std::shared_ptr<MessageUser> screen;
@@ -464,37 +541,22 @@ TEST_F(AssistantTest, TheBubblePicturesAreNotDecodedAgainForEachBubble) {
     EXPECT_EQ(pictures.opened(), QStringList()) << "decoded again";
 }
 
-// The bubbles of one answer share one allowance of layout time: each of
-// these would be laid out in time on its own, but once the answer has spent
-// its allowance the later bubbles show their plain text (still measured and
-// given their rows).
+// The bubbles of one answer share one allowance of layout time, on the
+// layout threads and on this thread apart: each of these would be laid out
+// in time on its own, but once the answer has spent one thread's share the
+// later bubbles show their plain text (still measured and given their
+// rows). Each deadline is set from what a bubble's layout takes in the build
+// the test runs in, on a thread that knows its fonts: eight bubbles' worth,
+// so that a bubble is laid out well within it and a share holds far fewer
+// than the answer's 60 bubbles; the other thread's share is ample.
 TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfLayoutTime) {
-    // The layout thread reads its fonts once, before the deadline is short.
-    ASSERT_TRUE(platform::OffThreadLayout::run(
-        [] {
-            platform::PageDocument::Layout layout;
-            layout.html = QStringLiteral("<b>缘分</b>");
-            layout.width = 300;
-            platform::PageDocument::layOutCopy(layout);
-        },
-        *platform::OffThreadLayout::allowance()));
-    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
-                                   QStringLiteral("0.03"));
-    showAnswer(QStringList(
-        60,
-        QStringLiteral("<b>%1</b>").arg(QStringLiteral("缘分天注定，相识在这里。").repeated(120))));
-    // Which bubbles come first to the layout threads depends on the machine;
-    // that some are laid out in time and the last shows its plain text does
-    // not.
-    int laidOut = 0;
-    for (int row = 0; row < 60; ++row) {
-        laidOut += web(row)->showsPlainText() ? 0 : 1;
-    }
-    EXPECT_GE(laidOut, 1);
-    EXPECT_TRUE(web(59)->showsPlainText());
-    EXPECT_GE(screen->bubbles().back().message.cell_height, 52);
-    EXPECT_TRUE(testing_support::waitUntil([] { return platform::OffThreadLayout::running() == 0; },
-                                           60000));
+    showAnswerWithin(true, false);
+    expectTheLastBubblesShowTheirPlainText();
+}
+
+TEST_F(AssistantTest, TheBubblesOfOneAnswerShareOneAllowanceOfThisThreadsLayoutTime) {
+    showAnswerWithin(false, true);
+    expectTheLastBubblesShowTheirPlainText();
 }
 
 }  // namespace

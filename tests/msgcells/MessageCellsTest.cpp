@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ColourGlyphs.h"
+#include "ContentGenerator.h"
 #include "FileOpenWatch.h"
 #include "HostilePictures.h"
 #include "MsgCellFixture.h"
@@ -199,6 +200,11 @@ TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
         {"1,000,000 ideographs", QString(1000000, QChar(0x4F60))},
         {"1,000 digits with four keycap marks", testing_support::keycapText()},
         {"1,000 letters with a skin tone", testing_support::skinToneText()},
+        {"2,500 Latin and Hebrew letters in turn",
+         (QStringLiteral("a") + QChar(0x05D0)).repeated(2500)},
+        {"letters of every script in turn", content_generator::lettersOfEveryScript().repeated(40)},
+        {"2,500 letters each before a paragraph separator",
+         (QStringLiteral("a") + QChar(0x2029)).repeated(2500)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +225,8 @@ TEST_F(MessageCellsTest, AHostileTextRowIsMeasuredAndShownFromABoundedForm) {
         EXPECT_LE(cell->dialogueLabel().linkCount(), platform::RichLabel::kMaxLinks);
         EXPECT_LE(testing_support::colourGlyphsDrawn(laidOut, cell->dialogueLabel().font().qfont()),
                   platform::TextRuns::kMaxColourEmoji);
+        EXPECT_LE(testing_support::runsShaped(laidOut, cell->dialogueLabel().font().qfont()),
+                  platform::TextRuns::kMaxItems + 1);
         // The row is as tall as what is shown, and the message is whole.
         EXPECT_LT(util_->cellHeightForMsg(*m), 20000);
         EXPECT_EQ(cell->dialogue()->content, c.text);

@@ -10,11 +10,11 @@
 
 #include "App/NoticeCardPage.h"
 #include "App/PopBottomView.h"
-#include "Platform/Content/TextRuns.h"
 #include "Core/AppConfig.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/PlainPage.h"
+#include "Platform/Content/TextRuns.h"
 #include "Platform/Core/Application.h"
 #include "Platform/Core/UserDefaults.h"
 #include "Platform/Screens/NavigationController.h"
@@ -204,6 +204,36 @@ TEST(NoticeCardLayoutTest, AQuestionReadPastItsDeadlineShowsItsBoundedPlainText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                       QString::fromLatin1(c.seconds));
+        CustomNotifies notice = questionNotice(question);
+        notice.avatar.clear();  // nothing to fetch
+        const NoticeCardPage page(notice, 320);
+        EXPECT_EQ(page.questionLabel()->text(), c.shown);
+        EXPECT_EQ(page.questionLabel()->frame(),
+                  NoticeCardPage::layout(320, c.shown).questionFrame);
+        EXPECT_TRUE(testing_support::waitUntil(
+            [] { return platform::OffThreadLayout::running() == 0; }, 60000));
+    }
+}
+
+// The fonts this thread measures and draws a question in are loaded within
+// this thread's own deadline, whatever a layout thread read of the question
+// (Qt keeps fonts per thread): the question is cut with an ellipsis where
+// the loading stopped, and the card measured for what it shows.
+TEST(NoticeCardLayoutTest, AQuestionIsCutWhereThisThreadsDeadlineStopsLoadingItsFonts) {
+    const QString question = QStringLiteral("<p>你喜欢猫吗？</p>");
+    struct Case {
+        const char* name;
+        const char* seconds;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"in time", "0.25", QStringLiteral("你喜欢猫吗？")},
+        {"no time to load a font", "0.000000001", QString(TextRuns::kEllipsis)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppConfig::instance().setValue(QStringLiteral("content/main_layout_seconds"),
                                        QString::fromLatin1(c.seconds));
         CustomNotifies notice = questionNotice(question);
         notice.avatar.clear();  // nothing to fetch

@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -356,6 +358,46 @@ TEST(DocumentBudgetTest, LineBreaksAndPicturesInOneParagraphAreChargedAsTheEngin
     };
     for (const Case& c : cases) {
         expectWithinTheBudget(c);
+    }
+}
+
+// The lines (each block's own among them) the engine lays `html` out in at
+// `width`, in the page's font.
+int linesLaidOut(const QString& html, double width) {
+    QTextDocument document;
+    document.setDefaultFont(Font::systemFont(14).qfont());
+    document.setHtml(html);
+    document.setTextWidth(width);
+    document.size();
+    int lines = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        lines += b.layout()->lineCount();
+    }
+    return lines;
+}
+
+// Every separator the engine starts a block or a line at is charged as a
+// line break, in a paragraph and in pre, whatever the font: each line the
+// engine lays the kept page out in was paid for, and the noncharacters among
+// them, which no page means, are dropped.
+TEST(DocumentBudgetTest, EverySeparatorOfTheEngineIsChargedAsALine) {
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (TextRuns::separator(c) == TextRuns::Separator::None) {
+            continue;
+        }
+        const QString line = QStringLiteral("x") + QString::fromUcs4(&c, 1);
+        for (const char* block : {"p", "pre"}) {
+            SCOPED_TRACE(QStringLiteral("U+%1 in %2")
+                             .arg(uint(c), 4, 16, QLatin1Char('0'))
+                             .arg(QLatin1String(block))
+                             .toStdString());
+            const Result r = HtmlSanitizer::sanitize(
+                QStringLiteral("<div style=\"font-size:1px\"><%1>").arg(QLatin1String(block)) +
+                    line.repeated(20000),
+                320);
+            EXPECT_LE(linesLaidOut(r.html, 320) * content::cost::kLineBreak, r.cost);
+            EXPECT_EQ(r.html.contains(QString::fromUcs4(&c, 1)), !TextRuns::isNoncharacter(c));
+        }
     }
 }
 

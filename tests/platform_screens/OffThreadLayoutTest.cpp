@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextDocument>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "Core/AppConfig.h"
 #include "Platform/Content/OffThreadLayout.h"
@@ -81,15 +83,20 @@ TEST_F(OffThreadLayoutTest, ALayoutInTimeCountsAndALateOneIsLeftToItselfWhileThe
     EXPECT_TRUE(*lateDone);
 }
 
-TEST_F(OffThreadLayoutTest, ASpentAllowanceOrBusyThreadsRefuseALayoutWithoutWaiting) {
+// A spent allowance refuses a layout at once. While every thread runs a late
+// layout that cannot stop, a new one waits for a thread within its wall cap
+// and is left unstarted.
+TEST_F(OffThreadLayoutTest, ASpentAllowanceOrBusyThreadsRefuseALayoutWithinItsWallCap) {
     struct Case {
         const char* name;
         int lateOnes;        // layouts left running first
         bool sameAllowance;  // whether they took the allowance of the layout tried
+        qint64 withinMs;     // how soon the layout tried is refused
     };
     const Case cases[] = {
-        {"allowance spent", 1, true},
-        {"every thread busy", OffThreadLayout::kThreads, false},
+        {"allowance spent", 1, true, 30},
+        {"every thread busy", OffThreadLayout::kThreads, false,
+         qint64(0.05 * OffThreadLayout::kWallFactor * 1000) + 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,10 +110,36 @@ TEST_F(OffThreadLayoutTest, ASpentAllowanceOrBusyThreadsRefuseALayoutWithoutWait
         QElapsedTimer wall;
         wall.start();
         EXPECT_FALSE(OffThreadLayout::run([ran] { *ran = true; }, *allowance));
-        EXPECT_LT(wall.elapsed(), 30);
+        EXPECT_LT(wall.elapsed(), c.withinMs);
         ASSERT_TRUE(allLayoutsEnd());
         EXPECT_FALSE(*ran);
     }
+}
+
+// Late layouts stop at their next step: a layout asked for while every
+// thread still runs one waits for the first thread to free, and is laid out
+// in time.
+TEST_F(OffThreadLayoutTest, ALayoutWaitsForABusyThreadAndIsLaidOutOnceOneFrees) {
+    auto stepEnds = std::make_shared<std::atomic<bool>>(false);
+    for (int i = 0; i < OffThreadLayout::kThreads; ++i) {
+        auto own = OffThreadLayout::allowance();
+        EXPECT_FALSE(OffThreadLayout::run(
+            [stepEnds] {
+                while (!*stepEnds) {
+                    QThread::msleep(1);
+                }
+            },
+            *own));
+    }
+    ASSERT_EQ(OffThreadLayout::running(), OffThreadLayout::kThreads);
+    std::thread ending([stepEnds] {
+        QThread::msleep(20);
+        *stepEnds = true;
+    });
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_TRUE(OffThreadLayout::run([ran] { *ran = true; }, *OffThreadLayout::allowance()));
+    ending.join();
+    EXPECT_TRUE(*ran);
 }
 
 // The test starts itself again as a process that leaves a long layout

@@ -452,11 +452,13 @@ TEST(PageCostsTest, TheTextIsCountedAsTheCharactersItShows) {
          }},
         {"250,000 ideographs written as references", QStringLiteral("&#x4E00;").repeated(250000),
          [](const Result& r) {
-             // As many as the height budget holds, a line each; counted as
-             // written (eight letters each) far fewer would be kept.
+             // As many as the height budget holds, a line each (of the
+             // page's font, its ascent and descent rounded up: 27 px at
+             // most); counted as written (eight letters each) far fewer
+             // would be kept.
              EXPECT_TRUE(r.textCut);
              const QString shown = shownText(r.html);
-             EXPECT_GE(shown.count(QChar(0x4E00)), HtmlSanitizer::kMaxEstimatedHeight / 25);
+             EXPECT_GE(shown.count(QChar(0x4E00)), HtmlSanitizer::kMaxEstimatedHeight / 27);
              EXPECT_LE(shown.size(), HtmlSanitizer::kMaxCharacters + 1);
          },
          false},

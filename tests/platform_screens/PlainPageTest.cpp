@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/PlainPage.h"
 #include "Platform/Content/TextRuns.h"
@@ -44,11 +49,17 @@ TEST(PlainPageTest, APageReadsAsItsTextInLinesByBlocks) {
 
 TEST(PlainPageTest, TheTextIsBoundedInLinesAndCharacters) {
     // As the pass writes such pages, whatever it cuts of them: the lines past
-    // the bound go on the last one, and no text is lost.
+    // the bound go on the last one, which goes on in lines no longer than
+    // the bound of a line, and no text is lost.
     const QString lines =
         PlainPage::of(QStringLiteral("<pre>") + QStringLiteral("行\n").repeated(99000) +
                       QStringLiteral("尾</pre>"));
-    EXPECT_EQ(lines.count(u'\n'), PlainPage::kMaxLines - 1);
+    const QStringList split = lines.split(u'\n');
+    EXPECT_EQ(split.mid(0, PlainPage::kMaxLines - 1),
+              QStringList(PlainPage::kMaxLines - 1, QStringLiteral("行")));
+    for (const QString& line : split) {
+        ASSERT_LE(line.size(), PlainPage::kMaxLineCharacters);
+    }
     EXPECT_EQ(lines.count(u'行'), 99000);
     EXPECT_TRUE(lines.endsWith(QStringLiteral("行 尾")));
 
@@ -56,6 +67,42 @@ TEST(PlainPageTest, TheTextIsBoundedInLinesAndCharacters) {
         QStringLiteral("<p>") + QStringLiteral("汉 ").repeated(PlainPage::kMaxCharacters));
     EXPECT_LE(characters.size(), PlainPage::kMaxCharacters + 1);
     EXPECT_TRUE(characters.endsWith(TextRuns::kEllipsis));
+}
+
+// The lines the engine lays a text out in when a screen shows it as plain
+// text, however wide the lines may be.
+int linesOfPlainText(const QString& text) {
+    QTextDocument document;
+    document.setPlainText(text);
+    document.setTextWidth(1e7);
+    document.size();
+    int lines = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        lines += b.layout()->lineCount();
+    }
+    return lines;
+}
+
+// Every separator the engine starts a block or a line at, in a paragraph or
+// in pre, is a line the cap counts: the text as a screen lays it out has at
+// most kMaxLines lines.
+TEST(PlainPageTest, EverySeparatorOfTheEngineIsALineTheCapCounts) {
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (TextRuns::separator(c) == TextRuns::Separator::None) {
+            continue;
+        }
+        const QString line = QStringLiteral("行") + QString::fromUcs4(&c, 1);
+        for (const char* block : {"p", "pre"}) {
+            SCOPED_TRACE(QStringLiteral("U+%1 in %2")
+                             .arg(uint(c), 4, 16, QLatin1Char('0'))
+                             .arg(QLatin1String(block))
+                             .toStdString());
+            const QString plain = PlainPage::of(QStringLiteral("<%1>").arg(QLatin1String(block)) +
+                                                line.repeated(99000) + QStringLiteral("尾"));
+            EXPECT_LE(linesOfPlainText(plain), PlainPage::kMaxLines);
+            EXPECT_EQ(plain.count(u'行'), 99000);
+        }
+    }
 }
 
 }  // namespace

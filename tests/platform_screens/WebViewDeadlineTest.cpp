@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "ContentGenerator.h"
 #include "Core/AppConfig.h"
+#include "PageLayout.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/PageDocument.h"
@@ -39,9 +41,11 @@ void setDeadline(const char* seconds) {
 }
 
 // A page within the pass's budget whose layout takes many times a short
-// deadline, and far longer than its plain text: a table of 3,600 cells.
+// deadline, and far longer than its plain text: a table of 3,600 cells, one
+// step of the engine, which a layout past its deadline still ends.
 QString longPage() {
-    const QString row = QStringLiteral("<tr>") + QStringLiteral("<td>相识</td>").repeated(60) +
+    const QString row = QStringLiteral("<tr>") +
+                        QStringLiteral("<td>相识在这里，缘分天注定</td>").repeated(60) +
                         QStringLiteral("</tr>");
     return QStringLiteral("<p>缘分天注定</p><table>") + row.repeated(60) +
            QStringLiteral("</table>");
@@ -53,6 +57,33 @@ const QString kOrdinaryPage = QStringLiteral(
 QString dataPng(const QSize& size) {
     return QStringLiteral("data:image/png;base64,") +
            QString::fromLatin1(testing_support::solidPng(size, Qt::red).toBase64());
+}
+
+// What laying `kept` out at `width` takes on this thread, once it knows the
+// fonts: reading it alone, and reading it and laying it out whole.
+struct Costs {
+    double reading = 0;
+    double whole = 0;
+};
+
+Costs costsOf(const QString& kept, double width) {
+    PageDocument::Layout layout;
+    layout.html = kept;
+    layout.font = Font::systemFont(14).qfont().toString();
+    layout.width = width;
+    PageDocument::layOutCopy(layout);  // the fonts this thread keeps are read
+    Costs costs;
+    double start = threadCpuSeconds();
+    {
+        PageDocument read;
+        read.setTextWidth(width);
+        read.setHtml(kept);
+    }
+    costs.reading = threadCpuSeconds() - start;
+    start = threadCpuSeconds();
+    PageDocument::layOutCopy(layout);
+    costs.whole = threadCpuSeconds() - start;
+    return costs;
 }
 
 class WebViewDeadlineTest : public ::testing::Test {
@@ -71,12 +102,18 @@ class WebViewDeadlineTest : public ::testing::Test {
 };
 
 // The page is shown as plain text as soon as its deadline passes, while its
-// layout still runs; the main queue serves its timers meanwhile, and the
-// layout that comes late changes nothing.
+// layout still runs (the deadline, set from what the layout takes in this
+// build, passes inside the table, which the late layout still ends); the
+// main queue serves its timers meanwhile, and the layout that comes late
+// changes nothing.
 TEST_F(WebViewDeadlineTest, APageLaidOutPastItsDeadlineShowsItsPlainTextAndTheLateLayoutIsDropped) {
-    setDeadline("0.005");
     const QString page = longPage();
-    ASSERT_FALSE(HtmlSanitizer::sanitize(page, 320).budgetCut);
+    const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, 320);
+    ASSERT_FALSE(kept.budgetCut);
+    const Costs costs = costsOf(kept.html, 320);
+    const double deadline = costs.reading + (costs.whole - costs.reading) / 4;
+    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                   QString::number(deadline));
     QElapsedTimer wall;
     wall.start();
     web->loadHTMLString(page);
@@ -86,7 +123,10 @@ TEST_F(WebViewDeadlineTest, APageLaidOutPastItsDeadlineShowsItsPlainTextAndTheLa
     const QString plain = PlainPage::of(web->html());
     EXPECT_EQ(web->plainText(), plain);
     EXPECT_TRUE(plain.startsWith(QStringLiteral("缘分天注定")));
-    EXPECT_LT(shownAfter, 1000);
+    // Within the wait's cap on the real clock, and a second for the pass and
+    // the plain text.
+    EXPECT_LT(shownAfter, qint64(deadline * OffThreadLayout::kWallFactor * 1000) + 1000)
+        << "the deadline was " << deadline << " s";
 
     auto ticksWhileLayingOut = std::make_shared<int>(0);
     const std::shared_ptr<Timer> timer = Timer::scheduled(
@@ -159,21 +199,7 @@ TEST_F(WebViewDeadlineTest, ALateLayoutOfALongPageStopsAtItsNextBlock) {
     constexpr double kWidth = 60;
     const HtmlSanitizer::Result kept = HtmlSanitizer::sanitize(page, kWidth);
     ASSERT_FALSE(kept.budgetCut);
-    PageDocument::Layout layout;
-    layout.html = kept.html;
-    layout.font = Font::systemFont(14).qfont().toString();
-    layout.width = kWidth;
-    PageDocument::layOutCopy(layout);  // the fonts this thread keeps are read
-    double start = threadCpuSeconds();
-    {
-        PageDocument read;
-        read.setTextWidth(kWidth);
-        read.setHtml(kept.html);
-    }
-    const double reading = threadCpuSeconds() - start;
-    start = threadCpuSeconds();
-    PageDocument::layOutCopy(layout);
-    const double whole = threadCpuSeconds() - start;
+    const auto [reading, whole] = costsOf(kept.html, kWidth);
 
     setDeadline("0.005");
     web = View::make<WebView>(QRectF(0, 0, kWidth, 480));
@@ -186,6 +212,113 @@ TEST_F(WebViewDeadlineTest, ALateLayoutOfALongPageStopsAtItsNextBlock) {
     EXPECT_LT(layoutThread, (reading + whole) / 2)
         << "the layout thread took " << layoutThread << " s; reading the page takes " << reading
         << " s, its whole layout " << whole << " s";
+}
+
+// --- Fonts a layout thread knows and this one does not --------------------
+
+constexpr double kPageWidth = 320;
+
+// A letter of each script the engine knows, in three font sizes no other
+// page of this process names: fonts no thread has loaded yet (Qt keeps them
+// per thread, for as long as the thread lives).
+QString pageOfNewFonts(bool oneParagraph) {
+    static int nextSize = 30;
+    const int first = nextSize;
+    nextSize += 3;
+    return content_generator::scriptsInSizes(3, oneParagraph, first);
+}
+
+// The main thread's own layout of a page is held to this thread's own
+// deadline, whatever a layout thread saw: a layout thread with all the time
+// it needs lays the page out in time, and this thread, which has never
+// drawn the page's fonts (Qt keeps them per thread), lays it out again.
+// What this thread spends on the page stays within its deadline and that of
+// the plain text, where laying the page out whole here, loading each font
+// and script it draws from, costs many times that.
+TEST_F(WebViewDeadlineTest, APageInTimeOnALayoutThreadIsLaidOutHereWithinThisThreadsOwnDeadline) {
+    constexpr double kDeadline = 0.05;
+    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"), QStringLiteral("600"));
+    AppConfig::instance().setValue(QStringLiteral("content/main_layout_seconds"),
+                                   QString::number(kDeadline));
+    const QString page = pageOfNewFonts(false);
+    // What the view does with the page besides laying it out: the pass and
+    // the plain-text form.
+    double start = threadCpuSeconds();
+    PlainPage::of(HtmlSanitizer::sanitize(page, kPageWidth).html);
+    const double besides = threadCpuSeconds() - start;
+    web = View::make<WebView>(QRectF(0, 0, kPageWidth, 480));
+    start = threadCpuSeconds();
+    web->loadHTMLString(page);
+    const double spent = threadCpuSeconds() - start;
+    EXPECT_TRUE(web->showsPlainText());
+    EXPECT_LT(spent, 2 * kDeadline + besides + 0.25)
+        << "the page took " << spent << " s of this thread against a deadline of " << kDeadline
+        << " s, the pass and the plain-text form " << besides << " s";
+}
+
+// A late layout of one long paragraph stops at its next step too: on a
+// thread new to its fonts, loading them (a font and a script at a time) is
+// most of what it costs. The layout thread's time on it (the process's less
+// this thread's) stays far below a whole layout of such a paragraph on a
+// layout thread new to its fonts (one of other new fonts, given all the time
+// it needs).
+TEST_F(WebViewDeadlineTest, ALateLayoutOfOneLongParagraphStopsAtItsNextStep) {
+    const QString other = HtmlSanitizer::sanitize(pageOfNewFonts(true), kPageWidth).html;
+    auto whole = std::make_shared<double>(0);
+    OffThreadLayout::Allowance ample(600, 0);
+    setDeadline("600");
+    ASSERT_TRUE(OffThreadLayout::run(
+        [other, whole] { *whole = testing_support::layOutAsAPage(other, kPageWidth); }, ample));
+    setDeadline("0.005");
+    web = View::make<WebView>(QRectF(0, 0, kPageWidth, 480));
+    const double process = processCpuSeconds();
+    const double self = threadCpuSeconds();
+    web->loadHTMLString(pageOfNewFonts(true));
+    ASSERT_TRUE(web->showsPlainText());
+    ASSERT_TRUE(testing_support::waitUntil([] { return OffThreadLayout::running() == 0; }, 60000));
+    const double layoutThread = (processCpuSeconds() - process) - (threadCpuSeconds() - self);
+    EXPECT_LT(layoutThread, *whole / 4)
+        << "the layout thread took " << layoutThread
+        << " s; a whole layout of such a paragraph takes " << *whole << " s";
+}
+
+// Pages that missed their deadline do not keep the next page from its
+// layout: four long paragraphs laid out late, on every layout thread, then
+// an ordinary page, laid out within the app's own deadline (far more than
+// it takes in any build) as it would be alone.
+TEST_F(WebViewDeadlineTest, AnOrdinaryPageAfterFourLateOnesIsLaidOut) {
+    setDeadline("0.005");
+    std::vector<std::shared_ptr<WebView>> late;
+    for (int i = 0; i < OffThreadLayout::kThreads; ++i) {
+        late.push_back(View::make<WebView>(QRectF(0, 0, kPageWidth, 480)));
+        late.back()->loadHTMLString(pageOfNewFonts(true));
+        ASSERT_TRUE(late.back()->showsPlainText());
+    }
+    AppConfig::instance().setValue(QStringLiteral("content/layout_seconds"),
+                                   QString::number(OffThreadLayout::kDefaultSeconds));
+    web->loadHTMLString(kOrdinaryPage);
+    EXPECT_FALSE(web->showsPlainText());
+    EXPECT_EQ(web->links(), QStringList{QStringLiteral("yf://1")});
+}
+
+// The main thread's own layouts take from the allowance the view's screen
+// shares among its pages, as the layout threads' do: a page laid out in time
+// on a layout thread is shown as its plain text once the screen has spent
+// this thread's share.
+TEST_F(WebViewDeadlineTest, ThisThreadsLayoutsTakeFromTheScreensAllowance) {
+    struct Case {
+        const char* name;
+        double mainThreadSeconds;
+        bool plain;
+    };
+    for (const Case& c : {Case{"share left", 60, false}, Case{"share spent", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        web = View::make<WebView>(QRectF(0, 0, kPageWidth, 480));
+        web->setLayoutAllowance(
+            std::make_shared<OffThreadLayout::Allowance>(60, c.mainThreadSeconds));
+        web->loadHTMLString(kOrdinaryPage);
+        EXPECT_EQ(web->showsPlainText(), c.plain);
+    }
 }
 
 }  // namespace

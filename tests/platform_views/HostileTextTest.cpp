@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ColourGlyphs.h"
+#include "ContentGenerator.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
@@ -44,6 +45,11 @@ std::vector<HostileText> hostileTexts() {
         // Marks drawn from the colour emoji font after ordinary characters.
         {"1,000 digits with four keycap marks", testing_support::keycapText()},
         {"1,000 letters with a skin tone", testing_support::skinToneText()},
+        // Items of the engine, each shaped apart: a letter of every script
+        // in turn, and separators between letters.
+        {"letters of every script in turn", content_generator::lettersOfEveryScript().repeated(40)},
+        {"2,500 letters each before a paragraph separator",
+         (QStringLiteral("a") + QChar(0x2029)).repeated(2500)},
     };
 }
 
@@ -56,6 +62,25 @@ void expectBounded(const QString& laidOut, int maxCharacters) {
     EXPECT_LE(TextRuns::colourEmoji(laidOut), TextRuns::kMaxColourEmoji);
     EXPECT_LE(testing_support::colourGlyphsDrawn(laidOut, Font::systemFont(14).qfont()),
               TextRuns::kMaxColourEmoji);
+    EXPECT_LE(testing_support::runsShaped(laidOut, Font::systemFont(14).qfont()),
+              TextRuns::kMaxItems + 1);
+}
+
+// The text of a block's lines, a line feed between the lines of two
+// paragraphs of `text` (the form it lays out).
+QString linesOf(const TextBlock& block, const QString& text) {
+    const QStringList paragraphs = text.split(u'\n');
+    QString laidOut;
+    QString paragraph;
+    qsizetype next = 0;
+    for (int i = 0; i < block.lineCount(); ++i) {
+        paragraph += block.lineText(i);
+        if (next < paragraphs.size() && paragraph == paragraphs[next]) {
+            laidOut += paragraph + (++next < paragraphs.size() ? QStringLiteral("\n") : QString());
+            paragraph.clear();
+        }
+    }
+    return laidOut + paragraph;
 }
 
 class HostileTextTest : public ::testing::Test {
@@ -134,11 +159,8 @@ TEST_F(HostileTextTest, APlainLabelLaysOutABoundedFormQuickly) {
             Renderer::render(*label, 1);
             EXPECT_LT(testing_support::threadCpuMs() - start, 3000);
             if (lines == 0) {
-                QString laidOut;
-                for (int i = 0; i < block.lineCount(); ++i) {
-                    laidOut += block.lineText(i);
-                }
-                expectBounded(laidOut, Label::kMaxCharacters);
+                expectBounded(linesOf(block, TextRuns::canonical(c.text, Label::kMaxCharacters)),
+                              Label::kMaxCharacters);
             }
             EXPECT_EQ(label->text(), c.text);
         }

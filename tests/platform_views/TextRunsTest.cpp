@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include <functional>
+
+#include "ColourGlyphs.h"
+#include "ContentGenerator.h"
 #include "Platform/Content/TextRuns.h"
+#include "Platform/Views/Font.h"
 
 using namespace platform;
 
@@ -161,6 +172,201 @@ TEST(TextRuns, AWriterCarriesTheBoundsAcrossPieces) {
     EXPECT_EQ(TextRuns::mostCombiningMarks(out), TextRuns::kMaxCombiningMarks);
     EXPECT_EQ(out.size() - out.count(TextRuns::kBreak), 1000 + 1);
     EXPECT_TRUE(out.endsWith(TextRuns::kEllipsis));
+}
+
+// Every code point but NUL and the surrogates, from `first` up to `last`,
+// one after the other.
+QString codePoints(char32_t first, char32_t last) {
+    QString text;
+    for (char32_t c = std::max<char32_t>(first, 1); c < last; ++c) {
+        if (!QChar::isSurrogate(c)) {
+            text += QString::fromUcs4(&c, 1);
+        }
+    }
+    return text;
+}
+
+char32_t codePointAt(const QString& text, qsizetype at) {
+    return text[at].isLowSurrogate() ? QChar::surrogateToUcs4(text[at - 1], text[at])
+                                     : char32_t(text[at].unicode());
+}
+
+constexpr char32_t kCodePoints = 0x110000;
+
+// The code points after which QTextDocument starts a block of plain text.
+QSet<char32_t> plainTextBlockStarts() {
+    QSet<char32_t> found;
+    for (char32_t first = 0; first < kCodePoints; first += 0x1000) {
+        const QString text = codePoints(first, first + 0x1000);
+        QTextDocument document;
+        document.setPlainText(text);
+        // Each separator is one position of the document, as it was one unit
+        // of the text.
+        for (QTextBlock b = document.begin().next(); b.isValid(); b = b.next()) {
+            found.insert(codePointAt(text, b.position() - 1));
+        }
+    }
+    return found;
+}
+
+// The code points after which QTextDocument starts a block of markup: markup
+// folds white space, so the blocks of a stretch are counted, and a stretch
+// that makes more than one is halved until each is one code point.
+QSet<char32_t> markupBlockStarts() {
+    const auto blocks = [](char32_t first, char32_t last) {
+        QString text = codePoints(first, last);
+        text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
+        QTextDocument document;
+        document.setHtml(QStringLiteral("x") + text + QStringLiteral("x"));
+        return document.blockCount();
+    };
+    QSet<char32_t> found;
+    std::function<void(char32_t, char32_t)> search = [&](char32_t first, char32_t last) {
+        if (blocks(first, last) == 1) {
+            return;
+        }
+        if (last - first == 1) {
+            found.insert(first);
+            return;
+        }
+        const char32_t middle = first + (last - first) / 2;
+        search(first, middle);
+        search(middle, last);
+    };
+    for (char32_t first = 0; first < kCodePoints; first += 0x1000) {
+        search(first, first + 0x1000);
+    }
+    return found;
+}
+
+// The code points after which QTextLayout starts a line of its own, however
+// wide the line may be.
+QSet<char32_t> layoutLineStarts() {
+    QFont font;
+    font.setStyleStrategy(QFont::NoFontMerging);  // the lines, not the glyphs
+    QTextOption noWrap;
+    noWrap.setWrapMode(QTextOption::NoWrap);
+    QSet<char32_t> found;
+    for (char32_t first = 0; first < kCodePoints; first += 0x10000) {
+        const QString text = codePoints(first, first + 0x10000);
+        QTextLayout layout(text, font);
+        layout.setTextOption(noWrap);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(1e7);
+            if (line.textStart() > 0) {
+                found.insert(codePointAt(text, line.textStart() - 1));
+            }
+        }
+        layout.endLayout();
+    }
+    return found;
+}
+
+QString named(const QSet<char32_t>& codePoints) {
+    QStringList names;
+    for (const char32_t c : codePoints) {
+        names << QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    names.sort();
+    return names.join(u' ');
+}
+
+// Where the engine itself breaks text, asked of it over all of Unicode: the
+// code points after which QTextDocument starts a block of plain text or of
+// markup, and QTextLayout a line. TextRuns names each as the separator it is
+// and no other code point as one.
+TEST(TextRuns, TheSeparatorsAreWhereTheEngineBreaksTextOverAllOfUnicode) {
+    const QSet<char32_t> plainBlocks = plainTextBlockStarts();
+    const QSet<char32_t> markupBlocks = markupBlockStarts();
+    const QSet<char32_t> layoutLines = layoutLineStarts();
+    ASSERT_FALSE(markupBlocks.isEmpty());
+    ASSERT_FALSE(layoutLines.isEmpty());
+    QSet<char32_t> table;
+    const QSet<char32_t> engine = plainBlocks + markupBlocks + layoutLines;
+    for (char32_t c = 1; c < kCodePoints; ++c) {
+        if (TextRuns::separator(c) != TextRuns::Separator::None) {
+            table.insert(c);
+        }
+    }
+    EXPECT_EQ(table, engine) << "the table: " << named(table).toStdString()
+                             << "; the engine's: " << named(engine).toStdString();
+    using Separator = TextRuns::Separator;
+    for (const char32_t c : engine) {
+        SCOPED_TRACE(named({c}).toStdString());
+        const Separator kind = markupBlocks.contains(c)  ? Separator::Block
+                               : plainBlocks.contains(c) ? Separator::PlainBlock
+                                                         : Separator::Line;
+        EXPECT_EQ(TextRuns::separator(c), kind);
+    }
+}
+
+// A label's text lays out each separator as the line it draws (a line feed),
+// not as a block of a document, and drops the noncharacters, whichever the
+// engine takes for the start of a block.
+TEST(TextRuns, SeparatorsAreWrittenAsLineFeedsAndNoncharactersDropped) {
+    QString separators;
+    QString lines;
+    QString noncharacters;
+    for (char32_t c = 1; c < kCodePoints; ++c) {
+        if (QChar::isNonCharacter(c)) {
+            noncharacters += QString::fromUcs4(&c, 1);
+        } else if (TextRuns::separator(c) != TextRuns::Separator::None) {
+            separators += QStringLiteral("行") + QString::fromUcs4(&c, 1);
+            lines += QStringLiteral("行\n");
+        }
+    }
+    ASSERT_EQ(noncharacters.count(QChar(0xFDD0)), 1);
+    struct Case {
+        const char* name;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"each separator", separators, lines},
+        {"a carriage return and a line feed are one line", QStringLiteral("a\r\nb\rc"),
+         QStringLiteral("a\nb\nc")},
+        {"noncharacters", QStringLiteral("a") + noncharacters + QStringLiteral("b"),
+         QStringLiteral("ab")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextRuns::canonical(c.text, 20000), c.expected);
+        QTextDocument laidOut;
+        laidOut.setHtml(TextRuns::canonical(c.text, 20000).toHtmlEscaped());
+        EXPECT_EQ(laidOut.blockCount(), 1);
+    }
+    // A page's writer keeps them as markup reads them, but noncharacters.
+    TextRuns::Writer page = TextRuns::Writer::forPage(20000, TextRuns::kMaxColourEmoji);
+    EXPECT_EQ(page.append(QStringLiteral("a\u2029b\u2028c\nd") + QChar(0xFDD0)),
+              QStringLiteral("a\u2029b\u2028c\nd"));
+}
+
+// The items a text is counted in are at least the runs the engine shapes it
+// in, whatever the text mixes: scripts, directions, digits after either,
+// fonts (the text family, the colour font, others), marks, joiners, bidi
+// controls and separators.
+TEST(TextRuns, TheItemsCountedAreAtLeastTheRunsTheEngineShapes) {
+    const QFont font = Font::systemFont(14).qfont();
+    struct Case {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"Latin and Hebrew letters in turn", repeated(QStringLiteral("a") + QChar(0x05D0), 200)},
+        {"Hebrew and digits in turn", repeated(QStringLiteral("\u05D01"), 200)},
+        {"Arabic digits after Latin", repeated(QStringLiteral("a\u0661"), 200)},
+        {"skin tones after letters", repeated(QStringLiteral("a\U0001F3FD"), 200)},
+        {"a letter of each script, twice", repeated(content_generator::lettersOfEveryScript(), 2)},
+        {"joined families", repeated(QStringLiteral("\U0001F468\u200D\U0001F469 "), 50)},
+        {"marks after letters", repeated(QStringLiteral("a\u0301\u20E3"), 200)},
+        {"bidi controls", repeated(QStringLiteral("a\u202Eb\u202Cc\u2067d\u2069"), 100)},
+        {"separators", repeated(QStringLiteral("a\u2028b\u2029"), 100)},
+        {"Chinese with a few words and numbers",
+         repeated(QStringLiteral("我今年25岁，身高170cm，喜欢 hiking 和 coffee ☕。"), 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(TextRuns::items(c.text), testing_support::runsShaped(c.text, font));
+    }
 }
 
 TEST(TextRuns, BreaksGoIntoLongRunsOnly) {

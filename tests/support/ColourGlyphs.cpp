@@ -1,8 +1,8 @@
 #include "ColourGlyphs.h"
 
 #include <QGlyphRun>
-#include <QHash>
 #include <QRawFont>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -10,19 +10,15 @@ namespace testing_support {
 
 namespace {
 
+// A font with a colour bitmap table. The box the engine draws for a
+// character no font has is a font of no family: asking its family's name
+// would fault, so the table is asked of each.
 bool isColourBitmapFont(const QRawFont& font) {
-    static QHash<QString, bool> known;
-    auto found = known.find(font.familyName());
-    if (found == known.end()) {
-        found = known.insert(font.familyName(), !font.fontTable("CBLC").isEmpty());
-    }
-    return *found;
+    return font.isValid() && !font.fontTable("CBLC").isEmpty();
 }
 
-}  // namespace
-
-int colourGlyphsDrawn(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
+// `layout` laid out on one line.
+void layOutOnOneLine(QTextLayout& layout) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -32,8 +28,11 @@ int colourGlyphsDrawn(const QString& text, const QFont& font) {
         line.setLineWidth(1e7);
     }
     layout.endLayout();
+}
+
+int colourGlyphsOf(const QList<QGlyphRun>& runs) {
     int count = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const QGlyphRun& run : runs) {
         if (!isColourBitmapFont(run.rawFont())) {
             continue;
         }
@@ -43,6 +42,31 @@ int colourGlyphsDrawn(const QString& text, const QFont& font) {
         }
     }
     return count;
+}
+
+}  // namespace
+
+int colourGlyphsDrawn(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layOutOnOneLine(layout);
+    return colourGlyphsOf(layout.glyphRuns());
+}
+
+int runsShaped(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layOutOnOneLine(layout);
+    int runs = 0;
+    // A line's runs are its items' (the layout's own merges those of one
+    // font).
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        runs += int(layout.lineAt(i).glyphRuns().size());
+    }
+    return runs;
+}
+
+int colourGlyphsDrawn(const QTextBlock& block) {
+    // The block's range named: a block gives no run for the default one.
+    return colourGlyphsOf(block.layout()->glyphRuns(0, block.length()));
 }
 
 QString keycapText() {

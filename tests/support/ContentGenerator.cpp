@@ -1,6 +1,8 @@
 #include "ContentGenerator.h"
 
 #include <QColor>
+#include <QFontDatabase>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 
@@ -8,6 +10,8 @@
 #include <span>
 
 #include "HostilePictures.h"
+#include "Platform/Content/TextFonts.h"
+#include "Platform/Content/TextRuns.h"
 #include "TestSupport.h"
 
 namespace content_generator {
@@ -44,6 +48,14 @@ const QString& tallPicture(int variant) {
     return pictures.at(variant % int(pictures.size()));
 }
 
+// A small picture, as a "data:" address.
+const QString& smallPicture() {
+    static const QString picture =
+        QStringLiteral("data:image/png;base64,") +
+        QString::fromLatin1(testing_support::solidPng(QSize(8, 8), Qt::darkRed).toBase64());
+    return picture;
+}
+
 QString classNames() {
     QStringList names;
     for (int i = 0; i < content::kMaxClasses; ++i) {
@@ -76,8 +88,13 @@ QString colour(int variant) {
     return colours[variant % 4];
 }
 
+// A family list of at most `maxChars` characters that names the colour
+// emoji family first, a generic family, then the app's text family: the one
+// the pass keeps.
 QString fontFamily(double maxChars) {
-    return textOf(QStringLiteral("Noto Color Emoji,serif,"), int(maxChars)).chopped(1);
+    return QStringLiteral("'%1',serif,%2")
+        .arg(platform::TextFonts::emojiFamily(), platform::TextFonts::textFamily())
+        .left(int(maxChars));
 }
 
 // kMaxDeclarations declarations, starting at property `first` of kProperties.
@@ -91,6 +108,32 @@ QString declarations(int first, int variant) {
 }
 
 }  // namespace
+
+const QString& lettersOfEveryScript() {
+    static const QString letters = [] {
+        QSet<int> scripts;
+        QString all;
+        for (char32_t c = 0x41; c < 0x110000; ++c) {
+            const QChar::Script script = QChar::script(c);
+            if (QChar::isLetter(c) && script > QChar::Script_Common && !scripts.contains(script)) {
+                scripts.insert(script);
+                all += QString::fromUcs4(&c, 1);
+            }
+        }
+        return all;
+    }();
+    return letters;
+}
+
+QList<char32_t> separators() {
+    QList<char32_t> all;
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (platform::TextRuns::separator(c) != platform::TextRuns::Separator::None) {
+            all.append(c);
+        }
+    }
+    return all;
+}
 
 QString attributeValue(const AttributeRule& rule, int variant) {
     switch (rule.value) {
@@ -118,6 +161,8 @@ QString attributeValue(const AttributeRule& rule, int variant) {
             return classNames();
         case Value::FontFamily:
             return fontFamily(rule.max);
+        case Value::FontWeight:
+            return keywordOf(rule.keywords, variant);
         case Value::Declarations:
             return declarations(variant * content::kMaxDeclarations, variant);
     }
@@ -136,6 +181,7 @@ QString declaration(const PropertyRule& rule, int variant) {
             value = px;
             break;
         case Value::Keyword:
+        case Value::FontWeight:
             value = keywordOf(rule.keywords, variant);
             break;
         case Value::Keywords:
@@ -318,7 +364,23 @@ QString fillElements(const ElementRule& rule, int cap) {
     return sequence(rule, cap, QStringLiteral("字"));
 }
 
+// Whether the element nests in itself as the engine reads it: a void one
+// holds nothing, and one the engine closes at the next of its kind nests
+// only within its context (a list, a table).
+bool nests(const ElementRule& rule) {
+    if ((rule.traits & content::kVoid) != 0) {
+        return false;
+    }
+    return (rule.traits & content::kClosesBySibling) == 0 || !inContext(rule, QString()).isEmpty();
+}
+
+// The element nested `cap` deep; one that does not nest, at the deepest
+// place of `cap` spans.
 QString fillDepth(const ElementRule& rule, int cap) {
+    if (!nests(rule)) {
+        return QStringLiteral("<span>").repeated(cap) + one(rule, 0, QStringLiteral("深")) +
+               QStringLiteral("</span>").repeated(cap);
+    }
     QString inner = QStringLiteral("深");
     for (int d = 0; d < cap; ++d) {
         inner = one(rule, d, inner);
@@ -326,12 +388,14 @@ QString fillDepth(const ElementRule& rule, int cap) {
     return inner;
 }
 
+// More cells than the cap, each holding the element (cells of spans the
+// budget pays for fewer of: the product rows span them).
 QString fillCells(const ElementRule& rule, int cap) {
     const QStringList variants = variantsOf(rule, QStringLiteral("格"));
     QString table = QStringLiteral("<table>");
-    for (int i = 0; i < cap; ++i) {
-        table += (i % cellsARow() == 0 ? QStringLiteral("<tr>") : QString()) + spannedCell() +
-                 variants.at(i % kVariants);
+    for (int i = 0; i < cap + cellsARow(); ++i) {
+        table += (i % cellsARow() == 0 ? QStringLiteral("<tr>") : QString()) +
+                 QStringLiteral("<td>") + variants.at(i % kVariants);
     }
     return table + QStringLiteral("</table>");
 }
@@ -362,23 +426,51 @@ QString fillLinks(const ElementRule& rule, int cap) {
     return links;
 }
 
+// More pictures than the cap, each in a paragraph of its own, then the
+// element (whose heights would take the page's height budget first;
+// pictures as tall as the budget pays for only a few of are a product row).
 QString fillPictures(const ElementRule& rule, int cap) {
-    const QStringList variants = variantsOf(rule, QStringLiteral("图"));
-    QString pictures;
-    for (int i = 0; i < cap; ++i) {
-        pictures +=
-            variants.at(i % kVariants) + QStringLiteral("<img width=\"%1\" src=\"%2\">")
-                                             .arg(number(content::kMaxLength), tallPicture(i));
+    return QStringLiteral("<p><img src=\"%1\">").arg(smallPicture()).repeated(cap + 1) +
+           one(rule, 0, QStringLiteral("图"));
+}
+
+// The element in the first variant whose style sets no line height: a line
+// for each character of its caps would be more than the height a page pays
+// for, long before the count.
+QString withoutLineHeight(const ElementRule& rule, const QString& inner) {
+    for (int v = 0; v < kVariants; ++v) {
+        if (!declarations(v * content::kMaxDeclarations, v).contains(u"line-height")) {
+            return one(rule, v, inner);
+        }
     }
-    return pictures;
+    return one(rule, 0, inner);
 }
 
+// More characters than the cap, nearly all of them white space, which takes
+// no line of its own.
 QString fillCharacters(const ElementRule& rule, int cap) {
-    return one(rule, 0, textOf(kHan, cap));
+    return withoutLineHeight(rule, textOf(QStringLiteral("字") + QString(999, u' '), cap + 1000));
 }
 
+// More colour emoji than the cap.
 QString fillEmoji(const ElementRule& rule, int cap) {
+    return withoutLineHeight(rule, QString::fromUcs4(U"\U0001F600 ").repeated(cap + 10));
+}
+
+// Text of emoji and joined pairs as long as `cap` characters.
+QString fillEmojiText(const ElementRule& rule, int cap) {
     return one(rule, 0, emojiText(cap));
+}
+
+// The element in every size in whole pixels up to the largest kept (past
+// `cap` distinct ones), each holding a letter of every script.
+QString fillFontSizes(const ElementRule& rule, int /*cap*/) {
+    QString page;
+    for (int size = 1; size <= int(content::kMaxFontSize); ++size) {
+        page += QStringLiteral("<span style=\"font-size:%1px\">").arg(size) +
+                one(rule, size, lettersOfEveryScript()) + QStringLiteral("</span>");
+    }
+    return page;
 }
 
 struct Crossed {
@@ -388,21 +480,22 @@ struct Crossed {
 constexpr Crossed kCrossed[] = {
     {u"elements", fillElements},     {u"depth", fillDepth},        {u"cells", fillCells},
     {u"list items", fillListItems},  {u"links", fillLinks},        {u"pictures", fillPictures},
-    {u"characters", fillCharacters}, {u"colour emoji", fillEmoji},
+    {u"characters", fillCharacters}, {u"colour emoji", fillEmoji}, {u"font sizes", fillFontSizes},
 };
 
 struct Carried {
     QStringView count;
     Reach reach;
 };
-// Counts every page carries at their caps (the full sheet; the spans and
-// classes of every element), and those a product row reaches.
+// Counts every page carries at their caps (the spans and classes of every
+// element), and those a product row reaches (a full sheet of each selector
+// form over 10,000 elements).
 constexpr Carried kCarried[] = {
-    {u"span", Reach::EveryPage},         {u"classes", Reach::EveryPage},
-    {u"sheet rules", Reach::EveryPage},  {u"selectors a rule", Reach::EveryPage},
-    {u"declarations", Reach::EveryPage}, {u"selector compounds", Reach::EveryPage},
-    {u"table depth", Reach::Product},    {u"tables", Reach::Product},
-    {u"columns", Reach::Product},        {u"distinct pictures", Reach::Product},
+    {u"span", Reach::EveryPage},       {u"classes", Reach::EveryPage},
+    {u"sheet rules", Reach::Product},  {u"selectors a rule", Reach::Product},
+    {u"declarations", Reach::Product}, {u"selector compounds", Reach::Product},
+    {u"table depth", Reach::Product},  {u"tables", Reach::Product},
+    {u"columns", Reach::Product},      {u"distinct pictures", Reach::Product},
 };
 
 const Crossed* crossed(QStringView count) {
@@ -432,14 +525,14 @@ QList<Row> elementRows() {
         const QString name = r.name.toString();
         const auto add = [&](const QString& count, Fill fill, int cap) {
             rows.append({name + QStringLiteral(" × ") + count,
-                         [rule, fill, cap] { return fullSheet(rule->name) + fill(*rule, cap); }});
+                         [rule, fill, cap] { return fill(*rule, cap); }});
         };
         for (const content::CountCap& count : content::kCounts) {
             if (const Crossed* c = crossed(count.name)) {
                 add(count.name.toString(), c->fill, int(count.value));
             }
         }
-        add(QStringLiteral("emoji"), fillEmoji, content::kMaxCharacters);
+        add(QStringLiteral("emoji"), fillEmojiText, content::kMaxCharacters);
     }
     for (const content::CountCap& count : content::kCounts) {
         if (reachOf(count.name) == Reach::None) {
@@ -634,14 +727,6 @@ QString besideAWideCell() {
            textOf(kHan, content::kMaxCharacters) + QStringLiteral("</table>");
 }
 
-// A small picture, as a "data:" address.
-const QString& smallPicture() {
-    static const QString picture =
-        QStringLiteral("data:image/png;base64,") +
-        QString::fromLatin1(testing_support::solidPng(QSize(8, 8), Qt::darkRed).toBase64());
-    return picture;
-}
-
 QString picturesInOneParagraph() {
     const QString piece = textOf(kHan, content::kMaxCharacters / content::kMaxPictures) +
                           QStringLiteral("<img src=\"%1\">").arg(smallPicture());
@@ -694,6 +779,27 @@ QString skinTones() {
 
 }  // namespace
 
+QString scriptsInSizes(int sizes, bool oneParagraph, int firstSize) {
+    QString page = oneParagraph ? QStringLiteral("<p>") : QString();
+    for (int size = firstSize; size < firstSize + sizes; ++size) {
+        page += (oneParagraph ? QString() : QStringLiteral("<p>")) +
+                QStringLiteral("<span style=\"font-size:%1px\">%2</span>")
+                    .arg(size)
+                    .arg(lettersOfEveryScript());
+    }
+    return page;
+}
+
+QList<Row> fontLoadRows() {
+    static constexpr int kSizes = int(content::kMaxFontSize);
+    return {
+        {QStringLiteral("a letter of each script in each font size, a paragraph a size"),
+         [] { return scriptsInSizes(kSizes, false); }},
+        {QStringLiteral("a letter of each script in each font size, in one paragraph"),
+         [] { return scriptsInSizes(kSizes, true); }},
+    };
+}
+
 QList<Row> engineRows() {
     const int lines = content::kMaxCharacters / 2;
     const int depth = content::kMaxDepth;
@@ -733,6 +839,12 @@ QList<Row> engineRows() {
         {QStringLiteral("%1 pictures among the characters of one paragraph")
              .arg(content::kMaxPictures),
          picturesInOneParagraph},
+        {QStringLiteral("%1 pictures alone in one paragraph").arg(content::kMaxPictures),
+         [] {
+             return QStringLiteral("<p>") + QStringLiteral("<img src=\"%1\">")
+                                                .arg(smallPicture())
+                                                .repeated(content::kMaxPictures);
+         }},
         {QStringLiteral("%1 pictures of 4000×1 in each EXIF orientation at width %2")
              .arg(content::kMaxPictures)
              .arg(content::kMaxLength),
@@ -750,6 +862,153 @@ QList<Row> colourGlyphRows() {
     };
 }
 
+namespace {
+
+QString hex(char32_t c) {
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString character(char32_t c) {
+    return QString::fromUcs4(&c, 1);
+}
+
+// Every size a page may write, in each unit (those the engine does not read
+// among them), each over a letter of every script.
+QString sizesOverScripts() {
+    QString page;
+    for (int size = 1; size <= int(content::kMaxFontSize); ++size) {
+        for (const char* unit : {"px", "pt", ".5px", ".25pt", "em", "%"}) {
+            page += QStringLiteral("<span style=\"font-size:%1%2\">")
+                        .arg(size)
+                        .arg(QLatin1String(unit)) +
+                    lettersOfEveryScript() + QStringLiteral("</span>");
+        }
+    }
+    return page;
+}
+
+// Every weight and style kept in the sizes of a sheet, over a letter of
+// every script.
+QString weightsAndStylesOverScripts() {
+    QString page = QStringLiteral("<style>");
+    for (int size = 0; size < content::kMaxFontSizes; ++size) {
+        page += QStringLiteral(".k%1{font-size:%2px}").arg(size).arg(12 + size);
+    }
+    page += QStringLiteral("</style>");
+    for (int size = 0; size < content::kMaxFontSizes; ++size) {
+        for (const QStringView weight : content::kFontWeights) {
+            for (const QStringView style : content::kFontStyles) {
+                page += QStringLiteral(
+                            "<span class=\"k%1\" style=\"font-weight:%2;"
+                            "font-style:%3\">")
+                            .arg(size)
+                            .arg(weight, style) +
+                        lettersOfEveryScript() + QStringLiteral("</span>");
+            }
+        }
+    }
+    return page;
+}
+
+// Every family installed, generic families and the colour emoji family,
+// each named in every way a page may name one, over a letter of every
+// script and digits.
+QString everyFamily() {
+    QStringList families = QFontDatabase::families();
+    families << QStringLiteral("serif") << QStringLiteral("sans-serif")
+             << QStringLiteral("monospace") << QStringLiteral("cursive") << QStringLiteral("黑体");
+    const QString text = lettersOfEveryScript() + QStringLiteral("0123456789#*");
+    QString page = QStringLiteral("<style>");
+    for (int i = 0; i < content::kMaxSheetRules && i < families.size(); ++i) {
+        page += QStringLiteral(".f%1{font-family:'%2'}").arg(i).arg(families[i]);
+    }
+    page += QStringLiteral("</style>");
+    for (qsizetype i = 0; i < families.size(); ++i) {
+        const QString& family = families[i];
+        page += QStringLiteral("<p class=\"f%1\">").arg(i) + text +
+                QStringLiteral("<p style=\"font-family:'%1'\">").arg(family) + text +
+                QStringLiteral("<p><font face=\"%1\">").arg(family) + text +
+                QStringLiteral("</font><pre style=\"font-family:%1\">").arg(family) + text +
+                QStringLiteral("</pre><div style=\"font-family:'%1',%2\"><p><b>")
+                    .arg(platform::TextFonts::emojiFamily(), family) +
+                text + QStringLiteral("</b></div>");
+    }
+    return page;
+}
+
+// Digits, '#' and '*' (which the colour emoji font draws too) named in the
+// colour emoji family, and one picture.
+QString digitsInTheColourFamily() {
+    return QStringLiteral("<p style=\"font-family:'%1'\">")
+               .arg(platform::TextFonts::emojiFamily()) +
+           QStringLiteral("0123456789#*").repeated(content::kMaxColourEmoji / 8) +
+           QStringLiteral("<img src=\"%1\"></p>").arg(smallPicture());
+}
+
+// 20 paragraphs of `text`, as a page of member texts.
+QString twentyParagraphs(const QString& text) {
+    return (QStringLiteral("<p>") + text).repeated(20);
+}
+
+}  // namespace
+
+QList<Row> fontRows() {
+    return {
+        {QStringLiteral("every font size in each unit × a letter of every script"),
+         sizesOverScripts},
+        {QStringLiteral("every weight and style × %1 sizes × a letter of every script")
+             .arg(content::kMaxFontSizes),
+         weightsAndStylesOverScripts},
+        {QStringLiteral("every family, generic and colour, in each way of naming it"), everyFamily},
+        {QStringLiteral("%1 digits in the colour emoji family and a picture")
+             .arg(content::kMaxColourEmoji / 8 * 12),
+         digitsInTheColourFamily},
+    };
+}
+
+QList<Row> separatorRows() {
+    QList<Row> rows;
+    constexpr int pairs = content::kMaxCharacters / 2;
+    for (const char32_t c : separators()) {
+        for (const char* block : {"p", "pre"}) {
+            rows.append({QStringLiteral("%1 pairs of a letter and %2 in %3 under a 1 px font")
+                             .arg(pairs)
+                             .arg(hex(c), QLatin1String(block)),
+                         [c, block] {
+                             return QStringLiteral("<div style=\"font-size:1px\"><%1>")
+                                        .arg(QLatin1String(block)) +
+                                    (QStringLiteral("x") + character(c)).repeated(pairs);
+                         }});
+            rows.append({QStringLiteral("%1 %2 alone in %3")
+                             .arg(content::kMaxCharacters)
+                             .arg(hex(c), QLatin1String(block)),
+                         [c, block] {
+                             return QStringLiteral("<%1>").arg(QLatin1String(block)) +
+                                    character(c).repeated(content::kMaxCharacters);
+                         }});
+        }
+    }
+    return rows;
+}
+
+QList<Row> memberTextRows() {
+    const int letters = content::kMaxCharacters / 20;
+    return {
+        {QStringLiteral("20 paragraphs of %1 Latin and Hebrew letters in turn").arg(letters),
+         [=] { return twentyParagraphs(textOf(QStringLiteral("a") + QChar(0x05D0), letters)); }},
+        {QStringLiteral("20 paragraphs of %1 letters of every script in turn").arg(letters),
+         [=] {
+             const QString& every = lettersOfEveryScript();
+             return twentyParagraphs(every.repeated(letters / int(every.size()) + 1));
+         }},
+        {QStringLiteral("20 paragraphs of skin tones after %1 letters").arg(letters / 3),
+         [=] {
+             return twentyParagraphs(
+                 (QStringLiteral("a") + character(0x1F3FD)).repeated(letters / 3));
+         }},
+    };
+}
+
 QList<Row> productRows() {
     QList<Row> rows;
     for (const SelectorForm form : content::kSelectorForms) {
@@ -761,7 +1020,8 @@ QList<Row> productRows() {
 }
 
 QList<Row> worstPages() {
-    return elementRows() << productRows() << engineRows() << colourGlyphRows();
+    return elementRows() << productRows() << engineRows() << colourGlyphRows() << fontRows()
+                         << fontLoadRows() << separatorRows() << memberTextRows();
 }
 
 }  // namespace content_generator

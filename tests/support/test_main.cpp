@@ -37,9 +37,12 @@ class FreshFolders : public ::testing::EmptyTestEventListener {
         config.setValue(QStringLiteral("paths/data"), root_->filePath(QStringLiteral("Data")));
 #ifdef VELAMOR_LEAK_CHECK
         // The sanitizer build lays pages out several times slower than the
-        // app's: its deadline is the app's times that slowdown.
-        config.setValue(QStringLiteral("content/layout_seconds"),
-                        QString::number(platform::OffThreadLayout::kDefaultSeconds * 4));
+        // app's: its deadlines (a layout thread's and the main thread's own)
+        // are the app's times that slowdown.
+        for (const char* key : {"content/layout_seconds", "content/main_layout_seconds"}) {
+            config.setValue(QString::fromLatin1(key),
+                            QString::number(platform::OffThreadLayout::kDefaultSeconds * 4));
+        }
 #endif
         platform::MainQueue::instance().useRealTime();
     }

@@ -24,8 +24,9 @@ enum class Value {
     Address,       // at most `max` characters, no control character
     Name,          // a plain name ("a-z0-9-_:.") of at most `max` characters
     Classes,       // at most kMaxClasses plain names
-    FontSize,      // a keyword or a length of at most `max` (CSS); 1–7, ±4 (a font element)
-    FontFamily,    // letters, digits, spaces, commas, dashes and quotes
+    FontSize,      // a keyword or whole pixels of at most `max` (CSS); 1–7, ±4 (a font element)
+    FontFamily,    // a list of names: the app's text family alone, when the list names it
+    FontWeight,    // one of `keywords`, written as normal or bold
     Declarations,  // a style attribute: the properties of kProperties
     Background,    // the colour of a "background" shorthand, written as background-color
 };
@@ -86,6 +87,10 @@ inline constexpr int kMaxSheetRules = 32;
 inline constexpr int kMaxSelectorsPerRule = 8;
 inline constexpr int kMaxDeclarations = 16;      // in a rule or a style attribute
 inline constexpr int kMaxSelectorCompounds = 3;  // "div.box p b"
+// Distinct font sizes in pixels a document names (the engine's own sizes of
+// headings, font elements and size keywords are a few more): the engine
+// loads the fonts of each script anew for each size, weight and style.
+inline constexpr int kMaxFontSizes = 4;
 inline constexpr qsizetype kMaxAddressChars = 2048;
 inline constexpr qsizetype kMaxPictureAddressChars = qsizetype(256) * 1024;
 inline constexpr qsizetype kMaxValueChars = 64;  // a style value
@@ -113,6 +118,7 @@ inline constexpr CountCap kCounts[] = {
     {u"selectors a rule", kMaxSelectorsPerRule},
     {u"declarations", kMaxDeclarations},
     {u"selector compounds", kMaxSelectorCompounds},
+    {u"font sizes", kMaxFontSizes},
 };
 
 // ---- Lengths ---------------------------------------------------------------
@@ -120,7 +126,6 @@ inline constexpr CountCap kCounts[] = {
 inline constexpr double kMaxLength = 2000;       // any length, in pixels
 inline constexpr double kMaxSheetLength = 100;   // a length in a style sheet
 inline constexpr double kMaxFontSize = 72;       // pixels
-inline constexpr double kMaxFontPercent = 450;   // a font size in per cent
 inline constexpr double kMaxLineFactor = 10;     // a line height without a unit
 inline constexpr double kMaxHeightSum = 100000;  // the heights a page writes, summed
 
@@ -141,7 +146,7 @@ inline constexpr SelectorForm kSelectorForms[] = {SelectorForm::Universal, Selec
 //
 // What the engine will do with a document, estimated by the pass over what
 // it writes, in units of about a microsecond of layout on the main thread
-// (Release): each element, character and line laid out, each pair of a
+// (Release): each element, character, item and line laid out, each pair of a
 // sheet's selector and declaration tried on each element (a descendant
 // selector once for each ancestor it may walk), each table cell by its span
 // area and nesting depth, each picture. Past kMaxCost the document is cut
@@ -165,7 +170,9 @@ inline constexpr double kNarrowestPage = 240;
 namespace cost {
 inline constexpr double kElement = 4;
 inline constexpr double kCharacter = 1;
-inline constexpr double kBidiCharacter = 6;  // a character of a run of the other direction
+// A character that starts an item of the engine (TextRuns::Items): another
+// script, direction or font, shaped apart.
+inline constexpr double kItem = 6;
 inline constexpr double kLine = 4;
 inline constexpr double kSheetPair = 0.2;  // a selector and a declaration tried on an element
 inline constexpr double kCell = 20;        // times its span area and its table depth's weight
@@ -324,7 +331,7 @@ inline constexpr PropertyRule kProperties[] = {
     {u"background-color", Value::Colour},
     {u"background", Value::Background},
     {u"font-size", Value::FontSize, kMaxFontSize, Axis::None, true, kCssFontSizes},
-    {u"font-weight", Value::Keyword, 0, Axis::None, false, kFontWeights},
+    {u"font-weight", Value::FontWeight, 0, Axis::None, false, kFontWeights},
     {u"font-style", Value::Keyword, 0, Axis::None, false, kFontStyles},
     {u"font-family", Value::FontFamily, double(kMaxValueChars)},
     {u"text-decoration", Value::Keywords, 0, Axis::None, false, kDecorations},

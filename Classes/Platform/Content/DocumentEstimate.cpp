@@ -12,9 +12,12 @@ namespace platform {
 
 namespace {
 
-// The page's own font (14 pt) in pixels, and a line of a font.
+// The page's own font (14 pt) in pixels, and a line of a font: its ascent
+// and descent, each rounded up to a whole pixel (two pixels more at most,
+// all of a line at the smallest fonts).
 constexpr double kDefaultFont = 19;
 constexpr double kLinePerFont = 1.3;
+constexpr double kLineRounding = 2;
 constexpr double kDocumentMargins = 16;
 // A font element's sizes 1–7, and the headings' sizes, in pixels.
 constexpr double kFontSizes[] = {10, 13, 16, 18, 24, 32, 48};
@@ -62,6 +65,19 @@ bool closes(const QString& name, const QString& open) {
     return false;
 }
 
+// The width the engine's own margins of an element take from the frame it
+// holds: a list's indent, a quotation's margins on both sides, a
+// definition's indent.
+double engineIndent(const QString& name) {
+    if (name == u"ul" || name == u"ol") {
+        return 40;
+    }
+    if (name == u"blockquote") {
+        return 80;
+    }
+    return name == u"dd" ? 30 : 0;
+}
+
 bool isCollapsibleSpace(QChar c) {
     return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
 }
@@ -73,27 +89,43 @@ double widthOf(QChar c, double font) {
     return c.unicode() >= 0x1100 ? font : kNarrow * font;
 }
 
-bool isLineBreak(QChar c, bool preformatted) {
-    return c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
-           (preformatted && c == u'\n');
+// A separator that ends a line as the engine reads markup: one that starts
+// a block anywhere, a line feed of preformatted text, and a line separator
+// (which markup reads as white space outside preformatted text: charged all
+// the same).
+bool isLineBreak(char32_t c, bool preformatted) {
+    switch (TextRuns::separator(c)) {
+        case TextRuns::Separator::Block:
+        case TextRuns::Separator::Line:
+            return true;
+        case TextRuns::Separator::PlainBlock:
+            return preformatted;
+        case TextRuns::Separator::None:
+            break;
+    }
+    return false;
 }
 
-// A separator that starts a block of its own, as the engine reads the text.
-bool startsBlock(QChar c, bool preformatted) {
-    return c == QChar::ParagraphSeparator || (preformatted && c == u'\n');
+// A separator that starts a block of its own, as the engine reads markup.
+bool startsBlock(char32_t c, bool preformatted) {
+    const TextRuns::Separator kind = TextRuns::separator(c);
+    return kind == TextRuns::Separator::Block ||
+           (preformatted && kind == TextRuns::Separator::PlainBlock);
 }
 
 }  // namespace
 
 double DocumentEstimate::Frame::line() const {
-    return std::max(fixedLine, font * kLinePerFont * std::max(1.0, lineFactor));
+    return std::max(fixedLine, (font * kLinePerFont + kLineRounding) * std::max(1.0, lineFactor));
 }
 
+// A document holds one block from the start: its margins and a line.
 DocumentEstimate::DocumentEstimate(double pageWidth, double maxCost, double maxHeight)
-    : maxCost_(maxCost), maxHeight_(maxHeight), height_(kDocumentMargins) {
+    : maxCost_(maxCost), maxHeight_(maxHeight) {
     Frame page;
     page.font = kDefaultFont;
     page.width = std::max(0.0, pageWidth - kDocumentMargins);
+    height_ = kDocumentMargins + page.line();
     frames_.push_back(page);
     largestFont_ = kDefaultFont;
 }
@@ -158,7 +190,12 @@ DocumentEstimate::Frame DocumentEstimate::frameOf(const Element& e, const Frame&
     }
     largestFont_ = std::max(largestFont_, frame.font);
     largestFactor_ = std::max(largestFactor_, frame.lineFactor);
-    frame.width = parent.width * e.share - e.style.indent - sheet.indent;
+    frame.width = parent.width - e.style.indent - sheet.indent - engineIndent(e.name);
+    if (e.name == u"td" || e.name == u"th") {
+        // Any cell beside it (one named wider than the page, or holding a
+        // long word) may narrow a cell to a character a line.
+        frame.width = 0;
+    }
     if (e.width > 0) {
         frame.width = std::min(frame.width, e.width);
     }
@@ -259,8 +296,8 @@ bool DocumentEstimate::picture(const Element& e, QSize natural, bool floats) {
 
 double DocumentEstimate::lateLine(const StyleFilter::Metrics& rule) const {
     const double font = std::max(largestFont_, rule.fontSize);
-    return std::max(rule.lineHeight,
-                    font * kLinePerFont * std::max({1.0, largestFactor_, rule.lineFactor}));
+    return std::max(rule.lineHeight, (font * kLinePerFont + kLineRounding) *
+                                         std::max({1.0, largestFactor_, rule.lineFactor}));
 }
 
 bool DocumentEstimate::sheetRule(const StyleFilter::SheetRule& rule) {
@@ -307,16 +344,11 @@ qsizetype DocumentEstimate::text(QStringView text) {
         if (TextRuns::isColourEmoji(code)) {
             cost += content::cost::kColourEmoji;
         }
-        const bool lineBreak = isLineBreak(c, frame.preformatted);
+        const bool lineBreak = isLineBreak(code, frame.preformatted);
         if (lineBreak) {
             cost += content::cost::kLineBreak;
         }
-        const QChar::Direction d = c.direction();
-        const bool strong = d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
-        const bool rtl = d != QChar::DirL;
-        if (strong && rtl != rtl_) {
-            cost += content::cost::kBidiCharacter;
-        }
+        cost += content::cost::kItem * items_.begun(code);
         // The worst case: a line of its own (the engine breaks a word too
         // long for its line anywhere), but for a space (it never starts a
         // line: it hangs at the end of the one before), a character drawn
@@ -331,10 +363,9 @@ qsizetype DocumentEstimate::text(QStringView text) {
             return i;
         }
         lineOpen_ = !lineBreak && (lineOpen_ || startsLine);
-        rtl_ = strong ? rtl : rtl_;
         lines_ += startsLine ? 1 : 0;
         ++blockCharacters_;
-        if (startsBlock(c, frame.preformatted)) {
+        if (startsBlock(code, frame.preformatted)) {
             newBlock();
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Content/StyleFilter.h"
+#include "Platform/Content/TextRuns.h"
 
 namespace platform {
 
@@ -37,9 +38,13 @@ namespace platform {
 // declaration the engine tries on it (a descendant selector walks the
 // element's ancestors), a rule kept late charged for the elements before
 // it; each table cell by its span area, doubled at each table nesting
-// level, and each row as a cell; each character and each line it likely takes at the width kept, a
-// change of direction costing more, and each line break (a newline of
-// preformatted text, a paragraph or line separator, a <br>) as a block;
+// level, and each row as a cell; each character and each line it likely
+// takes at the width kept (less the engine's own indents of lists,
+// quotations and definitions; a cell's at a character a line, as any cell
+// beside it may narrow it so), a character that starts an item of the
+// engine (another script, direction or font) costing more, and each line
+// break (every separator the engine starts a block or a line at,
+// TextRuns::separator, and a <br>) as a block;
 // each picture, and a picture within a paragraph for the characters and
 // pictures before it in that paragraph (the engine measures the whole
 // paragraph again for each picture it adds).
@@ -60,7 +65,6 @@ class DocumentEstimate {
         double width = 0;            // its width attribute in pixels (0: none)
         double percentWidth = 0;     // or in per cent
         double height = 0;           // its height attribute in pixels
-        double share = 1;            // a cell: the part of its table's width it takes
         double cellChrome = 0;       // a table: the height its cell padding, spacing and border add
     };
     // Charges an element opened; false (charging nothing) when the budget
@@ -124,7 +128,7 @@ class DocumentEstimate {
     QHash<QString, SheetCharge> charges_;  // by element name, for the rules kept so far
     QHash<QString, int> elements_;         // written so far, by name
     int allElements_ = 0;
-    bool rtl_ = false;       // the direction of the last strong character
+    TextRuns::Items items_;  // the engine's items of the text charged
     bool lineOpen_ = false;  // a line of text charged since the last break
     double lines_ = 0;       // of text charged so far
     double largestFont_ = 0;

@@ -491,6 +491,9 @@ class Pass {
             return;
         }
         flushText();
+        if (stopped_) {
+            return;  // cut within the text before, which ended it already
+        }
         stopped_ = true;
         result_.budgetCut = true;
         result_.textCut = true;
@@ -654,7 +657,7 @@ class Pass {
                 grids_.back().column = 0;
             }
         } else if (name == u"td" || name == u"th") {
-            return cellWithinCounts(element, attributes);
+            return cellWithinCounts(attributes);
         } else if (name == u"li") {
             if (result_.listItems >= HtmlSanitizer::kMaxListItems) {
                 return false;
@@ -673,8 +676,7 @@ class Pass {
 
     // A cell takes the first column of its row that no cell spanning rows
     // from above holds, and its span from there must fit the row.
-    bool cellWithinCounts(DocumentEstimate::Element& element,
-                          const QList<KeptAttribute>& attributes) {
+    bool cellWithinCounts(const QList<KeptAttribute>& attributes) {
         if (result_.cells >= HtmlSanitizer::kMaxCells) {
             return false;
         }
@@ -693,8 +695,6 @@ class Pass {
                 grid.until[size_t(c)] = grid.row + rowspan;
             }
             grid.column = column + colspan;
-            grid.columns = std::max(grid.columns, grid.column);
-            element.share = double(colspan) / grid.columns;
         }
         if (!estimate_.cell(colspan * rowspan, tables_)) {
             overBudget_ = true;
@@ -801,7 +801,8 @@ class Pass {
     QStringView html_;
     ClosingTags closings_;
     StyleFilter style_;
-    TextRuns::Writer text_{HtmlSanitizer::kMaxCharacters, HtmlSanitizer::kMaxColourEmoji};
+    TextRuns::Writer text_ =
+        TextRuns::Writer::forPage(HtmlSanitizer::kMaxCharacters, HtmlSanitizer::kMaxColourEmoji);
     QString pending_;           // text not written yet
     QHash<QString, int> open_;  // elements kept and not closed yet, by name
     HtmlSanitizer::Result result_;
@@ -811,7 +812,6 @@ class Pass {
         std::vector<int> until = std::vector<int>(size_t(HtmlSanitizer::kMaxColumns), 0);
         int row = 0;
         int column = 0;
-        int columns = 0;
     };
     std::vector<Grid> grids_;  // of each table open and kept
     DocumentEstimate estimate_;

@@ -123,15 +123,37 @@ void OffThreadLayout::Allowance::spend(double seconds) {
     left_ -= std::max(0.0, seconds);
 }
 
-double OffThreadLayout::configuredSeconds() {
+double OffThreadLayout::Allowance::mainLeft() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mainLeft_;
+}
+
+void OffThreadLayout::Allowance::spendOnMain(double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mainLeft_ -= std::max(0.0, seconds);
+}
+
+namespace {
+
+double secondsSetting(const QString& key) {
     bool ok = false;
-    const double seconds =
-        AppConfig::instance().value(QStringLiteral("content/layout_seconds")).toDouble(&ok);
-    return ok && seconds > 0 ? seconds : kDefaultSeconds;
+    const double seconds = AppConfig::instance().value(key).toDouble(&ok);
+    return ok && seconds > 0 ? seconds : OffThreadLayout::kDefaultSeconds;
+}
+
+}  // namespace
+
+double OffThreadLayout::configuredSeconds() {
+    return secondsSetting(QStringLiteral("content/layout_seconds"));
+}
+
+double OffThreadLayout::mainThreadSeconds() {
+    return secondsSetting(QStringLiteral("content/main_layout_seconds"));
 }
 
 std::shared_ptr<OffThreadLayout::Allowance> OffThreadLayout::allowance(double documents) {
-    return std::make_shared<Allowance>(configuredSeconds() * documents);
+    return std::make_shared<Allowance>(configuredSeconds() * documents,
+                                       mainThreadSeconds() * kMainDocuments);
 }
 
 bool OffThreadLayout::late() {
@@ -149,10 +171,12 @@ bool OffThreadLayout::run(std::function<void()> work, Allowance& allowance) {
     Runner& r = runner();
     {
         std::lock_guard<std::mutex> lock(r.mutex);
-        if (deadline <= 0 || r.closing || r.running >= kThreads) {
+        if (deadline <= 0 || r.closing) {
             return false;
         }
     }
+    // While every thread is busy the layout waits for one, within its wall
+    // cap: a layout past its deadline stops at its next step.
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     r.pool->start([job] { runOnThread(job); });
@@ -171,15 +195,23 @@ bool OffThreadLayout::run(std::function<void()> work, Allowance& allowance) {
         }
         const double used =
             job->phase == Job::Phase::Running ? cpuSeconds(job->clock) - job->started : 0;
-        if (used >= deadline || Clock::now() >= wallEnd) {
+        const Clock::time_point now = Clock::now();
+        if (used >= deadline || now >= wallEnd) {
             if (job->phase == Job::Phase::Waiting) {
                 job->phase = Job::Phase::Dropped;
+                job->work = nullptr;  // what it holds goes now, not when a thread frees
             }
             job->late = true;
             allowance.spend(std::max(used, deadline));
             return false;
         }
-        job->changed.wait_for(lock, std::chrono::milliseconds(1));
+        // A thread uses no more processor time than the time that passes:
+        // this thread sleeps for what the layout has left (or until it is
+        // done), so that waiting costs it next to nothing.
+        const Clock::time_point wake =
+            std::min(wallEnd, now + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(deadline - used)));
+        job->changed.wait_until(lock, std::max(wake, now + std::chrono::milliseconds(1)));
     }
 }
 

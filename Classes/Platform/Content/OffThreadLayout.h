@@ -21,8 +21,9 @@ namespace platform {
 // the main thread is never held longer whatever the machine does.
 //
 // At most kThreads layouts run at once: while that many are still going
-// past their deadlines a new one is refused at once (it misses its
-// deadline without waiting). The threads are the runner's own, never
+// past their deadlines a new one waits for a thread within its wall cap
+// (a late layout stops at its next step, SteppedLayout, so a thread soon
+// frees), and is dropped unstarted past it. The threads are the runner's own, never
 // Qt's global pool, and nothing waits for them: when the process ends
 // while a layout runs, the end of the application object ends the process
 // there (status 0, output flushed), before Qt tears down the fonts that
@@ -42,20 +43,35 @@ class OffThreadLayout {
     static constexpr double kDefaultSeconds = 0.25;
 
     // The processor time the layouts of one screen may take together (the
-    // bubbles of one answer share one); every run takes what it used.
+    // bubbles of one answer share one), on each thread that lays out apart:
+    // on the layout threads (every run takes what it used), and on the main
+    // thread, whose own layouts of the screen (a page laid out again there,
+    // or its plain text) are read from its own clock and take what they
+    // used.
     class Allowance {
       public:
-        explicit Allowance(double seconds) : left_(seconds) {}
+        Allowance(double seconds, double mainSeconds) : left_(seconds), mainLeft_(mainSeconds) {}
         double left() const;
         void spend(double seconds);
+        double mainLeft() const;
+        void spendOnMain(double seconds);
 
       private:
         mutable std::mutex mutex_;
         double left_;
+        double mainLeft_;
     };
-    // An allowance of the configured deadline for each of `documents`.
+    // The main thread's allowance of one screen, in documents' deadlines: a
+    // page, and its plain text when the page misses.
+    static constexpr double kMainDocuments = 2;
+    // An allowance of the configured deadline for each of `documents` on
+    // the layout threads, and kMainDocuments of the main thread's own.
     static std::shared_ptr<Allowance> allowance(double documents = 1);
+    // The deadline of one document on a layout thread ("content/
+    // layout_seconds"), and of the main thread's own layout of one
+    // ("content/main_layout_seconds"); kDefaultSeconds unless set.
     static double configuredSeconds();
+    static double mainThreadSeconds();
 
     // Runs `work` on a layout thread and waits for it within what
     // `allowance` has left. True when it was done in time; false when it was

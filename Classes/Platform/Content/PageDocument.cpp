@@ -1,15 +1,16 @@
 #include "Platform/Content/PageDocument.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <algorithm>
 
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Content/PictureBudget.h"
+#include "Platform/Content/SteppedLayout.h"
 
 namespace platform {
 
@@ -54,6 +55,7 @@ bool PageDocument::setPage(const QString& html, std::shared_ptr<PictureBudget> b
     pictures_.clear();
     askedWhileParsing_.clear();
     html_ = html;
+    holdUnlaid();
     parsing_ = true;
     setHtml(html);
     parsing_ = false;
@@ -69,6 +71,7 @@ bool PageDocument::setPage(const QString& html, std::shared_ptr<PictureBudget> b
 
 void PageDocument::showPictures(std::vector<PagePictures::Picture> pictures) {
     install(std::move(pictures));
+    holdUnlaid();
     // A background is taken while the page is read: only a page that kept
     // one is read again.
     const bool again = std::any_of(backgrounds_.begin(), backgrounds_.end(),
@@ -86,7 +89,21 @@ void PageDocument::setPlainPage(const QString& text) {
     askedWhileParsing_.clear();
     backgrounds_.clear();
     html_.clear();
+    holdUnlaid();
     setPlainText(text);
+}
+
+void PageDocument::cutPlainPage(int position) {
+    QTextCursor cut(this);
+    cut.setPosition(std::clamp(position, 0, characterCount() - 1));
+    cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cut.insertText(QString(QChar(0x2026)));
+}
+
+void PageDocument::holdUnlaid() {
+    if (!pageSize().isNull()) {
+        setPageSize(QSizeF(0, 0));
+    }
 }
 
 QHash<QString, QImage> PageDocument::shownPictures() const {
@@ -119,18 +136,10 @@ void PageDocument::layOutCopy(const Layout& layout) {
     }
     copy.setDefaultFont(font);
     copy.setDocumentMargin(layout.margin);
-    copy.setTextWidth(layout.width);
     copy.setHtml(layout.html);
-    // Block by block, so that a layout past its deadline stops at the next
-    // one instead of running to the end of a long page.
-    QAbstractTextDocumentLayout* engine = copy.documentLayout();
-    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
-        if (OffThreadLayout::late()) {
-            return;
-        }
-        (void)engine->blockBoundingRect(block);
-    }
-    (void)copy.size();  // what is left of the whole layout
+    // In steps, so that a layout past its deadline stops at the next one
+    // instead of running to the end of a long page.
+    SteppedLayout::layOut(copy, layout.width, [] { return OffThreadLayout::late(); });
 }
 
 qint64 PageDocument::pictureBytesCharged() const {

@@ -28,7 +28,10 @@ class PictureBudget;
 // plain-text reading) decodes no picture at all.
 //
 // A page's pictures are shown as pixmaps made once, however many times the
-// page names them. Main thread only, but for layOutCopy.
+// page names them. A page, its pictures and its plain text are put in
+// without being laid out (the document is held at a null page size): the
+// page view lays them out in steps within its deadline (SteppedLayout).
+// Main thread only, but for layOutCopy.
 class PageDocument : public QTextDocument {
   public:
     using Arrived = std::function<void(std::vector<PagePictures::Picture> pictures)>;
@@ -47,6 +50,8 @@ class PageDocument : public QTextDocument {
     // Shows `text` as plain text in place of the page; its pictures are let
     // go and those on their way never arrive.
     void setPlainPage(const QString& text);
+    // Keeps the plain text before `position` and ends it with an ellipsis.
+    void cutPlainPage(int position);
     // What the page's pictures have taken from its budget so far.
     qint64 pictureBytesCharged() const;
 
@@ -79,6 +84,7 @@ class PageDocument : public QTextDocument {
     // `backgrounds`).
     QList<PagePictures::Name> namedPictures(QStringList& backgrounds) const;
     void install(std::vector<PagePictures::Picture> pictures);
+    void holdUnlaid();
 
     QHash<QString, QVariant> pictures_;
     QString html_;

@@ -68,17 +68,36 @@ class Reader {
         }
     }
 
+    // A separator is read as markup reads it: one that starts a block starts
+    // a line here, and outside pre a line feed or a line separator is white
+    // space; in pre each of them starts a line. Noncharacters show nothing.
     void text(const QString& piece) {
-        for (const QChar c : piece) {
-            if (pre_ > 0) {
-                if (c == u'\n') {
-                    out_ += u'\n';
-                } else if (c != u'\r') {
-                    out_ += c;
-                }
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const QChar c = piece[i];
+            const char32_t code = c.isHighSurrogate() && i + 1 < piece.size()
+                                      ? QChar::surrogateToUcs4(c, piece[i + 1])
+                                      : char32_t(c.unicode());
+            if (TextRuns::isNoncharacter(code)) {
+                i += code > 0xFFFF ? 1 : 0;
                 continue;
             }
-            if (isSpace(c)) {
+            const TextRuns::Separator kind = TextRuns::separator(code);
+            if (pre_ > 0) {
+                if (c == u'\r') {
+                    continue;
+                }
+                if (kind != TextRuns::Separator::None) {
+                    out_ += u'\n';
+                    continue;
+                }
+                out_ += c;
+                continue;
+            }
+            if (kind == TextRuns::Separator::Block) {
+                lineBreak();
+                continue;
+            }
+            if (isSpace(c) || kind != TextRuns::Separator::None) {
                 space_ = true;
                 continue;
             }
@@ -103,6 +122,38 @@ class Reader {
     int pre_ = 0;
 };
 
+// `text` with each line longer than kMaxLineCharacters broken into lines
+// of at most that many: at the last space or break before the cap when the
+// line has one near it, else at the cap (never inside a surrogate pair).
+QString withLinesBroken(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / PlainPage::kMaxLineCharacters);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        end = end < 0 ? text.size() : end;
+        while (end - start > PlainPage::kMaxLineCharacters) {
+            qsizetype cut = start + PlainPage::kMaxLineCharacters;
+            const qsizetype space = std::max(text.lastIndexOf(u' ', cut - 1),
+                                             text.lastIndexOf(TextRuns::kBreak, cut - 1));
+            if (space > cut - TextRuns::kMaxRunLength) {
+                cut = space + 1;
+            } else if (text.at(cut).isLowSurrogate()) {
+                --cut;
+            }
+            out += QStringView(text).mid(start, cut - start);
+            out += u'\n';
+            start = cut;
+        }
+        out += QStringView(text).mid(start, end - start);
+        if (end < text.size()) {
+            out += u'\n';
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString PlainPage::of(QStringView sanitized) {
@@ -120,7 +171,8 @@ QString PlainPage::of(QStringView sanitized) {
     if (at >= 0) {
         text.replace(at, text.size() - at, text.mid(at).replace(u'\n', u' '));
     }
-    return TextRuns::canonical(text, kMaxCharacters, TextRuns::kMaxColourEmoji);
+    return TextRuns::canonical(withLinesBroken(text), kMaxCharacters, TextRuns::kMaxColourEmoji,
+                               kMaxItems);
 }
 
 }  // namespace platform

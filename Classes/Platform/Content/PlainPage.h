@@ -10,19 +10,29 @@ namespace platform {
 // The plain-text form of a page that HtmlSanitizer has written, read in one
 // pass over its text without the rich-text engine: what a screen shows when
 // the page's layout did not come in time (OffThreadLayout). Tags are left
-// out, a block (paragraph, line break, list item, cell, heading, rule) starts
-// a new line, white space is folded as the engine folds it (kept inside
-// pre), references are read, and the title, the style sheet and pictures
-// show nothing. The text is bounded so that laying it out is cheap whatever
-// the page held: at most kMaxLines lines (the lines past them go on the last
-// one, by spaces), and as TextRuns writes it: at most kMaxCharacters, twice
-// the characters a page may keep (the white space between them counts
-// here), runs broken, and at most TextRuns::kMaxColourEmoji colour emoji (a
-// text cut there ends with an ellipsis). Pure functions; any thread.
+// out, a block (paragraph, line break, list item, cell, heading, rule, and
+// every character the engine starts a block at) starts a new line, white
+// space is folded as the engine folds it (kept inside pre, where each
+// separator starts a line), references are read, noncharacters dropped, and
+// the title, the style sheet and pictures show nothing: each line of the
+// text is a line feed. The text is bounded so that laying it out is cheap
+// whatever the page held: at most kMaxLines lines (the lines past them go on
+// the last one, by spaces), and as TextRuns writes it: at most
+// kMaxCharacters, twice the characters a page may keep (the white space
+// between them counts here), runs broken, at most kMaxItems items and
+// TextRuns::kMaxColourEmoji colour emoji (a text cut there ends with an
+// ellipsis). No line is longer than kMaxLineCharacters (breaks TextRuns
+// puts in not counted): a longer one goes on in lines of its own, so that
+// each paragraph, one step of the engine's layout, is short. Pure
+// functions; any thread.
 class PlainPage {
   public:
     static constexpr int kMaxLines = 500;
     static constexpr int kMaxCharacters = 2 * content::kMaxCharacters;
+    // Items of the engine (TextRuns::Items): a page's text changes script,
+    // direction and font far more often than a label's.
+    static constexpr int kMaxItems = 10000;
+    static constexpr int kMaxLineCharacters = 2000;
 
     // `sanitized`: what HtmlSanitizer::sanitize wrote.
     static QString of(QStringView sanitized);

@@ -4,8 +4,10 @@
 #include <QList>
 
 #include "Platform/Content/ContentRules.h"
+#include "Platform/Content/TextFonts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -117,20 +119,15 @@ std::optional<QString> listIndent(QStringView value, double most) {
                                                : std::nullopt;
 }
 
-// A font size as `rule` keeps it. A number without a unit is no size the
-// engine reads (it keeps the size it had), so it is left out as well.
-std::optional<QString> fontSize(QStringView value, const content::PropertyRule& rule) {
-    if (auto word = StyleFilter::keyword(value, rule.keywords)) {
-        return word;
-    }
-    const std::optional<Length> l = parseLength(value);
-    if (!l || l->unit.isEmpty()) {
+// A font weight as the engine draws it with the fonts installed: normal or
+// bold.
+std::optional<QString> fontWeight(QStringView value, const content::PropertyRule& rule) {
+    const std::optional<QString> word = StyleFilter::keyword(value, rule.keywords);
+    if (!word) {
         return std::nullopt;
     }
-    if (l->unit == u"%") {
-        return number(std::min(l->value, content::kMaxFontPercent)) + QStringLiteral("%");
-    }
-    return written(clamped(*l, rule.max));
+    const bool bold = *word == u"bold" || *word == u"bolder" || word->toInt() >= 600;
+    return bold ? QStringLiteral("bold") : QStringLiteral("normal");
 }
 
 // A line height without a unit, which the engine reads as a factor of the
@@ -260,14 +257,41 @@ std::optional<QString> StyleFilter::keyword(QStringView value, std::span<const Q
 }
 
 std::optional<QString> StyleFilter::fontFamily(QStringView value) {
-    value = trimmed(value);
-    const bool plain = std::all_of(value.begin(), value.end(), [](QChar c) {
-        return c.isLetterOrNumber() || c == u' ' || c == u',' || c == u'-' || c == u'_' ||
-               c == u'"' || c == u'\'';
-    });
-    return plain && !value.isEmpty() && value.size() <= kMaxValueChars
-               ? std::optional<QString>(value.toString())
-               : std::nullopt;
+    const QString text = TextFonts::textFamily();
+    for (QStringView name : value.split(u',')) {
+        name = trimmed(name);
+        if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') &&
+            name.back() == name.front()) {
+            name = trimmed(name.sliced(1, name.size() - 2));
+        }
+        if (!text.isEmpty() && name.compare(text, Qt::CaseInsensitive) == 0) {
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+// A font size as `rule` keeps it: a keyword, or whole pixels, as many
+// distinct ones as a document may name. The engine reads pixels only whole
+// (and keeps the size it had for a fraction of one, a percentage, em or a
+// number without a unit): such a size is left out too.
+std::optional<QString> StyleFilter::fontSize(QStringView value, const content::PropertyRule& rule) {
+    if (auto word = keyword(value, rule.keywords)) {
+        return word;
+    }
+    const std::optional<Length> l = parseLength(value);
+    if (!l || (l->unit != u"px" && l->unit != u"pt") ||
+        (l->unit == u"px" && l->value != std::floor(l->value))) {
+        return std::nullopt;
+    }
+    const int size = int(std::clamp(std::round(pixels(*l)), 1.0, rule.max));
+    if (!fontSizes_.contains(size)) {
+        if (fontSizes_.size() >= content::kMaxFontSizes) {
+            return std::nullopt;
+        }
+        fontSizes_.append(size);
+    }
+    return QString::number(size) + QStringLiteral("px");
 }
 
 bool StyleFilter::chargeHeight(double pixels) {
@@ -395,6 +419,12 @@ QString StyleFilter::declaration(QStringView name, QStringView value, bool inShe
             break;
         case Value::FontFamily:
             kept = fontFamily(value);
+            if (kept) {
+                kept = u'\'' + *kept + u'\'';
+            }
+            break;
+        case Value::FontWeight:
+            kept = fontWeight(value, *rule);
             break;
         case Value::Integer:
             kept = listIndent(value, rule->max);
@@ -447,9 +477,7 @@ void StyleFilter::measure(QStringView name, QStringView kept) {
     const content::PropertyRule* rule = content::property(name);
     if (name == u"font-size") {
         const std::optional<Length> l = parseLength(kept);
-        metrics_.fontSize = !l                ? kMaxFontSize
-                            : l->unit == u"%" ? l->value / 100 * kPixelsPerEm
-                                              : pixels(*l);
+        metrics_.fontSize = l ? pixels(*l) : kMaxFontSize;
     } else if (name == u"line-height") {
         // A factor of the font's line (a percentage, at most 100, is one
         // too), or pixels.

@@ -24,8 +24,17 @@ namespace platform {
 //   background shorthand, font size at most kMaxFontSize, weight, style and
 //   family, text decoration and alignment, line height, margins, paddings,
 //   width, height and list style), each read as its rule says. Any other
-//   property, any value that does not parse, and a font size without a unit
-//   (which the engine does not read) are left out.
+//   property and any value that does not parse are left out.
+// - Fonts: few, as the engine loads the fonts of each script anew for each
+//   family, size, weight and style a document uses. A family list is kept
+//   only when it names the app's text family (TextFonts::textFamily()), and
+//   is written as that family alone: no page chooses another font, nor the
+//   colour emoji font before it. A font size is a keyword the engine reads
+//   or whole pixels (points turned into pixels), at most kMaxFontSizes
+//   distinct pixel sizes a document; a size the engine does not read (a
+//   percentage, em, a fraction of a pixel, no unit) and one past the count
+//   are left out, so the text keeps the size it had. A weight is written
+//   as normal or bold (from 600).
 // - Lengths: px, pt and em (and % where the property takes one), at most
 //   kMaxLength pixels, never negative.
 // - Heights: the vertical lengths of style attributes (height, line height,
@@ -79,7 +88,9 @@ class StyleFilter {
                                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
     static std::optional<QString> keyword(QStringView value, std::span<const QStringView> words,
                                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
-    // A font family list: letters, digits, spaces, commas, dashes and quotes.
+    // A font family list: the app's text family, as the font database
+    // spells it, when the list names it (in any case, quoted or not); none
+    // for any other list.
     static std::optional<QString> fontFamily(QStringView value);
 
     // What the declarations of the last style attribute or sheet rule read
@@ -120,6 +131,7 @@ class StyleFilter {
     std::optional<QString> cssLength(QStringView value, bool vertical, bool percent, bool inSheet,
                                      double max);
     std::optional<QString> box(QStringView value, double max, bool inSheet);
+    std::optional<QString> fontSize(QStringView value, const content::PropertyRule& rule);
     QString rule(QStringView selectors, QStringView body);
 
     void measure(QStringView name, QStringView kept);
@@ -127,6 +139,7 @@ class StyleFilter {
     Metrics metrics_;
     std::vector<SheetRule> sheetRules_;
     std::function<bool(const SheetRule&)> admit_;
+    QList<int> fontSizes_;  // the distinct pixel sizes kept
     double heightSpent_ = 0;
     int rules_ = 0;
     int droppedRules_ = 0;

@@ -166,6 +166,7 @@ Characters neverDrawn() {
 struct Table {
     QStringList families;
     Characters colour;
+    Characters text;  // the text family's, and those never drawn
 };
 
 Table build() {
@@ -178,9 +179,10 @@ Table build() {
             table.colour.unite(coverage(font));
         }
     }
+    table.text = coverage(QRawFont::fromFont(QFont(TextFonts::textFamily())));
+    table.text.unite(neverDrawn());
     if (!table.families.isEmpty()) {
-        table.colour.subtract(coverage(QRawFont::fromFont(QFont(TextFonts::textFamily()))));
-        table.colour.subtract(neverDrawn());
+        table.colour.subtract(table.text);
     }
     return table;
 }
@@ -235,6 +237,11 @@ QString TextFonts::emojiFamily() {
 bool TextFonts::isColourGlyph(char32_t c) {
     const Table* t = table();
     return t && t->colour.has(c);
+}
+
+bool TextFonts::isTextGlyph(char32_t c) {
+    const Table* t = table();
+    return !t || t->text.has(c);
 }
 
 QStringList TextFonts::colourFamilies() {

@@ -32,6 +32,10 @@ class TextFonts {
     static QString emojiFamily();
 
     static bool isColourGlyph(char32_t c);
+    // Whether the engine draws the character from textFamily(), or draws
+    // nothing for it: any other is drawn from another font, a run of its
+    // own. Before a QGuiApplication every character is.
+    static bool isTextGlyph(char32_t c);
     // The installed colour bitmap families (empty before a QGuiApplication).
     static QStringList colourFamilies();
 };

@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <limits>
 
 #include "Platform/Content/TextFonts.h"
 
@@ -53,6 +54,113 @@ qsizetype breakPlace(const QString& text, qsizetype lowest, qsizetype at) {
 
 }  // namespace
 
+TextRuns::Separator TextRuns::separator(char32_t c) {
+    switch (c) {
+        case 0x2029:  // paragraph separator
+        case 0xFDD0:  // the engine's marks of a frame's start and end
+        case 0xFDD1:
+            return Separator::Block;
+        case u'\n':
+        case u'\r':
+            return Separator::PlainBlock;
+        case 0x2028:  // line separator
+            return Separator::Line;
+        default:
+            return Separator::None;
+    }
+}
+
+bool TextRuns::isNoncharacter(char32_t c) {
+    return QChar::isNonCharacter(c);
+}
+
+int TextRuns::Items::begun(char32_t c) {
+    const QChar::Direction d = QChar::direction(c);
+    const bool control = d == QChar::DirLRE || d == QChar::DirLRO || d == QChar::DirRLE ||
+                         d == QChar::DirRLO || d == QChar::DirPDF || d == QChar::DirLRI ||
+                         d == QChar::DirRLI || d == QChar::DirFSI || d == QChar::DirPDI;
+    const bool separates = separator(c) != Separator::None;
+    if (control || separates) {
+        const int apart = separates && endsApart() ? 1 : 0;
+        if (separates) {
+            paragraphKnown_ = false;
+            neutralsAfter_ = false;
+        }
+        fresh_ = true;  // alone, and the next character starts another
+        return 1 + apart;
+    }
+    bool starts = fresh_;
+    fresh_ = false;
+    const QChar::Script script = QChar::script(c);
+    const bool common = script == QChar::Script_Common || script == QChar::Script_Inherited;
+    if (!common) {
+        starts = starts || script != script_;
+        script_ = script;
+    }
+    // A European digit after a left-to-right letter is laid out with it;
+    // after a right-to-left one, and any Arabic digit, at a level of its own.
+    const bool right = d == QChar::DirR || d == QChar::DirAL;
+    if (d == QChar::DirL || right) {
+        starts = starts || (right ? Direction::Right : Direction::Left) != direction_;
+        direction_ = right ? Direction::Right : Direction::Left;
+        rightToLeft_ = right;
+        runRightToLeft_ = right;
+        if (!paragraphKnown_) {
+            paragraphKnown_ = true;
+            paragraphRightToLeft_ = right;
+        }
+        neutralsAfter_ = false;
+    } else if (d == QChar::DirEN || d == QChar::DirAN) {
+        const Direction direction =
+            d == QChar::DirEN && !rightToLeft_ ? Direction::Left : Direction::Number;
+        starts = starts || direction != direction_;
+        direction_ = direction;
+        runRightToLeft_ = direction == Direction::Number;
+        neutralsAfter_ = false;
+    } else if (d == QChar::DirBN) {
+        if (apart()) {
+            // A joiner or a zero-width space within a run of the other
+            // direction is laid out apart, and splits the run.
+            fresh_ = true;
+            return 1;
+        }
+    } else if (d != QChar::DirNSM) {
+        neutralsAfter_ = true;
+    }
+    // A joiner or a variation selector goes with the font of the character
+    // it follows; any other format character (a zero-width space) is the
+    // text family's.
+    if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
+        (c >= 0xE0100 && c <= 0xE01EF)) {
+        return starts ? 1 : 0;
+    }
+    const Font font = QChar::category(c) == QChar::Other_Format ? Font::Text
+                      : TextFonts::isColourGlyph(c)             ? Font::Colour
+                      : TextFonts::isTextGlyph(c)               ? Font::Text
+                                                                : Font::Other;
+    starts = starts || font != font_ || (font == Font::Other && common);
+    font_ = font;
+    return starts ? 1 : 0;
+}
+
+int TextRuns::Items::ended() const {
+    return endsApart() ? 1 : 0;
+}
+
+bool TextRuns::Items::apart() const {
+    return paragraphKnown_ && runRightToLeft_ != paragraphRightToLeft_;
+}
+
+bool TextRuns::Items::splitByABreak() const {
+    return apart() || font_ != Font::Text;
+}
+
+// White space or punctuation after a run of the other direction than the
+// paragraph's takes the paragraph's at its end.
+bool TextRuns::Items::endsApart() const {
+    return neutralsAfter_ && apart();
+}
+
 bool TextRuns::isColourEmoji(char32_t c) {
     return TextFonts::isColourGlyph(c);
 }
@@ -65,17 +173,32 @@ int TextRuns::colourEmoji(QStringView text) {
     return count;
 }
 
-TextRuns::Writer::Writer(int maxCharacters, int maxColourEmoji)
-    : maxCharacters_(std::max(0, maxCharacters)), maxEmoji_(std::max(0, maxColourEmoji)) {}
+TextRuns::Writer::Writer(int maxCharacters, int maxColourEmoji, int maxItems)
+    : maxCharacters_(std::max(0, maxCharacters)),
+      maxEmoji_(std::max(0, maxColourEmoji)),
+      maxItems_(std::max(0, maxItems)) {}
 
-// The piece without the marks past the limit, cut where the characters kept
-// reach the limit.
+TextRuns::Writer TextRuns::Writer::forPage(int maxCharacters, int maxColourEmoji) {
+    Writer writer(maxCharacters, maxColourEmoji, std::numeric_limits<int>::max());
+    writer.keepsSeparators_ = true;
+    return writer;
+}
+
+// The piece without noncharacters and the marks past the limit, its
+// separators as line feeds unless they are kept, cut where the characters
+// kept reach the limit.
 QString TextRuns::Writer::kept(QStringView piece) {
     QString kept;
     kept.reserve(std::min<qsizetype>(piece.size(), maxCharacters_ - characters_));
     for (qsizetype i = 0; i < piece.size();) {
         const int units = unitsAt(piece, i);
         const char32_t c = characterAt(piece, i);
+        const bool asLineFeed = !keepsSeparators_ && separator(c) != Separator::None;
+        if (isNoncharacter(c) ||
+            (asLineFeed && c == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')) {
+            i += units;
+            continue;
+        }
         if (!extendsPrevious(c)) {
             marks_ = 0;
         } else if (++marks_ > kMaxCombiningMarks) {
@@ -83,12 +206,26 @@ QString TextRuns::Writer::kept(QStringView piece) {
             continue;
         }
         const bool emoji = isColourEmoji(c);
-        if (characters_ + units > maxCharacters_ || (emoji && emoji_ >= maxEmoji_)) {
+        const int begun = items_.begun(c);
+        // A break put into a long run (appendRun) of another font than the
+        // text family's, or of the other direction than the paragraph's, is
+        // laid out apart and splits the run: two items more for each break
+        // the characters kept in such runs may need.
+        const qsizetype apart = apartUnits_ + (items_.splitByABreak() ? units : 0);
+        const qsizetype forBreaks = 2 * (apart / (kMaxRunLength - 1));
+        if (characters_ + units > maxCharacters_ || (emoji && emoji_ >= maxEmoji_) ||
+            itemCount_ + begun + forBreaks > maxItems_) {
             cut_ = true;
             break;
         }
         emoji_ += emoji ? 1 : 0;
-        kept.append(piece.constData() + i, units);
+        itemCount_ += begun;
+        apartUnits_ = apart;
+        if (asLineFeed) {
+            kept.append(u'\n');
+        } else {
+            kept.append(piece.constData() + i, units);
+        }
         characters_ += units;
         i += units;
     }
@@ -117,6 +254,9 @@ QString TextRuns::Writer::append(QStringView piece) {
     if (cut_) {
         return {};
     }
+    if (characters_ > 0) {
+        items_.boundary();  // a piece of its own format (a link)
+    }
     const QString text = kept(piece);
     QString out;
     out.reserve(text.size() + text.size() / kMaxRunLength + 2);
@@ -134,13 +274,15 @@ QString TextRuns::Writer::append(QStringView piece) {
 }
 
 bool TextRuns::Writer::appendObject() {
-    if (cut_ || characters_ + 1 > maxCharacters_) {
+    if (cut_ || characters_ + 1 > maxCharacters_ || itemCount_ >= maxItems_) {
         cut_ = true;
         return false;
     }
     ++characters_;
     ++run_;
+    ++itemCount_;
     marks_ = 0;
+    items_.boundary();
     return true;
 }
 
@@ -151,11 +293,21 @@ QString TextRuns::Writer::finish() {
     return QString(kEllipsis);
 }
 
-QString TextRuns::canonical(const QString& text, int maxCharacters, int maxColourEmoji) {
-    Writer writer(maxCharacters, maxColourEmoji);
+QString TextRuns::canonical(const QString& text, int maxCharacters, int maxColourEmoji,
+                            int maxItems) {
+    Writer writer(maxCharacters, maxColourEmoji, maxItems);
     QString out = writer.append(text);
     out += writer.finish();
     return out;
+}
+
+int TextRuns::items(QStringView text) {
+    Items items;
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) {
+        count += items.begun(characterAt(text, i));
+    }
+    return count + items.ended();
 }
 
 int TextRuns::longestRun(const QString& text) {

@@ -21,6 +21,7 @@
 #include "Platform/Content/PagePictures.h"
 #include "Platform/Content/PictureBudget.h"
 #include "Platform/Content/PlainPage.h"
+#include "Platform/Content/SteppedLayout.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Input/Touch.h"
@@ -404,8 +405,9 @@ void WebView::show(const QString& html, const QString& address) {
     html_ = HtmlSanitizer::sanitize(html, bounds().width()).html;
     offset_ = 0;
     picturesPending_ = false;
-    if (!laidOutInTime({})) {
-        showPlainText();
+    const std::shared_ptr<OffThreadLayout::Allowance> allowance = layoutAllowance();
+    if (!laidOutInTime({}, *allowance)) {
+        showPlainText(*allowance);
         return;
     }
     plain_ = false;
@@ -416,12 +418,32 @@ void WebView::show(const QString& html, const QString& address) {
                                       [this, id](std::vector<PagePictures::Picture> pictures) {
                                           picturesArrived(id, std::move(pictures));
                                       });
-    document_->setTextWidth(bounds().width());
+    if (!laidOutHere(*allowance)) {
+        showPlainText(*allowance);
+        return;
+    }
     boundLaidOutHeight(*document_, bounds().width());
     setNeedsDisplay();
 }
 
-bool WebView::laidOutInTime(QHash<QString, QImage> pictures) {
+std::shared_ptr<OffThreadLayout::Allowance> WebView::layoutAllowance() const {
+    // Each layout of a page has a deadline of its own, unless its screen
+    // shares one allowance among its pages.
+    return sharedAllowance_ ? sharedAllowance_ : OffThreadLayout::allowance();
+}
+
+bool WebView::laidOutHere(OffThreadLayout::Allowance& allowance) {
+    // Half of what the screen has left at most: its plain text, should the
+    // page miss, keeps as much.
+    const SteppedLayout::Deadline deadline(
+        std::min(OffThreadLayout::mainThreadSeconds(), allowance.mainLeft() / 2));
+    const bool whole = SteppedLayout::layOut(*document_, bounds().width(), deadline.stop()).whole;
+    allowance.spendOnMain(deadline.used());
+    return whole;
+}
+
+bool WebView::laidOutInTime(QHash<QString, QImage> pictures,
+                            OffThreadLayout::Allowance& allowance) {
     // Values only: the layout thread makes its own font and document.
     auto layout = std::make_shared<PageDocument::Layout>();
     layout->html = html_;
@@ -430,20 +452,21 @@ bool WebView::laidOutInTime(QHash<QString, QImage> pictures) {
     layout->margin = document_->documentMargin();
     layout->width = std::max(0.0, bounds().width());
     layout->pictures = std::move(pictures);
-    // Each layout of a page has a deadline of its own, unless its screen
-    // shares one allowance among its pages.
-    const std::shared_ptr<OffThreadLayout::Allowance> allowance =
-        sharedAllowance_ ? sharedAllowance_ : OffThreadLayout::allowance();
-    return OffThreadLayout::run([layout] { PageDocument::layOutCopy(*layout); }, *allowance);
+    return OffThreadLayout::run([layout] { PageDocument::layOutCopy(*layout); }, allowance);
 }
 
 void WebView::picturesArrived(quint64 id, std::vector<PagePictures::Picture> pictures) {
     picturesPending_ = false;
-    if (laidOutInTime(PageDocument::imagesOf(pictures))) {
+    const std::shared_ptr<OffThreadLayout::Allowance> allowance = layoutAllowance();
+    if (laidOutInTime(PageDocument::imagesOf(pictures), *allowance)) {
         page().showPictures(std::move(pictures));
-        boundLaidOutHeight(*document_, bounds().width());
+        if (laidOutHere(*allowance)) {
+            boundLaidOutHeight(*document_, bounds().width());
+        } else {
+            showPlainText(*allowance);
+        }
     } else {
-        showPlainText();
+        showPlainText(*allowance);
     }
     setNeedsDisplay();
     if (id == loadId_ && loading_) {
@@ -451,14 +474,36 @@ void WebView::picturesArrived(quint64 id, std::vector<PagePictures::Picture> pic
     }
 }
 
-void WebView::showPlainText() {
+void WebView::showPlainText(OffThreadLayout::Allowance& allowance) {
     qCWarning(lcUi).noquote() << "web view: the page was not laid out in time; it is shown as text";
     plain_ = true;
     picturesPending_ = false;
     page().setPlainPage(PlainPage::of(html_));
-    document_->setTextWidth(bounds().width());
+    layOutPlainText(allowance);
     boundLaidOutHeight(*document_, bounds().width());
     setNeedsDisplay();
+}
+
+void WebView::layOutPlainText(OffThreadLayout::Allowance& allowance) {
+    // Within what the screen has left: stopped, the text keeps what was done
+    // before the step it stopped at. Stopped while its fonts were loading,
+    // the text before is laid out within what is left, at least as far as
+    // the engine's first step.
+    const SteppedLayout::Deadline deadline(
+        std::min(OffThreadLayout::mainThreadSeconds(), allowance.mainLeft()));
+    const double width = bounds().width();
+    SteppedLayout::Reached reached = SteppedLayout::layOut(*document_, width, deadline.stop());
+    if (!reached.whole) {
+        const bool fontsLoading = document_->pageSize().isNull();
+        page().cutPlainPage(reached.position);
+        if (fontsLoading) {
+            reached = SteppedLayout::layOutBlocks(*document_, width, deadline.stop());
+            if (!reached.whole) {
+                page().cutPlainPage(reached.position);
+            }
+        }
+    }
+    allowance.spendOnMain(deadline.used());
 }
 
 void WebView::finishSoon() {
@@ -591,12 +636,16 @@ void WebView::setContentOffset(double offset) {
 void WebView::boundsDidChange(const QRectF& oldBounds) {
     View::boundsDidChange(oldBounds);
     if (bounds().width() != document_->textWidth()) {
-        // A new width is a new layout: the page's is made in time first.
-        if (!plain_ && !html_.isEmpty() && !laidOutInTime(page().shownPictures())) {
-            showPlainText();
-        } else {
-            document_->setTextWidth(bounds().width());
+        // A new width is a new layout: the page's is made in time first,
+        // then here within the main thread's own deadline.
+        const std::shared_ptr<OffThreadLayout::Allowance> allowance = layoutAllowance();
+        if (plain_ || html_.isEmpty()) {
+            layOutPlainText(*allowance);
             boundLaidOutHeight(*document_, bounds().width());
+        } else if (laidOutInTime(page().shownPictures(), *allowance) && laidOutHere(*allowance)) {
+            boundLaidOutHeight(*document_, bounds().width());
+        } else {
+            showPlainText(*allowance);
         }
     }
     offset_ = std::clamp(offset_, 0.0, maxOffset());

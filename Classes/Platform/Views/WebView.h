@@ -80,7 +80,14 @@ class WebViewDelegate {
 // a new width) is first made on a thread of OffThreadLayout within the
 // view's allowance, and the view lays the page out itself only when that
 // one was done in time. Otherwise the view shows the page's plain-text form
-// (PlainPage) and lets the late layout go.
+// (PlainPage) and lets the late layout go. Qt keeps fonts per thread, so a
+// page cheap on a layout thread that has drawn it before may not be cheap
+// here: the view's own layout runs in steps (SteppedLayout) within a
+// deadline of the main thread's own processor time, half of what the
+// allowance has left for it there at most, and past it the view shows the
+// plain text. The plain text is laid out in steps within what is left, and
+// stopped, keeps what was laid out before the step it stopped at, ending
+// with an ellipsis.
 class WebView : public View {
   public:
     WebView();
@@ -202,11 +209,18 @@ class WebView : public View {
     // Ends the fetch under way; it fails with `reason`.
     void stopFetch(const PlatformError& reason);
     void show(const QString& html, const QString& address);
+    // The allowance of the layouts the view makes now: its screen's, or
+    // one of its own.
+    std::shared_ptr<OffThreadLayout::Allowance> layoutAllowance() const;
     // Whether the page, with `pictures`, was laid out in time on a layout
     // thread at the view's width.
-    bool laidOutInTime(QHash<QString, QImage> pictures);
+    bool laidOutInTime(QHash<QString, QImage> pictures, OffThreadLayout::Allowance& allowance);
+    // Whether the view laid its page out at its width within the main
+    // thread's own deadline.
+    bool laidOutHere(OffThreadLayout::Allowance& allowance);
     void picturesArrived(quint64 id, std::vector<PagePictures::Picture> pictures);
-    void showPlainText();
+    void showPlainText(OffThreadLayout::Allowance& allowance);
+    void layOutPlainText(OffThreadLayout::Allowance& allowance);
     void fail(const PlatformError& error);
     // Reports the page finished at the next turn, unless its pictures are
     // still on their way (they report it when they are in).
