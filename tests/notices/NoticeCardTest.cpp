@@ -191,7 +191,7 @@ TEST(NoticeCardLayoutTest, AQuestionReadPastItsDeadlineShowsItsBoundedPlainText)
     const QString question = QStringLiteral("<p>你喜欢猫吗？") +
                              QStringLiteral("<br>喵").repeated(600) + QStringLiteral("</p>");
     const QString plain = PlainPage::of(HtmlSanitizer::sanitize(question).html);
-    ASSERT_EQ(plain.count(u'\n'), PlainPage::kMaxLines - 1);
+    ASSERT_EQ(plain.count(u'\n'), PlainPage::kMaxLines - PlainPage::kMaxBrokenLines - 1);
     struct Case {
         const char* name;
         const char* seconds;

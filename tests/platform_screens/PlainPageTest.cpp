@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 
+#include "ContentGenerator.h"
+#include "PageLayout.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/PlainPage.h"
 #include "Platform/Content/TextRuns.h"
@@ -55,8 +55,9 @@ TEST(PlainPageTest, TheTextIsBoundedInLinesAndCharacters) {
         PlainPage::of(QStringLiteral("<pre>") + QStringLiteral("行\n").repeated(99000) +
                       QStringLiteral("尾</pre>"));
     const QStringList split = lines.split(u'\n');
-    EXPECT_EQ(split.mid(0, PlainPage::kMaxLines - 1),
-              QStringList(PlainPage::kMaxLines - 1, QStringLiteral("行")));
+    const int ownLines = PlainPage::kMaxLines - PlainPage::kMaxBrokenLines;
+    EXPECT_EQ(split.mid(0, ownLines - 1), QStringList(ownLines - 1, QStringLiteral("行")));
+    EXPECT_LE(split.size(), PlainPage::kMaxLines);
     for (const QString& line : split) {
         ASSERT_LE(line.size(), PlainPage::kMaxLineCharacters);
     }
@@ -75,22 +76,14 @@ int linesOfPlainText(const QString& text) {
     QTextDocument document;
     document.setPlainText(text);
     document.setTextWidth(1e7);
-    document.size();
-    int lines = 0;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        lines += b.layout()->lineCount();
-    }
-    return lines;
+    return testing_support::linesLaidOut(document);
 }
 
 // Every separator the engine starts a block or a line at, in a paragraph or
 // in pre, is a line the cap counts: the text as a screen lays it out has at
 // most kMaxLines lines.
 TEST(PlainPageTest, EverySeparatorOfTheEngineIsALineTheCapCounts) {
-    for (char32_t c = 1; c < 0x110000; ++c) {
-        if (TextRuns::separator(c) == TextRuns::Separator::None) {
-            continue;
-        }
+    for (const char32_t c : content_generator::separators()) {
         const QString line = QStringLiteral("行") + QString::fromUcs4(&c, 1);
         for (const char* block : {"p", "pre"}) {
             SCOPED_TRACE(QStringLiteral("U+%1 in %2")

@@ -162,7 +162,7 @@ QString PlainPage::of(QStringView sanitized) {
         text.chop(1);
     }
     qsizetype at = -1;
-    for (int line = 0; line < kMaxLines && at < text.size(); ++line) {
+    for (int line = 0; line < kMaxLines - kMaxBrokenLines && at < text.size(); ++line) {
         at = text.indexOf(u'\n', at + 1);
         if (at < 0) {
             break;

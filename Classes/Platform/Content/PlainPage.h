@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include "Platform/Content/ContentRules.h"
+#include "Platform/Content/TextRuns.h"
 
 namespace platform {
 
@@ -16,15 +17,16 @@ namespace platform {
 // separator starts a line), references are read, noncharacters dropped, and
 // the title, the style sheet and pictures show nothing: each line of the
 // text is a line feed. The text is bounded so that laying it out is cheap
-// whatever the page held: at most kMaxLines lines (the lines past them go on
-// the last one, by spaces), and as TextRuns writes it: at most
+// whatever the page held: at most kMaxLines lines in all (the page's own
+// lines past kMaxLines - kMaxBrokenLines go on the last of them, by spaces),
+// and as TextRuns writes it: at most
 // kMaxCharacters, twice the characters a page may keep (the white space
 // between them counts here), runs broken, at most kMaxItems items and
 // TextRuns::kMaxColourEmoji colour emoji (a text cut there ends with an
 // ellipsis). No line is longer than kMaxLineCharacters (breaks TextRuns
 // puts in not counted): a longer one goes on in lines of its own, so that
-// each paragraph, one step of the engine's layout, is short. Pure
-// functions; any thread.
+// each paragraph, one step of the engine's layout, is short; those lines
+// are among the kMaxLines. Pure functions; any thread.
 class PlainPage {
   public:
     static constexpr int kMaxLines = 500;
@@ -33,6 +35,12 @@ class PlainPage {
     // direction and font far more often than a label's.
     static constexpr int kMaxItems = 10000;
     static constexpr int kMaxLineCharacters = 2000;
+    // The most lines breaking long lines adds to kMaxCharacters of text: a
+    // line is broken at a space or a break within a run's length of
+    // kMaxLineCharacters, else at it (a character earlier before a pair of
+    // surrogates).
+    static constexpr int kMaxBrokenLines =
+        kMaxCharacters / (kMaxLineCharacters - TextRuns::kMaxRunLength - 1) + 1;
 
     // `sanitized`: what HtmlSanitizer::sanitize wrote.
     static QString of(QStringView sanitized);
