@@ -7,11 +7,12 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <functional>
 
 #include "ColourGlyphs.h"
+#include "ContentGenerator.h"
+#include "PageLayout.h"
 #include "Platform/Content/ContentRules.h"
 #include "Platform/Content/HtmlSanitizer.h"
 #include "Platform/Content/TextRuns.h"
@@ -368,12 +369,7 @@ int linesLaidOut(const QString& html, double width) {
     document.setDefaultFont(Font::systemFont(14).qfont());
     document.setHtml(html);
     document.setTextWidth(width);
-    document.size();
-    int lines = 0;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-        lines += b.layout()->lineCount();
-    }
-    return lines;
+    return testing_support::linesLaidOut(document);
 }
 
 // Every separator the engine starts a block or a line at is charged as a
@@ -381,10 +377,7 @@ int linesLaidOut(const QString& html, double width) {
 // engine lays the kept page out in was paid for, and the noncharacters among
 // them, which no page means, are dropped.
 TEST(DocumentBudgetTest, EverySeparatorOfTheEngineIsChargedAsALine) {
-    for (char32_t c = 1; c < 0x110000; ++c) {
-        if (TextRuns::separator(c) == TextRuns::Separator::None) {
-            continue;
-        }
+    for (const char32_t c : content_generator::separators()) {
         const QString line = QStringLiteral("x") + QString::fromUcs4(&c, 1);
         for (const char* block : {"p", "pre"}) {
             SCOPED_TRACE(QStringLiteral("U+%1 in %2")

@@ -4,7 +4,8 @@
 #include <QRawFont>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTextOption>
+
+#include "Platform/Views/OneLineLayout.h"
 
 namespace testing_support {
 
@@ -15,19 +16,6 @@ namespace {
 // would fault, so the table is asked of each.
 bool isColourBitmapFont(const QRawFont& font) {
     return font.isValid() && !font.fontTable("CBLC").isEmpty();
-}
-
-// `layout` laid out on one line.
-void layOutOnOneLine(QTextLayout& layout) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(1e7);
-    }
-    layout.endLayout();
 }
 
 int colourGlyphsOf(const QList<QGlyphRun>& runs) {
@@ -48,13 +36,13 @@ int colourGlyphsOf(const QList<QGlyphRun>& runs) {
 
 int colourGlyphsDrawn(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
-    layOutOnOneLine(layout);
+    platform::layOutOnOneLine(layout);
     return colourGlyphsOf(layout.glyphRuns());
 }
 
 int runsShaped(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
-    layOutOnOneLine(layout);
+    platform::layOutOnOneLine(layout);
     int runs = 0;
     // A line's runs are its items' (the layout's own merges those of one
     // font).

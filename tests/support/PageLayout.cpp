@@ -1,5 +1,9 @@
 #include "PageLayout.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 #include "Platform/Content/PageDocument.h"
 #include "Platform/Content/SteppedLayout.h"
 #include "Platform/Views/Font.h"
@@ -16,6 +20,15 @@ double layOutAsAPage(const QString& kept, double width) {
     document.setHtml(kept);
     platform::SteppedLayout::layOut(document, width, [] { return false; });
     return platform::SteppedLayout::threadSeconds() - start;
+}
+
+int linesLaidOut(QTextDocument& document) {
+    document.size();
+    int lines = 0;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        lines += b.layout()->lineCount();
+    }
+    return lines;
 }
 
 }  // namespace testing_support

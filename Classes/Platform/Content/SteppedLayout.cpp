@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+#include "Platform/Views/OneLineLayout.h"
+
 namespace platform {
 
 namespace {
@@ -125,15 +127,7 @@ class FontLoads {
             return false;
         }
         QTextLayout layout(seed.toString() + piece, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(1e7);
-        }
-        layout.endLayout();
+        layOutOnOneLine(layout);
         piece.clear();
         return true;
     }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "Platform/Content/TextRuns.h"
+#include "Platform/Views/OneLineLayout.h"
 
 namespace platform {
 
@@ -145,17 +146,10 @@ TextBlock::TextBlock(const QString& text, const Font& font, double width, int ma
         line->start = lineStarts.value(i);
         line->layout.setText(l);
         line->layout.setFont(qfont);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        line->layout.setTextOption(option);
-        line->layout.beginLayout();
-        QTextLine tl = line->layout.createLine();
-        if (tl.isValid()) {
-            tl.setLineWidth(1e7);
-            tl.setPosition(QPointF(0, 0));
-            line->width = tl.naturalTextWidth();
+        const QTextLine laid = layOutOnOneLine(line->layout);
+        if (laid.isValid()) {
+            line->width = laid.naturalTextWidth();
         }
-        line->layout.endLayout();
         line->y = y;
         y += lineHeight;
         widest = std::max(widest, line->width);
