@@ -8,16 +8,9 @@
 #include "Platform/Core/FreedMemory.h"
 #include "Platform/Views/Image.h"
 #include "ResidentMemory.h"
+#include "SanitizerBuild.h"
 #include "TestSupport.h"
 #include "UIExtensions/ImageCache/RingImageCache.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELAMOR_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELAMOR_OWN_ALLOCATOR 1
-#endif
-#endif
 
 namespace {
 
@@ -46,7 +39,7 @@ void cacheDistinct(const QByteArray& png, int first, int count) {
 }
 
 TEST(RingImageCacheMemoryTest, PicturesPastTheCapGiveTheirMemoryBack) {
-#ifdef VELAMOR_OWN_ALLOCATOR
+#ifdef VELAMOR_SANITIZER_BUILD
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine by design";
 #endif
     RingImageCache::clearMemory();

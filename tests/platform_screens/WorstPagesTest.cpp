@@ -32,6 +32,7 @@
 #include "Platform/Core/MainQueue.h"
 #include "Platform/Views/Font.h"
 #include "Platform/Views/WebView.h"
+#include "SanitizerBuild.h"
 #include "TestSupport.h"
 
 using namespace platform;
@@ -43,16 +44,28 @@ namespace {
 // first frame draws.
 constexpr double kPageWidth = 320;
 constexpr double kFirstScreen = 480;
-// The main thread's time a page may take to be laid out and drawn. The
-// goal is a second in a release build; the sanitizer build checks every
-// allocation the engine makes, which makes a layout of many blocks and cells
-// up to 40 times slower (a tree of tables 6 deep: 0.25 s in release, 7 to
-// 10 s here), while a glyph of the colour font costs what it costs in
-// release.
-constexpr qint64 kMaxMainThreadMs = 15000;
-// A layout that has used this much of the main thread's time runs without
-// end: the run is ended.
-constexpr qint64 kRunawayMs = 3 * kMaxMainThreadMs;
+// The budget's unit is about a microsecond of an ordinary page's layout on
+// the main thread in a release build, and the goal for a page is a second:
+// a million units. The build and the machine's load change what a unit
+// takes (eight tests at once on the machine's cores make each one's
+// processor time two to four times longer), so the unit is measured in this
+// run, on an ordinary page laid out just before and just after each page.
+// The sanitizer build checks every allocation, which slows a page of many
+// blocks and cells more than an ordinary page (a tree of tables 6 deep takes
+// half a second's worth there, a fifth in release): there a page may take
+// three seconds' worth.
+#ifdef VELAMOR_SANITIZER_BUILD
+constexpr double kUnitsAllowed = 3e6;
+#else
+constexpr double kUnitsAllowed = 1e6;
+#endif
+// A layout that has used this much of the main thread's time, or pictures
+// that have not come in this long, run without end: the run is ended.
+// Loading the fonts of a page of every weight and style over every script
+// takes 6 s of the sanitizer build's main thread on an idle machine, and up
+// to 100 s with eight such tests at once, as the kernel's handling of the
+// sanitizer's memory is shared.
+constexpr qint64 kRunawayMs = 150000;
 
 // Ends the process, naming what it was doing, once the thread that made it
 // has used `limitMs` of processor time before it is let go: a layout that
@@ -110,7 +123,8 @@ struct Laid {
     int lines = 0;             // of every block, as the engine laid them out
     double measuredAgain = 0;  // picturesMeasureAgain
     int runs = 0;              // of glyphs, each shaped apart, on every line
-    qint64 mainThreadMs = 0;
+    qint64 mainThreadMs = 0;   // but loading the fonts
+    qint64 fontsMs = 0;        // loading the fonts, before the layout
     bool picturesIn = true;
 };
 
@@ -155,7 +169,12 @@ double picturesMeasureAgain(const QTextDocument& document) {
 // into the page's document with the view's font and margin, laid out at that
 // width (in steps, none of them stopped) and its first screen drawn, then
 // laid out again once its pictures, decoded on the pool, are in. The main
-// thread's time counts all of it but the pass.
+// thread's time counts all of it but the pass and the loading of the fonts,
+// which comes first. The engine loads the fonts a page draws in, and the
+// fallback fonts behind each for each script, once a thread, and that takes
+// what it takes whatever the estimate says (a few seconds for every weight
+// and style over every script); the page view loads them a font and a
+// script at a time, each a step of its own before its deadline.
 Laid showAsAPageView(const QString& page) {
     Laid laid;
     laid.kept = HtmlSanitizer::sanitize(page, kPageWidth);
@@ -182,6 +201,9 @@ Laid showAsAPageView(const QString& page) {
                              layOutAndDraw();
                              shown = true;
                          });
+    const qint64 fontsStart = threadCpuMs();
+    SteppedLayout::loadFonts(document, [] { return false; });
+    laid.fontsMs = threadCpuMs() - fontsStart;
     layOutAndDraw();
     if (pictures) {
         laid.picturesIn = testing_support::waitUntil(
@@ -191,8 +213,17 @@ Laid showAsAPageView(const QString& page) {
             },
             int(kRunawayMs));
     }
-    laid.mainThreadMs = threadCpuMs() - start;
+    laid.mainThreadMs = threadCpuMs() - start - laid.fontsMs;
     return laid;
+}
+
+// What a unit of the budget takes the main thread in this run, in
+// milliseconds, as an ordinary page measures it: a thousand short
+// paragraphs with a word in bold.
+double msAUnit() {
+    const Laid laid =
+        showAsAPageView(QStringLiteral("<p>你好，<b>世界</b>，今天天气很好。</p>").repeated(1000));
+    return double(laid.mainThreadMs) / laid.kept.cost;
 }
 
 // Each page is laid out by the engine itself, as the screen would, and what
@@ -200,20 +231,26 @@ Laid showAsAPageView(const QString& page) {
 // its fixed-point layout overflows (2^23 px), within the height a page view
 // holds before it draws and within the height the pass estimated, each line
 // the engine laid out, each run it shaped apart and each picture's measure
-// of its paragraph again paid
-// for in the estimated cost (at its width, however list indents, cells
-// beside it or a font narrow it), and a main thread
-// free again within its time. An estimate that lets a page through for less
-// than the engine does fails here, whatever the estimate says of it.
+// of its paragraph again paid for in the estimated cost (at its width,
+// however list indents, cells beside it or a font narrow it), and a main
+// thread free again within the units it is allowed. An estimate that lets
+// a page through for less than the engine does fails here, whatever the
+// estimate says of it.
 void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
     ASSERT_FALSE(rows.isEmpty());
     static_assert(HtmlSanitizer::kMaxLaidOutHeight * 4 <= double(1 << 23));
+    msAUnit();  // the fonts of an ordinary page loaded, once a process
+    double unitBefore = msAUnit();
     for (const content_generator::Row& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
         const QString page = row.make();
         ASSERT_FALSE(page.isEmpty()) << "the generator makes no page for it";
-        const Watchdog watchdog("laying out \"" + row.name.toStdString() + '"', kRunawayMs);
-        const Laid laid = showAsAPageView(page);
+        Laid laid;
+        {
+            const Watchdog watchdog("laying out \"" + row.name.toStdString() + '"', kRunawayMs);
+            laid = showAsAPageView(page);
+        }
+        const double unitAfter = msAUnit();
         EXPECT_TRUE(laid.picturesIn);
         EXPECT_GT(laid.height, 0);
         EXPECT_LE(laid.height, HtmlSanitizer::kMaxLaidOutHeight);
@@ -224,7 +261,11 @@ void expectTheEngineWithinTheBound(const QList<content_generator::Row>& rows) {
         // A line is a run; each run more within it is an item of its own.
         EXPECT_LE((laid.runs - laid.lines) * content::cost::kItem, laid.kept.cost)
             << laid.runs << " runs shaped on " << laid.lines << " lines";
-        EXPECT_LE(laid.mainThreadMs, kMaxMainThreadMs);
+        EXPECT_LE(double(laid.mainThreadMs), kUnitsAllowed * std::max(unitBefore, unitAfter))
+            << "a unit of the budget took " << unitBefore * 1000 << " and " << unitAfter * 1000
+            << " microseconds of an ordinary page; loading the fonts took " << laid.fontsMs
+            << " ms";
+        unitBefore = unitAfter;
     }
 }
 
@@ -349,10 +390,12 @@ std::vector<RowsOfACount> rowCases() {
     return cases;
 }
 
+// The counts the element rows are meant to cross, each of them once.
 std::vector<std::string> crossedCounts() {
     std::vector<std::string> counts;
     for (const RowsOfACount& rows : rowCases()) {
-        if (rows.first == 0) {
+        if (rows.first == 0 && content_generator::reachOf(QString::fromStdString(rows.count)) ==
+                                   content_generator::Reach::Crossed) {
             counts.push_back(rows.count);
         }
     }
@@ -414,9 +457,6 @@ class EachCount : public testing::TestWithParam<std::string> {};
 
 TEST_P(EachCount, IsReachedByAPageOfEachElementThePassKeeps) {
     const QString count = QString::fromStdString(GetParam());
-    if (content_generator::reachOf(count) != content_generator::Reach::Crossed) {
-        GTEST_SKIP() << "no element row is meant to reach it";
-    }
     const QList<content_generator::Row> rows = rowsOf(count, 0, INT_MAX);
     const bool reached = std::any_of(rows.begin(), rows.end(),
                                      [&](const auto& row) { return reaches(count, keptOf(row)); });

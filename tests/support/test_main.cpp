@@ -11,15 +11,9 @@
 #include "Core/AppConfig.h"
 #include "Platform/Content/OffThreadLayout.h"
 #include "Platform/Core/MainQueue.h"
+#include "SanitizerBuild.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELAMOR_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELAMOR_LEAK_CHECK 1
-#endif
-#endif
-#ifdef VELAMOR_LEAK_CHECK
+#ifdef VELAMOR_SANITIZER_BUILD
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -35,7 +29,7 @@ class FreshFolders : public ::testing::EmptyTestEventListener {
                         root_->filePath(QStringLiteral("Documents")));
         config.setValue(QStringLiteral("paths/caches"), root_->filePath(QStringLiteral("Caches")));
         config.setValue(QStringLiteral("paths/data"), root_->filePath(QStringLiteral("Data")));
-#ifdef VELAMOR_LEAK_CHECK
+#ifdef VELAMOR_SANITIZER_BUILD
         // The sanitizer build lays pages out several times slower than the
         // app's: its deadlines (a layout thread's and the main thread's own)
         // are the app's times that slowdown.
@@ -58,7 +52,7 @@ class FreshFolders : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-#ifdef VELAMOR_LEAK_CHECK
+#ifdef VELAMOR_SANITIZER_BUILD
 // The sanitizer's own tracking of dynamic thread-local blocks guesses their
 // bounds from a header older C libraries wrote; on this one it reads garbage
 // and the leak check faults. The blocks are heap allocations the check scans
@@ -88,7 +82,7 @@ int main(int argc, char** argv) {
     AppScreens::wireSession();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
     const int result = RUN_ALL_TESTS();
-#ifdef VELAMOR_LEAK_CHECK
+#ifdef VELAMOR_SANITIZER_BUILD
     // The leak check runs here, while the thread pool's threads sit idle. At
     // exit it would race their teardown, and the check's stop-the-world tracer
     // faults or hangs on a thread that is halfway gone. Once run, the check is
