@@ -214,6 +214,28 @@ TEST_F(MessagesListTest, TheConversationRowUsesLargerTextsOnlyOnWiderScreens) {
     }
 }
 
+// A date of another day, with its time, is shown whole at every width, and
+// the title ends where it begins.
+TEST_F(MessagesListTest, TheRowsDateIsShownWholeBesideTheTitle) {
+    ModeMessageUser conversation;
+    conversation.uid = QStringLiteral("20002");
+    conversation.nickname = QStringLiteral("一个很长很长很长很长很长的昵称");
+    conversation.created_at = 1456509595;  // 2016-2-26, a day long past
+    for (const int width : {320, 375, 414}) {
+        SCOPED_TRACE(width);
+        platform::DeviceInfo::setScreenSize(QSize(width, 667));
+        MessageCell cell;
+        cell.setFrame(QRectF(0, 0, width, 90));
+        cell.fill(conversation, 0);
+        cell.layoutIfNeeded();
+        const platform::Label& date = *cell._lable_date();
+        ASSERT_TRUE(date.text().startsWith(QStringLiteral("2016-"))) << date.text().toStdString();
+        EXPECT_LE(date.sizeThatFits(QSizeF(width, 18)).width(), date.frame().width());
+        EXPECT_LE(date.frame().right(), width - 12);
+        EXPECT_LE(cell._lable_title()->frame().right(), date.frame().left());
+    }
+}
+
 TEST_F(MessagesListTest, ATapOpensTheAssistantTheConversationOrTheProfile) {
     open();
     struct Case {

@@ -77,7 +77,7 @@ const ShotRegistrar kPlatformShots{{
      [](ScreenDriver& d) {
          auto tabs = tabFrame();
          d.setRoot(tabs);
-         auto web = View::make<WebView>(QRectF(0, 64, DeviceInfo::screenSize().width(), 48));
+         auto web = View::make<WebView>(QRectF(0, 64, DeviceInfo::screenSize().width(), 72));
          const QString items = QStringLiteral(
              "<li><a href=\"yf://0\">小雨看过你</a></li><li><a "
              "href=\"yf://1\">阿杰向你打招呼</a></li>");

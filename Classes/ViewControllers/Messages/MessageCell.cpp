@@ -1,5 +1,7 @@
 #include "ViewControllers/Messages/MessageCell.h"
 
+#include <algorithm>
+
 #include "Models/ModeMessageUser.h"
 #include "Network/Util.h"
 #include "Platform/Screens/StoryboardRegistry.h"
@@ -92,13 +94,19 @@ void MessageCell::fill(const ModeMessageUser& conversation, int row) {
         bottleRead_->setHidden(true);
     }
     date_->setText(DateUtil::getFixDateTime(conversation.created_at));
+    setNeedsLayout();
 }
 
 void MessageCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const double width = contentView()->bounds().width();
-    title_->setFrame(QRectF(84, 20, qMax(0.0, width - 84 - 100), 22));
-    date_->setFrame(QRectF(width - 100, 20, 88, 18));
+    // The date keeps its whole text: a date of another day, with its time,
+    // is wider than the 88 points of a time of today at the wider screens'
+    // larger font. The title takes what is left beside it.
+    const double dateWidth =
+        std::clamp(date_->sizeThatFits(QSizeF(width, 18)).width(), 88.0, qMax(88.0, width / 2));
+    date_->setFrame(QRectF(width - 12 - dateWidth, 20, dateWidth, 18));
+    title_->setFrame(QRectF(84, 20, qMax(0.0, width - 12 - dateWidth - 84), 22));
     lastContent_->setFrame(QRectF(84, 50, qMax(0.0, width - 84 - 16), 20));
     unread_->setFrame(QRectF(58, 10, 20, 20));
     bottleUnread_->setFrame(QRectF(84, 50, 58, 20));
