@@ -72,27 +72,27 @@ HttpClientUtil& HttpClientUtil::share() {
     return *instance;
 }
 
-#define VELAMOR_DEFINE_ACTION(name, method, getter, Record, ...)                       \
-    void HttpClientUtil::name(Parameters& parameters, Completion<Record> completion) { \
-        httpclientutil::perform<Record>(Method::method, Constants::getter(),           \
-                                        httpclientutil::Way{__VA_ARGS__}, parameters,  \
-                                        std::move(completion));                        \
-    }
-#define VELAMOR_DEFINE_READ(name, Tag, method, getter, Record, ...)                   \
-    void HttpClientUtil::name(Read<held::Tag>, Parameters& parameters,                \
-                              Completion<Record> completion) {                        \
+// Every operation's body: one request through the pipeline; only the
+// signatures differ, a read or a write taking its record's ticket first.
+#define VELAMOR_PERFORM(method, getter, Record, ...)                                  \
+    {                                                                                 \
         httpclientutil::perform<Record>(Method::method, Constants::getter(),          \
                                         httpclientutil::Way{__VA_ARGS__}, parameters, \
                                         std::move(completion));                       \
     }
-#define VELAMOR_DEFINE_WRITE(name, Tag, method, getter, Record, ...)                  \
-    void HttpClientUtil::name(Write<held::Tag>, Parameters& parameters,               \
-                              Completion<Record> completion) {                        \
-        httpclientutil::perform<Record>(Method::method, Constants::getter(),          \
-                                        httpclientutil::Way{__VA_ARGS__}, parameters, \
-                                        std::move(completion));                       \
-    }
+#define VELAMOR_DEFINE_ACTION(name, method, getter, Record, ...)                     \
+    void HttpClientUtil::name(Parameters& parameters, Completion<Record> completion) \
+        VELAMOR_PERFORM(method, getter, Record, __VA_ARGS__)
+#define VELAMOR_DEFINE_READ(name, Tag, method, getter, Record, ...)    \
+    void HttpClientUtil::name(Read<held::Tag>, Parameters& parameters, \
+                              Completion<Record> completion)           \
+        VELAMOR_PERFORM(method, getter, Record, __VA_ARGS__)
+#define VELAMOR_DEFINE_WRITE(name, Tag, method, getter, Record, ...)    \
+    void HttpClientUtil::name(Write<held::Tag>, Parameters& parameters, \
+                              Completion<Record> completion)            \
+        VELAMOR_PERFORM(method, getter, Record, __VA_ARGS__)
 VELAMOR_OPERATIONS(VELAMOR_DEFINE_ACTION, VELAMOR_DEFINE_READ, VELAMOR_DEFINE_WRITE)
 #undef VELAMOR_DEFINE_ACTION
 #undef VELAMOR_DEFINE_READ
 #undef VELAMOR_DEFINE_WRITE
+#undef VELAMOR_PERFORM

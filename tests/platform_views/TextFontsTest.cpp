@@ -9,6 +9,7 @@
 #include "Platform/Content/TextFonts.h"
 #include "Platform/Content/TextRuns.h"
 #include "Platform/Views/Font.h"
+#include "Platform/Views/OneLineLayout.h"
 
 using namespace platform;
 
@@ -21,12 +22,7 @@ QString character(char32_t c) {
 // The families the engine draws text[from, from + length) from.
 QStringList familiesDrawing(const QString& text, int from, int length, const QFont& font) {
     QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(1e7);
-    }
-    layout.endLayout();
+    platform::layOutOnOneLine(layout);
     QStringList families;
     for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
         families << run.rawFont().familyName();
